@@ -1,0 +1,8 @@
+#include "StartWindow.h"
+
+StartWindow::StartWindow(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Rodev"));
+    resize(640, 400);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Rodev_Combo.h"
+#include "Rodev_program.h"
+
+#include <QByteArray>
+#include <QList>
+
+// The bulk-transmit queue: complete program and combo dumps in the order in
+// which the Transmit window sends them, or a bank file writer writes them.
+namespace ZAD_Format {
+
+extern QList<QByteArray> Q_BANK_Q;
+
+// Starts a new, empty queue; the old one and its items are dropped.
+void newQueue();
+
+// Append the dump of one sound. A record that does not give a complete dump
+// (the wrong size) is not queued, so no malformed message reaches the synth.
+void Format_Program_Set(const Rodev_program &program, int bank, int number);
+void Format_Combo_Set(const Rodev_Combo &combo, int bank, int number);
+
+// Append the 128 dumps of a bank, after starting a new queue when asked.
+// Empty slots are skipped.
+void Format_Program_Bank(int bank, bool startNewQueue);
+void Format_Combo_Bank(int bank, bool startNewQueue);
+
+} // namespace ZAD_Format
