@@ -94,9 +94,10 @@ TEST_F(BulkQueue, IncompleteOrEmptySlotsAreNotQueued)
     for (const QByteArray &m : ZAD_Format::Q_BANK_Q) {
         const Address a = addressOf(m);
         EXPECT_TRUE(m.size() == 446 || m.size() == 1177);
-        if (a.command == 0x02)
+        if (a.command == 0x02) {
             EXPECT_TRUE(a.number != 5 && a.number != 6);
-        else
+        } else {
             EXPECT_NE(a.number, 0);
+        }
     }
 }
