@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Rodev_Combo.h"
+#include "Rodev_program.h"
+
+// Putting one program or combo into the synth, keeping the editor's stores
+// and displays in line with it.
+namespace ZZZZZ {
+
+// Replace the synth's edit buffer; with copy true the editor's current edit
+// buffer takes the sound as well and shows it.
+void Send_Edit_Program(Rodev_program &program, bool copy);
+void Send_Edit_Combo(Rodev_Combo &combo, bool copy);
+
+// Write the sound into a bank slot of the synth and of the editor's banks.
+void Send_Write_Program(Rodev_program &program, int bank, int slot);
+void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot);
+
+// Put a copy of the sound into a bank slot of the editor's banks (a new record).
+void PUSHpr(const Rodev_program &program, int bank, int slot);
+void PUSHcb(const Rodev_Combo &combo, int bank, int slot);
+
+} // namespace ZZZZZ
