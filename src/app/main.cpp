@@ -1,4 +1,6 @@
 #include "app/StartWindow.h"
+#include "core/Catalogue.h"
+#include "core/ParameterMaps.h"
 #include "core/Stores.h"
 
 #include <QApplication>
@@ -13,6 +15,8 @@ int main(int argc, char *argv[])
     Program_Module::initialize();
     Declarations::initialize();
     Program_Module::openEditBuffers();
+    Declarations::LoadLabels();
+    MapModule::MphPam();
     Declarations::buildQHEAD();
 
     StartWindow window;
