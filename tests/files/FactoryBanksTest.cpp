@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 
-
 using ZAD_FileL_Module::GET_DATA_FROM_FILE;
 
 TEST(FactoryBanks, AllFiveSectionsHaveTheirExactLengths)
