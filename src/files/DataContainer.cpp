@@ -8,6 +8,9 @@
 #include "core/FactoryBanks.h"
 #include "core/Stores.h"
 
+#include <array>
+#include <memory>
+
 namespace ZAD_FileL_Module {
 
 namespace {
@@ -35,47 +38,44 @@ const QString comboBankName = QStringLiteral("Combo Bank");
 
 constexpr int Slots = Declaration_Module::BankSlots;
 
-} // namespace
-
-bool Get_Program_Bank(const QByteArray &text, int bank)
+// Every slot of the bank gets a fresh record from the bytes between the
+// bank's markers, when there are exactly 128 records' worth.
+template <typename Record>
+bool readBank(std::array<std::shared_ptr<Record>, Slots> &slots, QByteArrayView start, QByteArrayView end,
+              QByteArrayView text)
 {
-    if (!programBankExists(bank))
+    const QByteArrayView d = dataBetween(start, end, text);
+    if (d.size() != Slots * Record::Size)
         return false;
-    const QByteArray d = GET_DATA_FROM_FILE(programStart(bank), programEnd(bank), text);
-    if (d.size() != Slots * Rodev_program::Size)
-        return false;
-    auto &slots = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)];
     for (int i = 0; i < Slots; ++i) {
-        auto record = std::make_shared<Rodev_program>();
-        record->SetData(d.mid(i * Rodev_program::Size, Rodev_program::Size));
+        auto record = std::make_shared<Record>();
+        record->SetData(d.sliced(i * Record::Size, Record::Size).toByteArray());
         slots[static_cast<size_t>(i)] = std::move(record);
     }
     return true;
 }
 
-bool Get_Combo_Bank(const QByteArray &text, int bank)
+bool readProgramBank(QByteArrayView text, int bank)
 {
-    if (!comboBankExists(bank))
-        return false;
-    const QByteArray d = GET_DATA_FROM_FILE(comboStart(bank), comboEnd(bank), text);
-    if (d.size() != Slots * Rodev_Combo::Size)
-        return false;
-    auto &slots = Declaration_Module::TRT_COMB[static_cast<size_t>(bank)];
-    for (int i = 0; i < Slots; ++i) {
-        auto record = std::make_shared<Rodev_Combo>();
-        record->SetData(d.mid(i * Rodev_Combo::Size, Rodev_Combo::Size));
-        slots[static_cast<size_t>(i)] = std::move(record);
-    }
-    return true;
+    return programBankExists(bank)
+        && readBank(Declaration_Module::EVL_PROG[static_cast<size_t>(bank)], programStart(bank), programEnd(bank), text);
 }
 
-QByteArray Set_Program_Bank(int bank)
+bool readComboBank(QByteArrayView text, int bank)
+{
+    return comboBankExists(bank)
+        && readBank(Declaration_Module::TRT_COMB[static_cast<size_t>(bank)], comboStart(bank), comboEnd(bank), text);
+}
+
+// Appends the bank record to out; false (and out unchanged) for a bank that
+// does not exist or a record that does not come out at its length.
+bool appendProgramBank(QByteArray &out, int bank)
 {
     if (!programBankExists(bank))
-        return {};
+        return false;
     auto &slots = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)];
-    QByteArray record = programStart(bank);
-    record.reserve(ProgramBankRecordLength);
+    const qsizetype from = out.size();
+    out.append(programStart(bank));
     for (int i = 0; i < Slots; ++i) {
         ProgramRef &program = slots[static_cast<size_t>(i)];
         if (!program || !program->OK()) {
@@ -85,19 +85,22 @@ QByteArray Set_Program_Bank(int bank)
             program->INITIALIZE();
             Program_Module::PrgBankList(bank, i);
         }
-        record.append(program->GetData());
+        out.append(program->Data);
     }
-    record.append(programEnd(bank));
-    return record.size() == ProgramBankRecordLength ? record : QByteArray();
+    out.append(programEnd(bank));
+    if (out.size() - from == ProgramBankRecordLength)
+        return true;
+    out.truncate(from);
+    return false;
 }
 
-QByteArray Set_Combo_Bank(int bank)
+bool appendComboBank(QByteArray &out, int bank)
 {
     if (!comboBankExists(bank))
-        return {};
+        return false;
     auto &slots = Declaration_Module::TRT_COMB[static_cast<size_t>(bank)];
-    QByteArray record = comboStart(bank);
-    record.reserve(ComboBankRecordLength);
+    const qsizetype from = out.size();
+    out.append(comboStart(bank));
     for (int i = 0; i < Slots; ++i) {
         ComboRef &combo = slots[static_cast<size_t>(i)];
         if (!combo || !combo->OK()) {
@@ -105,25 +108,64 @@ QByteArray Set_Combo_Bank(int bank)
             combo->INITIALIZE();
             Program_Module::CmbBankList(bank, i);
         }
-        record.append(combo->GetData());
+        out.append(combo->Data);
     }
-    record.append(comboEnd(bank));
-    return record.size() == ComboBankRecordLength ? record : QByteArray();
+    out.append(comboEnd(bank));
+    if (out.size() - from == ComboBankRecordLength)
+        return true;
+    out.truncate(from);
+    return false;
+}
+
+void appendAllBanks(QByteArray &out)
+{
+    for (int bank = 0; bank < Declaration_Module::ProgramBanks; ++bank)
+        appendProgramBank(out, bank);
+    appendComboBank(out, 0);
+}
+
+} // namespace
+
+bool Get_Program_Bank(const QByteArray &text, int bank)
+{
+    return readProgramBank(text, bank);
+}
+
+bool Get_Combo_Bank(const QByteArray &text, int bank)
+{
+    return readComboBank(text, bank);
+}
+
+QByteArray Set_Program_Bank(int bank)
+{
+    QByteArray record;
+    record.reserve(ProgramBankRecordLength);
+    return appendProgramBank(record, bank) ? record : QByteArray();
+}
+
+QByteArray Set_Combo_Bank(int bank)
+{
+    QByteArray record;
+    record.reserve(ComboBankRecordLength);
+    return appendComboBank(record, bank) ? record : QByteArray();
 }
 
 QByteArray FormatRodev()
 {
     QByteArray all;
     all.reserve(ContainerLength);
-    for (int bank = 0; bank < Declaration_Module::ProgramBanks; ++bank)
-        all.append(Set_Program_Bank(bank));
-    all.append(Set_Combo_Bank(0));
+    appendAllBanks(all);
     return all;
 }
 
 QByteArray Save_Rodev_All()
 {
-    return containerStart + FormatRodev() + containerEnd;
+    QByteArray all;
+    all.reserve(ContainerLength);
+    all.append(containerStart);
+    appendAllBanks(all);
+    all.append(containerEnd);
+    return all;
 }
 
 bool Save_Rodev(const QString &path)
@@ -131,18 +173,20 @@ bool Save_Rodev(const QString &path)
     return ZZZZZ::Save_Settings(path, Save_Rodev_All());
 }
 
-QStringList Load_Rodev_Data(const QByteArray &text)
+namespace {
+
+QStringList loadBanks(QByteArrayView text)
 {
     QStringList kept;
     for (int bank = 0; bank < Declaration_Module::ProgramBanks; ++bank) {
-        if (Get_Program_Bank(text, bank)) {
+        if (readProgramBank(text, bank)) {
             for (int row = 0; row < Slots; ++row)
                 Program_Module::PrgBankList(bank, row);
         } else {
             kept << programBankName(bank);
         }
     }
-    if (Get_Combo_Bank(text, 0)) {
+    if (readComboBank(text, 0)) {
         for (int row = 0; row < Slots; ++row)
             Program_Module::CmbBankList(0, row);
     } else {
@@ -151,10 +195,16 @@ QStringList Load_Rodev_Data(const QByteArray &text)
     return kept;
 }
 
+} // namespace
+
+QStringList Load_Rodev_Data(const QByteArray &text)
+{
+    return loadBanks(text);
+}
+
 bool Load_Rodev_All(const QByteArray &data)
 {
-    const QByteArray text = GET_DATA_FROM_FILE(containerStart, containerEnd, data);
-    const QStringList kept = Load_Rodev_Data(text);
+    const QStringList kept = loadBanks(dataBetween(containerStart, containerEnd, data));
     if (kept.size() == Declaration_Module::ProgramBanks + 1) {
         FileDialogCalls::showMessage(QStringLiteral("This file holds no Rodev data; nothing was loaded."));
         return false;
@@ -177,17 +227,17 @@ void PreLoad_App(const QByteArray &text)
         for (auto &slot : bank)
             slot = std::make_shared<Rodev_Combo>();
 
-    const QByteArray inner = GET_DATA_FROM_FILE(containerStart, containerEnd, text);
+    const QByteArrayView inner = dataBetween(containerStart, containerEnd, text);
     const QByteArray &factory = FactoryBanks::text();
     QStringList fromFactory;
     for (int bank = 0; bank < ProgramBanks; ++bank) {
-        if (!Get_Program_Bank(inner, bank)) {
-            Get_Program_Bank(factory, bank);
+        if (!readProgramBank(inner, bank)) {
+            readProgramBank(factory, bank);
             fromFactory << programBankName(bank);
         }
     }
-    if (!Get_Combo_Bank(inner, 0)) {
-        Get_Combo_Bank(factory, 0);
+    if (!readComboBank(inner, 0)) {
+        readComboBank(factory, 0);
         fromFactory << comboBankName;
     }
     if (!text.isEmpty() && !fromFactory.isEmpty()) {
