@@ -2,14 +2,21 @@
 #include "core/Catalogue.h"
 #include "core/ParameterMaps.h"
 #include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "files/FileTypes.h"
+#include "files/gui/QtFileDialogs.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    FileTypes::_Initialize();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Rodev"));
     QCoreApplication::setApplicationName(QStringLiteral("Rodev"));
+
+    QtFileDialogs fileDialogs;
+    Views::registerView<FileDialogs>(&fileDialogs);
 
     Declaration_Module::initialize();
     Program_Module::initialize();
@@ -17,9 +24,12 @@ int main(int argc, char *argv[])
     Program_Module::openEditBuffers();
     Declarations::LoadLabels();
     MapModule::MphPam();
+    Declarations::findAppPrefPath();
     Declarations::buildQHEAD();
 
     StartWindow window;
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    Views::unregisterView<FileDialogs>(&fileDialogs);
+    return result;
 }

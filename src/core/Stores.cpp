@@ -1,5 +1,8 @@
 #include "Stores.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace Declaration_Module {
 
 std::array<ProgramRef, 4> T4_PRGE;
@@ -112,17 +115,36 @@ namespace Declarations {
 int Panel_Mode = 0;
 bool GONOT = false;
 QByteArray QHEAD;
+QString app_pref_path;
 
 void initialize()
 {
     Panel_Mode = 0;
     GONOT = false;
     QHEAD.clear();
+    app_pref_path.clear();
 }
 
 void buildQHEAD()
 {
     QHEAD = QByteArray("\xF0\x01\x26", 3);
+}
+
+bool setAppPrefPath(const QString &folder)
+{
+    app_pref_path.clear();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    QString path = QDir(folder).absolutePath();
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    app_pref_path = path;
+    return true;
+}
+
+bool findAppPrefPath()
+{
+    return setAppPrefPath(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
 }
 
 } // namespace Declarations

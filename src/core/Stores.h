@@ -115,9 +115,17 @@ extern int Panel_Mode;
 extern bool GONOT;
 // Sysex header F0 01 26, built at start.
 extern QByteArray QHEAD;
+// The user's preferences folder, ending in a separator, so that a file in it
+// is named by appending the file name. Empty until it is set at start.
+extern QString app_pref_path;
 
 void initialize();
 void buildQHEAD();
+// Sets app_pref_path to the given folder, creating it if missing. False (and
+// app_pref_path empty) when the folder cannot be made.
+bool setAppPrefPath(const QString &folder);
+// The start-up's choice: the per-user configuration folder of the application.
+bool findAppPrefPath();
 
 } // namespace Declarations
 

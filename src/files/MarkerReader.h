@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 namespace ZAD_FileL_Module {
 
@@ -10,5 +11,8 @@ namespace ZAD_FileL_Module {
 // last byte.
 QByteArray GET_DATA_FROM_FILE(const QByteArray &startMarker, const QByteArray &endMarker,
                               const QByteArray &data);
+
+// The same rule without copying: a view into data.
+QByteArrayView dataBetween(QByteArrayView startMarker, QByteArrayView endMarker, QByteArrayView data);
 
 } // namespace ZAD_FileL_Module

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "FileTypes.h"
+
+#include <QString>
+
+// The dialogs of every load and save: the open and save dialogs, and the
+// messages and questions that loading and saving give. The program registers
+// its Qt dialogs at start (Views::registerView<FileDialogs>); tests register
+// a fake that answers. With none registered every dialog counts as
+// cancelled, every question as answered "no", and messages go nowhere.
+struct FileDialogs
+{
+    virtual ~FileDialogs() = default;
+    // The absolute path of the file chosen to open, or empty when cancelled.
+    virtual QString chooseOpenPath(const QString &title, const FileTypes::FileType &type) = 0;
+    // The absolute path chosen to save under, or empty when cancelled. The
+    // dialog itself confirms replacing the very file chosen.
+    virtual QString chooseSavePath(const QString &title, const FileTypes::FileType &type,
+                                   const QString &suggestedName) = 0;
+    // A message with an OK button.
+    virtual void showMessage(const QString &text) = 0;
+    // A question; true when the user answered OK.
+    virtual bool askOK(const QString &question) = 0;
+};
+
+// The calls that loading and saving use: they go to the registered dialogs.
+namespace FileDialogCalls {
+
+QString chooseOpenPath(const QString &title, const FileTypes::FileType &type);
+QString chooseSavePath(const QString &title, const FileTypes::FileType &type, const QString &suggestedName);
+void showMessage(const QString &text);
+bool askOK(const QString &question);
+
+} // namespace FileDialogCalls

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Files are read and written whole. Every write goes through a temporary file
+// that replaces the old one only once it is completely written, so a failed
+// write leaves the old file as it was; the failure is reported.
+namespace WholeFiles {
+
+// No file of the editor comes near this; anything larger is refused unread.
+constexpr qint64 LoadCap = 32 * 1024 * 1024;
+
+enum class ReadStatus {
+    Read,       // the bytes are in the result
+    Empty,      // no file at the path, or an empty one
+    Unreadable, // the file exists but cannot be read
+    TooLarge,   // larger than the cap; not read
+};
+
+ReadStatus read(const QString &path, QByteArray &out, qint64 cap = LoadCap);
+
+// Writes one zero byte and then the data. On failure `error` (if given) says why.
+bool writeWithLeadingZero(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+// The message that a failed write shows.
+QString writeFailureText(const QString &path, const QString &error);
+
+} // namespace WholeFiles
+
+namespace Files_Module {
+
+// The whole file, or an empty block when there is nothing to read (no file,
+// an empty, unreadable or oversized one).
+QByteArray Load_File(const QString &path);
+
+// Replaces the file at the path by one zero byte followed by the data. True
+// when written; a failure shows a message and leaves any old file unchanged.
+bool Save_File(const QString &path, const QByteArray &data);
+
+} // namespace Files_Module
+
+namespace ZZZZZ {
+
+// The whole file at the path; empty when it is missing, empty, unreadable or
+// oversized.
+QByteArray Open_File(const QString &path);
+
+// The settings and autosave writer: one zero byte, then the data, replacing
+// any file at the path. True when written; a failure shows a message and
+// leaves the old file unchanged.
+bool Save_Settings(const QString &path, const QByteArray &data);
+
+} // namespace ZZZZZ

@@ -1,0 +1,43 @@
+#include "QtFileDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QWidget *dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+QString QtFileDialogs::chooseOpenPath(const QString &title, const FileTypes::FileType &type)
+{
+    return QFileDialog::getOpenFileName(dialogParent(), title, QDir::homePath(), FileTypes::nameFilter(type));
+}
+
+QString QtFileDialogs::chooseSavePath(const QString &title, const FileTypes::FileType &type,
+                                      const QString &suggestedName)
+{
+    // The suggested name (a sound's name, blank-padded) is offered as a file
+    // name in the home folder; it never names another folder.
+    QString fileName = suggestedName.trimmed();
+    fileName.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    const QString start = fileName.isEmpty() ? QDir::homePath() : QDir::home().filePath(fileName);
+    return QFileDialog::getSaveFileName(dialogParent(), title, start, FileTypes::nameFilter(type));
+}
+
+void QtFileDialogs::showMessage(const QString &text)
+{
+    QMessageBox::information(dialogParent(), QApplication::applicationName(), text);
+}
+
+bool QtFileDialogs::askOK(const QString &question)
+{
+    return QMessageBox::question(dialogParent(), QApplication::applicationName(), question,
+                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Ok;
+}

@@ -1,0 +1,260 @@
+#include "FileTestHelpers.h"
+
+#include "core/FactoryBanks.h"
+#include "core/Stores.h"
+#include "files/DataContainer.h"
+#include "files/FilesModule.h"
+#include "files/WholeFiles.h"
+#include "support/FakeFileDialogs.h"
+#include "support/RecordBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <array>
+#include <vector>
+
+using namespace ZAD_FileL_Module;
+namespace Kind = Files_Module::Kind;
+
+namespace {
+
+// Every record's bytes: 4 x 128 programs, then 128 combos.
+std::vector<QByteArray> allRecords()
+{
+    std::vector<QByteArray> records;
+    for (const auto &bank : Declaration_Module::EVL_PROG)
+        for (const auto &slot : bank)
+            records.push_back(slot ? slot->Data : QByteArray());
+    for (const auto &slot : Declaration_Module::TRT_COMB[0])
+        records.push_back(slot ? slot->Data : QByteArray());
+    return records;
+}
+
+// Other sounds in every slot, to see which banks a load replaced.
+void fillOtherBanks()
+{
+    for (int b = 0; b < 4; ++b)
+        for (int s = 0; s < 128; ++s)
+            Declaration_Module::EVL_PROG[b][s] = TestRecords::patternProgram(1000 + b * 128 + s);
+    for (int s = 0; s < 128; ++s)
+        Declaration_Module::TRT_COMB[0][s] = TestRecords::patternCombo(1000 + s);
+}
+
+// The records of one bank: 0-3 program banks, 4 the combo bank.
+std::vector<QByteArray> bankOf(const std::vector<QByteArray> &records, int bank)
+{
+    return {records.begin() + bank * 128, records.begin() + (bank + 1) * 128};
+}
+
+std::vector<QByteArray> factoryRecords()
+{
+    std::vector<QByteArray> records;
+    for (int b = 0; b < 4; ++b) {
+        const QByteArray section = FactoryBanks::programBankSection(b);
+        for (int s = 0; s < 128; ++s)
+            records.push_back(section.mid(s * 400, 400));
+    }
+    const QByteArray combos = FactoryBanks::comboBankSection(0);
+    for (int s = 0; s < 128; ++s)
+        records.push_back(combos.mid(s * 1024, 1024));
+    return records;
+}
+
+} // namespace
+
+class DataContainer : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    FakeFileDialogs dialogs;
+    FileTest::RowRecorder rows;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        TestRecords::resetStores();
+        TestRecords::fillBanks();
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+TEST_F(DataContainer, FileLayoutAndRoundTripOfAll640Records)
+{
+    const std::vector<QByteArray> saved = allRecords();
+    dialogs.savePaths = {path("All")};
+    ASSERT_TRUE(Files_Module::F_SAVE(Kind::AllData, QString(), 0, QByteArray()));
+
+    const QByteArray file = FileTest::readAll(path("All.tt4"));
+    ASSERT_EQ(file.size(), 336019);
+    EXPECT_EQ(file.at(0), '\0');
+    EXPECT_EQ(file.mid(1, 13), QByteArray("Rodev  Data >"));
+    for (int b = 0; b < 4; ++b) {
+        const int at = 14 + b * ProgramBankRecordLength;
+        const QByteArray n = QByteArray::number(b);
+        EXPECT_EQ(file.mid(at, 12), "T4 PrgBnk " + n + ">") << b;
+        EXPECT_EQ(file.mid(at + 12, 400), saved[b * 128]) << b;
+        EXPECT_EQ(file.mid(at + 12 + 51200, 12), "<T4 PrgBnk " + n) << b;
+    }
+    EXPECT_EQ(file.mid(204910, 12), QByteArray("T4 CmbBnk 0>"));
+    EXPECT_EQ(file.mid(204922 + 127 * 1024, 1024), saved[4 * 128 + 127]);
+    EXPECT_EQ(file.mid(204922 + 131072, 12), QByteArray("<T4 CmbBnk 0"));
+    EXPECT_EQ(file.mid(336006), QByteArray("< Rodev  Data"));
+
+    TestRecords::resetStores();
+    dialogs.openPaths = {path("All.tt4")};
+    Files_Module::F_LOAD(Kind::AllData, QString(), 0);
+    EXPECT_EQ(allRecords(), saved);
+    EXPECT_EQ(rows.programRows.size(), 512u);
+    EXPECT_EQ(rows.comboRows.size(), 128u);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(DataContainer, ADamagedBankRecordLeavesThatBankAsItWas)
+{
+    const QByteArray good = Save_Rodev_All();
+    const std::vector<QByteArray> fromFile = allRecords();
+    const int bank1Data = 13 + ProgramBankRecordLength + 12;
+    const int comboData = 13 + 4 * ProgramBankRecordLength + 12;
+
+    const struct { const char *what; QByteArray file; int damagedBank; const char *named; } cases[] = {
+        {"program bank B one byte short", QByteArray(good).remove(bank1Data + 7, 1), 1, "Program Bank B"},
+        {"program bank B one byte long", QByteArray(good).insert(bank1Data + 7, 'x'), 1, "Program Bank B"},
+        {"combo bank one byte short", QByteArray(good).remove(comboData + 9, 1), 4, "Combo Bank"},
+        {"combo bank missing", QByteArray(good).remove(comboData - 12, ComboBankRecordLength), 4, "Combo Bank"},
+        {"marker spoilt by a name", QByteArray(good).replace(bank1Data + 184, 12, "<T4 PrgBnk 1"), 1,
+         "Program Bank B"},
+    };
+    for (const auto &c : cases) {
+        fillOtherBanks();
+        const std::vector<QByteArray> before = allRecords();
+        rows.clear();
+        dialogs.messages.clear();
+        EXPECT_TRUE(Load_Rodev_All(c.file)) << c.what;
+        const std::vector<QByteArray> after = allRecords();
+        for (int bank = 0; bank < 5; ++bank) {
+            const auto &expected = bank == c.damagedBank ? before : fromFile;
+            EXPECT_EQ(bankOf(after, bank), bankOf(expected, bank)) << c.what << " bank " << bank;
+        }
+        EXPECT_EQ(rows.programRows.size() + rows.comboRows.size(), 512u) << c.what;
+        ASSERT_EQ(dialogs.messages.size(), 1) << c.what;
+        EXPECT_TRUE(dialogs.messages[0].contains(QString::fromLatin1(c.named))) << c.what;
+    }
+}
+
+TEST_F(DataContainer, NoContainerMarkersLoadsNothing)
+{
+    const QByteArray inner = FormatRodev(); // valid bank records, no container around them
+    fillOtherBanks();
+    const std::vector<QByteArray> before = allRecords();
+    for (const QByteArray &file : {inner, QByteArray("Rodev  Data >< Rodev  Data"), QByteArray(200, '\0')}) {
+        dialogs.messages.clear();
+        EXPECT_FALSE(Load_Rodev_All(file));
+        EXPECT_EQ(allRecords(), before);
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("This file holds no Rodev data; nothing was loaded.")});
+    }
+    EXPECT_TRUE(rows.programRows.empty());
+}
+
+TEST_F(DataContainer, BankRecordsMayStandInAnyOrder)
+{
+    const std::vector<QByteArray> saved = allRecords();
+    const QByteArray shuffled = "Rodev  Data >" + Set_Combo_Bank(0) + Set_Program_Bank(3) + Set_Program_Bank(1)
+        + Set_Program_Bank(0) + Set_Program_Bank(2) + "< Rodev  Data";
+    fillOtherBanks();
+    EXPECT_TRUE(Load_Rodev_All(shuffled));
+    EXPECT_EQ(allRecords(), saved);
+}
+
+// A slot without a complete record no longer drops its whole bank from the
+// container: the slot gets the initial record, in the store and in the file.
+TEST_F(DataContainer, IncompleteSlotsAreRepairedWithTheInitialRecord)
+{
+    Declaration_Module::EVL_PROG[2][5].reset();
+    Declaration_Module::EVL_PROG[3][7]->SetData(TestRecords::pattern(399));
+    Declaration_Module::TRT_COMB[0][9]->SetData(TestRecords::pattern(1025));
+    std::vector<QByteArray> expected = allRecords();
+    Rodev_program initialProgram;
+    initialProgram.INITIALIZE();
+    Rodev_Combo initialCombo;
+    initialCombo.INITIALIZE();
+    expected[2 * 128 + 5] = initialProgram.Data;
+    expected[3 * 128 + 7] = initialProgram.Data;
+    expected[4 * 128 + 9] = initialCombo.Data;
+
+    const QByteArray container = Save_Rodev_All();
+    EXPECT_EQ(container.size(), ContainerLength);
+    EXPECT_EQ(allRecords(), expected);
+    EXPECT_EQ(rows.programRows, (std::set<std::pair<int, int>>{{2, 5}, {3, 7}}));
+    EXPECT_EQ(rows.comboRows, (std::set<std::pair<int, int>>{{0, 9}}));
+
+    fillOtherBanks();
+    EXPECT_TRUE(Load_Rodev_All(container));
+    EXPECT_EQ(allRecords(), expected);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(DataContainer, AutosaveWrittenAtQuitIsReadAtStart)
+{
+    ASSERT_TRUE(Declarations::setAppPrefPath(path("prefs/Rodev")));
+    const std::vector<QByteArray> saved = allRecords();
+    ASSERT_TRUE(PreSave_App());
+    const QString autosave = path("prefs/Rodev/Rodev4.dat");
+    EXPECT_EQ(autosavePath(), autosave);
+    const QByteArray file = FileTest::readAll(autosave);
+    EXPECT_EQ(file.size(), 336019);
+    EXPECT_EQ(file.at(0), '\0');
+
+    TestRecords::resetStores();
+    PreLoad_App(ZZZZZ::Open_File(autosave));
+    EXPECT_EQ(allRecords(), saved);
+    EXPECT_TRUE(rows.programRows.empty()); // the start-up load refreshes no list
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(DataContainer, StartWithoutAutosaveGivesTheFactoryBanks)
+{
+    ASSERT_TRUE(Declarations::setAppPrefPath(path("fresh")));
+    PreLoad_App(ZZZZZ::Open_File(autosavePath()));
+    EXPECT_EQ(allRecords(), factoryRecords());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(DataContainer, DamagedAutosaveTakesTheMissingBankFromTheFactoryAndSaysSo)
+{
+    const std::vector<QByteArray> saved = allRecords();
+    const int comboData = 13 + 4 * ProgramBankRecordLength + 12;
+    const QByteArray damaged = QByteArray(1, '\0') + Save_Rodev_All().remove(comboData, 1);
+    PreLoad_App(damaged);
+    const std::vector<QByteArray> loaded = allRecords();
+    const std::vector<QByteArray> factory = factoryRecords();
+    for (int bank = 0; bank < 4; ++bank)
+        EXPECT_EQ(bankOf(loaded, bank), bankOf(saved, bank)) << bank;
+    EXPECT_EQ(bankOf(loaded, 4), bankOf(factory, 4));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("Combo Bank")));
+    EXPECT_FALSE(dialogs.messages[0].contains(QStringLiteral("Program Bank")));
+}
+
+TEST_F(DataContainer, AFailedAutosaveKeepsTheOldFile)
+{
+    if (!FileTest::ReadOnlyFolder::supported())
+        GTEST_SKIP() << "needs Unix permissions";
+    ASSERT_TRUE(Declarations::setAppPrefPath(path("prefs")));
+    const QByteArray old("older autosave");
+    ASSERT_TRUE(FileTest::writeRaw(autosavePath(), old));
+    bool saved = true;
+    {
+        FileTest::ReadOnlyFolder readOnly(path("prefs"));
+        saved = PreSave_App();
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(FileTest::readAll(autosavePath()), old);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+
+    dialogs.messages.clear();
+    Declarations::initialize(); // no preferences folder known
+    EXPECT_FALSE(PreSave_App());
+    EXPECT_EQ(dialogs.messages.size(), 1);
+}

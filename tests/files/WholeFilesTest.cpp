@@ -1,0 +1,99 @@
+#include "FileTestHelpers.h"
+
+#include "core/Stores.h"
+#include "files/DataContainer.h"
+#include "files/FilesModule.h"
+#include "files/WholeFiles.h"
+#include "support/FakeFileDialogs.h"
+#include "support/RecordBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+class WholeFiles_ : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    FakeFileDialogs dialogs;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        TestRecords::resetStores();
+        TestRecords::fillBanks();
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+TEST_F(WholeFiles_, WritersPutOneZeroByteBeforeTheData)
+{
+    const QByteArray data = TestRecords::pattern(1000);
+    ASSERT_TRUE(Files_Module::Save_File(path("a"), data));
+    ASSERT_TRUE(ZZZZZ::Save_Settings(path("b"), data));
+    for (const char *name : {"a", "b"}) {
+        const QByteArray onDisk = FileTest::readAll(path(QString::fromLatin1(name)));
+        EXPECT_EQ(onDisk, QByteArray(1, '\0') + data) << name;
+        EXPECT_EQ(Files_Module::Load_File(path(QString::fromLatin1(name))), onDisk) << name;
+        EXPECT_EQ(ZZZZZ::Open_File(path(QString::fromLatin1(name))), onDisk) << name;
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(WholeFiles_, SavingOverAFileReplacesItWhole)
+{
+    ASSERT_TRUE(FileTest::writeRaw(path("f"), QByteArray(5000, 'x')));
+    ASSERT_TRUE(Files_Module::Save_File(path("f"), "short"));
+    EXPECT_EQ(FileTest::readAll(path("f")), QByteArray("\0short", 6));
+}
+
+TEST_F(WholeFiles_, ReadingGivesNothingForMissingEmptyOrOversizedFiles)
+{
+    ASSERT_TRUE(FileTest::writeRaw(path("empty"), QByteArray()));
+    QFile big(path("big"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(WholeFiles::LoadCap + 1));
+    big.close();
+
+    const struct { const char *name; WholeFiles::ReadStatus status; } cases[] = {
+        {"missing", WholeFiles::ReadStatus::Empty},
+        {"empty", WholeFiles::ReadStatus::Empty},
+        {"big", WholeFiles::ReadStatus::TooLarge},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes("stale");
+        EXPECT_EQ(WholeFiles::read(path(QString::fromLatin1(c.name)), bytes), c.status) << c.name;
+        EXPECT_TRUE(bytes.isEmpty()) << c.name;
+        EXPECT_TRUE(Files_Module::Load_File(path(QString::fromLatin1(c.name))).isEmpty()) << c.name;
+        EXPECT_TRUE(ZZZZZ::Open_File(path(QString::fromLatin1(c.name))).isEmpty()) << c.name;
+    }
+    EXPECT_TRUE(Files_Module::Load_File(QString()).isEmpty());
+}
+
+TEST_F(WholeFiles_, AFailedWriteIsReportedAndLeavesTheOldFile)
+{
+    if (!FileTest::ReadOnlyFolder::supported())
+        GTEST_SKIP() << "needs Unix permissions";
+    const QString folder = path("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/All.tt4");
+    ASSERT_TRUE(FileTest::writeRaw(target, "old contents"));
+
+    bool saved = true;
+    bool written = true;
+    {
+        FileTest::ReadOnlyFolder readOnly(folder);
+        dialogs.savePaths = {target};
+        saved = Files_Module::F_SAVE(Files_Module::Kind::AllData, QString(), 0, QByteArray());
+        written = ZZZZZ::Save_Settings(target, "new");
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(FileTest::readAll(target), QByteArray("old contents"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("All.tt4")});
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("could not be saved")));
+    EXPECT_TRUE(dialogs.messages[0].contains(target));
+    // Nothing was written: callers that test the path see none chosen.
+    EXPECT_TRUE(ZAD_FileL_Module::FILEMANFileName.isEmpty());
+}

@@ -1,0 +1,126 @@
+#include "files/FileTypes.h"
+#include "files/gui/QtFileDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs the handler on the next modal dialog as soon as it shows.
+void whenModalShows(std::function<void(QWidget *)> handler)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            handler(modal);
+        }
+    });
+    timer->start();
+}
+
+// A dialog of another kind than the test expects fails the test and is closed,
+// so that nothing waits for it.
+void closeUnexpected(QWidget *modal)
+{
+    ADD_FAILURE() << "unexpected dialog " << modal->metaObject()->className();
+    modal->close();
+}
+
+} // namespace
+
+TEST(QtFileDialogs, OpenDialogOffersTheTypeAndGivesThePathChosen)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Strings.t4p"));
+    QFile(file).open(QIODevice::WriteOnly);
+
+    QString title;
+    QStringList filters;
+    whenModalShows([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return closeUnexpected(modal);
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        dialog->setDirectory(dir.path());
+        dialog->selectFile(file);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    QtFileDialogs dialogs;
+    const QString chosen = dialogs.chooseOpenPath(QStringLiteral("Load Rodev Program"), FileTypes::ApplicationZadT4p());
+    EXPECT_EQ(chosen, file);
+    EXPECT_EQ(title, QStringLiteral("Load Rodev Program"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Rodev Program (*.t4p *.syx)")});
+}
+
+TEST(QtFileDialogs, SaveDialogSuggestsTheNameInTheHomeFolderAndCancels)
+{
+    QStringList selected;
+    QStringList filters;
+    whenModalShows([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return closeUnexpected(modal);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        selected = dialog->selectedFiles();
+        filters = dialog->nameFilters();
+        dialog->reject();
+    });
+    QtFileDialogs dialogs;
+    // A sound's name, blank-padded and holding a separator, stays a file name.
+    const QString chosen = dialogs.chooseSavePath(QStringLiteral("Save Rodev Combo As"), FileTypes::ApplicationZadT4C(),
+                                                  QStringLiteral("Pad/Strings     "));
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_EQ(selected, QStringList{QDir::home().filePath(QStringLiteral("Pad-Strings"))});
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Rodev Combo (*.t4_c *.syx)")});
+}
+
+TEST(QtFileDialogs, MessagesAndQuestions)
+{
+    QtFileDialogs dialogs;
+    QString text;
+    whenModalShows([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return closeUnexpected(modal);
+        text = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.showMessage(QStringLiteral("Program Bank not complete!"));
+    EXPECT_EQ(text, QStringLiteral("Program Bank not complete!"));
+
+    for (const auto button : {QMessageBox::Ok, QMessageBox::Cancel}) {
+        whenModalShows([&, button](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+            return closeUnexpected(modal);
+            text = box->text();
+            box->button(button)->click();
+        });
+        EXPECT_EQ(dialogs.askOK(QStringLiteral("Replace it?")), button == QMessageBox::Ok);
+        EXPECT_EQ(text, QStringLiteral("Replace it?"));
+    }
+}
+
+int main(int argc, char **argv)
+{
+    // Also when the build lists the tests, where no display is set.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/ViewRegistry.h"
+#include "files/FileDialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// File dialogs that a test answers: registered while it lives. Each dialog
+// takes the next queued path (none left: cancelled), each question the next
+// queued answer (none left: "no"); what was shown is kept.
+struct FakeFileDialogs : FileDialogs
+{
+    struct Shown
+    {
+        QString title;
+        QString typeName;
+        QString suggestedName;
+    };
+
+    QStringList openPaths;
+    QStringList savePaths;
+    QList<bool> answers;
+
+    QList<Shown> openDialogs;
+    QList<Shown> saveDialogs;
+    QStringList messages;
+    QStringList questions;
+
+    FakeFileDialogs() { Views::registerView<FileDialogs>(this); }
+    ~FakeFileDialogs() override { Views::unregisterView<FileDialogs>(this); }
+    FakeFileDialogs(const FakeFileDialogs &) = delete;
+    FakeFileDialogs &operator=(const FakeFileDialogs &) = delete;
+
+    QString chooseOpenPath(const QString &title, const FileTypes::FileType &type) override
+    {
+        openDialogs.append({title, type.displayName, {}});
+        return openPaths.isEmpty() ? QString() : openPaths.takeFirst();
+    }
+    QString chooseSavePath(const QString &title, const FileTypes::FileType &type,
+                           const QString &suggestedName) override
+    {
+        saveDialogs.append({title, type.displayName, suggestedName});
+        return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
+    }
+    void showMessage(const QString &text) override { messages.append(text); }
+    bool askOK(const QString &question) override
+    {
+        questions.append(question);
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+};
