@@ -22,9 +22,12 @@ void draw(QPainter &p, int width, int height, Look look, const CaptionStyle &sty
     if (edges.draw) {
         const QImage &left = down ? Skin::TButt_Left_Dn() : Skin::TButt_Left();
         const QImage &right = down ? Skin::TButt_Right_dn() : Skin::TButt_Right();
-        if (edges.stretchLeftInUpDown && look != Look::Alternate)
+        if (edges.stretchLeftInUpDown && look != Look::Alternate) {
+            p.save();
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(QRect(0, 0, width, left.height()), left);
-        else
+            p.restore();
+        } else
             p.drawImage(QPoint(0, 0), left);
         p.drawImage(QPoint(width - 5, 0), right);
     }

@@ -41,9 +41,10 @@ const QImage &p08spl();
 const QImage &p08splmask();
 
 // Button edges: the left edge with the body, stretched to a button's width in
-// the up and down looks (100 x 18), and the right edges drawn at their own
-// size 5 pixels before a button's right edge (5 x 18). "_Dn"/"_dn": pressed.
-inline constexpr QSize ButtonLeftSize{100, 18};
+// the up and down looks and drawn at its own size in the hover look (128 x 18,
+// wider than any button), and the right edges drawn at their own size 5 pixels
+// before a button's right edge (5 x 18). "_Dn"/"_dn": pressed.
+inline constexpr QSize ButtonLeftSize{128, 18};
 inline constexpr QSize ButtonRightSize{5, 18};
 const QImage &TButt_Left();
 const QImage &TButt_Right();

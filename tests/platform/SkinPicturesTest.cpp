@@ -54,7 +54,7 @@ TEST(SkinPictures, ButtonEdgesAndLeds)
         QSize size;
     };
     const Case cases[] = {
-        {Skin::TButt_Left(), {100, 18}}, {Skin::TButt_Left_Dn(), {100, 18}}, {Skin::TButt_Right(), {5, 18}},
+        {Skin::TButt_Left(), {128, 18}}, {Skin::TButt_Left_Dn(), {128, 18}}, {Skin::TButt_Right(), {5, 18}},
         {Skin::TButt_Right_dn(), {5, 18}}, {Skin::IledR0(), {20, 11}},      {Skin::IledR1(), {20, 11}},
     };
     for (const Case &c : cases)
