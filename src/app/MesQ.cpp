@@ -17,6 +17,10 @@ struct MesQQuestionView : MessageQuestionView
 {
     void showQuestion(const QString &text) override
     {
+        // A question asked while another box waits (from a timer) gets a box
+        // of its own; a box cannot wait twice.
+        if (openBox && openBox->isVisible())
+            openBox = nullptr;
         MesQ *box = MesQ::accessor();
         box->Label->setText(text);
         box->exec();

@@ -129,6 +129,23 @@ TEST_F(MessageBox, EachQuestionGetsAFreshBox)
     EXPECT_EQ(Declaration_Module::OKSelect, 0);
 }
 
+TEST_F(MessageBox, AQuestionWhileABoxWaitsGetsItsOwnBox)
+{
+    whenBoxOpen([](MesQ &outer) {
+        whenBoxOpen([&outer](MesQ &inner) {
+            EXPECT_NE(&inner, &outer);
+            EXPECT_EQ(inner.Label->text(), QStringLiteral("Data not received - request again?"));
+            inner.cmdOK[1]->click();
+        });
+        ZZZZZ::MOKBox(QStringLiteral("Data not received - request again?"));
+        EXPECT_EQ(Declaration_Module::OKSelect, 1);
+        EXPECT_TRUE(outer.isVisible());
+        outer.cmdOK[2]->click();
+    });
+    ZZZZZ::MqBOX(QStringLiteral("Replace?"));
+    EXPECT_EQ(Declaration_Module::OKSelect, 2);
+}
+
 class Transparency : public ::testing::Test
 {
 protected:
