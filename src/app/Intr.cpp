@@ -1,0 +1,128 @@
+#include "Intr.h"
+
+#include "AppVersion.h"
+#include "core/ViewRegistry.h"
+#include "platform/SkinFonts.h"
+#include "platform/SkinPictures.h"
+#include "platform/WindowEffects.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+QPointer<Intr> instance;
+
+QLabel *makeLabel(QWidget *parent, const QString &text, QRect geometry, const QFont &font, QRgb colour)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+Intr *Intr::accessor()
+{
+    if (!instance) {
+        instance = new Intr;
+        instance->Event_Open();
+        instance->show();
+    }
+    return instance;
+}
+
+Intr *Intr::current()
+{
+    return instance;
+}
+
+int Intr::splashLeft(int screenWidth, int windowWidth)
+{
+    return static_cast<int>((screenWidth - windowWidth) / 2.0);
+}
+
+Intr::Intr()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString());
+    resize(557, 276);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(300);
+    connect(Timer3, &QTimer::timeout, this, &Intr::Timer3_Action);
+
+    Labver = makeLabel(this, QStringLiteral("Label:"), QRect(354, 109, 160, 17), Skin::font(QStringLiteral("System"), 11),
+                       0xFFE1FFFF);
+    JexLab = makeLabel(this, QStringLiteral("Jex"), QRect(431, 47, 106, 50),
+                       Skin::font(QStringLiteral("Arial"), 54, true, true), 0xFFFCA503);
+    JexLab->setWordWrap(true);
+    Label5 = makeLabel(this, QStringLiteral("Editor and librarian for the Rodev synthesizer"), QRect(20, 226, 220, 16),
+                       Skin::font(QStringLiteral("Arial"), 11), 0xFFFFFFFF);
+}
+
+void Intr::Event_Open()
+{
+    InitSplash();
+    Labver->setText(QStringLiteral("Version ") + Shell::longVersion());
+    Timer3->start();
+}
+
+void Intr::InitSplash()
+{
+    const QImage &art = Skin::p08spl();
+    Pic = art.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    resize(Pic.size());
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + splashLeft(area.width(), width()), y());
+    }
+    if (Platform::makeWindowTranslucent(this)) {
+        cg = true;
+    } else {
+        cg = false;
+        QMessageBox::information(nullptr, QString(), QStringLiteral("Couldn't make window transparent"));
+    }
+}
+
+void Intr::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (cg) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(rect(), Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(QPoint(0, 0), Pic);
+    } else if (!Pic.isNull()) {
+        p.drawImage(QPoint(0, 0), Pic);
+    }
+}
+
+void Intr::Timer3_Action()
+{
+    ++g3;
+    if (g3 == 4)
+        g3 = 7;
+    if (g3 != 9)
+        return;
+    Views::notify<BankBrowserOpenerView>([](BankBrowserOpenerView &view) { view.createBankBrowser(); });
+    Timer3->stop();
+    Views::notify<EditorWindowOpenerView>([](EditorWindowOpenerView &view) { view.showEditorWindow(); });
+    close();
+}

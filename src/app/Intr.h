@@ -1,0 +1,62 @@
+#pragma once
+
+// The splash window shown while the program starts: the splash artwork as a
+// shaped, partly transparent window with the edition mark and the version
+// line. On the sixth tick of its 300 ms timer it creates the bank browser
+// (which stays hidden), shows the editor window and closes itself.
+//
+// Where the window system cannot show transparent windows it says "Couldn't
+// make window transparent" and stays an opaque box painted with the artwork.
+
+#include <QImage>
+#include <QWidget>
+
+class QLabel;
+class QTimer;
+
+// Registered by the bank browser window: creates it (hidden, not full screen).
+struct BankBrowserOpenerView
+{
+    virtual ~BankBrowserOpenerView() = default;
+    virtual void createBankBrowser() = 0;
+};
+
+// Registered by the editor window: shows it, creating it when needed.
+struct EditorWindowOpenerView
+{
+    virtual ~EditorWindowOpenerView() = default;
+    virtual void showEditorWindow() = 0;
+};
+
+class Intr : public QWidget
+{
+    Q_OBJECT
+public:
+    // Creates and opens the splash on first use; afterwards returns it.
+    static Intr *accessor();
+    // The splash now open, or null.
+    static Intr *current();
+
+    // The window's left edge centred on a screen: (screen - window) / 2 with
+    // the fraction dropped (negative when the screen is narrower).
+    static int splashLeft(int screenWidth, int windowWidth);
+
+    int g3 = 0;         // timer ticks counted (1, 2, 3, 7, 8, 9)
+    QImage Pic;         // the composed splash picture with its shape as alpha
+    bool cg = false;    // the window could be made transparent
+
+    QTimer *Timer3 = nullptr;
+    QLabel *Labver = nullptr;
+    QLabel *JexLab = nullptr;
+    QLabel *Label5 = nullptr;
+
+    void Timer3_Action();
+    void Event_Open();
+    void InitSplash();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Intr();
+};

@@ -1,0 +1,104 @@
+#include "LineFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <limits>
+
+namespace LineFiles {
+
+QStringList splitLines(const QByteArray &bytes, int maxLines)
+{
+    QStringList lines;
+    if (maxLines <= 0)
+        return lines;
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size && lines.size() < maxLines) {
+        const char c = bytes.at(i);
+        if (c == '\n' || c == '\r') {
+            lines.append(QString::fromLatin1(bytes.constData() + start, i - start));
+            if (c == '\r' && i + 1 < size && bytes.at(i + 1) == '\n')
+                ++i;
+            ++i;
+            start = i;
+            continue;
+        }
+        ++i;
+    }
+    if (lines.size() < maxLines && (start < size || lines.isEmpty()))
+        lines.append(QString::fromLatin1(bytes.constData() + start, size - start));
+    return lines;
+}
+
+int leadingNumber(const QString &line)
+{
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (i < n && (line.at(i) == QLatin1Char(' ') || line.at(i) == QLatin1Char('\t')))
+        ++i;
+    bool negative = false;
+    if (i < n && (line.at(i) == QLatin1Char('-') || line.at(i) == QLatin1Char('+'))) {
+        negative = line.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    qint64 value = 0;
+    bool any = false;
+    while (i < n && line.at(i) >= QLatin1Char('0') && line.at(i) <= QLatin1Char('9')) {
+        any = true;
+        if (value <= std::numeric_limits<int>::max())
+            value = value * 10 + (line.at(i).unicode() - '0');
+        ++i;
+    }
+    if (!any)
+        return 0;
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+QByteArray textLine(const QString &text)
+{
+    QString clean = text;
+    clean.remove(QLatin1Char('\r'));
+    clean.remove(QLatin1Char('\n'));
+    QByteArray line = clean.toLatin1();
+    line.append('\n');
+    return line;
+}
+
+QByteArray numberLine(int value)
+{
+    QByteArray line = QByteArray::number(value);
+    line.append('\n');
+    return line;
+}
+
+bool readConfigFile(const QString &path, QByteArray &bytes)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.read(MaxConfigFileBytes);
+    return true;
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &data, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+        return true;
+    if (error) {
+        *error = QStringLiteral("The file \"%1\" could not be written: %2")
+                     .arg(QFileInfo(path).fileName(), file.errorString());
+    }
+    file.cancelWriting();
+    return false;
+}
+
+} // namespace LineFiles

@@ -1,0 +1,38 @@
+#pragma once
+
+// The system's question box: one message and the buttons Cancel, No and OK,
+// which leave 0, 2 and 1 in OKSelect. Return and Enter press OK; Escape and
+// the window's close command press nothing. Each question gets a new box; a
+// button closes and destroys it.
+
+#include <QDialog>
+#include <array>
+
+class QLabel;
+class QPushButton;
+
+class MesQ : public QDialog
+{
+    Q_OBJECT
+public:
+    // The box now open, or a new one.
+    static MesQ *accessor();
+    // The box now open, or null.
+    static MesQ *current();
+    // Makes ZZZZZ::MOKBox and ZZZZZ::MqBOX show this box.
+    static void install();
+
+    QLabel *Label = nullptr;
+    // Indexed by answer: 0 Cancel, 1 OK, 2 No (on screen: Cancel, No, OK).
+    std::array<QPushButton *, 3> cmdOK{};
+
+    void cmdOK_Action(int index);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    MesQ();
+    bool answered_ = false;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+// The settings file "Oskavell.ini": 50 text lines, one value a line, in the
+// preferences folder. It keeps the MIDI port numbers, the 24 category names,
+// the base MIDI channel, the two patch-name export file names, the note
+// velocity and a MIDI driver flag. Read once at start, rewritten whole at quit.
+//
+// Line  Content
+//  1, 2 reserved texts, written back as read
+//  3-5  synth input, synth output, keyboard input port numbers
+//  6-29 category names 0-23
+//  30   base MIDI channel (part 0); parts 1-3 follow it while it is below 13
+//  31   Cubase export file name
+//  32   Cakewalk export file name
+//  33   note velocity
+//  34   reserved number
+//  35-48 empty
+//  49   reserved text, written back as read
+//  50   driver flag, "1" or "0"
+//
+// The same module holds the two whole-file operations other code uses.
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+
+namespace Declarations {
+// The lines of the settings file as last read; line n is sss(n - 1).
+extern std::array<QString, 101> sss;
+} // namespace Declarations
+
+namespace ZZZZZ {
+
+inline constexpr int SettingsLineCount = 50;
+inline constexpr int DefaultVelocity = 100;
+inline constexpr int DefaultBaseChannel = 0;
+inline const QString SettingsFileName = QStringLiteral("Oskavell.ini");
+
+// The reserved number of line 34, kept from reading to writing.
+extern int ReservedNumber;
+
+// The user's preferences folder (created when missing), ending with '/'.
+// Settings, preferences, MIDI settings and the autosave file live there.
+QString preferencesFolder();
+
+// The whole content of a file; empty when the path names no file, the file is
+// empty, cannot be read, or is larger than MaxOpenFileBytes.
+inline constexpr qint64 MaxOpenFileBytes = 64 * 1024 * 1024;
+QByteArray Open_File(const QString &path);
+
+// Replaces the file at path by one whose whole content is data, atomically.
+// Returns false on failure, when the old file stays as it was and error (when
+// given) says why.
+bool Save_Settings(const QString &path, const QByteArray &data, QString *error = nullptr);
+
+// "R" reads the settings file of the preferences folder into sss and the
+// stores; "W" rewrites it from the stores and sss. Any other mode does nothing.
+// Returns false only when a write failed (error says why).
+bool ReadWriteIni(const QString &mode, QString *error = nullptr);
+
+// The same on a file of the caller's choice. readSettings returns false when
+// the file could not be opened; then nothing changes.
+bool readSettings(const QString &path);
+bool writeSettings(const QString &path, QString *error = nullptr);
+
+// The 50 lines the writer produces from the stores and sss.
+QByteArray settingsText();
+
+// Empties sss and the reserved number (the state at program start).
+void initializeSettings();
+
+} // namespace ZZZZZ

@@ -1,0 +1,359 @@
+#include "SkinPictures.h"
+
+#include "SkinFonts.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cmath>
+
+namespace Skin {
+
+namespace {
+
+constexpr double SweepDegrees = 290.0;
+constexpr double LowestDegrees = -145.0;
+constexpr QRgb Amber = 0xFFE8BC39;
+
+QImage newPicture(QSize size, QRgb fill)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill);
+    return image;
+}
+
+QPointF onCircle(QPointF centre, double radius, double angleDegrees)
+{
+    const double a = angleDegrees * M_PI / 180.0;
+    return {centre.x() + radius * std::sin(a), centre.y() - radius * std::cos(a)};
+}
+
+// An arc from the lowest knob angle to angleDegrees (both from straight up, clockwise).
+void arcTo(QPainter &p, QPointF c, double r, double angleDegrees)
+{
+    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    const double start = 90.0 - LowestDegrees;
+    const double span = -(angleDegrees - LowestDegrees);
+    p.drawArc(box, static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16)));
+}
+
+void fillHorizontalLine(QImage &image, int y, int x0, int x1, QRgb colour)
+{
+    for (int x = x0; x <= x1; ++x)
+        image.setPixel(x, y, colour);
+}
+
+void fillVerticalLine(QImage &image, int x, int y0, int y1, QRgb colour)
+{
+    for (int y = y0; y <= y1; ++y)
+        image.setPixel(x, y, colour);
+}
+
+QImage buttonBody(QSize size, QRgb top, QRgb bottom)
+{
+    QImage image = newPicture(size, bottom);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor::fromRgb(top));
+    g.setColorAt(1, QColor::fromRgb(bottom));
+    p.fillRect(image.rect(), g);
+    return image;
+}
+
+QImage drawLed(bool lit)
+{
+    QImage image = newPicture(LedSize, 0x00000000);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x14, 0x12, 0x12));
+    p.drawRoundedRect(QRectF(0, 0, LedSize.width(), LedSize.height()), 3, 3);
+    const QRectF lens(2, 2, LedSize.width() - 4, LedSize.height() - 4);
+    if (lit) {
+        QRadialGradient g(lens.center(), lens.width() / 2);
+        g.setColorAt(0, QColor(0xFF, 0x9A, 0x7A));
+        g.setColorAt(0.45, QColor(0xEC, 0x3A, 0x22));
+        g.setColorAt(1, QColor(0xA0, 0x1A, 0x10));
+        p.setBrush(g);
+    } else {
+        QLinearGradient g(0, lens.top(), 0, lens.bottom());
+        g.setColorAt(0, QColor(0x44, 0x1A, 0x16));
+        g.setColorAt(1, QColor(0x22, 0x10, 0x0E));
+        p.setBrush(g);
+    }
+    p.drawRoundedRect(lens, 2, 2);
+    p.setPen(QPen(QColor(255, 255, 255, lit ? 110 : 30), 1));
+    p.drawLine(QPointF(4.5, 3.5), QPointF(LedSize.width() - 4.5, 3.5));
+    return image;
+}
+
+QImage drawSplashMask()
+{
+    QImage mask(SplashSize, QImage::Format_Grayscale8);
+    mask.fill(255);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0));
+    p.drawRoundedRect(QRectF(0, 0, SplashSize.width(), SplashSize.height()), 24, 24);
+    return mask;
+}
+
+void drawScrew(QPainter &p, QPointF c)
+{
+    p.setPen(QPen(QColor(0x0E, 0x10, 0x12), 1));
+    QRadialGradient g(c - QPointF(1.5, 1.5), 6);
+    g.setColorAt(0, QColor(0x7A, 0x80, 0x88));
+    g.setColorAt(1, QColor(0x3A, 0x3F, 0x45));
+    p.setBrush(g);
+    p.drawEllipse(c, 4.5, 4.5);
+    p.setPen(QPen(QColor(0x1A, 0x1D, 0x21), 1.2));
+    p.drawLine(c + QPointF(-2.6, 1.4), c + QPointF(2.6, -1.4));
+}
+
+QImage drawSplashArt()
+{
+    const int w = SplashSize.width();
+    const int h = SplashSize.height();
+    QImage art(SplashSize, QImage::Format_ARGB32);
+    art.fill(0xFFFFFFFF);
+    QPainter p(&art);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    // The plate.
+    QLinearGradient plate(0, 0, 0, h);
+    plate.setColorAt(0, QColor(0x30, 0x35, 0x3B));
+    plate.setColorAt(1, QColor(0x1A, 0x1D, 0x21));
+    p.setPen(QPen(QColor(0x0E, 0x10, 0x12), 1));
+    p.setBrush(plate);
+    p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 24, 24);
+    p.setPen(QPen(QColor(0x4C, 0x53, 0x5B), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(2.5, 2.5, w - 5, h - 5), 22, 22);
+
+    for (QPointF c : {QPointF(22, 22), QPointF(w - 22, 22), QPointF(22, h - 22), QPointF(w - 22, h - 22)})
+        drawScrew(p, c);
+
+    // Name plate.
+    p.setPen(QColor(0xDC, 0xE3, 0xE8));
+    p.setFont(font(QStringLiteral("Arial"), 64, true));
+    p.drawText(QPointF(40, 98), QStringLiteral("Rodev"));
+    p.setPen(QPen(QColor::fromRgb(Amber), 2));
+    p.drawLine(QPointF(42, 116), QPointF(330, 116));
+    p.setPen(QColor(0x96, 0xE1, 0xFE));
+    p.setFont(font(QStringLiteral("Arial"), 13, true));
+    p.drawText(QPointF(42, 140), QStringLiteral("E D I T O R   \u00B7   L I B R A R I A N"));
+
+    // Display strip.
+    const QRectF lcd(40, 156, 286, 38);
+    p.setPen(QPen(QColor(0x0F, 0x22, 0x23), 2));
+    p.setBrush(QColor(0x1F, 0x43, 0x45));
+    p.drawRoundedRect(lcd, 4, 4);
+    p.setPen(QColor(0xCE, 0xFD, 0xFD));
+    p.setFont(font(QStringLiteral("Arial"), 12, true));
+    p.drawText(lcd, Qt::AlignCenter, QStringLiteral("PROGRAMS  \u00B7  COMBOS  \u00B7  SEQUENCES"));
+
+    // A row of knobs with their LEDs.
+    const double knobAngles[] = {-90, 30, 110, -20};
+    for (int i = 0; i < 4; ++i) {
+        const QPointF c(364 + 50 * i, 190);
+        paintKnob(p, c, 0.9, knobAngles[i]);
+        const bool lit = i % 2 == 0;
+        p.setPen(Qt::NoPen);
+        if (lit) {
+            QRadialGradient glow(c + QPointF(0, -32), 6);
+            glow.setColorAt(0, QColor(0xFF, 0xC0, 0x40));
+            glow.setColorAt(0.5, QColor(0xF6, 0xA6, 0x23));
+            glow.setColorAt(1, QColor(0xF6, 0xA6, 0x23, 0));
+            p.setBrush(glow);
+            p.drawEllipse(c + QPointF(0, -32), 6, 6);
+        }
+        p.setBrush(lit ? QColor(0xFF, 0xB8, 0x3A) : QColor(0x4A, 0x3A, 0x1A));
+        p.drawEllipse(c + QPointF(0, -32), 2.6, 2.6);
+    }
+
+    // A rule above the notice line.
+    p.setPen(QPen(QColor(0x3A, 0x40, 0x47), 1));
+    p.drawLine(QPointF(20, 218.5), QPointF(w - 20, 218.5));
+    p.end();
+    return art;
+}
+
+QImage composeSplash()
+{
+    QImage art = drawSplashArt();
+    const QImage &mask = p08splmask();
+    for (int y = 0; y < art.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(art.scanLine(y));
+        const uchar *maskLine = mask.constScanLine(y);
+        for (int x = 0; x < art.width(); ++x) {
+            // White is the picture's transparent colour; the mask shapes the rest.
+            int alpha = (line[x] & 0xFFFFFF) == 0xFFFFFF ? 0 : qAlpha(line[x]);
+            alpha = std::min(alpha, 255 - maskLine[x]);
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha);
+        }
+    }
+    return art.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+void paintKnob(QPainter &p, QPointF c, double s, double angleDegrees)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+
+    p.setPen(QPen(QColor(0x3B, 0x35, 0x35), 2.6 * s, Qt::SolidLine, Qt::RoundCap));
+    arcTo(p, c, 19 * s, LowestDegrees + SweepDegrees);
+    if (angleDegrees > LowestDegrees + 0.01) {
+        p.setPen(QPen(QColor::fromRgb(Amber), 2.6 * s, Qt::SolidLine, Qt::RoundCap));
+        arcTo(p, c, 19 * s, angleDegrees);
+    }
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x11, 0x0E, 0x0E));
+    p.drawEllipse(c + QPointF(0.6 * s, 1.0 * s), 15.2 * s, 15.2 * s);
+
+    QRadialGradient body(c - QPointF(4 * s, 5 * s), 19 * s);
+    body.setColorAt(0, QColor(0x60, 0x5A, 0x5B));
+    body.setColorAt(0.6, QColor(0x3A, 0x35, 0x36));
+    body.setColorAt(1, QColor(0x24, 0x20, 0x21));
+    p.setBrush(body);
+    p.setPen(QPen(QColor(0x72, 0x6B, 0x6D, 150), 1.0 * s));
+    p.drawEllipse(c, 14 * s, 14 * s);
+
+    QLinearGradient face(c.x(), c.y() - 10.5 * s, c.x(), c.y() + 10.5 * s);
+    face.setColorAt(0, QColor(0x4C, 0x47, 0x48));
+    face.setColorAt(1, QColor(0x2C, 0x28, 0x29));
+    p.setBrush(face);
+    p.setPen(QPen(QColor(0x1A, 0x17, 0x17), 0.8 * s));
+    p.drawEllipse(c, 10.5 * s, 10.5 * s);
+
+    p.setPen(QPen(QColor(0xF2, 0xEC, 0xE4), 2.2 * s, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(onCircle(c, 3.5 * s, angleDegrees), onCircle(c, 12.5 * s, angleDegrees));
+    p.restore();
+}
+
+const QImage &sknb(int position)
+{
+    static const std::array<QImage, KnobPositions> sources = [] {
+        std::array<QImage, KnobPositions> list;
+        for (int k = 0; k < KnobPositions; ++k) {
+            QImage image = newPicture(KnobSourceSize, PanelColour);
+            QPainter p(&image);
+            paintKnob(p, QPointF(25.5, 29.5), 1.0, LowestDegrees + SweepDegrees * k / (KnobPositions - 1));
+            list[static_cast<size_t>(k)] = image;
+        }
+        return list;
+    }();
+    static const QImage none;
+    if (position < 0 || position >= KnobPositions)
+        return none;
+    return sources[static_cast<size_t>(position)];
+}
+
+const std::array<QImage, KnobFrameCount> &knobFrames()
+{
+    static const std::array<QImage, KnobFrameCount> frames = [] {
+        std::array<QImage, KnobFrameCount> list;
+        for (int i = 0; i < KnobFrameCount; ++i) {
+            const QImage &source = sknb(std::min(i, KnobPositions - 1));
+            QImage frame = newPicture(KnobFrameSize, PanelColour);
+            QPainter p(&frame);
+            p.drawImage(QRect(0, 0, 51, 46), source, QRect(0, 8, 51, 46));
+            p.fillRect(QRect(0, 43, 51, 12), QColor::fromRgb(PanelColour));
+            p.end();
+            list[static_cast<size_t>(i)] = frame;
+        }
+        return list;
+    }();
+    return frames;
+}
+
+const QImage &p08splmask()
+{
+    static const QImage mask = drawSplashMask();
+    return mask;
+}
+
+const QImage &p08spl()
+{
+    static const QImage splash = composeSplash();
+    return splash;
+}
+
+const QImage &TButt_Left()
+{
+    static const QImage image = [] {
+        QImage img = buttonBody(ButtonLeftSize, 0xFF4B5158, 0xFF2C3035);
+        const int w = img.width() - 1;
+        const int h = img.height() - 1;
+        fillHorizontalLine(img, 0, 0, w, 0xFF70777F);
+        fillHorizontalLine(img, h, 0, w, 0xFF15181B);
+        fillVerticalLine(img, 0, 1, h - 1, 0xFF5E656D);
+        fillVerticalLine(img, 1, 1, h - 1, 0xFF545A61);
+        return img;
+    }();
+    return image;
+}
+
+const QImage &TButt_Right()
+{
+    static const QImage image = [] {
+        QImage img = buttonBody(ButtonRightSize, 0xFF4B5158, 0xFF2C3035);
+        const int w = img.width() - 1;
+        const int h = img.height() - 1;
+        fillHorizontalLine(img, 0, 0, w - 1, 0xFF70777F);
+        fillHorizontalLine(img, h, 0, w, 0xFF15181B);
+        fillVerticalLine(img, w - 1, 1, h - 1, 0xFF24282C);
+        fillVerticalLine(img, w, 0, h, 0xFF15181B);
+        return img;
+    }();
+    return image;
+}
+
+const QImage &TButt_Left_Dn()
+{
+    static const QImage image = [] {
+        QImage img = buttonBody(ButtonLeftSize, 0xFF1C1F23, 0xFF30353A);
+        const int w = img.width() - 1;
+        const int h = img.height() - 1;
+        fillHorizontalLine(img, 0, 0, w, 0xFF0E1012);
+        fillHorizontalLine(img, h, 0, w, 0xFF4A5058);
+        fillVerticalLine(img, 0, 1, h - 1, 0xFF0E1012);
+        fillVerticalLine(img, 1, 1, h - 1, 0xFF191C1F);
+        return img;
+    }();
+    return image;
+}
+
+const QImage &TButt_Right_dn()
+{
+    static const QImage image = [] {
+        QImage img = buttonBody(ButtonRightSize, 0xFF1C1F23, 0xFF30353A);
+        const int w = img.width() - 1;
+        const int h = img.height() - 1;
+        fillHorizontalLine(img, 0, 0, w, 0xFF0E1012);
+        fillHorizontalLine(img, h, 0, w, 0xFF4A5058);
+        fillVerticalLine(img, w, 1, h, 0xFF4A5058);
+        return img;
+    }();
+    return image;
+}
+
+const QImage &IledR0()
+{
+    static const QImage image = drawLed(false);
+    return image;
+}
+
+const QImage &IledR1()
+{
+    static const QImage image = drawLed(true);
+    return image;
+}
+
+} // namespace Skin

@@ -1,0 +1,59 @@
+#pragma once
+
+// The skin pictures, drawn in code once at their fixed sizes and kept for the
+// whole run. Our own artwork: dark hardware panels with amber accents, on the
+// panel colour 0x221E1E.
+
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <array>
+
+class QPainter;
+
+namespace Skin {
+
+inline constexpr QRgb PanelColour = 0xFF221E1E;
+
+// Knob source pictures sknb0 .. sknb56: the knob from its lowest position (0)
+// to its highest (56), over a 290-degree sweep; 51 x 54, knob centre at
+// (25.5, 29.5). The start-up takes each one's area from (0, 8), 51 x 46.
+inline constexpr int KnobPositions = 57;
+inline constexpr QSize KnobSourceSize{51, 54};
+const QImage &sknb(int position);
+
+// The knob frames as the start-up composes them (KNOBimg 0..57): 51 x 48, frame
+// i from sknb(i) (frame 57 repeats 56), the rows from y = 43 down in the panel
+// colour, where a knob's value text is drawn.
+inline constexpr int KnobFrameCount = 58;
+inline constexpr QSize KnobFrameSize{51, 48};
+const std::array<QImage, KnobFrameCount> &knobFrames();
+
+// Draws a knob centred at centre at scale (1: the frames' size), its pointer
+// at angleDegrees from straight up, clockwise (-145 lowest .. 145 highest).
+void paintKnob(QPainter &painter, QPointF centre, double scale, double angleDegrees);
+
+// The splash artwork p08spl, 557 x 276, with its shape applied: pixels outside
+// the shape (and pure white ones) are transparent. Premultiplied ARGB.
+inline constexpr QSize SplashSize{557, 276};
+const QImage &p08spl();
+// The shape p08splmask, 557 x 276 greyscale: black shows, white hides.
+const QImage &p08splmask();
+
+// Button edges: the left edge with the body, stretched to a button's width in
+// the up and down looks and drawn at its own size in the hover look (128 x 18,
+// wider than any button), and the right edges drawn at their own size 5 pixels
+// before a button's right edge (5 x 18). "_Dn"/"_dn": pressed.
+inline constexpr QSize ButtonLeftSize{128, 18};
+inline constexpr QSize ButtonRightSize{5, 18};
+const QImage &TButt_Left();
+const QImage &TButt_Right();
+const QImage &TButt_Left_Dn();
+const QImage &TButt_Right_dn();
+
+// LED switch pictures, off and on, 20 x 11.
+inline constexpr QSize LedSize{20, 11};
+const QImage &IledR0();
+const QImage &IledR1();
+
+} // namespace Skin

@@ -1,0 +1,454 @@
+#include "app/About.h"
+#include "app/Intr.h"
+#include "app/MesQ.h"
+#include "app/MessageQuestion.h"
+#include "app/MsgTr.h"
+#include "app/PrefWin.h"
+#include "app/PreferenceFile.h"
+#include "app/SettingsFile.h"
+#include "app/TransWin.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "editor/ButtonClass.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs action on the question box once it is open (inside its modal loop).
+void whenBoxOpen(std::function<void(MesQ &)> action)
+{
+    QTimer::singleShot(0, [action] {
+        MesQ *box = MesQ::current();
+        ASSERT_NE(box, nullptr);
+        action(*box);
+    });
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms = 3000)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+class MessageBox : public ::testing::Test
+{
+protected:
+    void SetUp() override { MesQ::install(); }
+};
+
+std::string buttonName(int index)
+{
+    return index == 0 ? "Cancel" : index == 1 ? "Ok" : "No";
+}
+
+struct ButtonCase
+{
+    int index;
+    int answer;
+};
+
+class MessageBoxButtons : public MessageBox, public ::testing::WithParamInterface<ButtonCase>
+{
+};
+
+TEST_P(MessageBoxButtons, LeaveTheirIndex)
+{
+    Declaration_Module::OKSelect = -1;
+    whenBoxOpen([](MesQ &box) { QTest::mouseClick(box.cmdOK[static_cast<size_t>(GetParam().index)], Qt::LeftButton); });
+    ZZZZZ::MOKBox(QStringLiteral("Write the programs?"));
+    EXPECT_EQ(Declaration_Module::OKSelect, GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MessageBoxButtons,
+                         ::testing::Values(ButtonCase{0, 0}, ButtonCase{1, 1}, ButtonCase{2, 2}),
+                         [](const auto &info) { return buttonName(info.param.index); });
+
+TEST_F(MessageBox, LayoutPutsNoInTheMiddle)
+{
+    whenBoxOpen([](MesQ &box) {
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("Rodev Sondrevik"));
+        EXPECT_EQ(box.size(), QSize(327, 88));
+        EXPECT_EQ(box.Label->text(), QStringLiteral("line one\nline two"));
+        EXPECT_EQ(box.cmdOK[0]->geometry(), QRect(43, 59, 75, 20));
+        EXPECT_EQ(box.cmdOK[2]->geometry(), QRect(130, 59, 75, 20));
+        EXPECT_EQ(box.cmdOK[1]->geometry(), QRect(217, 59, 75, 20));
+        EXPECT_TRUE(box.cmdOK[1]->isDefault());
+        box.cmdOK[0]->click();
+    });
+    ZZZZZ::MqBOX(QStringLiteral("line one\nline two"));
+}
+
+TEST_F(MessageBox, ReturnPressesOk)
+{
+    Declaration_Module::OKSelect = 0;
+    whenBoxOpen([](MesQ &box) { QTest::keyClick(&box, Qt::Key_Return); });
+    ZZZZZ::MOKBox(QStringLiteral("Request again?"));
+    EXPECT_EQ(Declaration_Module::OKSelect, 1);
+}
+
+TEST_F(MessageBox, EscapeAndCloseAnswerNothing)
+{
+    Declaration_Module::OKSelect = 1;
+    whenBoxOpen([](MesQ &box) {
+        QTest::keyClick(&box, Qt::Key_Escape);
+        box.close();
+        EXPECT_TRUE(box.isVisible());
+        EXPECT_EQ(MesQ::current(), &box);
+        // MqBOX cleared the answer before showing the box.
+        EXPECT_EQ(Declaration_Module::OKSelect, 0);
+        box.cmdOK[2]->click();
+    });
+    ZZZZZ::MqBOX(QStringLiteral("Replace?"));
+    EXPECT_EQ(Declaration_Module::OKSelect, 2);
+}
+
+TEST_F(MessageBox, EachQuestionGetsAFreshBox)
+{
+    whenBoxOpen([](MesQ &box) { box.cmdOK[1]->click(); });
+    ZZZZZ::MOKBox(QStringLiteral("first"));
+    EXPECT_EQ(MesQ::current(), nullptr);
+    whenBoxOpen([](MesQ &box) {
+        // MOKBox keeps the previous answer while the box is open.
+        EXPECT_EQ(Declaration_Module::OKSelect, 1);
+        EXPECT_EQ(box.Label->text(), QStringLiteral("second"));
+        box.cmdOK[0]->click();
+    });
+    ZZZZZ::MOKBox(QStringLiteral("second"));
+    EXPECT_EQ(Declaration_Module::OKSelect, 0);
+}
+
+TEST_F(MessageBox, AQuestionWhileABoxWaitsGetsItsOwnBox)
+{
+    whenBoxOpen([](MesQ &outer) {
+        whenBoxOpen([&outer](MesQ &inner) {
+            EXPECT_NE(&inner, &outer);
+            EXPECT_EQ(inner.Label->text(), QStringLiteral("Data not received - request again?"));
+            inner.cmdOK[1]->click();
+        });
+        ZZZZZ::MOKBox(QStringLiteral("Data not received - request again?"));
+        EXPECT_EQ(Declaration_Module::OKSelect, 1);
+        EXPECT_TRUE(outer.isVisible());
+        outer.cmdOK[2]->click();
+    });
+    ZZZZZ::MqBOX(QStringLiteral("Replace?"));
+    EXPECT_EQ(Declaration_Module::OKSelect, 2);
+}
+
+class Transparency : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Declaration_Module::initialize();
+        bankManager.resize(300, 200);
+        piano.resize(300, 200);
+        bankManager.show();
+        piano.show();
+        popup = TransWin::accessor();
+        popup->FFF = nullptr;
+        popup->Slider1->setValue(100);
+    }
+    void TearDown() override { popup->hide(); }
+
+    QWidget bankManager;
+    QWidget piano;
+    TransWin *popup = nullptr;
+};
+
+TEST_F(Transparency, FirstUseLeavesTheWindowOpaque)
+{
+    popup->ShowMe(&bankManager, 7);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->size(), QSize(160, 35));
+    EXPECT_EQ(popup->Slider1->value(), 100);
+    EXPECT_EQ(popup->StaticT->text(), QStringLiteral("100 %"));
+    EXPECT_DOUBLE_EQ(bankManager.windowOpacity(), 1.0);
+    EXPECT_EQ(Declaration_Module::TransPar[7], 0);
+}
+
+TEST_F(Transparency, SliderSetsOpacityAndRemembersIt)
+{
+    popup->ShowMe(&bankManager, 7);
+    popup->Slider1->setValue(10);
+    EXPECT_EQ(popup->StaticT->text(), QStringLiteral("10 %"));
+    EXPECT_NEAR(bankManager.windowOpacity(), 0.10, 0.01);
+    popup->Slider1->setValue(40);
+    EXPECT_NEAR(bankManager.windowOpacity(), 0.40, 0.01);
+    EXPECT_EQ(Declaration_Module::TransPar[7], 40);
+
+    // The combo bank manager shares index 7 and is preset to 40 at once.
+    QWidget comboManager;
+    comboManager.show();
+    popup->FFF = nullptr;
+    popup->Slider1->setValue(100);
+    ASSERT_EQ(Declaration_Module::TransPar[7], 40);
+    popup->ShowMe(&comboManager, 7);
+    EXPECT_EQ(popup->Slider1->value(), 40);
+    EXPECT_EQ(popup->StaticT->text(), QStringLiteral("40 %"));
+
+    // The piano's index has nothing kept: the slider stays, its opacity too.
+    popup->ShowMe(&piano, 9);
+    EXPECT_EQ(popup->Slider1->value(), 40);
+    EXPECT_DOUBLE_EQ(piano.windowOpacity(), 1.0);
+    EXPECT_EQ(Declaration_Module::TransPar[9], 0);
+}
+
+TEST_F(Transparency, WithoutTargetOnlyTheLabelChanges)
+{
+    popup->Slider1->setValue(55);
+    EXPECT_EQ(popup->StaticT->text(), QStringLiteral("55 %"));
+    for (int value : Declaration_Module::TransPar)
+        EXPECT_EQ(value, 0);
+}
+
+TEST_F(Transparency, AGoneTargetIsForgotten)
+{
+    auto *target = new QWidget;
+    target->show();
+    popup->ShowMe(target, 9);
+    delete target;
+    popup->Slider1->setValue(30);
+    EXPECT_EQ(Declaration_Module::TransPar[9], 0);
+}
+
+TEST_F(Transparency, HidesWhenAnotherWindowIsActivated)
+{
+    popup->ShowMe(&bankManager, 7);
+    popup->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
+    bankManager.activateWindow();
+    EXPECT_TRUE(waitFor([this] { return !popup->isVisible(); }));
+    EXPECT_DOUBLE_EQ(bankManager.windowOpacity(), 1.0);
+}
+
+// Stand-ins for the windows the splash opens.
+struct FakeBankBrowser : BankBrowserOpenerView
+{
+    int created = 0;
+    void createBankBrowser() override { ++created; }
+};
+
+struct FakeEditor : EditorWindowOpenerView
+{
+    int shown = 0;
+    void showEditorWindow() override { ++shown; }
+};
+
+class Splash : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Views::registerView<BankBrowserOpenerView>(&browser);
+        Views::registerView<EditorWindowOpenerView>(&editor);
+    }
+    void TearDown() override
+    {
+        Views::unregisterView<BankBrowserOpenerView>(&browser);
+        Views::unregisterView<EditorWindowOpenerView>(&editor);
+        if (Intr::current())
+            Intr::current()->close();
+        QTest::qWait(1);
+    }
+
+    FakeBankBrowser browser;
+    FakeEditor editor;
+};
+
+TEST(SplashPlacement, CentresWithTheFractionDropped)
+{
+    EXPECT_EQ(Intr::splashLeft(1024, 557), 233);
+    EXPECT_EQ(Intr::splashLeft(1920, 557), 681);
+    EXPECT_EQ(Intr::splashLeft(500, 557), -28);
+    EXPECT_EQ(Intr::splashLeft(556, 557), 0);
+}
+
+TEST_F(Splash, SixthTickOpensTheWindowsOnceAndCloses)
+{
+    Intr *splash = Intr::accessor();
+    EXPECT_EQ(Intr::accessor(), splash);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->Timer3->isActive());
+    EXPECT_EQ(splash->Timer3->interval(), 300);
+    EXPECT_EQ(splash->size(), QSize(557, 276));
+    EXPECT_EQ(splash->Pic.size(), QSize(557, 276));
+    EXPECT_TRUE(splash->Labver->text().startsWith(QStringLiteral("Version ")));
+    EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
+
+    splash->Timer3->stop();
+    const int counts[] = {1, 2, 3, 7, 8};
+    for (int count : counts) {
+        splash->Timer3_Action();
+        EXPECT_EQ(splash->g3, count);
+        EXPECT_EQ(browser.created + editor.shown, 0);
+    }
+    splash->Timer3_Action();
+    EXPECT_EQ(browser.created, 1);
+    EXPECT_EQ(editor.shown, 1);
+    EXPECT_FALSE(splash->Timer3->isActive());
+    EXPECT_TRUE(waitFor([] { return Intr::current() == nullptr; }));
+}
+
+TEST_F(Splash, TimerOpensTheWindowsAfterAboutTwoSeconds)
+{
+    // On the offscreen platform windows can be transparent.
+    Intr *splash = Intr::accessor();
+    EXPECT_TRUE(splash->cg);
+    EXPECT_TRUE(splash->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(waitFor([this] { return editor.shown == 1; }, 4000));
+    EXPECT_EQ(browser.created, 1);
+    EXPECT_TRUE(waitFor([] { return Intr::current() == nullptr; }));
+}
+
+// Run under the minimal platform (see CMakeLists.txt), where windows cannot be
+// transparent.
+TEST_F(Splash, OpaqueWhereTheWindowSystemCannotShowTransparency)
+{
+    if (QGuiApplication::platformName() != QLatin1String("minimal"))
+        GTEST_SKIP() << "needs the minimal platform";
+    QString message;
+    QTimer::singleShot(0, [&message] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        message = box->text();
+        box->accept();
+    });
+    Intr *splash = Intr::accessor();
+    EXPECT_EQ(message, QStringLiteral("Couldn't make window transparent"));
+    EXPECT_FALSE(splash->cg);
+    EXPECT_FALSE(splash->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(splash->Pic.size(), QSize(557, 276));
+    EXPECT_TRUE(splash->Timer3->isActive());
+    EXPECT_TRUE(waitFor([this] { return editor.shown == 1; }, 4000));
+}
+
+TEST(AboutBox, OkCloses)
+{
+    About *box = About::accessor();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->size(), QSize(570, 356));
+    EXPECT_TRUE(box->Labver->text().startsWith(QStringLiteral("Oskavell Version: ")));
+    EXPECT_EQ(box->Butt->Caption(), QStringLiteral("OK"));
+    QTest::mouseClick(box->Butt, Qt::LeftButton, {}, QPoint(30, 9));
+    EXPECT_TRUE(waitFor([] { return About::current() == nullptr; }));
+}
+
+TEST(AboutBox, ClosesShortlyAfterLosingTheFront)
+{
+    About *box = About::accessor();
+    box->Event_Deactivate();
+    EXPECT_TRUE(box->Timer1->isActive());
+    EXPECT_TRUE(box->Timer1->isSingleShot());
+    EXPECT_EQ(box->Timer1->interval(), 100);
+    EXPECT_TRUE(waitFor([] { return About::current() == nullptr; }, 1000));
+}
+
+TEST(AboutBox, ModalBoxReturnsWhenClosed)
+{
+    QTimer::singleShot(0, [] {
+        About *box = About::current();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isModal());
+        QTest::mouseClick(box->Butt, Qt::LeftButton, {}, QPoint(30, 9));
+    });
+    About::showModal();
+    EXPECT_TRUE(waitFor([] { return About::current() == nullptr; }));
+}
+
+TEST(TransmitNotice, ShowsTheSlotsAndIsGoneWhenClosed)
+{
+    MsgTr *notice = MsgTr::accessor();
+    EXPECT_EQ(notice->Stat->text(), QStringLiteral("-"));
+    EXPECT_EQ(notice->windowTitle(), QStringLiteral("-"));
+    notice->Stat->setText(QStringLiteral("Transmitting..."));
+    notice->show();
+    for (int slot : {4, 5, 6}) {
+        MsgTr::accessor()->Stat->setText(QStringLiteral("Transmitting... ") + QString::number(slot));
+        EXPECT_EQ(MsgTr::accessor(), notice);
+    }
+    EXPECT_EQ(notice->Stat->text(), QStringLiteral("Transmitting... 6"));
+    notice->close();
+    EXPECT_TRUE(waitFor([] { return MsgTr::current() == nullptr; }));
+    EXPECT_EQ(MsgTr::accessor()->Stat->text(), QStringLiteral("-"));
+    MsgTr::current()->close();
+}
+
+class Preferences : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+        Pref_Module::initialize();
+        Pref_Module::Pref_Control[0] = 1;
+    }
+    void TearDown() override
+    {
+        if (PrefWin::current())
+            PrefWin::current()->close();
+        QTest::qWait(1);
+    }
+
+    QByteArray fileContent() const
+    {
+        QFile file(ZZZZZ::preferencesFolder() + QStringLiteral("t4prf.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Preferences, OpenedAndClosedOnFirstRunWritesTheDefaults)
+{
+    PrefWin *window = PrefWin::accessor();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Preferences"));
+    EXPECT_EQ(window->size(), QSize(492, 311));
+    window->Event_Activate();
+    QTest::mouseClick(window->PushButton1, Qt::LeftButton);
+    EXPECT_TRUE(waitFor([] { return PrefWin::current() == nullptr; }));
+    EXPECT_EQ(fileContent(), QByteArray("\n\n\n\n\n\n1\n0\n0\n") + QByteArray("0\n").repeated(18));
+}
+
+TEST_F(Preferences, ActivationShowsAndStoresTheValues)
+{
+    Pref_Module::Pref_Control = {5, 1, 7};
+    PrefWin *window = PrefWin::accessor();
+    window->Event_Activate();
+    EXPECT_EQ(window->ECcom[0]->currentText(), QStringLiteral("Scroll Up to Increase values"));
+    EXPECT_EQ(Pref_Module::Pref_Control[0], -1);
+    EXPECT_EQ(window->ECcom[1]->currentText(), QStringLiteral("Linear - vertical motion"));
+    // A value with no item of its number selects the first item.
+    EXPECT_EQ(window->ECcom[2]->currentIndex(), 0);
+    EXPECT_EQ(Pref_Module::Pref_Control[2], 0);
+}
+
+TEST_F(Preferences, AChoiceIsStoredAtOnce)
+{
+    PrefWin *window = PrefWin::accessor();
+    window->Event_Activate();
+    window->ECcom[1]->setCurrentIndex(1);
+    EXPECT_EQ(Pref_Module::Pref_Control[1], 1);
+    window->ECcom[0]->setCurrentIndex(1);
+    EXPECT_EQ(Pref_Module::Pref_Control[0], -1);
+    window->ECcom[0]->setCurrentIndex(0);
+    EXPECT_EQ(Pref_Module::Pref_Control[0], 1);
+    window->ECcom[2]->setCurrentIndex(-1);
+    EXPECT_EQ(Pref_Module::Pref_Control[2], 0);
+    window->close();
+    EXPECT_TRUE(fileContent().startsWith("\n\n\n\n\n\n1\n1\n0\n"));
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+#include "platform/SkinPictures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SkinPictures, KnobFramesHaveTheStartUpSizeAndValueBand)
+{
+    const auto &frames = Skin::knobFrames();
+    ASSERT_EQ(frames.size(), 58u);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const QImage &frame = frames[i];
+        ASSERT_EQ(frame.size(), QSize(51, 48)) << "frame " << i;
+        EXPECT_TRUE(frame.depth() == 32);
+        for (int y = 43; y < 48; ++y)
+            for (int x = 0; x < 51; ++x)
+                ASSERT_EQ(frame.pixel(x, y), Skin::PanelColour) << "frame " << i << " at " << x << "," << y;
+    }
+    EXPECT_EQ(frames[57], frames[56]);
+    EXPECT_NE(frames[0], frames[28]);
+    EXPECT_NE(frames[28], frames[56]);
+    // Built once.
+    EXPECT_EQ(&Skin::knobFrames(), &frames);
+}
+
+TEST(SkinPictures, KnobSourcesAreMadeAtTheirSize)
+{
+    for (int k = 0; k < Skin::KnobPositions; ++k)
+        EXPECT_EQ(Skin::sknb(k).size(), QSize(51, 54)) << k;
+    EXPECT_TRUE(Skin::sknb(57).isNull());
+    EXPECT_TRUE(Skin::sknb(-1).isNull());
+}
+
+TEST(SkinPictures, SplashAndItsShape)
+{
+    const QImage &art = Skin::p08spl();
+    const QImage &mask = Skin::p08splmask();
+    EXPECT_EQ(art.size(), QSize(557, 276));
+    EXPECT_EQ(mask.size(), QSize(557, 276));
+    EXPECT_TRUE(art.hasAlphaChannel());
+    // Outside the rounded shape the splash is see-through; inside it is solid.
+    EXPECT_EQ(qAlpha(art.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(art.pixel(556, 275)), 0);
+    EXPECT_EQ(qAlpha(art.pixel(278, 138)), 255);
+    EXPECT_EQ(qGray(mask.pixel(0, 0)), 255);
+    EXPECT_EQ(qGray(mask.pixel(278, 138)), 0);
+}
+
+TEST(SkinPictures, ButtonEdgesAndLeds)
+{
+    struct Case
+    {
+        const QImage &picture;
+        QSize size;
+    };
+    const Case cases[] = {
+        {Skin::TButt_Left(), {128, 18}}, {Skin::TButt_Left_Dn(), {128, 18}}, {Skin::TButt_Right(), {5, 18}},
+        {Skin::TButt_Right_dn(), {5, 18}}, {Skin::IledR0(), {20, 11}},      {Skin::IledR1(), {20, 11}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.picture.size(), c.size);
+    EXPECT_NE(Skin::TButt_Left(), Skin::TButt_Left_Dn());
+    EXPECT_NE(Skin::IledR0(), Skin::IledR1());
+}
+
+} // namespace
