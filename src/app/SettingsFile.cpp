@@ -27,27 +27,9 @@ constexpr int MaxSettingsLines = 101;
 
 QString preferencesFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(folder);
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder.append(QLatin1Char('/'));
-    return folder;
-}
-
-QByteArray Open_File(const QString &path)
-{
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() == 0 || info.size() > MaxOpenFileBytes)
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-bool Save_Settings(const QString &path, const QByteArray &data, QString *error)
-{
-    return LineFiles::writeWholeFile(path, data, error);
+    if (Declarations::app_pref_path.isEmpty())
+        Declarations::findAppPrefPath();
+    return Declarations::app_pref_path;
 }
 
 void initializeSettings()

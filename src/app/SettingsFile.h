@@ -39,19 +39,11 @@ inline const QString SettingsFileName = QStringLiteral("Oskavell.ini");
 // The reserved number of line 34, kept from reading to writing.
 extern int ReservedNumber;
 
-// The user's preferences folder (created when missing), ending with '/'.
-// Settings, preferences, MIDI settings and the autosave file live there.
+// The user's preferences folder (Declarations::app_pref_path, found and
+// created when not yet known), ending with '/'. Settings, preferences, MIDI
+// settings and the autosave file live there. The whole-file routines
+// Open_File and Save_Settings are in files/WholeFiles.h.
 QString preferencesFolder();
-
-// The whole content of a file; empty when the path names no file, the file is
-// empty, cannot be read, or is larger than MaxOpenFileBytes.
-inline constexpr qint64 MaxOpenFileBytes = 64 * 1024 * 1024;
-QByteArray Open_File(const QString &path);
-
-// Replaces the file at path by one whose whole content is data, atomically.
-// Returns false on failure, when the old file stays as it was and error (when
-// given) says why.
-bool Save_Settings(const QString &path, const QByteArray &data, QString *error = nullptr);
 
 // "R" reads the settings file of the preferences folder into sss and the
 // stores; "W" rewrites it from the stores and sss. Any other mode does nothing.
