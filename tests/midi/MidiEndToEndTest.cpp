@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 using namespace Declaration_Module;
 using TestJack::SynthSimulator;
 using TestMidi::hex;
@@ -74,6 +76,8 @@ protected:
     {
         MIDI_OSX_Module::releaseBackend();
         synth.stop();
+        if (HasFailure())
+            std::cerr << "JACK server log:\n" << server.log().toStdString() << std::endl;
         server.stop();
         qunsetenv("RODEV_MIDI_API");
         MIDI_Module::initialize();

@@ -74,9 +74,11 @@ bool JackServer::start(QString *why)
     // The server goes with the test process, however that ends.
     m_process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
 #endif
-    m_process->start(jackd, {QStringLiteral("-r"), QStringLiteral("-n"), m_name, QStringLiteral("-d"),
-                             QStringLiteral("dummy"), QStringLiteral("-r"), QStringLiteral("48000"),
-                             QStringLiteral("-p"), QStringLiteral("256")});
+    // Synchronous mode with a generous client time-out: on a loaded test
+    // machine a late client is waited for, so no MIDI event is lost in an xrun.
+    m_process->start(jackd, {QStringLiteral("-r"), QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("5000"),
+                             QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
+                             QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
     if (!m_process->waitForStarted(5000)) {
         *why = QStringLiteral("jackd did not start: ") + m_process->errorString();
         stop();
