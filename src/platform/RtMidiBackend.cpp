@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #ifdef RODEV_HAVE_JACK

@@ -6,12 +6,14 @@
 #include "midi/DeviceInquiry.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/PortLayer.h"
+#include "platform/RtMidiBackend.h"
 #include "support/JackMidiPeer.h"
 #include "support/JackServer.h"
 #include "support/MidiViewFakes.h"
 #include "support/SynthSimulator.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,18 @@ TEST_F(MidiEndToEnd, TheVirtualPortsAreListedUnderTheirNames)
     for (const QString &name : sources + destinations)
         EXPECT_FALSE(name.startsWith(QStringLiteral("Rodev:")) || name.startsWith(QStringLiteral("Rodev In:")))
             << name.toStdString();
+}
+
+TEST_F(MidiEndToEnd, WithoutAlsaJackIsUsedUnasked)
+{
+    if (QFileInfo::exists(QStringLiteral("/dev/snd/seq")))
+        GTEST_SKIP() << "this machine has an ALSA sequencer, which comes first";
+    qunsetenv("RODEV_MIDI_API");
+    EXPECT_EQ(MidiPlatform::chooseMidiApi(), MidiPlatform::MidiApi::Jack);
+    openPorts();
+    Program_Module::SelectCmb(0, 9);
+    ASSERT_TRUE(waitUntil([&] { return T4_CMBE->Data == synth.combo(9); }, Patience));
+    EXPECT_EQ(TRT_COMB[0][9]->Data, synth.combo(9));
 }
 
 TEST_F(MidiEndToEnd, SelectingBankCProgramSixSendsItsBytesAndTheReplyLands)
