@@ -1,7 +1,8 @@
 #include "SettingsFile.h"
 
 #include "LineFiles.h"
-#include "PortAndNoteStores.h"
+#include "midi/MidiState.h"
+#include "piano/KeyPianoState.h"
 #include "core/Stores.h"
 
 #include <QDir>

@@ -48,6 +48,10 @@ public:
 
     int byteAt(int offset) const;
 
+    // Shows the whole record (it is an edit buffer just replaced) through the
+    // registered RecordDisplayView; with none registered nothing happens.
+    void Display();
+
     // Record offset of the first byte of a voice, or -1 for an unknown id.
     static int voiceStart(int voiceId);
 

@@ -48,6 +48,10 @@ public:
 
     // Byte at an offset, or 0 when the block is shorter.
     int byteAt(int offset) const;
+
+    // Shows the whole record (it is an edit buffer just replaced) through the
+    // registered RecordDisplayView; with none registered nothing happens.
+    void Display();
 };
 
 using ProgramRef = std::shared_ptr<Rodev_program>;

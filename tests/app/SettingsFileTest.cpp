@@ -1,4 +1,5 @@
-#include "app/PortAndNoteStores.h"
+#include "midi/MidiState.h"
+#include "piano/KeyPianoState.h"
 #include "app/SettingsFile.h"
 #include "core/Stores.h"
 #include "files/WholeFiles.h"

@@ -1,0 +1,124 @@
+// The two speed figures of the MIDI layer that the README reports.
+#include "core/DumpMessages.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "core/BankBrowserViews.h"
+#include "midi/MidiSenders.h"
+#include "midi/MidiState.h"
+#include "midi/PortLayer.h"
+#include "midi/ReceiveDispatch.h"
+#include "piano/KeyPianoState.h"
+#include "platform/MidiBackend.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QByteArray sample(int n, int seed)
+{
+    QByteArray b(n, '\0');
+    for (int i = 0; i < n; ++i)
+        b[i] = static_cast<char>((i * 37 + seed) & 0xFF);
+    return b;
+}
+
+void freshStores()
+{
+    Declaration_Module::initialize();
+    Program_Module::initialize();
+    Declarations::initialize();
+    MIDI_Module::initialize();
+    Key_Piano_Module::initializeNoteState();
+    Program_Module::openEditBuffers();
+    Declarations::buildQHEAD();
+    for (auto &bank : Declaration_Module::EVL_PROG)
+        for (auto &slot : bank) {
+            slot = std::make_shared<Rodev_program>();
+            slot->SetData(sample(Rodev_program::Size, 1));
+        }
+}
+
+// A MIDI service that takes every message and does nothing with it: the port
+// itself is left out of the figure.
+class DiscardingBackend : public MidiPlatform::MidiBackend
+{
+public:
+    bool open() override { return true; }
+    void close() override {}
+    bool createVirtualSource(const QString &) override { return true; }
+    bool createVirtualDestination(const QString &) override { return true; }
+    QList<MidiPlatform::Endpoint> sources() override { return {}; }
+    QList<MidiPlatform::Endpoint> destinations() override { return {}; }
+    void connectSource(MidiPlatform::Input, const QString &) override {}
+    void disconnectSource(MidiPlatform::Input) override {}
+    void connectDestination(const QString &) override {}
+    void disconnectDestination() override {}
+    void send(MidiPlatform::Output, const QByteArray &message) override { benchmark::DoNotOptimize(message.size()); }
+};
+
+void openDiscardingPorts()
+{
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    MIDI_OSX_Module::setBackendFactory([] { return std::make_unique<DiscardingBackend>(); });
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+}
+
+struct StatusLabel : BankBrowserStatusView
+{
+    QString last;
+    void setStatP(const QString &t) override { last = t; }
+    void setStatR(const QString &) override {}
+};
+
+} // namespace
+
+// A program dump from the synth input, from the bytes in to the record stored
+// in its bank slot and in the edit buffer.
+static void receiveProgramDump(benchmark::State &state)
+{
+    freshStores();
+    Rodev_program source;
+    source.SetData(sample(Rodev_program::Size, 9));
+    const QByteArray dump = ZZZZZ::Format_Rodev_Program(source, 2, 5);
+    for (auto _ : state) {
+        MIDI_Module::SysexFilter(dump);
+        benchmark::DoNotOptimize(Declaration_Module::EVL_PROG[2][5]->Data.constData());
+    }
+    if (Declaration_Module::EVL_PROG[2][5]->Data.left(384) != source.Data.left(384))
+        state.SkipWithError("the dump was not stored");
+}
+BENCHMARK(receiveProgramDump);
+
+// One parameter change built and handed to the port as four controller messages.
+static void sendNrpn(benchmark::State &state)
+{
+    freshStores();
+    openDiscardingPorts();
+    int number = 0;
+    for (auto _ : state) {
+        MIDI_Module::Send_NRPN(number, 100);
+        number = (number + 1) & 0x1FF;
+    }
+    MIDI_OSX_Module::releaseBackend();
+}
+BENCHMARK(sendNrpn);
+
+// The same with the bank browser's status label registered, which gets the text.
+static void sendNrpnWithStatusLabel(benchmark::State &state)
+{
+    freshStores();
+    openDiscardingPorts();
+    StatusLabel label;
+    Views::registerView<BankBrowserStatusView>(&label);
+    int number = 0;
+    for (auto _ : state) {
+        MIDI_Module::Send_NRPN(number, 100);
+        number = (number + 1) & 0x1FF;
+    }
+    Views::unregisterView<BankBrowserStatusView>(&label);
+    MIDI_OSX_Module::releaseBackend();
+}
+BENCHMARK(sendNrpnWithStatusLabel);

@@ -1,0 +1,185 @@
+#include "DumpReceivers.h"
+
+#include "BankLists.h"
+#include "DumpMessages.h"
+#include "ReceiveWindowView.h"
+#include "Stores.h"
+#include "ViewRegistry.h"
+#include "ZAD_Zip.h"
+
+namespace Program_Module {
+
+namespace {
+
+constexpr int ProgramPackedLength = 439;
+constexpr int ComboPackedLength = 1171;
+constexpr int LastSlot = Declaration_Module::BankSlots - 1;
+
+int byteAt(const QByteArray &message, int i)
+{
+    return static_cast<unsigned char>(message[i]);
+}
+
+QString bankLetter(int bank)
+{
+    return QString(QChar(u'A' + bank));
+}
+
+template <typename Record>
+void takeData(std::shared_ptr<Record> &holder, const QByteArray &data)
+{
+    if (!holder)
+        holder = std::make_shared<Record>();
+    holder->SetData(data);
+}
+
+template <typename Call>
+void receiveWindow(Call &&call)
+{
+    Views::notify<ReceiveWindowView>(call);
+}
+
+bool validPart()
+{
+    return CUR_CHANNEL >= 0 && CUR_CHANNEL < static_cast<int>(Declaration_Module::T4_PRGE.size());
+}
+
+// The bulk path of a program dump: store by its address, then the next link of the chain.
+void receiveProgramInBulk(int bank, int number, const QByteArray &data)
+{
+    takeData(Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(number)], data);
+    receiveWindow([&](ReceiveWindowView &w) { w.setProgress(number + 1); });
+    PrgBankList(bank, number);
+
+    const int type = MIDI_Module::Receive_TYPE;
+    const bool oneBank = type >= 1 && type <= 4;
+    if (!oneBank && type != 7)
+        return;
+    if (number < LastSlot) {
+        receiveWindow([&](ReceiveWindowView &w) {
+            w.setStatus(QStringLiteral("Receiving Programs %1 : %2").arg(bankLetter(bank)).arg(number + 1));
+            w.Fire_Req(5, bank, number + 1);
+        });
+    } else if (oneBank) {
+        receiveWindow([&](ReceiveWindowView &w) {
+            w.setStatus(QStringLiteral("Bank %1 Received").arg(bankLetter(type - 1)));
+            w.closeWindow();
+        });
+    } else if (bank < Declaration_Module::ProgramBanks - 1) {
+        receiveWindow([&](ReceiveWindowView &w) {
+            w.setStatus(QStringLiteral("Receiving Bank %1 Program: %2").arg(bankLetter(bank)).arg(number + 1));
+            w.Fire_Req(5, bank + 1, 0);
+        });
+    } else {
+        receiveWindow([&](ReceiveWindowView &w) {
+            w.setStatus(QStringLiteral("Receiving Combo  : 1"));
+            w.Fire_Req(0x21, bank, 0);
+        });
+    }
+}
+
+void receiveComboInBulk(int number, const QByteArray &data)
+{
+    takeData(Declaration_Module::TRT_COMB[0][static_cast<size_t>(number)], data);
+    receiveWindow([&](ReceiveWindowView &w) { w.setProgress(number + 1); });
+    CmbBankList(0, number);
+
+    const int type = MIDI_Module::Receive_TYPE;
+    if (type != 9 && type != 7)
+        return;
+    if (number < LastSlot) {
+        receiveWindow([&](ReceiveWindowView &w) {
+            w.setStatus(QStringLiteral("Receiving Combo  : %1").arg(number + 1));
+            w.Fire_Req(0x21, 0, number + 1);
+        });
+    } else {
+        receiveWindow([&](ReceiveWindowView &w) {
+            w.setStatus(type == 9 ? QStringLiteral("Bank  Received") : QStringLiteral("Data Received"));
+            w.closeWindow();
+        });
+    }
+}
+
+} // namespace
+
+void Rec_Sound_Dump(const QByteArray &message)
+{
+    using namespace Declaration_Module;
+    bool addressed = false;
+    int bank = 0;
+    int number = 0;
+    QByteArray packed;
+    if (message.size() == ZZZZZ::ProgramDumpLength) {
+        bank = byteAt(message, 4);
+        number = byteAt(message, 5);
+        if (bank >= ProgramBanks || number > LastSlot)
+            return;
+        addressed = true;
+        packed = message.mid(6, ProgramPackedLength);
+    } else if (message.size() == ZZZZZ::ProgramEditDumpLength) {
+        packed = message.mid(4, ProgramPackedLength);
+    } else {
+        return;
+    }
+    const QByteArray data = ZAD_Zip::UnPackData(packed);
+    if (data.size() != Rodev_program::Size)
+        return;
+
+    if (Receive_ON) {
+        // During a bulk transfer only addressed dumps are stored, by their address.
+        if (addressed)
+            receiveProgramInBulk(bank, number, data);
+        return;
+    }
+    if (!validPart())
+        return;
+    if (addressed) {
+        Cur_SBn = bank;
+        Cur_SPr = number;
+        takeData(EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(number)], data);
+    }
+    ProgramRef &part = T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
+    takeData(part, data);
+    if (addressed)
+        PrgBankList(bank, number);
+    part->Display();
+}
+
+void Rec_Combo_Dump(const QByteArray &message)
+{
+    using namespace Declaration_Module;
+    bool addressed = false;
+    int number = 0;
+    QByteArray packed;
+    if (message.size() == ZZZZZ::ComboDumpLength) {
+        number = byteAt(message, 4);
+        if (number > LastSlot)
+            return;
+        addressed = true;
+        packed = message.mid(5, ComboPackedLength);
+    } else if (message.size() == ZZZZZ::ComboEditDumpLength) {
+        packed = message.mid(4, ComboPackedLength);
+    } else {
+        return;
+    }
+    const QByteArray data = ZAD_Zip::UnPackData(packed);
+    if (data.size() != Rodev_Combo::Size)
+        return;
+
+    if (Receive_ON) {
+        if (addressed)
+            receiveComboInBulk(number, data);
+        return;
+    }
+    if (addressed) {
+        Cur_CBn = 0;
+        Cur_CPr = number;
+        takeData(TRT_COMB[0][static_cast<size_t>(number)], data);
+    }
+    takeData(T4_CMBE, data);
+    if (addressed)
+        CmbBankList(0, number);
+    T4_CMBE->Display();
+}
+
+} // namespace Program_Module

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+
+// The dump receivers: a complete program or combo dump applied to the
+// editor's stores. Called by the sysex dispatch with GONOT set.
+namespace Program_Module {
+
+// A 446-byte program dump (bank 0-3 at offset 4, program 0-127 at offset 5)
+// or a 444-byte program edit-buffer dump. Any other length, or an address out
+// of range, changes nothing. Outside a bulk transfer the dump becomes the
+// current program (bank dumps also go into their slot and make it current);
+// during one it goes into its bank slot and drives the Receive window.
+void Rec_Sound_Dump(const QByteArray &message);
+// A 1177-byte combo dump (combo 0-127 at offset 4) or a 1176-byte combo
+// edit-buffer dump, the same way.
+void Rec_Combo_Dump(const QByteArray &message);
+
+} // namespace Program_Module

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The bulk Receive window M_REC, which the dump receivers drive during a bulk
+// receive: its progress bar PBar, status text Stat, next request and close.
+struct ReceiveWindowView
+{
+    virtual ~ReceiveWindowView() = default;
+    // Schedules the next request of the chain (Dump_Reqest kind, hi, lo) on the
+    // window's pacing timer and stops its reply time-out.
+    virtual void Fire_Req(int kind, int hi, int lo) = 0;
+    virtual void setProgress(int value) = 0;
+    virtual void setStatus(const QString &text) = 0;
+    // Closes the window, which ends the transfer.
+    virtual void closeWindow() = 0;
+};

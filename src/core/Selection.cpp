@@ -1,0 +1,52 @@
+#include "Selection.h"
+
+#include "BankBrowserViews.h"
+#include "Stores.h"
+#include "ViewRegistry.h"
+#include "midi/DumpRequests.h"
+#include "midi/MidiSenders.h"
+
+namespace Program_Module {
+
+void SelectPrg(int bank, int program)
+{
+    if (program == -1)
+        return;
+    if (bank < 0 || bank >= Declaration_Module::ProgramBanks || program < 0 || program >= Declaration_Module::BankSlots)
+        return;
+    Cur_SBn = bank;
+    Cur_SPr = program;
+    Views::notify<BankBrowserSelectionView>([&](BankBrowserSelectionView &view) {
+        for (int list = 0; list < Declaration_Module::ProgramBanks; ++list) {
+            if (list != bank)
+                view.selectProgramRow(list, -1);
+        }
+        view.selectProgramRow(bank, program);
+    });
+    if (Declarations::GONOT)
+        return;
+    const int channel = MIDI_Module::currentPartChannel();
+    MIDI_Module::Send_CC(true, 0xB0 + channel, 32, Cur_SBn);
+    MIDI_Module::Send_CC(true, 0xC0 + channel, Cur_SPr, Cur_SPr);
+    ZAD_MIDI_Module::Dump_Reqest(5, Cur_SBn, Cur_SPr);
+    ZAD_MIDI_Module::Dump_Reqest(5, Cur_SBn, Cur_SPr);
+}
+
+void SelectCmb(int bank, int combo)
+{
+    if (combo == -1)
+        return;
+    if (bank != 0 || combo < 0 || combo >= Declaration_Module::BankSlots)
+        return;
+    Cur_CBn = bank;
+    Cur_CPr = combo;
+    Views::notify<BankBrowserSelectionView>([&](BankBrowserSelectionView &view) { view.selectComboRow(bank, combo); });
+    if (Declarations::GONOT)
+        return;
+    const int channel = MIDI_Module::currentPartChannel();
+    MIDI_Module::Send_CC(true, 0xB0 + channel, 32, Cur_CBn);
+    MIDI_Module::Send_CC(true, 0xC0 + channel, Cur_CPr, Cur_CPr);
+    ZAD_MIDI_Module::Dump_Reqest(0x21, Cur_CBn, Cur_CPr);
+}
+
+} // namespace Program_Module

@@ -1,0 +1,14 @@
+#pragma once
+
+// Making a bank slot the current program or combo.
+namespace Program_Module {
+
+// Records the selection, shows it as the selected row of the bank browser's
+// lists and, unless GONOT is set, switches the synth to that slot (bank
+// select and program change on the current part's channel) and asks for its
+// dump (twice for a program, once for a combo). Number -1 does nothing; so
+// does a bank or number outside the banks.
+void SelectPrg(int bank, int program);
+void SelectCmb(int bank, int combo);
+
+} // namespace Program_Module

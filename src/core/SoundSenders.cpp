@@ -1,0 +1,114 @@
+#include "SoundSenders.h"
+
+#include "BankBrowserViews.h"
+#include "BankLists.h"
+#include "DumpMessages.h"
+#include "Stores.h"
+#include "ViewRegistry.h"
+#include "midi/MidiSenders.h"
+#include "midi/SysexDispatch.h"
+
+namespace ZZZZZ {
+
+namespace {
+
+bool validProgramSlot(int bank, int slot)
+{
+    return bank >= 0 && bank < Declaration_Module::ProgramBanks && slot >= 0 && slot < Declaration_Module::BankSlots;
+}
+
+bool validComboSlot(int bank, int slot)
+{
+    return bank == 0 && slot >= 0 && slot < Declaration_Module::BankSlots;
+}
+
+ProgramRef currentPart()
+{
+    const int part = Program_Module::CUR_CHANNEL;
+    if (part < 0 || part >= static_cast<int>(Declaration_Module::T4_PRGE.size()))
+        return {};
+    return Declaration_Module::T4_PRGE[static_cast<size_t>(part)];
+}
+
+} // namespace
+
+void Send_Edit_Program(Rodev_program &program, bool copy)
+{
+    using Declaration_Module::MIDIOutXBuffer;
+    MIDIOutXBuffer = Format_Rodev_Program_Edit(program);
+    if (copy) {
+        if (ProgramRef part = currentPart()) {
+            part->CopyFrom(program);
+            part->Display();
+        }
+    } else {
+        const QByteArray name = program.Name();
+        Views::notify<BankBrowserLcdView>([&](BankBrowserLcdView &lcd) { lcd.LCD_P_Set_Prg(name); });
+    }
+    // With E_FIX set the program goes out as single parameter changes through
+    // the parameter road instead of this dump; that road is not here yet.
+    if (!Program_Module::E_FIX)
+        MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
+}
+
+void Send_Edit_Combo(Rodev_Combo &combo, bool copy)
+{
+    using Declaration_Module::MIDIOutXBuffer;
+    MIDIOutXBuffer = Format_Rodev_Combo_Edit(combo);
+    if (copy) {
+        if (Declaration_Module::T4_CMBE) {
+            Declaration_Module::T4_CMBE->CopyFrom(combo);
+            Declaration_Module::T4_CMBE->Display();
+        }
+    } else {
+        const QByteArray name = combo.Name();
+        Views::notify<BankBrowserLcdView>([&](BankBrowserLcdView &lcd) { lcd.LCD_C_Set_Prg(name); });
+    }
+    MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
+}
+
+void Send_Write_Program(Rodev_program &program, int bank, int slot)
+{
+    if (!validProgramSlot(bank, slot))
+        return;
+    using Declaration_Module::MIDIOutXBuffer;
+    MIDIOutXBuffer = Format_Rodev_Program(program, bank, slot);
+    // The written dump is taken in exactly as if the synth had sent it: the
+    // slot becomes the current program and the edit buffer holds the dump.
+    const QByteArray dump = MIDIOutXBuffer;
+    ZAD_MIDI_Module::MIDIExclRec(dump);
+    PUSHpr(program, bank, slot);
+    Program_Module::PrgBankList(bank, slot);
+    MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
+}
+
+void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
+{
+    if (!validComboSlot(bank, slot))
+        return;
+    using Declaration_Module::MIDIOutXBuffer;
+    MIDIOutXBuffer = Format_Rodev_Combo(combo, bank, slot);
+    PUSHcb(combo, bank, slot);
+    Program_Module::CmbBankList(bank, slot);
+    MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
+}
+
+void PUSHpr(const Rodev_program &program, int bank, int slot)
+{
+    if (!validProgramSlot(bank, slot))
+        return;
+    auto copy = std::make_shared<Rodev_program>();
+    copy->CopyFrom(program);
+    Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(copy);
+}
+
+void PUSHcb(const Rodev_Combo &combo, int bank, int slot)
+{
+    if (!validComboSlot(bank, slot))
+        return;
+    auto copy = std::make_shared<Rodev_Combo>();
+    copy->CopyFrom(combo);
+    Declaration_Module::TRT_COMB[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(copy);
+}
+
+} // namespace ZZZZZ

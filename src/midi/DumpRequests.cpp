@@ -1,0 +1,49 @@
+#include "midi/DumpRequests.h"
+
+#include "core/Stores.h"
+#include "midi/MidiSenders.h"
+
+namespace ZAD_MIDI_Module {
+
+namespace {
+
+bool dataByte(int value)
+{
+    return value >= 0 && value <= 0x7F;
+}
+
+} // namespace
+
+void Dump_Reqest(int kind, int a, int b)
+{
+    QByteArray arguments;
+    switch (kind) {
+    case 0x05:
+        if (!dataByte(a) || !dataByte(b))
+            return;
+        arguments.append(static_cast<char>(a));
+        arguments.append(static_cast<char>(b));
+        break;
+    case 0x21:
+        if (!dataByte(b))
+            return;
+        arguments.append(static_cast<char>(b));
+        break;
+    case 0x06:
+    case 0x0E:
+    case 0x30:
+    case 0x31:
+    case 0x38:
+        break;
+    default:
+        return;
+    }
+    QByteArray message = Declarations::QHEAD;
+    message.append(static_cast<char>(kind));
+    message.append(arguments);
+    message.append('\xF7');
+    Declaration_Module::MIDIOutXBuffer = message;
+    MIDI_Module::Send_sysex(true, Declaration_Module::MIDIOutXBuffer);
+}
+
+} // namespace ZAD_MIDI_Module

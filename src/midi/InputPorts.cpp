@@ -1,0 +1,100 @@
+#include "midi/InputPorts.h"
+
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "midi/MidiSenders.h"
+#include "midi/MidiState.h"
+#include "midi/ReceiveDispatch.h"
+#include "midi/SysexDispatch.h"
+#include "piano/KeyPianoState.h"
+#include "piano/VPianoView.h"
+
+#include <utility>
+
+namespace {
+
+int byteAt(const QByteArray &packet, qsizetype i)
+{
+    return i < packet.size() ? static_cast<unsigned char>(packet[i]) : -1;
+}
+
+void lightKey(int status, int key, bool on)
+{
+    if (Key_Piano_Module::VPiano_Win <= 0 || key < 0 || key > 0x7F)
+        return;
+    if (status % 16 != MIDI_Module::currentPartChannel())
+        return;
+    Views::notify<VPianoKeysView>([&](VPianoKeysView &piano) {
+        if (on)
+            piano.NoteON(key);
+        else
+            piano.NoteOFF(key);
+    });
+}
+
+} // namespace
+
+void MIDIInPortInClass::Event_Read(const QByteArray &packet)
+{
+    MIDI_Module::SysexFilter(packet);
+}
+
+void MIDIInPortKbdClass::Event_Read(const QByteArray &packet)
+{
+    if (packet.isEmpty())
+        return;
+    const int b0 = byteAt(packet, 0);
+    const int b1 = byteAt(packet, 1);
+    const int b2 = byteAt(packet, 2);
+    if (b0 >= 0xF1) {
+        if (MIDI_Module::ClockOn)
+            MIDI_Module::Send_CC(true, b0, b1, b2);
+    } else if (b0 >= 0x80 && b0 <= 0x9F) {
+        MIDI_Module::Send_CC(true, b0, b1, b2);
+        lightKey(b0, b1, b0 >= 0x90);
+    } else if (b0 >= 0xA0 && b0 <= 0xEF) {
+        MIDI_Module::Send_CC(true, b0, b1, b2);
+    }
+    // F0 (sysex) and data bytes without a status: not a short message.
+}
+
+void MIDIInVirtual::Event_Read(const QByteArray &packet)
+{
+    if (packet.isEmpty())
+        return;
+    const int b0 = byteAt(packet, 0);
+    if (b0 == 0xF0 || b0 == 0xF7 || b0 <= 0x7F) {
+        if (MIDI_Module::VsysexOn)
+            SysFilt(packet);
+    } else if (b0 >= 0xF1) {
+        if (MIDI_Module::ClockOn)
+            MIDI_Module::Send_CC(false, b0, byteAt(packet, 1), byteAt(packet, 2));
+    } else {
+        MIDI_Module::Send_CC(false, b0, byteAt(packet, 1), byteAt(packet, 2));
+    }
+}
+
+void MIDIInVirtual::SysFilt(const QByteArray &block)
+{
+    if (block.isEmpty())
+        return;
+    const int b0 = byteAt(block, 0);
+    if (b0 == 0xF0) {
+        VMIDIMes = block;
+    } else if (b0 <= 0x7F || b0 == 0xF7) {
+        if (VMIDIMes.isEmpty())
+            return; // no message in progress
+        VMIDIMes.append(block);
+    } else {
+        return;
+    }
+    if (VMIDIMes.size() > MaxSysexLength) {
+        VMIDIMes.clear();
+        return;
+    }
+    if (byteAt(VMIDIMes, VMIDIMes.size() - 1) == 0xF7) {
+        const QByteArray message = std::exchange(VMIDIMes, QByteArray());
+        if (ZAD_MIDI_Module::isCompleteSysex(message))
+            MIDI_Module::Send_sysex(false, message);
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// The windows and handlers that the MIDI layer reaches, registered by the
+// code that owns them (Views::registerView). With none registered, the call
+// does nothing.
+
+#include <QByteArray>
+#include <QString>
+
+// The MIDI monitor window "Debug": one line per sysex message received
+// (PrintXR) or sent (PrintXS). Called only while Declarations::DebugOn is set.
+struct MidiMonitorView
+{
+    virtual ~MidiMonitorView() = default;
+    virtual void PrintXR(const QByteArray &message) = 0;
+    virtual void PrintXS(const QByteArray &message) = 0;
+};
+
+// The status line "Stat" of the MIDI Setup window. The device inquiry writes
+// it through the window's accessor, which creates the window when needed:
+// whoever registers this view does the same.
+struct MidiSetupStatusView
+{
+    virtual ~MidiSetupStatusView() = default;
+    virtual void setStat(const QString &text) = 0;
+};
+
+// The editor's mode switch (48 program, 49 combo, 100 multi); the sysex
+// dispatch passes request false, so nothing is asked of the synth.
+struct ModeSwitchHandler
+{
+    virtual ~ModeSwitchHandler() = default;
+    virtual void Switch_Mode(int mode, bool request) = 0;
+};
+
+// The reader of the synth's global-parameter dump (command 0Fh); called with
+// GONOT set and the whole message.
+struct GlobalDumpHandler
+{
+    virtual ~GlobalDumpHandler() = default;
+    virtual void Main_Dump(const QByteArray &message) = 0;
+};
+
+// The drain of the received-NRPN queue MIDI_Module::PRMC: asked to run about
+// 10 ms after an NRPN was queued (a single-shot timer).
+struct ParameterDrainHandler
+{
+    virtual ~ParameterDrainHandler() = default;
+    virtual void startParameterDrain() = 0;
+};
+
+// The sequencer's step-entry window, registered while it is open: a played
+// note sets the selected step.
+struct StepEntryView
+{
+    virtual ~StepEntryView() = default;
+    virtual void ChangeByKey(int note) = 0;
+};
+
+// Plain message boxes and quitting, owned by the application shell.
+struct MidiUserNotice
+{
+    virtual ~MidiUserNotice() = default;
+    virtual void showMessage(const QString &text) = 0;
+    // Ends the application with exit code 0 through its ordinary shut-down.
+    virtual void quitApplication() = 0;
+};

@@ -1,0 +1,283 @@
+#include "midi/PortLayer.h"
+
+#include "core/ViewRegistry.h"
+#include "midi/InputPorts.h"
+#include "midi/MidiSettingsFile.h"
+#include "midi/MidiState.h"
+#include "midi/MidiViews.h"
+#include "platform/RtMidiBackend.h"
+
+namespace MIDI_OSX_Module {
+
+const QString VirtualSourceName = QStringLiteral("Rodev V-Output Port");
+const QString VirtualDestinationName = QStringLiteral("Rodev V-Input Port");
+
+QList<QString> realSources;
+QList<QString> realDestinations;
+QString currentDest;
+QString currentSource;
+QString currentSourceKBD;
+std::unique_ptr<MIDIInVirtual> outportVIR;
+
+namespace {
+
+using MidiPlatform::Input;
+using MidiPlatform::Output;
+
+BackendFactory &factory()
+{
+    static BackendFactory f;
+    return f;
+}
+
+std::unique_ptr<MidiPlatform::MidiBackend> &currentBackend()
+{
+    static std::unique_ptr<MidiPlatform::MidiBackend> b;
+    return b;
+}
+
+void route(Input input, const QByteArray &message)
+{
+    switch (input) {
+    case Input::Synth:
+        MIDIInPortInClass::Event_Read(message);
+        break;
+    case Input::Keyboard:
+        MIDIInPortKbdClass::Event_Read(message);
+        break;
+    case Input::VirtualDestination:
+        if (outportVIR)
+            outportVIR->Event_Read(message);
+        break;
+    }
+}
+
+// Fills a name list and an endpoint list from one listing.
+void takeListing(const QList<MidiPlatform::Endpoint> &endpoints, int &count,
+                 std::array<QString, MIDI_Module::MaxListedPorts + 1> &names, QList<QString> &ids)
+{
+    ids.clear();
+    count = 0;
+    for (const auto &endpoint : endpoints) {
+        if (count >= MIDI_Module::MaxListedPorts)
+            break;
+        ++count;
+        names[static_cast<size_t>(count)] = endpoint.name;
+        ids.append(endpoint.id);
+    }
+}
+
+// The number of the last listed port with that name, or -1.
+int lastMatch(const QString &saved, int count, const std::array<QString, MIDI_Module::MaxListedPorts + 1> &names)
+{
+    int number = -1;
+    for (int k = 0; k < count; ++k) {
+        if (saved == names[static_cast<size_t>(k + 1)])
+            number = k;
+    }
+    return number;
+}
+
+// One activation: port, endpoint list, number, current endpoint, name variable, name list.
+template <typename Connect>
+void activate(int &number, const QList<QString> &endpoints, QString &current, QString &name,
+              const std::array<QString, MIDI_Module::MaxListedPorts + 1> &names, Connect connect)
+{
+    if (number < 0) {
+        current.clear();
+        name.clear();
+        return;
+    }
+    if (number >= endpoints.size()) {
+        current.clear();
+        number = -1;
+        return;
+    }
+    current = endpoints[number];
+    connect(current);
+    name = names[static_cast<size_t>(number + 1)];
+}
+
+} // namespace
+
+void setBackendFactory(BackendFactory f)
+{
+    factory() = std::move(f);
+}
+
+MidiPlatform::MidiBackend *backend()
+{
+    return currentBackend().get();
+}
+
+void releaseBackend()
+{
+    currentBackend().reset();
+    outportVIR.reset();
+    realSources.clear();
+    realDestinations.clear();
+    currentDest.clear();
+    currentSource.clear();
+    currentSourceKBD.clear();
+}
+
+void Initialize_MIDI_OSX()
+{
+    using namespace MIDI_Module;
+    ReadWriteMIDI(QStringLiteral("R"));
+    outportVIR = std::make_unique<MIDIInVirtual>();
+
+    // The new backend replaces the last one, whose virtual destination goes with it.
+    currentBackend().reset();
+    currentBackend() = factory() ? factory()() : std::make_unique<MidiPlatform::RtMidiBackend>();
+    MidiPlatform::MidiBackend *midi = currentBackend().get();
+    midi->setInputHandler(route);
+    if (!midi->open()) {
+        Views::notify<MidiUserNotice>(
+            [](MidiUserNotice &notice) { notice.showMessage(QStringLiteral("Couldn't create a MIDI Client...")); });
+    }
+    midi->createVirtualSource(VirtualSourceName);
+    midi->createVirtualDestination(VirtualDestinationName);
+
+    GetDeviceNamesOSX();
+    MIDI_IN_NUMBER = -1;
+    MIDI_OUT_NUMBER = -1;
+    MIDI_KBD_NUMBER = -1;
+    // Of several ports with the saved name, the one listed last is taken.
+    MIDI_IN_NUMBER = lastMatch(MIDI_IN_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
+    MIDI_KBD_NUMBER = lastMatch(MIDI_KBD_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
+    MIDI_OUT_NUMBER = lastMatch(MIDI_OUT_STRING, MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
+    if (MIDI_OUT_NUMBER >= 0)
+        MIDI_OUT_OSX_ACTIVATE();
+    if (MIDI_IN_NUMBER >= 0)
+        MIDI_IN_OSX_ACTIVATE();
+    if (MIDI_KBD_NUMBER >= 0)
+        MIDI_KBD_OSX_ACTIVATE();
+}
+
+void KillMIDI_OSX()
+{
+    MIDI_Module::ReadWriteMIDI(QStringLiteral("W"));
+    if (MidiPlatform::MidiBackend *midi = backend())
+        midi->close();
+    MIDI_OUT_OSX_DEACTIVATE();
+    MIDI_IN_OSX_DEACTIVATE();
+    MIDI_KBD_OSX_DEACTIVATE();
+}
+
+void GetDeviceNamesOSX()
+{
+    MSBSetupDestinations();
+    MSBSetupSources();
+}
+
+void MSBSetupDestinations()
+{
+    MidiPlatform::MidiBackend *midi = backend();
+    takeListing(midi ? midi->destinations() : QList<MidiPlatform::Endpoint>(), MIDI_Module::MIDIPORT_OUT_COUNT,
+                MIDI_Module::MIDIPORT_OUT_NAME, realDestinations);
+}
+
+void MSBSetupSources()
+{
+    MidiPlatform::MidiBackend *midi = backend();
+    takeListing(midi ? midi->sources() : QList<MidiPlatform::Endpoint>(), MIDI_Module::MIDIPORT_IN_COUNT,
+                MIDI_Module::MIDIPORT_IN_NAME, realSources);
+}
+
+void MIDI_OUT_OSX_ACTIVATE()
+{
+    MIDI_OUT_OSX_DEACTIVATE();
+    activate(MIDI_Module::MIDI_OUT_NUMBER, realDestinations, currentDest, MIDI_Module::MIDI_OUT_STRING,
+             MIDI_Module::MIDIPORT_OUT_NAME, [](const QString &id) {
+                 if (auto *midi = backend())
+                     midi->connectDestination(id);
+             });
+}
+
+void MIDI_IN_OSX_ACTIVATE()
+{
+    MIDI_IN_OSX_DEACTIVATE();
+    activate(MIDI_Module::MIDI_IN_NUMBER, realSources, currentSource, MIDI_Module::MIDI_IN_STRING,
+             MIDI_Module::MIDIPORT_IN_NAME, [](const QString &id) {
+                 if (auto *midi = backend())
+                     midi->connectSource(Input::Synth, id);
+             });
+}
+
+void MIDI_KBD_OSX_ACTIVATE()
+{
+    MIDI_KBD_OSX_DEACTIVATE();
+    activate(MIDI_Module::MIDI_KBD_NUMBER, realSources, currentSourceKBD, MIDI_Module::MIDI_KBD_STRING,
+             MIDI_Module::MIDIPORT_IN_NAME, [](const QString &id) {
+                 if (auto *midi = backend())
+                     midi->connectSource(Input::Keyboard, id);
+             });
+}
+
+void MIDI_OUT_OSX_DEACTIVATE()
+{
+    if (auto *midi = backend())
+        midi->disconnectDestination();
+}
+
+void MIDI_IN_OSX_DEACTIVATE()
+{
+    if (auto *midi = backend())
+        midi->disconnectSource(Input::Synth);
+}
+
+void MIDI_KBD_OSX_DEACTIVATE()
+{
+    if (auto *midi = backend())
+        midi->disconnectSource(Input::Keyboard);
+}
+
+void MSBMIDIActionOutSYX(bool echo, const QByteArray &data)
+{
+    MidiPlatform::MidiBackend *midi = backend();
+    if (!midi)
+        return;
+    midi->send(Output::Synth, data);
+    if (echo && MIDI_Module::VsysexOn)
+        midi->send(Output::VirtualSource, data);
+}
+
+QByteArray shortMessage(int status, int data1, int data2)
+{
+    auto dataByte = [](int v) { return v >= 0 && v <= 0x7F; };
+    int dataBytes = 0;
+    if ((status >= 0x80 && status <= 0xBF) || (status >= 0xE0 && status <= 0xEF) || status == 0xF2)
+        dataBytes = 2;
+    else if ((status >= 0xC0 && status <= 0xDF) || status == 0xF1 || status == 0xF3)
+        dataBytes = 1;
+    else if (status == 0xF6 || (status >= 0xF8 && status <= 0xFF && status != 0xF9 && status != 0xFD))
+        dataBytes = 0;
+    else
+        return {}; // not the status of a short message
+    if ((dataBytes >= 1 && !dataByte(data1)) || (dataBytes == 2 && !dataByte(data2)))
+        return {};
+    QByteArray message;
+    message.reserve(3);
+    message.append(static_cast<char>(status));
+    if (dataBytes >= 1)
+        message.append(static_cast<char>(data1));
+    if (dataBytes == 2)
+        message.append(static_cast<char>(data2));
+    return message;
+}
+
+void MSBMIDIActionOutCC(bool echo, int b0, int b1, int b2)
+{
+    MidiPlatform::MidiBackend *midi = backend();
+    if (!midi)
+        return;
+    const QByteArray message = shortMessage(b0, b1, b2);
+    if (message.isEmpty())
+        return;
+    midi->send(Output::Synth, message);
+    if (echo)
+        midi->send(Output::VirtualSource, message);
+}
+
+} // namespace MIDI_OSX_Module

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/MidiBackend.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class MIDIInVirtual;
+
+// The port layer: one output to the synth, one input from the synth, one
+// input from a controller keyboard, the virtual source "Rodev V-Output Port"
+// and the virtual destination "Rodev V-Input Port", on a MidiBackend (RtMidi
+// unless a test installs another). Ports are listed under display names and
+// found again by name at every initialisation.
+namespace MIDI_OSX_Module {
+
+extern const QString VirtualSourceName;      // "Rodev V-Output Port"
+extern const QString VirtualDestinationName; // "Rodev V-Input Port"
+
+// The endpoints of the last listing (backend ids), index = port number.
+extern QList<QString> realSources;
+extern QList<QString> realDestinations;
+// The endpoints connected to the synth output, the synth input and the
+// keyboard input; empty for none.
+extern QString currentDest;
+extern QString currentSource;
+extern QString currentSourceKBD;
+// The virtual destination's receiver, made anew at every initialisation.
+extern std::unique_ptr<MIDIInVirtual> outportVIR;
+
+using BackendFactory = std::function<std::unique_ptr<MidiPlatform::MidiBackend>()>;
+// The backend that each initialisation makes; an empty factory restores the
+// RtMidi backend.
+void setBackendFactory(BackendFactory factory);
+// The backend of the last initialisation, or null.
+MidiPlatform::MidiBackend *backend();
+// Destroys the backend (the virtual destination with it). For the end of the
+// run and for tests; KillMIDI_OSX alone keeps the virtual destination.
+void releaseBackend();
+
+// Reads the MIDI settings file, opens the MIDI service with the virtual
+// ports, lists the ports and reconnects the ports saved by name.
+void Initialize_MIDI_OSX();
+// Writes the MIDI settings file, closes the MIDI service and the virtual
+// source, disconnects the ports.
+void KillMIDI_OSX();
+
+// Lists destinations, then sources.
+void GetDeviceNamesOSX();
+void MSBSetupDestinations();
+void MSBSetupSources();
+
+// Connect the port to the endpoint whose number the caller has put into
+// MIDI_OUT_NUMBER, MIDI_IN_NUMBER or MIDI_KBD_NUMBER, and record its name;
+// a number below 0 connects nothing and empties the name; a number past the
+// list connects nothing, sets the number to -1 and keeps the name.
+void MIDI_OUT_OSX_ACTIVATE();
+void MIDI_IN_OSX_ACTIVATE();
+void MIDI_KBD_OSX_ACTIVATE();
+// Disconnect the port; the choice variables stay as they are.
+void MIDI_OUT_OSX_DEACTIVATE();
+void MIDI_IN_OSX_DEACTIVATE();
+void MIDI_KBD_OSX_DEACTIVATE();
+
+// Sends the bytes as one message to the synth and, with echo while VsysexOn,
+// to the virtual source.
+void MSBMIDIActionOutSYX(bool echo, const QByteArray &data);
+// Sends one short message to the synth and, with echo, to the virtual source.
+// It carries the status byte and as many data bytes as that status takes;
+// a status or needed data byte out of range sends nothing.
+void MSBMIDIActionOutCC(bool echo, int b0, int b1, int b2);
+
+// The short message for a status byte and two data bytes, or empty.
+QByteArray shortMessage(int status, int data1, int data2);
+
+} // namespace MIDI_OSX_Module

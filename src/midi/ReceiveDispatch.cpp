@@ -1,0 +1,226 @@
+#include "midi/ReceiveDispatch.h"
+
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "midi/MidiSenders.h"
+#include "midi/MidiState.h"
+#include "midi/MidiViews.h"
+#include "midi/SysexDispatch.h"
+#include "piano/KeyPianoState.h"
+#include "piano/VPianoView.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <utility>
+
+namespace MIDI_Module {
+
+int SlotFollowUp = 0;
+
+namespace {
+
+int byteAt(const QByteArray &block, qsizetype i)
+{
+    return static_cast<unsigned char>(block[i]);
+}
+
+bool dataByte(int value)
+{
+    return value >= 0 && value <= 0x7F;
+}
+
+QTimer *slotFollowUpTimer()
+{
+    static QPointer<QTimer> timer;
+    if (!timer && QCoreApplication::instance()) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(SlotFollowUpMs);
+        QObject::connect(timer, &QTimer::timeout, [] { followSelectedSlot(); });
+    }
+    return timer;
+}
+
+void armSlotFollowUp(int what)
+{
+    SlotFollowUp = what;
+    if (QTimer *timer = slotFollowUpTimer())
+        timer->start();
+    else
+        followSelectedSlot(); // no event loop to wait in
+}
+
+// One control change: controller c, value v, channel s.
+void controlChange(int c, int v, int s)
+{
+    if (!dataByte(c) || !dataByte(v))
+        return;
+    switch (c) {
+    case 99:
+        PAR_MSB = v;
+        break;
+    case 98:
+        PAR_LSB = v;
+        break;
+    case 6:
+        VAL_MSB = v;
+        break;
+    case 38:
+        PAR_ON = 1;
+        VAL_LSB = v;
+        PRMC.Add(PAR_MSB * 128 + PAR_LSB, VAL_MSB * 128 + VAL_LSB, s);
+        startParameterDrain();
+        break;
+    case 32:
+        if (Program_Module::Rodev_Mode == Program_Module::ModeProgram) {
+            // The synth has banks A-D; another bank number selects nothing.
+            if (v < Declaration_Module::ProgramBanks) {
+                Program_Module::Cur_SBn = v;
+                armSlotFollowUp(2);
+            }
+        } else if (Program_Module::Rodev_Mode == Program_Module::ModeCombo) {
+            Program_Module::Cur_CBn = 0; // one combo bank: the value is not used
+            armSlotFollowUp(3);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void programChange(int program)
+{
+    if (Program_Module::Rodev_Mode == Program_Module::ModeProgram) {
+        Program_Module::Cur_SPr = program;
+        armSlotFollowUp(2);
+    } else if (Program_Module::Rodev_Mode == Program_Module::ModeCombo) {
+        Program_Module::Cur_CPr = program;
+        armSlotFollowUp(3);
+    }
+}
+
+bool onCurrentPartChannel(int status)
+{
+    const int part = Program_Module::CUR_CHANNEL;
+    if (part < 0 || part >= static_cast<int>(Key_Piano_Module::MIDI_CH.size()))
+        return false;
+    return status % 16 == Key_Piano_Module::MIDI_CH[static_cast<size_t>(part)];
+}
+
+void note(const QByteArray &block, bool on)
+{
+    if (block.size() < 2)
+        return;
+    const int status = byteAt(block, 0);
+    const int key = byteAt(block, 1);
+    if (!dataByte(key) || (block.size() > 2 && !dataByte(byteAt(block, 2))))
+        return;
+    if (Key_Piano_Module::VPiano_Win > 0 && onCurrentPartChannel(status)) {
+        Views::notify<VPianoKeysView>([&](VPianoKeysView &piano) {
+            if (on)
+                piano.NoteON(key);
+            else
+                piano.NoteOFF(key);
+        });
+    }
+    if (on)
+        Views::notify<StepEntryView>([&](StepEntryView &stepEntry) { stepEntry.ChangeByKey(key); });
+}
+
+// A complete message is dispatched once and the buffer emptied; one that
+// grows past the limit is dropped.
+void dispatchIfComplete()
+{
+    if (MIDIMes.size() > MaxSysexLength) {
+        MIDIMes.clear();
+        return;
+    }
+    if (!MIDIMes.isEmpty() && byteAt(MIDIMes, MIDIMes.size() - 1) == 0xF7) {
+        const QByteArray message = std::exchange(MIDIMes, QByteArray());
+        ZAD_MIDI_Module::MIDIExclRec(message);
+    }
+}
+
+} // namespace
+
+void SysexFilter(const QByteArray &block)
+{
+    if (block.isEmpty())
+        return;
+    const int b0 = byteAt(block, 0);
+    if (b0 >= 0xB0 && b0 <= 0xBF) {
+        if (block.size() >= 4)
+            SepMess(block);
+        else if (block.size() == 3)
+            controlChange(byteAt(block, 1), byteAt(block, 2), b0 % 16);
+    } else if (b0 >= 0xC0 && b0 <= 0xCF) {
+        if (block.size() >= 2 && dataByte(byteAt(block, 1)))
+            programChange(byteAt(block, 1));
+    } else if (b0 >= 0x80 && b0 <= 0x8F) {
+        note(block, false);
+    } else if (b0 >= 0x90 && b0 <= 0x9F) {
+        note(block, true);
+    } else if (b0 == 0xF0) {
+        // A new message: an unfinished one held before is dropped.
+        MIDIMes = block;
+        dispatchIfComplete();
+    } else if (b0 <= 0x7F || b0 == 0xF7) {
+        // A continuation only belongs to a message in progress.
+        if (MIDIMes.isEmpty())
+            return;
+        MIDIMes.append(block);
+        dispatchIfComplete();
+    }
+    // Clock, start, stop and every other kind: consumed.
+}
+
+void SepMess(const QByteArray &block)
+{
+    for (qsizetype i = 0; i + 2 < block.size(); i += 3)
+        controlChange(byteAt(block, i + 1), byteAt(block, i + 2), byteAt(block, i) % 16);
+}
+
+void startParameterDrain()
+{
+    Views::notify<ParameterDrainHandler>([](ParameterDrainHandler &drain) { drain.startParameterDrain(); });
+}
+
+void followSelectedSlot()
+{
+    using namespace Declaration_Module;
+    using namespace Program_Module;
+    const int what = std::exchange(SlotFollowUp, 0);
+    if (what == 2) {
+        if (Cur_SBn < 0 || Cur_SBn >= ProgramBanks || Cur_SPr < 0 || Cur_SPr >= BankSlots)
+            return;
+        if (CUR_CHANNEL < 0 || CUR_CHANNEL >= static_cast<int>(T4_PRGE.size()))
+            return;
+        const ProgramRef &slot = EVL_PROG[static_cast<size_t>(Cur_SBn)][static_cast<size_t>(Cur_SPr)];
+        const ProgramRef &part = T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
+        if (!slot || !part)
+            return;
+        part->CopyFrom(*slot);
+        part->Display();
+    } else if (what == 3) {
+        if (Cur_CBn != 0 || Cur_CPr < 0 || Cur_CPr >= BankSlots)
+            return;
+        const ComboRef &slot = TRT_COMB[0][static_cast<size_t>(Cur_CPr)];
+        if (!slot || !T4_CMBE)
+            return;
+        T4_CMBE->CopyFrom(*slot);
+        T4_CMBE->Display();
+    }
+}
+
+void cancelSlotFollowUp()
+{
+    SlotFollowUp = 0;
+    if (QCoreApplication::instance()) {
+        if (QTimer *timer = slotFollowUpTimer())
+            timer->stop();
+    }
+}
+
+} // namespace MIDI_Module

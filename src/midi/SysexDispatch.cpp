@@ -1,0 +1,80 @@
+#include "midi/SysexDispatch.h"
+
+#include "core/DumpReceivers.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "midi/DeviceInquiry.h"
+#include "midi/MidiState.h"
+#include "midi/MidiViews.h"
+
+namespace ZAD_MIDI_Module {
+
+namespace {
+
+constexpr int ModeMessageLength = 5;
+
+int byteAt(const QByteArray &message, int i)
+{
+    return static_cast<unsigned char>(message[i]);
+}
+
+void dispatchRodev(const QByteArray &message)
+{
+    switch (byteAt(message, 3)) {
+    case 0x02:
+    case 0x03:
+        Program_Module::Rec_Sound_Dump(message);
+        break;
+    case 0x22:
+    case 0x37:
+        Program_Module::Rec_Combo_Dump(message);
+        break;
+    case 0x30:
+    case 0x31:
+        if (message.size() == ModeMessageLength) {
+            const int mode = byteAt(message, 3) == 0x30 ? Program_Module::ModeProgram : Program_Module::ModeCombo;
+            Views::notify<ModeSwitchHandler>([&](ModeSwitchHandler &handler) { handler.Switch_Mode(mode, false); });
+        }
+        break;
+    case 0x0F:
+        if (MIDI_Module::Win_MIDI_IO == 1)
+            Views::notify<MidiSetupStatusView>(
+                [](MidiSetupStatusView &view) { view.setStat(QStringLiteral("ZAD:  Rodev ON-LINE")); });
+        Views::notify<GlobalDumpHandler>([&](GlobalDumpHandler &handler) { handler.Main_Dump(message); });
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool isCompleteSysex(const QByteArray &message, int minimum)
+{
+    if (message.size() < minimum || message.size() < 2)
+        return false;
+    if (byteAt(message, 0) != 0xF0 || byteAt(message, static_cast<int>(message.size()) - 1) != 0xF7)
+        return false;
+    for (qsizetype i = 1; i + 1 < message.size(); ++i) {
+        if (static_cast<unsigned char>(message[i]) > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+void MIDIExclRec(const QByteArray &message)
+{
+    Declarations::GONOT = true;
+    // The shortest message acted on is F0 01 26 command F7.
+    if (isCompleteSysex(message, 5)) {
+        if (byteAt(message, 1) == 0x7E && byteAt(message, 3) == 0x06)
+            DeviceInq(message);
+        if (byteAt(message, 1) == 0x01 && byteAt(message, 2) == 0x26)
+            dispatchRodev(message);
+    }
+    Declarations::GONOT = false;
+    if (Declarations::DebugOn)
+        Views::notify<MidiMonitorView>([&](MidiMonitorView &monitor) { monitor.PrintXR(message); });
+}
+
+} // namespace ZAD_MIDI_Module

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The thin layer between the MIDI port layer and the computer's MIDI service.
+// One backend object stands for one opening of the MIDI service: the synth
+// output, the synth and keyboard inputs, the virtual source and the virtual
+// destination. Everything here is called on the GUI thread, and input is
+// handed over on the GUI thread, one complete message at a time, in arrival
+// order.
+namespace MidiPlatform {
+
+enum class Input { Synth, Keyboard, VirtualDestination };
+enum class Output { Synth, VirtualSource };
+
+// One source or destination that the MIDI service offers. `id` tells it apart
+// from every other endpoint at the moment of listing; `name` is the display
+// name, "client:port" without the volatile numbers that ALSA appends.
+struct Endpoint
+{
+    QString id;
+    QString name;
+};
+
+class MidiBackend
+{
+public:
+    using InputHandler = std::function<void(Input, const QByteArray &)>;
+
+    virtual ~MidiBackend() = default;
+
+    // Opens the MIDI service with the synth output and the two inputs.
+    // False when no MIDI service can be reached; every other call is then
+    // harmless and does nothing.
+    virtual bool open() = 0;
+    // Closes the synth output, both inputs and the virtual source. The
+    // virtual destination lives until the backend is destroyed.
+    virtual void close() = 0;
+
+    virtual bool createVirtualSource(const QString &name) = 0;
+    virtual bool createVirtualDestination(const QString &name) = 0;
+
+    // The endpoints present now, in the MIDI service's order, the backend's
+    // own virtual ones included and its connection ports left out.
+    virtual QList<Endpoint> sources() = 0;
+    virtual QList<Endpoint> destinations() = 0;
+
+    // Connects an input (Synth or Keyboard) to the source with that id,
+    // after disconnecting what it had. An id no longer present connects
+    // nothing.
+    virtual void connectSource(Input input, const QString &id) = 0;
+    virtual void disconnectSource(Input input) = 0;
+    virtual void connectDestination(const QString &id) = 0;
+    virtual void disconnectDestination() = 0;
+
+    // Sends one complete message. With no destination connected (or no
+    // virtual source) nothing happens and nothing is reported.
+    virtual void send(Output output, const QByteArray &message) = 0;
+
+    void setInputHandler(InputHandler handler) { m_handler = std::move(handler); }
+
+protected:
+    // Hands one received message to the handler; called on the GUI thread.
+    void deliver(Input input, const QByteArray &message) const
+    {
+        if (m_handler)
+            m_handler(input, message);
+    }
+
+private:
+    InputHandler m_handler;
+};
+
+} // namespace MidiPlatform

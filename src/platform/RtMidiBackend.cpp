@@ -1,0 +1,364 @@
+#include "platform/RtMidiBackend.h"
+
+#include <RtMidi.h>
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#ifdef RODEV_HAVE_JACK
+#include <jack/jack.h>
+#endif
+
+namespace MidiPlatform {
+
+struct RtMidiBackend::Receiver
+{
+    RtMidiBackend *backend;
+    Input input;
+};
+
+namespace {
+
+const char *const OutputClient = "Rodev";
+const char *const InputClient = "Rodev In";
+const char *const KeyboardClient = "Rodev Keyboard";
+const char *const OutputPortName = "outport";
+const char *const InputPortName = "inport";
+
+// The backend's own connection ports: not endpoints of the MIDI service.
+const QSet<QString> &ownConnectionPorts()
+{
+    static const QSet<QString> ports{
+        QStringLiteral("Rodev:outport"),
+        QStringLiteral("Rodev In:inport"),
+        QStringLiteral("Rodev Keyboard:inport"),
+    };
+    return ports;
+}
+
+void ignoreError(RtMidiError::Type, const std::string &, void *) {}
+
+bool compiled(RtMidi::Api api)
+{
+    std::vector<RtMidi::Api> apis;
+    RtMidi::getCompiledApi(apis);
+    return std::find(apis.begin(), apis.end(), api) != apis.end();
+}
+
+#ifdef RODEV_HAVE_JACK
+void quietJack(const char *) {}
+void loudJack(const char *message)
+{
+    fprintf(stderr, "%s\n", message);
+}
+#endif
+
+// Whether a JACK server (the one JACK_DEFAULT_SERVER names, or the default
+// one) answers, without starting one and without JACK's complaints.
+bool jackServerAnswers()
+{
+#ifdef RODEV_HAVE_JACK
+    jack_set_error_function(quietJack);
+    jack_set_info_function(quietJack);
+    jack_status_t status;
+    jack_client_t *client = jack_client_open("Rodev probe", JackNoStartServer, &status);
+    if (client)
+        jack_client_close(client);
+    jack_set_error_function(loudJack);
+    jack_set_info_function(loudJack);
+    return client != nullptr;
+#else
+    return false;
+#endif
+}
+
+bool alsaSequencerPresent()
+{
+    const QFileInfo seq(QStringLiteral("/dev/snd/seq"));
+    return seq.exists() && seq.isReadable() && seq.isWritable();
+}
+
+RtMidi::Api rtApi(MidiApi api)
+{
+    switch (api) {
+    case MidiApi::Alsa:
+        return RtMidi::LINUX_ALSA;
+    case MidiApi::Jack:
+        return RtMidi::UNIX_JACK;
+    default:
+        return RtMidi::UNSPECIFIED;
+    }
+}
+
+void onMessage(double, std::vector<unsigned char> *message, void *userData)
+{
+    if (!message || !userData)
+        return;
+    auto *receiver = static_cast<RtMidiBackend::Receiver *>(userData);
+    receiver->backend->post(receiver->input, message->data(), message->size());
+}
+
+} // namespace
+
+QString displayNameOf(const QString &portName)
+{
+    static const QRegularExpression alsaNumbers(QStringLiteral("\\s+\\d+:\\d+$"));
+    QString name = portName;
+    name.remove(alsaNumbers);
+    return name;
+}
+
+MidiApi chooseMidiApi()
+{
+    const QByteArray wanted = qgetenv("RODEV_MIDI_API").trimmed().toLower();
+    if (wanted == "alsa")
+        return compiled(RtMidi::LINUX_ALSA) ? MidiApi::Alsa : MidiApi::None;
+    if (wanted == "jack")
+        return compiled(RtMidi::UNIX_JACK) && jackServerAnswers() ? MidiApi::Jack : MidiApi::None;
+#if defined(__linux__)
+    if (compiled(RtMidi::LINUX_ALSA) && alsaSequencerPresent())
+        return MidiApi::Alsa;
+    if (compiled(RtMidi::UNIX_JACK) && jackServerAnswers())
+        return MidiApi::Jack;
+    return MidiApi::None;
+#else
+    return MidiApi::Platform;
+#endif
+}
+
+RtMidiBackend::RtMidiBackend()
+    : m_relay(std::make_unique<QObject>())
+    , m_synthReceiver(std::make_unique<Receiver>(Receiver{this, Input::Synth}))
+    , m_keyboardReceiver(std::make_unique<Receiver>(Receiver{this, Input::Keyboard}))
+    , m_virtualReceiver(std::make_unique<Receiver>(Receiver{this, Input::VirtualDestination}))
+{
+}
+
+RtMidiBackend::~RtMidiBackend()
+{
+    // The RtMidi objects stop their threads as they go; the relay and the
+    // deliveries still pending on it go after them.
+    m_virtualDestination.reset();
+    close();
+}
+
+void RtMidiBackend::post(Input input, const unsigned char *bytes, size_t size)
+{
+    QByteArray message(reinterpret_cast<const char *>(bytes), static_cast<qsizetype>(size));
+    QMetaObject::invokeMethod(
+        m_relay.get(), [this, input, message]() { deliver(input, message); }, Qt::QueuedConnection);
+}
+
+bool RtMidiBackend::open()
+{
+    close();
+    MidiApi api = chooseMidiApi();
+    const bool chosenByUser = !qgetenv("RODEV_MIDI_API").trimmed().isEmpty();
+    auto tryOpen = [this](MidiApi candidate) {
+        if (candidate == MidiApi::None)
+            return false;
+        try {
+            const RtMidi::Api rt = rtApi(candidate);
+            auto out = std::make_unique<RtMidiOut>(rt, OutputClient);
+            auto in = std::make_unique<RtMidiIn>(rt, InputClient);
+            auto keyboard = std::make_unique<RtMidiIn>(rt, KeyboardClient);
+            out->setErrorCallback(ignoreError);
+            for (auto [port, receiver] : {std::pair{in.get(), m_synthReceiver.get()},
+                                          std::pair{keyboard.get(), m_keyboardReceiver.get()}}) {
+                port->setErrorCallback(ignoreError);
+                port->ignoreTypes(false, false, false);
+                port->setCallback(onMessage, receiver);
+            }
+            m_out = std::move(out);
+            m_in = std::move(in);
+            m_keyboard = std::move(keyboard);
+            m_api = candidate;
+            return true;
+        } catch (const RtMidiError &) {
+            return false;
+        }
+    };
+    if (tryOpen(api))
+        return true;
+    // ALSA was there but would not open: JACK, if a server runs.
+    if (!chosenByUser && api == MidiApi::Alsa && compiled(RtMidi::UNIX_JACK) && jackServerAnswers())
+        return tryOpen(MidiApi::Jack);
+    m_api = MidiApi::None;
+    return false;
+}
+
+void RtMidiBackend::close()
+{
+    m_out.reset();
+    m_in.reset();
+    m_keyboard.reset();
+    m_virtualSource.reset();
+    if (!m_virtualDestination)
+        m_api = MidiApi::None;
+}
+
+bool RtMidiBackend::createVirtualSource(const QString &name)
+{
+    if (m_api == MidiApi::None)
+        return false;
+    try {
+        const QByteArray utf8 = name.toUtf8();
+        auto source = std::make_unique<RtMidiOut>(rtApi(m_api), utf8.toStdString());
+        source->setErrorCallback(ignoreError);
+        source->openVirtualPort(utf8.toStdString());
+        m_virtualSource = std::move(source);
+        return true;
+    } catch (const RtMidiError &) {
+        m_virtualSource.reset();
+        return false;
+    }
+}
+
+bool RtMidiBackend::createVirtualDestination(const QString &name)
+{
+    if (m_api == MidiApi::None)
+        return false;
+    try {
+        const QByteArray utf8 = name.toUtf8();
+        auto destination = std::make_unique<RtMidiIn>(rtApi(m_api), utf8.toStdString());
+        destination->setErrorCallback(ignoreError);
+        destination->ignoreTypes(false, false, false);
+        destination->setCallback(onMessage, m_virtualReceiver.get());
+        destination->openVirtualPort(utf8.toStdString());
+        m_virtualDestination = std::move(destination);
+        return true;
+    } catch (const RtMidiError &) {
+        m_virtualDestination.reset();
+        return false;
+    }
+}
+
+namespace {
+
+template <typename Port>
+QList<Endpoint> listEndpoints(Port *port)
+{
+    QList<Endpoint> endpoints;
+    if (!port)
+        return endpoints;
+    try {
+        const unsigned int count = port->getPortCount();
+        for (unsigned int i = 0; i < count; ++i) {
+            const QString id = QString::fromStdString(port->getPortName(i));
+            const QString name = displayNameOf(id);
+            if (id.isEmpty() || ownConnectionPorts().contains(name))
+                continue;
+            endpoints.append({id, name});
+        }
+    } catch (const RtMidiError &) {
+    }
+    return endpoints;
+}
+
+// Index of the port with that RtMidi name now, or -1.
+template <typename Port>
+int indexOf(Port *port, const QString &id)
+{
+    const std::string wanted = id.toStdString();
+    const unsigned int count = port->getPortCount();
+    for (unsigned int i = 0; i < count; ++i) {
+        if (port->getPortName(i) == wanted)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+QList<Endpoint> RtMidiBackend::sources()
+{
+    return listEndpoints(m_in.get());
+}
+
+QList<Endpoint> RtMidiBackend::destinations()
+{
+    return listEndpoints(m_out.get());
+}
+
+RtMidiIn *RtMidiBackend::inputFor(Input input) const
+{
+    switch (input) {
+    case Input::Synth:
+        return m_in.get();
+    case Input::Keyboard:
+        return m_keyboard.get();
+    default:
+        return nullptr;
+    }
+}
+
+void RtMidiBackend::connectSource(Input input, const QString &id)
+{
+    RtMidiIn *port = inputFor(input);
+    if (!port)
+        return;
+    try {
+        port->closePort();
+        const int index = indexOf(port, id);
+        if (index >= 0)
+            port->openPort(static_cast<unsigned int>(index), InputPortName);
+    } catch (const RtMidiError &) {
+    }
+}
+
+void RtMidiBackend::disconnectSource(Input input)
+{
+    if (RtMidiIn *port = inputFor(input)) {
+        try {
+            port->closePort();
+        } catch (const RtMidiError &) {
+        }
+    }
+}
+
+void RtMidiBackend::connectDestination(const QString &id)
+{
+    if (!m_out)
+        return;
+    try {
+        m_out->closePort();
+        const int index = indexOf(m_out.get(), id);
+        if (index >= 0)
+            m_out->openPort(static_cast<unsigned int>(index), OutputPortName);
+    } catch (const RtMidiError &) {
+    }
+}
+
+void RtMidiBackend::disconnectDestination()
+{
+    if (!m_out)
+        return;
+    try {
+        m_out->closePort();
+    } catch (const RtMidiError &) {
+    }
+}
+
+void RtMidiBackend::send(Output output, const QByteArray &message)
+{
+    if (message.isEmpty())
+        return;
+    RtMidiOut *port = output == Output::Synth ? m_out.get() : m_virtualSource.get();
+    if (!port)
+        return;
+    if (output == Output::Synth && !port->isPortOpen())
+        return;
+    try {
+        port->sendMessage(reinterpret_cast<const unsigned char *>(message.constData()),
+                          static_cast<size_t>(message.size()));
+    } catch (const RtMidiError &) {
+    }
+}
+
+} // namespace MidiPlatform

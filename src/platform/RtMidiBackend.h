@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/MidiBackend.h"
+
+#include <QObject>
+
+#include <memory>
+
+class RtMidiIn;
+class RtMidiOut;
+
+namespace MidiPlatform {
+
+// Which MIDI service the RtMidi backend uses. On Linux: ALSA, and JACK when
+// ALSA is not there; the environment variable RODEV_MIDI_API ("alsa" or
+// "jack") overrides the choice. Elsewhere the platform's own service.
+enum class MidiApi { None, Alsa, Jack, Platform };
+MidiApi chooseMidiApi();
+
+// The backend on RtMidi. Each RtMidi port is a client of the MIDI service of
+// its own; the synth output, the synth input and the keyboard input are named
+// "Rodev:outport", "Rodev In:inport" and "Rodev Keyboard:inport" there and
+// are not listed as endpoints. RtMidi delivers input on its own thread: the
+// bytes are copied and posted to the thread that created the backend.
+class RtMidiBackend : public MidiBackend
+{
+public:
+    RtMidiBackend();
+    ~RtMidiBackend() override;
+
+    bool open() override;
+    void close() override;
+    bool createVirtualSource(const QString &name) override;
+    bool createVirtualDestination(const QString &name) override;
+    QList<Endpoint> sources() override;
+    QList<Endpoint> destinations() override;
+    void connectSource(Input input, const QString &id) override;
+    void disconnectSource(Input input) override;
+    void connectDestination(const QString &id) override;
+    void disconnectDestination() override;
+    void send(Output output, const QByteArray &message) override;
+
+    MidiApi api() const { return m_api; }
+
+    struct Receiver;
+    // Called on RtMidi's thread: copies the bytes and posts them on.
+    void post(Input input, const unsigned char *bytes, size_t size);
+
+private:
+    RtMidiIn *inputFor(Input input) const;
+
+    // Declared first so that it is destroyed last: pending deliveries die with it.
+    std::unique_ptr<QObject> m_relay;
+    MidiApi m_api = MidiApi::None;
+    std::unique_ptr<Receiver> m_synthReceiver;
+    std::unique_ptr<Receiver> m_keyboardReceiver;
+    std::unique_ptr<Receiver> m_virtualReceiver;
+    std::unique_ptr<RtMidiOut> m_out;
+    std::unique_ptr<RtMidiIn> m_in;
+    std::unique_ptr<RtMidiIn> m_keyboard;
+    std::unique_ptr<RtMidiOut> m_virtualSource;
+    std::unique_ptr<RtMidiIn> m_virtualDestination;
+};
+
+// Turns RtMidi's port name into a display name: ALSA's trailing
+// "client:port" numbers are dropped.
+QString displayNameOf(const QString &portName);
+
+} // namespace MidiPlatform

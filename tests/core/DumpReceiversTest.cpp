@@ -1,0 +1,156 @@
+#include "core/DumpMessages.h"
+#include "core/DumpReceivers.h"
+#include "support/MidiViewFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+using namespace Declaration_Module;
+using Program_Module::Rec_Combo_Dump;
+using Program_Module::Rec_Sound_Dump;
+
+class DumpReceivers : public TestMidi::MidiFixture
+{
+protected:
+    void SetUp() override
+    {
+        MidiFixture::SetUp();
+        TestRecords::fillBanks();
+    }
+    static QByteArray programDump(int seed, int bank, int number)
+    {
+        return ZZZZZ::Format_Rodev_Program(*TestRecords::patternProgram(seed), bank, number);
+    }
+    static QByteArray comboDump(int seed, int number)
+    {
+        return ZZZZZ::Format_Rodev_Combo(*TestRecords::patternCombo(seed), 0, number);
+    }
+    static QByteArray asReceived(const QByteArray &data) { return data.left(384) + QByteArray(16, '\0'); }
+};
+
+TEST_F(DumpReceivers, AProgramDumpBecomesTheCurrentProgram)
+{
+    const ProgramRef part = T4_PRGE[0];
+    const ProgramRef slot = EVL_PROG[1][9];
+    Rec_Sound_Dump(programDump(300, 1, 9));
+    EXPECT_EQ(Program_Module::Cur_SBn, 1);
+    EXPECT_EQ(Program_Module::Cur_SPr, 9);
+    const QByteArray expected = asReceived(TestRecords::patternProgram(300)->Data);
+    EXPECT_EQ(EVL_PROG[1][9], slot); // the same record takes the data
+    EXPECT_EQ(slot->Data, expected);
+    EXPECT_EQ(part->Data, expected);
+    EXPECT_EQ(display.programs, std::vector<Rodev_program *>{part.get()});
+    EXPECT_TRUE(toSynth().isEmpty());
+}
+
+TEST_F(DumpReceivers, AnEditBufferDumpChangesOnlyTheEditBuffer)
+{
+    const auto banks = EVL_PROG;
+    Program_Module::Cur_SBn = 2;
+    Program_Module::Cur_SPr = 4;
+    Rec_Sound_Dump(ZZZZZ::Format_Rodev_Program_Edit(*TestRecords::patternProgram(301)));
+    EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(301)->Data));
+    EXPECT_EQ(Program_Module::Cur_SBn, 2);
+    EXPECT_EQ(Program_Module::Cur_SPr, 4);
+    EXPECT_EQ(EVL_PROG, banks);
+
+    Rec_Combo_Dump(ZZZZZ::Format_Rodev_Combo_Edit(*TestRecords::patternCombo(302)));
+    EXPECT_EQ(T4_CMBE->Data, TestRecords::patternCombo(302)->Data);
+    EXPECT_EQ(display.combos.size(), 1u);
+}
+
+TEST_F(DumpReceivers, AComboDumpBecomesTheCurrentCombo)
+{
+    Program_Module::Cur_CBn = 0;
+    Rec_Combo_Dump(comboDump(303, 17));
+    EXPECT_EQ(Program_Module::Cur_CPr, 17);
+    EXPECT_EQ(TRT_COMB[0][17]->Data, TestRecords::patternCombo(303)->Data);
+    EXPECT_EQ(T4_CMBE->Data, TestRecords::patternCombo(303)->Data);
+}
+
+TEST_F(DumpReceivers, MessagesOfOtherLengthsOrAddressesChangeNothing)
+{
+    const auto banks = EVL_PROG;
+    const auto combos = TRT_COMB;
+    const QByteArray part = T4_PRGE[0]->Data;
+    const QByteArray dump = programDump(5, 0, 0);
+    QByteArray bank4 = dump;
+    bank4[4] = 4;
+    QByteArray number128 = dump;
+    number128[5] = static_cast<char>(128);
+    QByteArray combo128 = comboDump(5, 0);
+    combo128[4] = static_cast<char>(0x80);
+    for (const QByteArray &m : {dump.left(445), dump + '\0', bank4, number128, QByteArray()})
+        Rec_Sound_Dump(m);
+    for (const QByteArray &m : {comboDump(5, 0).left(1175), comboDump(5, 0) + '\0', combo128})
+        Rec_Combo_Dump(m);
+    EXPECT_EQ(EVL_PROG, banks);
+    EXPECT_EQ(TRT_COMB, combos);
+    EXPECT_EQ(T4_PRGE[0]->Data, part);
+    EXPECT_EQ(Program_Module::Cur_SBn, 0);
+    EXPECT_TRUE(display.programs.empty());
+    EXPECT_TRUE(display.combos.empty());
+}
+
+TEST_F(DumpReceivers, BulkReceiveStoresByAddressAndAsksForTheNext)
+{
+    using Request = std::tuple<int, int, int>;
+    struct Case
+    {
+        int type;
+        bool combo;
+        int bank, number;
+        const char *status;
+        std::vector<Request> next;
+        int closes;
+    };
+    const Case cases[] = {
+        {3, false, 2, 0, "Receiving Programs C : 1", {{5, 2, 1}}, 0},
+        {3, false, 2, 126, "Receiving Programs C : 127", {{5, 2, 127}}, 0},
+        {3, false, 2, 127, "Bank C Received", {}, 1},
+        {7, false, 1, 127, "Receiving Bank B Program: 128", {{5, 2, 0}}, 0},
+        {7, false, 3, 127, "Receiving Combo  : 1", {{0x21, 3, 0}}, 0},
+        {7, true, 0, 127, "Data Received", {}, 1},
+        {9, true, 0, 0, "Receiving Combo  : 1", {{0x21, 0, 1}}, 0},
+        {9, true, 0, 127, "Bank  Received", {}, 1},
+        // A program dump during a combo-bank receive is stored, and the chain does not move.
+        {9, false, 0, 5, nullptr, {}, 0},
+    };
+    Program_Module::Receive_ON = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " bank " << c.bank << " number " << c.number);
+        MIDI_Module::Receive_TYPE = c.type;
+        receiveWindow = {};
+        const int seed = 900 + c.number;
+        if (c.combo) {
+            Rec_Combo_Dump(comboDump(seed, c.number));
+            EXPECT_EQ(TRT_COMB[0][static_cast<size_t>(c.number)]->Data, TestRecords::patternCombo(seed)->Data);
+        } else {
+            Rec_Sound_Dump(programDump(seed, c.bank, c.number));
+            EXPECT_EQ(EVL_PROG[static_cast<size_t>(c.bank)][static_cast<size_t>(c.number)]->Data,
+                      asReceived(TestRecords::patternProgram(seed)->Data));
+        }
+        EXPECT_EQ(receiveWindow.progress, std::vector<int>{c.number + 1});
+        EXPECT_EQ(receiveWindow.status, c.status ? QStringList{QString::fromLatin1(c.status)} : QStringList());
+        EXPECT_EQ(receiveWindow.requests, c.next);
+        EXPECT_EQ(receiveWindow.closes, c.closes);
+    }
+    // The bulk path leaves the current selection and the edit buffers alone.
+    EXPECT_EQ(Program_Module::Cur_SBn, 0);
+    EXPECT_TRUE(display.programs.empty());
+    EXPECT_TRUE(display.combos.empty());
+    Program_Module::Receive_ON = false;
+}
+
+TEST_F(DumpReceivers, EditBufferDumpsDuringABulkTransferAreIgnored)
+{
+    Program_Module::Receive_ON = true;
+    MIDI_Module::Receive_TYPE = 1;
+    const QByteArray part = T4_PRGE[0]->Data;
+    Rec_Sound_Dump(ZZZZZ::Format_Rodev_Program_Edit(*TestRecords::patternProgram(1)));
+    Rec_Combo_Dump(ZZZZZ::Format_Rodev_Combo_Edit(*TestRecords::patternCombo(1)));
+    EXPECT_EQ(T4_PRGE[0]->Data, part);
+    EXPECT_TRUE(receiveWindow.progress.empty());
+    Program_Module::Receive_ON = false;
+}

@@ -1,0 +1,138 @@
+#include "core/BankLists.h"
+#include "core/DumpMessages.h"
+#include "core/SoundSenders.h"
+#include "support/MidiViewFakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace Declaration_Module;
+
+class SoundSenders : public TestMidi::MidiFixture
+{
+protected:
+    struct RowView : BankBrowserListView
+    {
+        std::vector<std::pair<int, int>> programRows, comboRows;
+        void setProgramRow(int bank, int row, const QByteArray &, const QString &) override { programRows.emplace_back(bank, row); }
+        void setComboRow(int bank, int row, const QByteArray &, const QString &) override { comboRows.emplace_back(bank, row); }
+    } rows;
+    std::optional<TestMidi::Registration<BankBrowserListView>> rowsRegistration;
+
+    void SetUp() override
+    {
+        MidiFixture::SetUp();
+        TestRecords::fillBanks();
+        rowsRegistration.emplace(&rows);
+    }
+};
+
+TEST_F(SoundSenders, WritingTheEditBufferMakesTheSlotCurrentAndSendsItsDump)
+{
+    ProgramRef part = T4_PRGE[0];
+    part->SetData(TestRecords::pattern(Rodev_program::Size, 5, 3));
+    ZZZZZ::Send_Write_Program(*part, 1, 10);
+
+    EXPECT_EQ(Program_Module::Cur_SBn, 1);
+    EXPECT_EQ(Program_Module::Cur_SPr, 10);
+    EXPECT_EQ(EVL_PROG[1][10]->Data, part->Data);
+    EXPECT_NE(EVL_PROG[1][10], part); // a record of its own
+    EXPECT_EQ(T4_PRGE[0], part);
+    ASSERT_EQ(toSynth().size(), 1);
+    const QByteArray sent = toSynth().first();
+    EXPECT_EQ(sent.size(), ZZZZZ::ProgramDumpLength);
+    EXPECT_EQ(sent.mid(3, 3), TestMidi::hex("02 01 0A"));
+    EXPECT_EQ(display.programs, std::vector<Rodev_program *>{part.get()});
+    EXPECT_EQ(rows.programRows, (std::vector<std::pair<int, int>>{{1, 10}, {1, 10}}));
+    EXPECT_FALSE(Declarations::GONOT);
+}
+
+TEST_F(SoundSenders, WritingAnotherProgramPutsAllOfItInTheSlotAndTheDumpInTheEditBuffer)
+{
+    const ProgramRef library = TestRecords::patternProgram(77);
+    Declarations::DebugOn = true;
+    ZZZZZ::Send_Write_Program(*library, 0, 0);
+    EXPECT_EQ(EVL_PROG[0][0]->Data, library->Data);
+    EXPECT_EQ(T4_PRGE[0]->Data.left(384), library->Data.left(384));
+    EXPECT_EQ(T4_PRGE[0]->Data.mid(384), QByteArray(16, '\0'));
+    // Logged once as received (taken in like a reply) and once as sent.
+    EXPECT_EQ(monitor.receivedLines.size(), 1);
+    EXPECT_EQ(monitor.sentLines, monitor.receivedLines);
+}
+
+TEST_F(SoundSenders, WritingACombo)
+{
+    const ComboRef combo = TestRecords::patternCombo(40);
+    const QByteArray editBefore = T4_CMBE->Data;
+    Program_Module::Cur_CPr = 3;
+    ZZZZZ::Send_Write_Combo(*combo, 0, 5);
+    EXPECT_EQ(TRT_COMB[0][5]->Data, combo->Data);
+    EXPECT_NE(TRT_COMB[0][5], combo);
+    EXPECT_EQ(Program_Module::Cur_CPr, 3);
+    EXPECT_EQ(T4_CMBE->Data, editBefore);
+    ASSERT_EQ(toSynth().size(), 1);
+    EXPECT_EQ(toSynth().first().size(), ZZZZZ::ComboDumpLength);
+    EXPECT_EQ(static_cast<unsigned char>(toSynth().first()[4]), 5);
+    EXPECT_EQ(rows.comboRows, (std::vector<std::pair<int, int>>{{0, 5}}));
+    EXPECT_TRUE(display.combos.empty());
+}
+
+TEST_F(SoundSenders, EditBufferSendersWithAndWithoutCopy)
+{
+    const ProgramRef program = TestRecords::patternProgram(12);
+    const QByteArray partBefore = T4_PRGE[0]->Data;
+    ZZZZZ::Send_Edit_Program(*program, false);
+    EXPECT_EQ(T4_PRGE[0]->Data, partBefore);
+    EXPECT_EQ(browser.programLcd, QList<QByteArray>{program->Name()});
+    ASSERT_EQ(toSynth().size(), 1);
+    EXPECT_EQ(toSynth().first(), ZZZZZ::Format_Rodev_Program_Edit(*program));
+
+    world->clearSent();
+    ZZZZZ::Send_Edit_Program(*program, true);
+    EXPECT_EQ(T4_PRGE[0]->Data, program->Data);
+    EXPECT_EQ(display.programs, std::vector<Rodev_program *>{T4_PRGE[0].get()});
+    EXPECT_EQ(toSynth().size(), 1);
+
+    const ComboRef combo = TestRecords::patternCombo(8);
+    world->clearSent();
+    Program_Module::E_FIX = true; // combos always go as a dump
+    ZZZZZ::Send_Edit_Combo(*combo, false);
+    EXPECT_EQ(browser.comboLcd, QList<QByteArray>{combo->Name()});
+    ZZZZZ::Send_Edit_Combo(*combo, true);
+    EXPECT_EQ(T4_CMBE->Data, combo->Data);
+    EXPECT_EQ(display.combos, std::vector<Rodev_Combo *>{T4_CMBE.get()});
+    EXPECT_EQ(toSynth(), (QList<QByteArray>{ZZZZZ::Format_Rodev_Combo_Edit(*combo), ZZZZZ::Format_Rodev_Combo_Edit(*combo)}));
+    Program_Module::E_FIX = false;
+}
+
+TEST_F(SoundSenders, ARecordOfTheWrongSizeSendsNothingButIsStillStored)
+{
+    const ProgramRef shortProgram = TestRecords::program(QByteArray(256, '\x01'));
+    ZZZZZ::Send_Write_Program(*shortProgram, 2, 3);
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_EQ(EVL_PROG[2][3]->Data, shortProgram->Data);
+    EXPECT_TRUE(Declaration_Module::MIDIOutXBuffer.isEmpty());
+}
+
+TEST_F(SoundSenders, SlotsOutsideTheBanksAreRefused)
+{
+    const ProgramRef program = TestRecords::patternProgram(1);
+    const ComboRef combo = TestRecords::patternCombo(1);
+    ZZZZZ::Send_Write_Program(*program, 4, 0);
+    ZZZZZ::Send_Write_Program(*program, 0, 128);
+    ZZZZZ::Send_Write_Combo(*combo, 1, 0);
+    ZZZZZ::PUSHpr(*program, -1, 0);
+    ZZZZZ::PUSHcb(*combo, 0, -1);
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_TRUE(rows.programRows.empty());
+}
+
+TEST_F(SoundSenders, PushPutsANewRecordAndLeavesTheOldOneToItsHolders)
+{
+    const ProgramRef old = EVL_PROG[3][127];
+    const QByteArray oldData = old->Data;
+    const ProgramRef program = TestRecords::patternProgram(500);
+    ZZZZZ::PUSHpr(*program, 3, 127);
+    EXPECT_NE(EVL_PROG[3][127], old);
+    EXPECT_EQ(EVL_PROG[3][127]->Data, program->Data);
+    EXPECT_EQ(old->Data, oldData);
+}

@@ -1,0 +1,272 @@
+// The real port layer (RtMidi on JACK) against the synth simulator, over a
+// JACK server with the dummy driver that each test starts and stops.
+#include "core/DumpMessages.h"
+#include "core/Selection.h"
+#include "core/SoundSenders.h"
+#include "midi/DeviceInquiry.h"
+#include "midi/MidiSettingsFile.h"
+#include "midi/PortLayer.h"
+#include "platform/RtMidiBackend.h"
+#include "support/JackMidiPeer.h"
+#include "support/JackServer.h"
+#include "support/MidiViewFakes.h"
+#include "support/SynthSimulator.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+using namespace Declaration_Module;
+using TestJack::SynthSimulator;
+using TestMidi::hex;
+using TestSupport::waitUntil;
+
+namespace {
+
+constexpr int Patience = 5000; // ms: the most any one wait may take
+
+struct ThreadCheckingModeSwitch : ModeSwitchHandler
+{
+    std::vector<int> modes;
+    bool allOnGuiThread = true;
+    void Switch_Mode(int mode, bool) override
+    {
+        modes.push_back(mode);
+        allOnGuiThread = allOnGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+    }
+};
+
+} // namespace
+
+class MidiEndToEnd : public ::testing::Test
+{
+protected:
+    TestSupport::ScopedConfigHome configHome;
+    TestJack::JackServer server;
+    SynthSimulator synth;
+    TestMidi::FakeMonitor monitor;
+    TestMidi::FakeSetupStatus setupStatus;
+    TestMidi::FakeRecordDisplay display;
+    ThreadCheckingModeSwitch modeSwitch;
+    std::optional<TestMidi::Registration<MidiMonitorView>> r1;
+    std::optional<TestMidi::Registration<MidiSetupStatusView>> r2;
+    std::optional<TestMidi::Registration<RecordDisplayView>> r3;
+    std::optional<TestMidi::Registration<ModeSwitchHandler>> r4;
+
+    void SetUp() override
+    {
+        QString why;
+        ASSERT_TRUE(server.start(&why)) << why.toStdString();
+        qputenv("RODEV_MIDI_API", "jack");
+        TestRecords::resetStores();
+        TestRecords::fillBanks();
+        MIDI_Module::initialize();
+        Key_Piano_Module::initializeNoteState();
+        MIDI_OSX_Module::setBackendFactory({});
+        r1.emplace(&monitor);
+        r2.emplace(&setupStatus);
+        r3.emplace(&display);
+        r4.emplace(&modeSwitch);
+        ASSERT_TRUE(synth.start());
+    }
+
+    void TearDown() override
+    {
+        MIDI_OSX_Module::releaseBackend();
+        synth.stop();
+        if (HasFailure())
+            std::cerr << "JACK server log:\n" << server.log().toStdString() << std::endl;
+        server.stop();
+        qunsetenv("RODEV_MIDI_API");
+        MIDI_Module::initialize();
+        Declarations::GONOT = false;
+    }
+
+    // The ports are found again by the names that the MIDI settings file keeps.
+    void openPorts(bool virtualSysex = false)
+    {
+        MIDI_Module::MIDI_IN_STRING = SynthSimulator::sourceName();
+        MIDI_Module::MIDI_OUT_STRING = SynthSimulator::destinationName();
+        MIDI_Module::VsysexOn = virtualSysex;
+        ASSERT_TRUE(MIDI_Module::ReadWriteMIDI(QStringLiteral("W")));
+        MIDI_Module::initialize();
+        MIDI_OSX_Module::Initialize_MIDI_OSX();
+        ASSERT_GE(MIDI_Module::MIDI_IN_NUMBER, 0);
+        ASSERT_GE(MIDI_Module::MIDI_OUT_NUMBER, 0);
+        ASSERT_EQ(MIDI_Module::VsysexOn, virtualSysex);
+    }
+
+    QByteArray fromSynth(int bank, int slot) const { return synth.program(bank, slot); }
+};
+
+TEST_F(MidiEndToEnd, TheVirtualPortsAreListedUnderTheirNames)
+{
+    openPorts();
+    QStringList sources, destinations;
+    for (int k = 1; k <= MIDI_Module::MIDIPORT_IN_COUNT; ++k)
+        sources << MIDI_Module::MIDIPORT_IN_NAME[static_cast<size_t>(k)];
+    for (int k = 1; k <= MIDI_Module::MIDIPORT_OUT_COUNT; ++k)
+        destinations << MIDI_Module::MIDIPORT_OUT_NAME[static_cast<size_t>(k)];
+    EXPECT_TRUE(sources.contains(QStringLiteral("Rodev V-Output Port:Rodev V-Output Port"))) << sources.join('|').toStdString();
+    EXPECT_TRUE(destinations.contains(QStringLiteral("Rodev V-Input Port:Rodev V-Input Port")));
+    EXPECT_TRUE(sources.contains(SynthSimulator::sourceName()));
+    EXPECT_TRUE(destinations.contains(SynthSimulator::destinationName()));
+    // The program's own connection ports are no endpoints.
+    for (const QString &name : sources + destinations)
+        EXPECT_FALSE(name.startsWith(QStringLiteral("Rodev:")) || name.startsWith(QStringLiteral("Rodev In:")))
+            << name.toStdString();
+}
+
+TEST_F(MidiEndToEnd, WithoutAlsaJackIsUsedUnasked)
+{
+    if (QFileInfo::exists(QStringLiteral("/dev/snd/seq")))
+        GTEST_SKIP() << "this machine has an ALSA sequencer, which comes first";
+    qunsetenv("RODEV_MIDI_API");
+    EXPECT_EQ(MidiPlatform::chooseMidiApi(), MidiPlatform::MidiApi::Jack);
+    openPorts();
+    Program_Module::SelectCmb(0, 9);
+    ASSERT_TRUE(waitUntil([&] { return T4_CMBE->Data == synth.combo(9); }, Patience));
+    EXPECT_EQ(TRT_COMB[0][9]->Data, synth.combo(9));
+}
+
+TEST_F(MidiEndToEnd, SelectingBankCProgramSixSendsItsBytesAndTheReplyLands)
+{
+    openPorts();
+    Declarations::DebugOn = true;
+    ASSERT_NE(EVL_PROG[2][5]->Data, fromSynth(2, 5));
+
+    Program_Module::SelectPrg(2, 5);
+
+    ASSERT_TRUE(synth.waitForReceived(4, Patience));
+    EXPECT_EQ(synth.received(), (QList<QByteArray>{hex("B0 20 02"), hex("C0 05"), hex("F0 01 26 05 02 05 F7"),
+                                                  hex("F0 01 26 05 02 05 F7")}));
+    // Both replies are taken in; each stores the synth's program.
+    ASSERT_TRUE(waitUntil([&] { return monitor.receivedLines.size() == 2; }, Patience));
+    EXPECT_EQ(EVL_PROG[2][5]->Data, fromSynth(2, 5));
+    EXPECT_EQ(T4_PRGE[0]->Data, fromSynth(2, 5));
+    EXPECT_EQ(Program_Module::Cur_SBn, 2);
+    EXPECT_EQ(Program_Module::Cur_SPr, 5);
+    EXPECT_EQ(display.programs.size(), 2u);
+}
+
+TEST_F(MidiEndToEnd, WritingAProgramReachesTheSynthsBank)
+{
+    openPorts();
+    const ProgramRef program = TestRecords::patternProgram(4242);
+    const QByteArray expected = program->Data.left(384) + QByteArray(16, '\0');
+    ASSERT_NE(fromSynth(1, 10), expected);
+
+    ZZZZZ::Send_Write_Program(*program, 1, 10);
+
+    ASSERT_TRUE(waitUntil([&] { return fromSynth(1, 10) == expected; }, Patience));
+    EXPECT_EQ(synth.received().size(), 1);
+    EXPECT_EQ(EVL_PROG[1][10]->Data, program->Data);
+}
+
+TEST_F(MidiEndToEnd, TheDeviceInquiryRecognisesTheSynth)
+{
+    openPorts();
+    MIDI_Module::Poll();
+    const QString rodev = QStringLiteral(" ZAD - Rodev Desktop- Main Software version: 1.2 Voice Software version: 1.0");
+    ASSERT_TRUE(waitUntil([&] { return setupStatus.texts.contains(rodev); }, Patience));
+    EXPECT_EQ(setupStatus.texts, (QStringList{QStringLiteral("Not Connected"), rodev}));
+    EXPECT_EQ(synth.received(), QList<QByteArray>{hex("F0 7E 7F 06 01 F7")});
+}
+
+TEST_F(MidiEndToEnd, SysexSentToTheVirtualDestinationReachesTheSynthOnce)
+{
+    openPorts(true);
+    TestJack::JackMidiPeer otherProgram(QStringLiteral("Other Program"));
+    TestJack::JackMidiPeer listener(QStringLiteral("Listener"));
+    ASSERT_TRUE(otherProgram.sendTo(QStringLiteral("Rodev V-Input Port:Rodev V-Input Port")));
+    ASSERT_TRUE(listener.listenTo(QStringLiteral("Rodev V-Output Port:Rodev V-Output Port")));
+
+    const QByteArray dump = ZZZZZ::Format_Rodev_Program(*TestRecords::patternProgram(99), 3, 100);
+    otherProgram.send(dump);
+    otherProgram.send(hex("90 3C 64"));
+
+    // The thru runs in the program's event loop.
+    ASSERT_TRUE(waitUntil([&] { return synth.received().size() >= 2; }, Patience));
+    TestSupport::runEventsFor(200);
+    EXPECT_EQ(synth.received(), (QList<QByteArray>{dump, hex("90 3C 64")}));
+    EXPECT_EQ(fromSynth(3, 100), TestRecords::patternProgram(99)->Data.left(384) + QByteArray(16, '\0'));
+    // Nothing that came in through the virtual destination is copied back out.
+    EXPECT_TRUE(listener.received().isEmpty());
+}
+
+TEST_F(MidiEndToEnd, ADamagedOrForeignReplyChangesNothing)
+{
+    openPorts();
+    Declarations::DebugOn = true;
+    const auto banks = EVL_PROG;
+    const QByteArray part = T4_PRGE[0]->Data;
+    using Damage = SynthSimulator::Damage;
+    int logged = 0;
+    for (Damage damage : {Damage::Truncated, Damage::ForeignMaker, Damage::BankOutOfRange, Damage::HighDataByte}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        synth.setDamage(damage);
+        Program_Module::SelectPrg(2, 5);
+        // Each damaged reply arrives, is shown on the monitor, and is dropped.
+        logged += 2;
+        ASSERT_TRUE(waitUntil([&] { return monitor.receivedLines.size() == logged; }, Patience));
+    }
+    // A reply that never ends is held by nobody.
+    synth.setDamage(Damage::Unterminated);
+    const int replies = synth.repliesSent();
+    Program_Module::SelectPrg(2, 5);
+    ASSERT_TRUE(synth.waitForReplies(replies + 2, Patience));
+    TestSupport::runEventsFor(300);
+
+    EXPECT_EQ(monitor.receivedLines.size(), logged);
+    for (int b = 0; b < 4; ++b)
+        for (int s = 0; s < 128; ++s)
+            ASSERT_EQ(EVL_PROG[static_cast<size_t>(b)][static_cast<size_t>(s)]->Data,
+                      banks[static_cast<size_t>(b)][static_cast<size_t>(s)]->Data);
+    EXPECT_EQ(T4_PRGE[0]->Data, part);
+    EXPECT_TRUE(display.programs.empty());
+}
+
+TEST_F(MidiEndToEnd, ASilentSynthChangesNothingAndALateOneStillLands)
+{
+    openPorts();
+    Declarations::DebugOn = true;
+    const QByteArray before = EVL_PROG[0][3]->Data;
+    synth.setSilent(true);
+    Program_Module::SelectPrg(0, 3);
+    ASSERT_TRUE(synth.waitForReceived(4, Patience));
+    TestSupport::runEventsFor(300);
+    EXPECT_EQ(EVL_PROG[0][3]->Data, before);
+    EXPECT_TRUE(monitor.receivedLines.isEmpty());
+
+    synth.setSilent(false);
+    synth.setReplyDelayMs(400);
+    Program_Module::SelectPrg(0, 3);
+    ASSERT_TRUE(waitUntil([&] { return monitor.receivedLines.size() == 2; }, Patience));
+    EXPECT_EQ(EVL_PROG[0][3]->Data, fromSynth(0, 3));
+}
+
+TEST_F(MidiEndToEnd, InputReachesTheGuiThreadInArrivalOrder)
+{
+    openPorts();
+    std::vector<int> sent;
+    for (int i = 0; i < 40; ++i) {
+        const bool combo = i % 3 == 0;
+        sent.push_back(combo ? 49 : 48);
+        synth.sendFromSynth(combo ? hex("F0 01 26 31 F7") : hex("F0 01 26 30 F7"));
+        synth.sendFromSynth(hex("F8"));
+        synth.sendFromSynth(hex("B0 63 00"));
+        synth.sendFromSynth(QByteArray::fromHex("B062") + QByteArray(1, static_cast<char>(i)));
+        synth.sendFromSynth(hex("B0 06 00"));
+        synth.sendFromSynth(hex("B0 26 01"));
+    }
+    ASSERT_TRUE(waitUntil([&] { return modeSwitch.modes.size() == sent.size() && MIDI_Module::PRMC.Count == 40; },
+                          Patience));
+    EXPECT_EQ(modeSwitch.modes, sent);
+    EXPECT_TRUE(modeSwitch.allOnGuiThread);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(MIDI_Module::PRMC.A[static_cast<size_t>(i)], i);
+}

@@ -1,0 +1,91 @@
+#include "midi/MidiSenders.h"
+#include "support/MidiViewFakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace MIDI_Module;
+using TestMidi::hex;
+
+class MidiSenders : public TestMidi::MidiFixture
+{
+};
+
+TEST_F(MidiSenders, NrpnLeavesAsFourControllersOnThePartsChannel)
+{
+    struct Case
+    {
+        int channel, number, value;
+        const char *bytes;
+        const char *label;
+    };
+    const Case cases[] = {
+        {0, 20, 64, "B0 63 00 B0 62 14 B0 06 00 B0 26 40", "Send (20)  Chn: 1 Value: 64"},
+        {2, 410, 200, "B2 63 03 B2 62 1A B2 06 01 B2 26 48", "Send (410)  Chn: 3 Value: 200"},
+        {15, 0x5FF, 0x1FF, "BF 63 0B BF 62 7F BF 06 03 BF 26 7F", "Send (1535)  Chn: 16 Value: 511"},
+        {0, 0x700, 0, "B0 63 0E B0 62 00 B0 06 00 B0 26 00", "Send (1792)  Chn: 1 Value: 0"},
+        {0, 0x780, 0x200, "B0 63 00 B0 62 00 B0 06 00 B0 26 00", "Send (1920)  Chn: 1 Value: 512"},
+        {0, -1, -5, "B0 63 00 B0 62 00 B0 06 00 B0 26 00", "Send (-1)  Chn: 1 Value: -5"},
+        // A part channel that is no MIDI channel goes out on channel 1.
+        {21, 1, 1, "B0 63 00 B0 62 01 B0 06 00 B0 26 01", "Send (1)  Chn: 1 Value: 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        world->clearSent();
+        browser.statP.clear();
+        Key_Piano_Module::MIDI_CH[0] = c.channel;
+        Send_NRPN(c.number, c.value);
+        const QByteArray all = hex(c.bytes);
+        QList<QByteArray> expected;
+        for (int i = 0; i < 12; i += 3)
+            expected.append(all.mid(i, 3));
+        EXPECT_EQ(toSynth(), expected);
+        EXPECT_EQ(toVirtualSource(), expected);
+        EXPECT_EQ(browser.statP, QStringList{QString::fromLatin1(c.label)});
+    }
+}
+
+TEST_F(MidiSenders, NrpnIgnoresGonotAndThePartsOtherChannels)
+{
+    Key_Piano_Module::MIDI_CH = {4, 9, 9, 9};
+    Declarations::GONOT = true;
+    Send_NRPN(1, 2);
+    ASSERT_EQ(toSynth().size(), 4);
+    EXPECT_EQ(static_cast<unsigned char>(toSynth()[0][0]), 0xB4);
+    Declarations::GONOT = false;
+}
+
+TEST_F(MidiSenders, SysexLeavesWholeAndIsLoggedWhileTheMonitorIsOn)
+{
+    const QByteArray dump = QByteArray(1, '\xF0') + QByteArray(1175, '\x11') + QByteArray(1, '\xF7');
+    Send_sysex(true, dump);
+    EXPECT_EQ(toSynth(), QList<QByteArray>{dump});
+    EXPECT_TRUE(monitor.sentLines.isEmpty());
+
+    world->clearSent();
+    Declarations::DebugOn = true;
+    Send_sysex(false, hex("F0 7E 7F 06 01 F7"));
+    Send_sysex(true, QByteArray());
+    EXPECT_EQ(toSynth(), QList<QByteArray>{hex("F0 7E 7F 06 01 F7")});
+    // Echo false never reaches the virtual source; an empty string sends nothing but is logged.
+    EXPECT_TRUE(toVirtualSource().isEmpty());
+    EXPECT_EQ(monitor.sentLines, (QList<QByteArray>{hex("F0 7E 7F 06 01 F7"), QByteArray()}));
+}
+
+TEST_F(MidiSenders, AnUpdateFileLeavesMessageByMessageAndIsNeverLogged)
+{
+    Declarations::DebugOn = true;
+    MIDI_Module::VsysexOn = true;
+    Send_sysex_OS(true, hex("00 F0 01 02 F7 F7 F0 03 F7 55 F0 04 05"));
+    EXPECT_EQ(toSynth(), (QList<QByteArray>{hex("F0 01 02 F7"), hex("F0 03 F7")}));
+    EXPECT_EQ(toVirtualSource(), toSynth());
+    EXPECT_TRUE(monitor.sentLines.isEmpty());
+}
+
+TEST_F(MidiSenders, ShortMessagesAreNeverLogged)
+{
+    Declarations::DebugOn = true;
+    Send_CC(true, 0xC0, 5, 5);
+    Send_NRPN(3, 4);
+    EXPECT_EQ(toSynth().first(), hex("C0 05"));
+    EXPECT_TRUE(monitor.sentLines.isEmpty());
+}

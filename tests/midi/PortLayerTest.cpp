@@ -1,0 +1,218 @@
+#include "midi/MidiSenders.h"
+#include "midi/MidiSettingsFile.h"
+#include "midi/MidiState.h"
+#include "midi/PortLayer.h"
+#include "support/MidiViewFakes.h"
+
+#include <gtest/gtest.h>
+
+using namespace MIDI_Module;
+using MidiPlatform::Endpoint;
+using TestMidi::FakeMidiWorld;
+using TestMidi::hex;
+
+class PortLayer : public ::testing::Test
+{
+protected:
+    TestSupport::ScopedConfigHome configHome;
+    std::shared_ptr<FakeMidiWorld> world;
+    TestMidi::FakeNotice notice;
+    std::optional<TestMidi::Registration<MidiUserNotice>> registration;
+
+    void SetUp() override
+    {
+        TestRecords::resetStores();
+        MIDI_Module::initialize();
+        registration.emplace(&notice);
+        world = TestMidi::installFakeMidi();
+        world->sources = {{"s1", "Synth:out"}, {"s2", "Keys:out"}, {"s3", "Keys:out"}};
+        world->destinations = {{"d1", "Synth:in"}, {"d2", "Other:in"}};
+    }
+    void TearDown() override
+    {
+        TestMidi::uninstallFakeMidi();
+        MIDI_Module::initialize();
+    }
+
+    void saveChoices(const QString &in, const QString &kbd, const QString &out)
+    {
+        MIDI_IN_STRING = in;
+        MIDI_KBD_STRING = kbd;
+        MIDI_OUT_STRING = out;
+        ReadWriteMIDI(QStringLiteral("W"));
+        MIDI_Module::initialize();
+    }
+};
+
+TEST_F(PortLayer, ListsEveryEndpointWithTheVirtualPortsAndRestoresChoicesByName)
+{
+    saveChoices(QStringLiteral("Synth:out"), QStringLiteral("Keys:out"), QStringLiteral("Synth:in"));
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+
+    ASSERT_EQ(MIDIPORT_IN_COUNT, 4);
+    ASSERT_EQ(MIDIPORT_OUT_COUNT, 3);
+    EXPECT_EQ(MIDIPORT_IN_NAME[4], FakeMidiWorld::virtualName(QStringLiteral("Rodev V-Output Port")));
+    EXPECT_EQ(MIDIPORT_OUT_NAME[3], FakeMidiWorld::virtualName(QStringLiteral("Rodev V-Input Port")));
+    EXPECT_EQ(MIDI_OSX_Module::realDestinations.size(), 3);
+
+    EXPECT_EQ(MIDI_IN_NUMBER, 0);
+    EXPECT_EQ(MIDI_OUT_NUMBER, 0);
+    // Two sources carry the keyboard's name: the one listed last is taken.
+    EXPECT_EQ(MIDI_KBD_NUMBER, 2);
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("s1"));
+    EXPECT_EQ(world->connectedKeyboardSource, QStringLiteral("s3"));
+    EXPECT_EQ(world->connectedDestination, QStringLiteral("d1"));
+    EXPECT_TRUE(notice.messages.isEmpty());
+}
+
+TEST_F(PortLayer, SynthAndKeyboardMayShareOneSource)
+{
+    saveChoices(QStringLiteral("Synth:out"), QStringLiteral("Synth:out"), {});
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("s1"));
+    EXPECT_EQ(world->connectedKeyboardSource, QStringLiteral("s1"));
+}
+
+TEST_F(PortLayer, AMissingPortKeepsItsSavedNameForTheNextRun)
+{
+    saveChoices(QStringLiteral("Gone:out"), {}, QStringLiteral("Gone:in"));
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    EXPECT_EQ(MIDI_IN_NUMBER, -1);
+    EXPECT_EQ(MIDI_OUT_NUMBER, -1);
+    // An empty saved name matches no port: every name holds at least a colon.
+    EXPECT_EQ(MIDI_KBD_NUMBER, -1);
+    EXPECT_TRUE(world->connectedSynthSource.isEmpty());
+    EXPECT_TRUE(world->connectedDestination.isEmpty());
+
+    MIDI_OSX_Module::KillMIDI_OSX();
+    MIDI_Module::initialize();
+    ReadWriteMIDI(QStringLiteral("R"));
+    EXPECT_EQ(MIDI_IN_STRING, QStringLiteral("Gone:out"));
+    EXPECT_EQ(MIDI_OUT_STRING, QStringLiteral("Gone:in"));
+    EXPECT_EQ(MIDI_IN_NUMBER, -1);
+}
+
+TEST_F(PortLayer, NoMidiServiceIsReportedOnceAndListsNothing)
+{
+    world->available = false;
+    saveChoices(QStringLiteral("Synth:out"), {}, QStringLiteral("Synth:in"));
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    EXPECT_EQ(notice.messages, QStringList{QStringLiteral("Couldn't create a MIDI Client...")});
+    EXPECT_EQ(MIDIPORT_IN_COUNT, 0);
+    EXPECT_EQ(MIDIPORT_OUT_COUNT, 0);
+    EXPECT_EQ(MIDI_IN_NUMBER, -1);
+    Send_CC(true, 0x90, 60, 100); // harmless
+    EXPECT_TRUE(world->sent.isEmpty());
+}
+
+TEST_F(PortLayer, ChoosingAPortRecordsItsNameAndResetKeepsTheChoices)
+{
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    MIDI_OUT_NUMBER = 1;
+    MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+    EXPECT_EQ(MIDI_OUT_STRING, QStringLiteral("Other:in"));
+    EXPECT_EQ(world->connectedDestination, QStringLiteral("d2"));
+
+    MIDI_IN_NUMBER = -1;
+    MIDI_OSX_Module::MIDI_IN_OSX_ACTIVATE();
+    EXPECT_TRUE(MIDI_IN_STRING.isEmpty());
+
+    // A number past the list connects nothing and keeps the saved name.
+    MIDI_KBD_STRING = QStringLiteral("Keys:out");
+    MIDI_KBD_NUMBER = 40;
+    MIDI_OSX_Module::MIDI_KBD_OSX_ACTIVATE();
+    EXPECT_EQ(MIDI_KBD_NUMBER, -1);
+    EXPECT_EQ(MIDI_KBD_STRING, QStringLiteral("Keys:out"));
+    EXPECT_TRUE(world->connectedKeyboardSource.isEmpty());
+
+    // The setup window's reset: close and open again, the choices found by name.
+    MIDI_OSX_Module::KillMIDI_OSX();
+    EXPECT_TRUE(world->connectedDestination.isEmpty());
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    EXPECT_EQ(MIDI_OUT_NUMBER, 1);
+    EXPECT_EQ(world->connectedDestination, QStringLiteral("d2"));
+    EXPECT_EQ(MIDI_KBD_NUMBER, 2);
+}
+
+TEST_F(PortLayer, AShorterListingLeavesTheHigherNamesAlone)
+{
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    world->sources = {{"s1", "Synth:out"}};
+    MIDI_OSX_Module::GetDeviceNamesOSX();
+    EXPECT_EQ(MIDIPORT_IN_COUNT, 2);
+    EXPECT_EQ(MIDIPORT_IN_NAME[2], FakeMidiWorld::virtualName(QStringLiteral("Rodev V-Output Port")));
+    EXPECT_EQ(MIDIPORT_IN_NAME[4], FakeMidiWorld::virtualName(QStringLiteral("Rodev V-Output Port")));
+    EXPECT_EQ(MIDI_OSX_Module::realSources.size(), 2);
+}
+
+TEST_F(PortLayer, AtMostSixtyFourPortsAreNamed)
+{
+    world->sources.clear();
+    for (int i = 0; i < 70; ++i)
+        world->sources.append({QStringLiteral("s%1").arg(i), QStringLiteral("Dev%1:out").arg(i)});
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    EXPECT_EQ(MIDIPORT_IN_COUNT, MaxListedPorts);
+    EXPECT_EQ(MIDI_OSX_Module::realSources.size(), MaxListedPorts);
+}
+
+TEST_F(PortLayer, EchoReachesTheVirtualSourceAsTheOptionsSay)
+{
+    saveChoices({}, {}, QStringLiteral("Synth:in"));
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    const QByteArray sysex = hex("F0 01 26 06 F7");
+
+    struct Case
+    {
+        bool vsysex;
+        bool echo;
+        int sysexCopies;
+        int ccCopies;
+    };
+    for (const Case c : {Case{false, false, 0, 0}, Case{false, true, 0, 1}, Case{true, false, 0, 0}, Case{true, true, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "vsysex " << c.vsysex << " echo " << c.echo);
+        world->clearSent();
+        VsysexOn = c.vsysex;
+        MIDI_OSX_Module::MSBMIDIActionOutSYX(c.echo, sysex);
+        MIDI_OSX_Module::MSBMIDIActionOutCC(c.echo, 0xB0, 7, 100);
+        EXPECT_EQ(world->sentToSynth(), (QList<QByteArray>{sysex, hex("B0 07 64")}));
+        EXPECT_EQ(world->sentToVirtualSource().count(sysex), c.sysexCopies);
+        EXPECT_EQ(world->sentToVirtualSource().count(hex("B0 07 64")), c.ccCopies);
+    }
+}
+
+TEST_F(PortLayer, WithoutAnOutputOnlyTheVirtualSourceHearsTheEcho)
+{
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    MIDI_OSX_Module::MSBMIDIActionOutCC(true, 0x90, 60, 1);
+    EXPECT_TRUE(world->sentToSynth().isEmpty());
+    EXPECT_EQ(world->sentToVirtualSource(), QList<QByteArray>{hex("90 3C 01")});
+}
+
+TEST_F(PortLayer, ShortMessagesLeaveWithTheBytesTheirStatusTakes)
+{
+    struct Case
+    {
+        int status, data1, data2;
+        const char *bytes;
+    };
+    const Case cases[] = {
+        {0xC3, 5, 5, "C3 05"},      // program change: two bytes
+        {0xD0, 64, 64, "D0 40"},    // channel pressure
+        {0x92, 60, 0, "92 3C 00"},  // note on, velocity 0
+        {0xB0, 123, 0, "B0 7B 00"}, // all notes off
+        {0xE1, 0, 64, "E1 00 40"},  // pitch bend
+        {0xF8, -1, -1, "F8"},       // clock
+        {0xF2, 1, 2, "F2 01 02"},   // song position
+        {0xF3, 4, -1, "F3 04"},     // song select
+        {0xF0, 1, 2, ""},           // not a short message
+        {0xF7, 0, 0, ""},
+        {0x40, 1, 2, ""},           // no status byte
+        {0x90, 200, 1, ""},         // data byte out of range
+        {0xC0, -1, -1, ""},         // program change without its program
+        {0x1B0, 1, 1, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(MIDI_OSX_Module::shortMessage(c.status, c.data1, c.data2), hex(c.bytes));
+    }
+}

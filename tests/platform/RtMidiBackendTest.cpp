@@ -1,0 +1,36 @@
+#include "platform/RtMidiBackend.h"
+
+#include <gtest/gtest.h>
+
+using namespace MidiPlatform;
+
+TEST(RtMidiBackend, DisplayNamesDropTheNumbersThatAlsaAppends)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"Synth:Synth MIDI 1 20:0", "Synth:Synth MIDI 1"},
+        {"Midi Through:Midi Through Port-0 14:0", "Midi Through:Midi Through Port-0"},
+        {"Rodev V-Output Port:Rodev V-Output Port", "Rodev V-Output Port:Rodev V-Output Port"}, // JACK
+        {"system:midi_capture_1", "system:midi_capture_1"},
+        {"Keys 2:0", "Keys"},
+    };
+    for (const auto &[portName, displayName] : cases)
+        EXPECT_EQ(displayNameOf(QString::fromLatin1(portName)), QString::fromLatin1(displayName)) << portName;
+}
+
+TEST(RtMidiBackend, JackChosenWithNoServerOpensNothing)
+{
+    qputenv("RODEV_MIDI_API", "jack");
+    qputenv("JACK_DEFAULT_SERVER", "rodev-no-such-server");
+    EXPECT_EQ(chooseMidiApi(), MidiApi::None);
+    RtMidiBackend backend;
+    EXPECT_FALSE(backend.open());
+    // Everything else is harmless on a backend that did not open.
+    EXPECT_FALSE(backend.createVirtualSource(QStringLiteral("Rodev V-Output Port")));
+    EXPECT_TRUE(backend.sources().isEmpty());
+    EXPECT_TRUE(backend.destinations().isEmpty());
+    backend.connectDestination(QStringLiteral("x"));
+    backend.send(Output::Synth, QByteArray("\xF0\xF7", 2));
+    backend.close();
+    qunsetenv("RODEV_MIDI_API");
+    qunsetenv("JACK_DEFAULT_SERVER");
+}

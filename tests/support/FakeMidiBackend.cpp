@@ -1,0 +1,180 @@
+#include "support/FakeMidiBackend.h"
+
+#include "midi/MidiSettingsFile.h"
+#include "midi/MidiState.h"
+#include "midi/PortLayer.h"
+
+namespace TestMidi {
+
+using MidiPlatform::Endpoint;
+using MidiPlatform::Input;
+using MidiPlatform::Output;
+
+QList<QByteArray> FakeMidiWorld::sentToSynth() const
+{
+    QList<QByteArray> out;
+    for (const auto &s : sent)
+        if (s.output == Output::Synth)
+            out.append(s.bytes);
+    return out;
+}
+
+QList<QByteArray> FakeMidiWorld::sentToVirtualSource() const
+{
+    QList<QByteArray> out;
+    for (const auto &s : sent)
+        if (s.output == Output::VirtualSource)
+            out.append(s.bytes);
+    return out;
+}
+
+void FakeMidiWorld::inject(Input input, const QByteArray &message)
+{
+    if (!current)
+        return;
+    const bool connected = (input == Input::Synth && !connectedSynthSource.isEmpty())
+        || (input == Input::Keyboard && !connectedKeyboardSource.isEmpty())
+        || (input == Input::VirtualDestination && !virtualDestination.isEmpty());
+    if (connected)
+        current->receive(input, message);
+}
+
+FakeMidiBackend::FakeMidiBackend(std::shared_ptr<FakeMidiWorld> world)
+    : m_world(std::move(world))
+{
+    m_world->current = this;
+}
+
+FakeMidiBackend::~FakeMidiBackend()
+{
+    if (m_world->current == this) {
+        m_world->current = nullptr;
+        m_world->virtualDestination.clear();
+    }
+}
+
+bool FakeMidiBackend::open()
+{
+    m_world->open = m_world->available;
+    return m_world->open;
+}
+
+void FakeMidiBackend::close()
+{
+    m_world->open = false;
+    m_world->connectedDestination.clear();
+    m_world->connectedSynthSource.clear();
+    m_world->connectedKeyboardSource.clear();
+    m_world->virtualSource.clear();
+}
+
+bool FakeMidiBackend::createVirtualSource(const QString &name)
+{
+    if (!m_world->open)
+        return false;
+    m_world->virtualSource = name;
+    return true;
+}
+
+bool FakeMidiBackend::createVirtualDestination(const QString &name)
+{
+    if (!m_world->open)
+        return false;
+    m_world->virtualDestination = name;
+    return true;
+}
+
+QList<Endpoint> FakeMidiBackend::sources()
+{
+    if (!m_world->open)
+        return {};
+    QList<Endpoint> list = m_world->sources;
+    if (!m_world->virtualSource.isEmpty())
+        list.append({QStringLiteral("virtual-source"), FakeMidiWorld::virtualName(m_world->virtualSource)});
+    return list;
+}
+
+QList<Endpoint> FakeMidiBackend::destinations()
+{
+    if (!m_world->open)
+        return {};
+    QList<Endpoint> list = m_world->destinations;
+    if (!m_world->virtualDestination.isEmpty())
+        list.append({QStringLiteral("virtual-destination"), FakeMidiWorld::virtualName(m_world->virtualDestination)});
+    return list;
+}
+
+namespace {
+
+bool listed(const QList<Endpoint> &endpoints, const QString &id)
+{
+    for (const auto &e : endpoints)
+        if (e.id == id)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void FakeMidiBackend::connectSource(Input input, const QString &id)
+{
+    QString &connected = input == Input::Synth ? m_world->connectedSynthSource : m_world->connectedKeyboardSource;
+    connected = listed(sources(), id) ? id : QString();
+}
+
+void FakeMidiBackend::disconnectSource(Input input)
+{
+    if (input == Input::Synth)
+        m_world->connectedSynthSource.clear();
+    else if (input == Input::Keyboard)
+        m_world->connectedKeyboardSource.clear();
+}
+
+void FakeMidiBackend::connectDestination(const QString &id)
+{
+    m_world->connectedDestination = listed(destinations(), id) ? id : QString();
+}
+
+void FakeMidiBackend::disconnectDestination()
+{
+    m_world->connectedDestination.clear();
+}
+
+void FakeMidiBackend::send(Output output, const QByteArray &message)
+{
+    if (message.isEmpty())
+        return;
+    if (output == Output::Synth && m_world->connectedDestination.isEmpty())
+        return;
+    if (output == Output::VirtualSource && m_world->virtualSource.isEmpty())
+        return;
+    m_world->sent.append({output, message});
+}
+
+std::shared_ptr<FakeMidiWorld> installFakeMidi()
+{
+    auto world = std::make_shared<FakeMidiWorld>();
+    world->sources.append({QStringLiteral("synth-out"), QStringLiteral("Synth:out")});
+    world->destinations.append({QStringLiteral("synth-in"), QStringLiteral("Synth:in")});
+    MIDI_OSX_Module::setBackendFactory([world]() { return std::make_unique<FakeMidiBackend>(world); });
+    return world;
+}
+
+void uninstallFakeMidi()
+{
+    MIDI_OSX_Module::releaseBackend();
+    MIDI_OSX_Module::setBackendFactory({});
+}
+
+std::shared_ptr<FakeMidiWorld> openFakeSynthPorts()
+{
+    auto world = installFakeMidi();
+    MIDI_Module::MIDI_IN_STRING = QStringLiteral("Synth:out");
+    MIDI_Module::MIDI_OUT_STRING = QStringLiteral("Synth:in");
+    MIDI_Module::ReadWriteMIDI(QStringLiteral("W"));
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    world->clearSent();
+    return world;
+}
+
+} // namespace TestMidi

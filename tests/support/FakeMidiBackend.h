@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/MidiBackend.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace TestMidi {
+
+class FakeMidiBackend;
+
+// What the fake MIDI service holds: the endpoints that "devices" offer, the
+// connections the port layer made, and everything that was sent. Outlives
+// the backends that the port layer makes and destroys.
+struct FakeMidiWorld
+{
+    struct Sent
+    {
+        MidiPlatform::Output output;
+        QByteArray bytes;
+    };
+
+    bool available = true; // whether open() finds a MIDI service
+    QList<MidiPlatform::Endpoint> sources;
+    QList<MidiPlatform::Endpoint> destinations;
+
+    QString connectedDestination;
+    QString connectedSynthSource;
+    QString connectedKeyboardSource;
+    QString virtualSource;      // name, empty until created
+    QString virtualDestination; // name, empty until created
+    bool open = false;
+    QList<Sent> sent;
+    FakeMidiBackend *current = nullptr;
+
+    // What reached the synth output / the virtual source, in order.
+    QList<QByteArray> sentToSynth() const;
+    QList<QByteArray> sentToVirtualSource() const;
+    void clearSent() { sent.clear(); }
+
+    // Hands a message to the port layer as if it had arrived on that input
+    // (only while the input is connected, or the virtual destination exists).
+    void inject(MidiPlatform::Input input, const QByteArray &message);
+
+    // Display name of a fake endpoint, "client:port".
+    static QString virtualName(const QString &name) { return name + QLatin1Char(':') + name; }
+};
+
+// An in-process backend that records output and injects input.
+class FakeMidiBackend : public MidiPlatform::MidiBackend
+{
+public:
+    explicit FakeMidiBackend(std::shared_ptr<FakeMidiWorld> world);
+    ~FakeMidiBackend() override;
+
+    bool open() override;
+    void close() override;
+    bool createVirtualSource(const QString &name) override;
+    bool createVirtualDestination(const QString &name) override;
+    QList<MidiPlatform::Endpoint> sources() override;
+    QList<MidiPlatform::Endpoint> destinations() override;
+    void connectSource(MidiPlatform::Input input, const QString &id) override;
+    void disconnectSource(MidiPlatform::Input input) override;
+    void connectDestination(const QString &id) override;
+    void disconnectDestination() override;
+    void send(MidiPlatform::Output output, const QByteArray &message) override;
+
+    void receive(MidiPlatform::Input input, const QByteArray &message) { deliver(input, message); }
+
+private:
+    std::shared_ptr<FakeMidiWorld> m_world;
+};
+
+// Makes every later initialisation of the port layer use a fake backend on
+// the returned world. The world offers one synth: source "Synth:out" and
+// destination "Synth:in".
+std::shared_ptr<FakeMidiWorld> installFakeMidi();
+// Back to the real backend; the current backend is destroyed.
+void uninstallFakeMidi();
+
+// The port layer initialised on a fake world, with the synth's ports
+// connected by the names saved in the MIDI settings (written first to the
+// settings file of the current configuration folder).
+std::shared_ptr<FakeMidiWorld> openFakeSynthPorts();
+
+} // namespace TestMidi

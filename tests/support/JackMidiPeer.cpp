@@ -1,0 +1,154 @@
+#include "support/JackMidiPeer.h"
+
+#include <RtMidi.h>
+
+#include <chrono>
+
+namespace TestJack {
+
+namespace {
+
+void ignoreError(RtMidiError::Type, const std::string &, void *) {}
+
+void onMessage(double, std::vector<unsigned char> *message, void *peer)
+{
+    if (message && peer)
+        static_cast<JackMidiPeer *>(peer)->take(
+            QByteArray(reinterpret_cast<const char *>(message->data()), static_cast<qsizetype>(message->size())));
+}
+
+template <typename Port>
+int portIndex(Port &port, const QString &name)
+{
+    const std::string wanted = name.toStdString();
+    for (unsigned int i = 0; i < port.getPortCount(); ++i)
+        if (port.getPortName(i) == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+JackMidiPeer::JackMidiPeer(const QString &name)
+    : m_name(name)
+{
+}
+
+JackMidiPeer::~JackMidiPeer()
+{
+    m_in.reset();
+    m_out.reset();
+}
+
+bool JackMidiPeer::openVirtualInput(const QString &port)
+{
+    try {
+        m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, (m_name + QStringLiteral(" In")).toStdString());
+        m_in->setErrorCallback(ignoreError);
+        m_in->ignoreTypes(false, false, false);
+        m_in->setCallback(onMessage, this);
+        m_in->openVirtualPort(port.toStdString());
+        return true;
+    } catch (const RtMidiError &) {
+        m_in.reset();
+        return false;
+    }
+}
+
+bool JackMidiPeer::openVirtualOutput(const QString &port)
+{
+    try {
+        m_out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, (m_name + QStringLiteral(" Out")).toStdString());
+        m_out->setErrorCallback(ignoreError);
+        m_out->openVirtualPort(port.toStdString());
+        return true;
+    } catch (const RtMidiError &) {
+        m_out.reset();
+        return false;
+    }
+}
+
+bool JackMidiPeer::listenTo(const QString &source)
+{
+    try {
+        m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, (m_name + QStringLiteral(" In")).toStdString());
+        m_in->setErrorCallback(ignoreError);
+        m_in->ignoreTypes(false, false, false);
+        m_in->setCallback(onMessage, this);
+        const int index = portIndex(*m_in, source);
+        if (index < 0)
+            return false;
+        m_in->openPort(static_cast<unsigned int>(index), "in");
+        return true;
+    } catch (const RtMidiError &) {
+        m_in.reset();
+        return false;
+    }
+}
+
+bool JackMidiPeer::sendTo(const QString &destination)
+{
+    try {
+        m_out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, (m_name + QStringLiteral(" Out")).toStdString());
+        m_out->setErrorCallback(ignoreError);
+        const int index = portIndex(*m_out, destination);
+        if (index < 0)
+            return false;
+        m_out->openPort(static_cast<unsigned int>(index), "out");
+        return true;
+    } catch (const RtMidiError &) {
+        m_out.reset();
+        return false;
+    }
+}
+
+void JackMidiPeer::send(const QByteArray &message)
+{
+    std::lock_guard lock(m_sendMutex);
+    if (!m_out || message.isEmpty())
+        return;
+    try {
+        m_out->sendMessage(reinterpret_cast<const unsigned char *>(message.constData()),
+                           static_cast<size_t>(message.size()));
+    } catch (const RtMidiError &) {
+    }
+}
+
+void JackMidiPeer::setHandler(std::function<void(const QByteArray &)> handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_handler = std::move(handler);
+}
+
+void JackMidiPeer::take(const QByteArray &message)
+{
+    std::function<void(const QByteArray &)> handler;
+    {
+        std::lock_guard lock(m_mutex);
+        m_received.append(message);
+        handler = m_handler;
+    }
+    m_arrived.notify_all();
+    if (handler)
+        handler(message);
+}
+
+QList<QByteArray> JackMidiPeer::received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+void JackMidiPeer::clearReceived()
+{
+    std::lock_guard lock(m_mutex);
+    m_received.clear();
+}
+
+bool JackMidiPeer::waitForReceived(int count, int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_arrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_received.size() >= count; });
+}
+
+} // namespace TestJack

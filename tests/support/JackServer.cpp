@@ -1,0 +1,126 @@
+#include "support/JackServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <jack/jack.h>
+
+#include <atomic>
+
+#ifdef __linux__
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
+namespace TestJack {
+
+namespace {
+
+void quiet(const char *) {}
+
+bool answers(const QString &server)
+{
+    jack_set_error_function(quiet);
+    jack_set_info_function(quiet);
+    jack_status_t status;
+    const QByteArray name = server.toLocal8Bit();
+    jack_client_t *client = jack_client_open("rodev-fixture-probe",
+                                             static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                             &status, name.constData());
+    if (!client)
+        return false;
+    jack_client_close(client);
+    return true;
+}
+
+} // namespace
+
+JackServer::JackServer() = default;
+
+JackServer::~JackServer()
+{
+    stop();
+}
+
+QByteArray JackServer::log() const
+{
+    QFile file(m_logDir.filePath(QStringLiteral("jackd.log")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool JackServer::start(QString *why)
+{
+    stop();
+    const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
+    if (jackd.isEmpty()) {
+        *why = QStringLiteral("jackd was not found; scripts/install-deps installs the package jackd2");
+        return false;
+    }
+    static std::atomic<int> counter{0};
+    m_name = QStringLiteral("rodev-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(counter++);
+
+    m_process = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("JACK_NO_AUDIO_RESERVATION"), QStringLiteral("1"));
+    env.insert(QStringLiteral("JACK_NO_START_SERVER"), QStringLiteral("1"));
+    m_process->setProcessEnvironment(env);
+    m_process->setStandardOutputFile(m_logDir.filePath(QStringLiteral("jackd.log")));
+    m_process->setStandardErrorFile(m_logDir.filePath(QStringLiteral("jackd.log")), QIODevice::Append);
+#ifdef __linux__
+    // The server goes with the test process, however that ends.
+    m_process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
+    // Synchronous mode with a generous client time-out: on a loaded test
+    // machine a late client is waited for, so no MIDI event is lost in an xrun.
+    m_process->start(jackd, {QStringLiteral("-r"), QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("5000"),
+                             QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
+                             QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
+    if (!m_process->waitForStarted(5000)) {
+        *why = QStringLiteral("jackd did not start: ") + m_process->errorString();
+        stop();
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!answers(m_name)) {
+        if (m_process->state() == QProcess::NotRunning || clock.elapsed() > 10000) {
+            *why = QStringLiteral("the JACK server did not come up:\n") + QString::fromLocal8Bit(log());
+            stop();
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    m_previousServer = qgetenv("JACK_DEFAULT_SERVER");
+    m_hadPreviousServer = qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER");
+    qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
+    qputenv("JACK_NO_START_SERVER", "1");
+    m_envSet = true;
+    return true;
+}
+
+void JackServer::stop()
+{
+    if (m_process) {
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->terminate();
+            if (!m_process->waitForFinished(5000)) {
+                m_process->kill();
+                m_process->waitForFinished(2000);
+            }
+        }
+        m_process.reset();
+    }
+    if (m_envSet) {
+        if (m_hadPreviousServer)
+            qputenv("JACK_DEFAULT_SERVER", m_previousServer);
+        else
+            qunsetenv("JACK_DEFAULT_SERVER");
+        m_envSet = false;
+    }
+}
+
+} // namespace TestJack

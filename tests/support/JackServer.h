@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QProcess;
+
+namespace TestJack {
+
+// A JACK server of the test's own: `jackd -r -d dummy` (no realtime
+// scheduling, no sound card) under a private server name, which it also puts
+// into JACK_DEFAULT_SERVER for the clients of this process. Every wait is
+// bounded; the server is stopped by stop(), by the destructor, and by the
+// kernel if the test process dies.
+class JackServer
+{
+public:
+    JackServer();
+    ~JackServer();
+    JackServer(const JackServer &) = delete;
+    JackServer &operator=(const JackServer &) = delete;
+
+    // Starts the server and waits until it answers (at most 10 s). On failure
+    // `why` says what went wrong and nothing is left running.
+    bool start(QString *why);
+    void stop();
+    QString name() const { return m_name; }
+    // What the server printed.
+    QByteArray log() const;
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QTemporaryDir m_logDir;
+    QString m_name;
+    QByteArray m_previousServer;
+    bool m_hadPreviousServer = false;
+    bool m_envSet = false;
+};
+
+} // namespace TestJack

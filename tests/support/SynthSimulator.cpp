@@ -1,0 +1,381 @@
+#include "support/SynthSimulator.h"
+
+#include "support/JackMidiPeer.h"
+
+#include <chrono>
+
+namespace TestJack {
+
+namespace {
+
+constexpr int ProgramSize = 400;
+constexpr int ProgramDumpBytes = 384;
+constexpr int ComboSize = 1024;
+
+int at(const QByteArray &m, int i)
+{
+    return static_cast<unsigned char>(m[i]);
+}
+
+QByteArray header(int command)
+{
+    QByteArray m("\xF0\x01\x26", 3);
+    m.append(static_cast<char>(command));
+    return m;
+}
+
+QByteArray sample(int size, int seed)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = static_cast<char>((i * 13 + seed * 29 + 5) & 0xFF);
+    return b;
+}
+
+QByteArray asProgram(const QByteArray &data)
+{
+    QByteArray p = data.left(ProgramDumpBytes);
+    p.append(QByteArray(ProgramSize - p.size(), '\0'));
+    return p;
+}
+
+} // namespace
+
+QByteArray SynthSimulator::pack(const QByteArray &data)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < data.size(); i += 7) {
+        const qsizetype n = std::min<qsizetype>(7, data.size() - i);
+        char topBits = 0;
+        for (qsizetype k = 0; k < n; ++k)
+            if (static_cast<unsigned char>(data[i + k]) & 0x80)
+                topBits = static_cast<char>(topBits | (1 << k));
+        out.append(topBits);
+        for (qsizetype k = 0; k < n; ++k)
+            out.append(static_cast<char>(data[i + k] & 0x7F));
+    }
+    return out;
+}
+
+QByteArray SynthSimulator::unpack(const QByteArray &packed, int size)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < packed.size(); i += 8) {
+        const int topBits = static_cast<unsigned char>(packed[i]);
+        for (qsizetype k = 0; k < 7 && i + 1 + k < packed.size(); ++k) {
+            int byte = static_cast<unsigned char>(packed[i + 1 + k]);
+            if (topBits & (1 << k))
+                byte |= 0x80;
+            out.append(static_cast<char>(byte));
+        }
+    }
+    out.append(QByteArray(std::max<qsizetype>(0, size - out.size()), '\0'));
+    return out.left(size);
+}
+
+QByteArray SynthSimulator::identityReply()
+{
+    return QByteArray("\xF0\x7E\x00\x06\x02\x01\x26\x00\x00\x00\x12\x10\x00\x00\xF7", 15);
+}
+
+SynthSimulator::SynthSimulator()
+{
+    for (int b = 0; b < 4; ++b)
+        for (int s = 0; s < 128; ++s)
+            m_programs[static_cast<size_t>(b)][static_cast<size_t>(s)] = asProgram(sample(ProgramSize, b * 128 + s));
+    for (int s = 0; s < 128; ++s)
+        m_combos[static_cast<size_t>(s)] = sample(ComboSize, 1000 + s);
+    m_editProgram = asProgram(sample(ProgramSize, 7777));
+    m_editCombo = sample(ComboSize, 8888);
+}
+
+SynthSimulator::~SynthSimulator()
+{
+    stop();
+}
+
+bool SynthSimulator::start()
+{
+    stop();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = false;
+    }
+    m_peer = std::make_unique<JackMidiPeer>(QStringLiteral("Synth Sim"));
+    m_peer->setHandler([this](const QByteArray &message) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_queue.push_back(message);
+        }
+        m_changed.notify_all();
+    });
+    if (!m_peer->openVirtualInput(QStringLiteral("MIDI In")) || !m_peer->openVirtualOutput(QStringLiteral("MIDI Out"))) {
+        m_peer.reset();
+        return false;
+    }
+    m_worker = std::thread([this] { run(); });
+    return true;
+}
+
+void SynthSimulator::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+    m_peer.reset();
+}
+
+void SynthSimulator::run()
+{
+    for (;;) {
+        QByteArray message;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping)
+                return;
+            message = m_queue.front();
+            m_queue.pop_front();
+        }
+        handle(message);
+    }
+}
+
+void SynthSimulator::handle(const QByteArray &message)
+{
+    if (message.isEmpty())
+        return;
+    const int status = at(message, 0);
+    if (status == 0xF0) {
+        handleSysex(message);
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    const auto channel = static_cast<size_t>(status & 0x0F);
+    if ((status & 0xF0) == 0xB0 && message.size() == 3) {
+        const int controller = at(message, 1);
+        const int value = at(message, 2);
+        if (controller == 99)
+            m_nrpnMsb[channel] = value;
+        else if (controller == 98)
+            m_nrpnLsb[channel] = value;
+        else if (controller == 6)
+            m_valueMsb[channel] = value;
+        else if (controller == 38)
+            m_nrpns.append({m_nrpnMsb[channel] * 128 + m_nrpnLsb[channel], m_valueMsb[channel] * 128 + value,
+                            static_cast<int>(channel)});
+    }
+}
+
+void SynthSimulator::handleSysex(const QByteArray &m)
+{
+    const int size = static_cast<int>(m.size());
+    if (at(m, size - 1) != 0xF7)
+        return;
+    if (size == 6 && at(m, 1) == 0x7E && at(m, 3) == 0x06 && at(m, 4) == 0x01) {
+        reply(identityReply());
+        return;
+    }
+    if (size < 5 || at(m, 1) != 0x01 || at(m, 2) != 0x26)
+        return;
+    const int command = at(m, 3);
+    QByteArray answer;
+    {
+        std::lock_guard lock(m_mutex);
+        switch (command) {
+        case 0x05:
+            if (size == 7 && at(m, 4) < 4 && at(m, 5) < 128) {
+                const QByteArray &p = m_programs[static_cast<size_t>(at(m, 4))][static_cast<size_t>(at(m, 5))];
+                answer = header(0x02) + m.mid(4, 2) + pack(p.left(ProgramDumpBytes)) + '\xF7';
+            }
+            break;
+        case 0x06:
+            answer = header(0x03) + pack(m_editProgram.left(ProgramDumpBytes)) + '\xF7';
+            break;
+        case 0x21:
+            if (size == 6 && at(m, 4) < 128)
+                answer = header(0x22) + m.mid(4, 1) + pack(m_combos[static_cast<size_t>(at(m, 4))]) + '\xF7';
+            break;
+        case 0x38:
+            answer = header(0x37) + pack(m_editCombo) + '\xF7';
+            break;
+        case 0x0E:
+            answer = header(0x0F) + QByteArray(50, '\0') + '\xF7';
+            break;
+        case 0x30:
+        case 0x31:
+            m_mode = command == 0x30 ? 48 : 49;
+            break;
+        case 0x02:
+            if (size == 446 && at(m, 4) < 4 && at(m, 5) < 128)
+                m_programs[static_cast<size_t>(at(m, 4))][static_cast<size_t>(at(m, 5))]
+                    = unpack(m.mid(6, 439), ProgramDumpBytes) + QByteArray(ProgramSize - ProgramDumpBytes, '\0');
+            break;
+        case 0x03:
+            if (size == 444)
+                m_editProgram = unpack(m.mid(4, 439), ProgramDumpBytes) + QByteArray(ProgramSize - ProgramDumpBytes, '\0');
+            break;
+        case 0x22:
+            if (size == 1177 && at(m, 4) < 128)
+                m_combos[static_cast<size_t>(at(m, 4))] = unpack(m.mid(5, 1171), ComboSize);
+            break;
+        case 0x37:
+            if (size == 1176)
+                m_editCombo = unpack(m.mid(4, 1171), ComboSize);
+            break;
+        default:
+            break;
+        }
+    }
+    if (!answer.isEmpty())
+        reply(answer);
+}
+
+void SynthSimulator::reply(QByteArray message)
+{
+    bool silent;
+    int delay;
+    Damage damage;
+    {
+        std::lock_guard lock(m_mutex);
+        silent = m_silent;
+        delay = m_delayMs;
+        damage = m_damage;
+    }
+    if (silent)
+        return;
+    if (delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    switch (damage) {
+    case Damage::None:
+        break;
+    case Damage::Truncated:
+        message.remove(message.size() - 2, 1);
+        break;
+    case Damage::ForeignMaker:
+        message[1] = '\x41';
+        break;
+    case Damage::BankOutOfRange:
+        if (message.size() > 5 && at(message, 3) == 0x02)
+            message[4] = '\x05';
+        break;
+    case Damage::HighDataByte:
+        message[message.size() / 2] = '\x85';
+        break;
+    case Damage::Unterminated:
+        message.chop(1);
+        break;
+    }
+    m_peer->send(message);
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_replies;
+    }
+    m_changed.notify_all();
+}
+
+void SynthSimulator::setProgram(int bank, int slot, const QByteArray &data)
+{
+    std::lock_guard lock(m_mutex);
+    m_programs[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = asProgram(data);
+}
+
+QByteArray SynthSimulator::program(int bank, int slot) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_programs[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
+}
+
+void SynthSimulator::setCombo(int slot, const QByteArray &data)
+{
+    std::lock_guard lock(m_mutex);
+    m_combos[static_cast<size_t>(slot)] = data;
+}
+
+QByteArray SynthSimulator::combo(int slot) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_combos[static_cast<size_t>(slot)];
+}
+
+QByteArray SynthSimulator::editProgram() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_editProgram;
+}
+
+QByteArray SynthSimulator::editCombo() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_editCombo;
+}
+
+int SynthSimulator::mode() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_mode;
+}
+
+QList<SynthSimulator::Nrpn> SynthSimulator::nrpns() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_nrpns;
+}
+
+QList<QByteArray> SynthSimulator::received() const
+{
+    return m_peer ? m_peer->received() : QList<QByteArray>();
+}
+
+void SynthSimulator::clearReceived()
+{
+    if (m_peer)
+        m_peer->clearReceived();
+}
+
+bool SynthSimulator::waitForReceived(int count, int timeoutMs) const
+{
+    return m_peer && m_peer->waitForReceived(count, timeoutMs);
+}
+
+int SynthSimulator::repliesSent() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_replies;
+}
+
+bool SynthSimulator::waitForReplies(int count, int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_replies >= count; });
+}
+
+void SynthSimulator::setSilent(bool silent)
+{
+    std::lock_guard lock(m_mutex);
+    m_silent = silent;
+}
+
+void SynthSimulator::setReplyDelayMs(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_delayMs = ms;
+}
+
+void SynthSimulator::setDamage(Damage damage)
+{
+    std::lock_guard lock(m_mutex);
+    m_damage = damage;
+}
+
+void SynthSimulator::sendFromSynth(const QByteArray &message)
+{
+    if (m_peer)
+        m_peer->send(message);
+}
+
+} // namespace TestJack

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace TestJack {
+
+class JackMidiPeer;
+
+// The synth's side of the conversation, over real JACK MIDI ports: a
+// destination "Synth Sim In:MIDI In" that the editor sends to and a source
+// "Synth Sim Out:MIDI Out" that it listens to. Like the synth it keeps four
+// program banks, one combo bank and both edit buffers; it answers dump
+// requests with dumps, the device inquiry with a Rodev identity reply and the
+// global request with a global dump; it stores the dumps and NRPNs it
+// receives. A test can make it stay silent, answer late, or answer with a
+// damaged message. Its own work runs on a thread of its own, never on the
+// JACK thread.
+class SynthSimulator
+{
+public:
+    enum class Damage {
+        None,
+        Truncated,      // one byte short
+        ForeignMaker,   // maker byte 41h instead of 01h
+        BankOutOfRange, // program dump for bank 5
+        HighDataByte,   // a data byte of 80h or above
+        Unterminated,   // no final F7
+    };
+    struct Nrpn
+    {
+        int number;
+        int value;
+        int channel;
+        bool operator==(const Nrpn &) const = default;
+    };
+
+    static QString destinationName() { return QStringLiteral("Synth Sim In:MIDI In"); }
+    static QString sourceName() { return QStringLiteral("Synth Sim Out:MIDI Out"); }
+
+    SynthSimulator();
+    ~SynthSimulator();
+
+    bool start();
+    void stop();
+
+    // The synth's memory: programs of 400 bytes (bytes 384-399, which no dump
+    // carries, are 0), combos of 1024 bytes.
+    void setProgram(int bank, int slot, const QByteArray &data);
+    QByteArray program(int bank, int slot) const;
+    void setCombo(int slot, const QByteArray &data);
+    QByteArray combo(int slot) const;
+    QByteArray editProgram() const;
+    QByteArray editCombo() const;
+    int mode() const;
+    QList<Nrpn> nrpns() const;
+
+    // Everything received, in arrival order.
+    QList<QByteArray> received() const;
+    void clearReceived();
+    bool waitForReceived(int count, int timeoutMs) const;
+    // Replies sent so far (damaged ones included, silent ones not).
+    int repliesSent() const;
+    bool waitForReplies(int count, int timeoutMs) const;
+
+    void setSilent(bool silent);
+    void setReplyDelayMs(int ms);
+    void setDamage(Damage damage);
+    // Sends a message from the synth's output unasked.
+    void sendFromSynth(const QByteArray &message);
+
+    // The ZAD packed format, written here independently of the editor's.
+    static QByteArray pack(const QByteArray &data);
+    static QByteArray unpack(const QByteArray &packed, int size);
+    // The identity reply the simulator gives: a Rodev with versions 1.2 and 1.0.
+    static QByteArray identityReply();
+
+private:
+    void run();
+    void handle(const QByteArray &message);
+    void handleSysex(const QByteArray &message);
+    void reply(QByteArray message);
+
+    std::unique_ptr<JackMidiPeer> m_peer;
+    std::thread m_worker;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::deque<QByteArray> m_queue;
+    bool m_stopping = false;
+
+    std::array<std::array<QByteArray, 128>, 4> m_programs;
+    std::array<QByteArray, 128> m_combos;
+    QByteArray m_editProgram;
+    QByteArray m_editCombo;
+    int m_mode = 48;
+    std::array<int, 16> m_nrpnMsb{}, m_nrpnLsb{}, m_valueMsb{};
+    QList<Nrpn> m_nrpns;
+    int m_replies = 0;
+    bool m_silent = false;
+    int m_delayMs = 0;
+    Damage m_damage = Damage::None;
+};
+
+} // namespace TestJack
