@@ -1,5 +1,6 @@
 #include "midi/MidiSettingsFile.h"
 
+#include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <climits>
@@ -116,10 +116,9 @@ bool write(const QString &path)
 
 QString midiSettingsPath()
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    if (folder.isEmpty())
+    if (Declarations::app_pref_path.isEmpty() && !Declarations::findAppPrefPath())
         return {};
-    return folder + QLatin1Char('/') + QLatin1String(FileName);
+    return Declarations::app_pref_path + QLatin1String(FileName);
 }
 
 bool ReadWriteMIDI(const QString &mode)
