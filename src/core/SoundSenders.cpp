@@ -3,6 +3,7 @@
 #include "BankBrowserViews.h"
 #include "BankLists.h"
 #include "DumpMessages.h"
+#include "ParameterRoads.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
 #include "midi/MidiSenders.h"
@@ -46,8 +47,10 @@ void Send_Edit_Program(Rodev_program &program, bool copy)
         Views::notify<BankBrowserLcdView>([&](BankBrowserLcdView &lcd) { lcd.LCD_P_Set_Prg(name); });
     }
     // With E_FIX set the program goes out as single parameter changes through
-    // the parameter road instead of this dump; that road is not here yet.
-    if (!Program_Module::E_FIX)
+    // the parameter road instead of the dump, which stays in MIDIOutXBuffer.
+    if (Program_Module::E_FIX)
+        Program_Module::Send_Param_Bulk(program, 0, 383);
+    else
         MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
 }
 

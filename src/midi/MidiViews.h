@@ -49,6 +49,15 @@ struct ParameterDrainHandler
     virtual void startParameterDrain() = 0;
 };
 
+// The global-parameter handler: a received NRPN 384-407 is global parameter
+// number - 384 (0-23). Called with GONOT set, so the value is stored and shown
+// and not sent back.
+struct GlobalParameterHandler
+{
+    virtual ~GlobalParameterHandler() = default;
+    virtual void MAIN_Parameter(int index, int value) = 0;
+};
+
 // The sequencer's step-entry window, registered while it is open: a played
 // note sets the selected step.
 struct StepEntryView

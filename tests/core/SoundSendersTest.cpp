@@ -1,7 +1,9 @@
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
+#include "core/ParameterMaps.h"
 #include "core/SoundSenders.h"
 #include "support/MidiViewFakes.h"
+#include "support/ParameterViewFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,34 @@ TEST_F(SoundSenders, EditBufferSendersWithAndWithoutCopy)
     EXPECT_EQ(T4_CMBE->Data, combo->Data);
     EXPECT_EQ(display.combos, std::vector<Rodev_Combo *>{T4_CMBE.get()});
     EXPECT_EQ(toSynth(), (QList<QByteArray>{ZZZZZ::Format_Rodev_Combo_Edit(*combo), ZZZZZ::Format_Rodev_Combo_Edit(*combo)}));
+    Program_Module::E_FIX = false;
+}
+
+TEST_F(SoundSenders, WithSingleParameterSendingTheProgramGoesOutAsNrpnsInsteadOfTheDump)
+{
+    const ProgramRef program = TestRecords::patternProgram(21);
+    const QByteArray partTail = T4_PRGE[0]->Data.mid(384);
+    Program_Module::E_FIX = true;
+    ZZZZZ::Send_Edit_Program(*program, false);
+
+    // The dump is built but not sent; offsets 0-383 leave one by one, in order,
+    // and the current part's edit buffer takes them.
+    EXPECT_EQ(MIDIOutXBuffer, ZZZZZ::Format_Rodev_Program_Edit(*program));
+    QList<QByteArray> expected;
+    for (int i = 0; i <= 383; ++i)
+        expected += TestMidi::nrpnMessages(0, MapModule::outgoingNrpn(i), program->byteAt(i));
+    EXPECT_EQ(toSynth(), expected);
+    EXPECT_EQ(T4_PRGE[0]->Data.left(384), program->Data.left(384));
+    EXPECT_EQ(T4_PRGE[0]->Data.mid(384), partTail);
+
+    // In combo mode the program's numbers name nothing of the combo edit
+    // buffer: nothing is stored or sent.
+    world->clearSent();
+    const QByteArray comboBefore = T4_CMBE->Data;
+    Program_Module::Rodev_Mode = Program_Module::ModeCombo;
+    ZZZZZ::Send_Edit_Program(*program, false);
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_EQ(T4_CMBE->Data, comboBefore);
     Program_Module::E_FIX = false;
 }
 

@@ -1,5 +1,6 @@
 #include "support/RecordBuilders.h"
 
+#include "core/SequencerSteps.h"
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
 
@@ -43,6 +44,7 @@ void resetStores()
     Program_Module::initialize();
     Declarations::initialize();
     ZAD_Format::newQueue();
+    Seq_Module::initialize();
     Program_Module::openEditBuffers();
     Declarations::buildQHEAD();
 }
