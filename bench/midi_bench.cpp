@@ -1,16 +1,13 @@
 // The two speed figures of the MIDI layer that the README reports.
+#include "DiscardingPorts.h"
 #include "core/DumpMessages.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "core/BankBrowserViews.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
-#include "midi/PortLayer.h"
 #include "midi/ReceiveDispatch.h"
 #include "piano/KeyPianoState.h"
-#include "platform/MidiBackend.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -38,32 +35,6 @@ void freshStores()
             slot = std::make_shared<Rodev_program>();
             slot->SetData(sample(Rodev_program::Size, 1));
         }
-}
-
-// A MIDI service that takes every message and does nothing with it: the port
-// itself is left out of the figure.
-class DiscardingBackend : public MidiPlatform::MidiBackend
-{
-public:
-    bool open() override { return true; }
-    void close() override {}
-    bool createVirtualSource(const QString &) override { return true; }
-    bool createVirtualDestination(const QString &) override { return true; }
-    QList<MidiPlatform::Endpoint> sources() override { return {}; }
-    QList<MidiPlatform::Endpoint> destinations() override { return {}; }
-    void connectSource(MidiPlatform::Input, const QString &) override {}
-    void disconnectSource(MidiPlatform::Input) override {}
-    void connectDestination(const QString &) override {}
-    void disconnectDestination() override {}
-    void send(MidiPlatform::Output, const QByteArray &message) override { benchmark::DoNotOptimize(message.size()); }
-};
-
-void openDiscardingPorts()
-{
-    static QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    MIDI_OSX_Module::setBackendFactory([] { return std::make_unique<DiscardingBackend>(); });
-    MIDI_OSX_Module::Initialize_MIDI_OSX();
 }
 
 struct StatusLabel : BankBrowserStatusView
@@ -96,7 +67,7 @@ BENCHMARK(receiveProgramDump);
 static void sendNrpn(benchmark::State &state)
 {
     freshStores();
-    openDiscardingPorts();
+    BenchMidi::openDiscardingPorts();
     int number = 0;
     for (auto _ : state) {
         MIDI_Module::Send_NRPN(number, 100);
@@ -110,7 +81,7 @@ BENCHMARK(sendNrpn);
 static void sendNrpnWithStatusLabel(benchmark::State &state)
 {
     freshStores();
-    openDiscardingPorts();
+    BenchMidi::openDiscardingPorts();
     StatusLabel label;
     Views::registerView<BankBrowserStatusView>(&label);
     int number = 0;
