@@ -16,9 +16,9 @@ struct MidiMonitorView
     virtual void PrintXS(const QByteArray &message) = 0;
 };
 
-// The status line "Stat" of the MIDI Setup window. The device inquiry writes
-// it through the window's accessor, which creates the window when needed:
-// whoever registers this view does the same.
+// The status line "Stat" of the MIDI Setup window, registered while the
+// window exists. With no window the text goes nowhere: showing the window
+// polls the synth afresh.
 struct MidiSetupStatusView
 {
     virtual ~MidiSetupStatusView() = default;

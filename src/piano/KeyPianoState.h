@@ -14,9 +14,13 @@ extern int MIDIVolume;
 extern int octave;
 // 0 until the V-Piano window is first opened, then 1 for the rest of the run.
 extern int VPiano_Win;
+// Indexed by ASCII code (0-256): 1 while the note of that computer key
+// sounds, else 0. Set by the note-on of a computer key, cleared by its
+// note-off; the note release reads it.
+extern std::array<int, 257> notes;
 
 // Module initialiser for the values above: every channel 0, velocity 100,
-// octave 36, no V-Piano yet.
+// octave 36, no V-Piano yet, no computer-key note sounding.
 void initializeNoteState();
 
 } // namespace Key_Piano_Module

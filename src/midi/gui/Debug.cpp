@@ -1,0 +1,187 @@
+#include "midi/gui/Debug.h"
+
+#include "core/ViewRegistry.h"
+#include "midi/MidiViews.h"
+#include "platform/SkinFonts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+QPointer<Debug> instance;
+
+// The MIDI layer's monitor lines go to the window, which the first line makes.
+struct MonitorLines : MidiMonitorView
+{
+    void PrintXR(const QByteArray &message) override { Debug::accessor()->PrintXR(message); }
+    void PrintXS(const QByteArray &message) override { Debug::accessor()->PrintXS(message); }
+};
+
+// A line as the field shows it: without its CR LF.
+QString shownLine(const QString &line)
+{
+    return line.endsWith(QLatin1String("\r\n")) ? line.chopped(2) : line;
+}
+
+} // namespace
+
+Debug *Debug::accessor()
+{
+    if (!instance) {
+        instance = new Debug;
+        instance->show();
+    }
+    return instance;
+}
+
+Debug *Debug::current()
+{
+    return instance;
+}
+
+void Debug::closeWindow()
+{
+    if (instance)
+        instance->close();
+}
+
+void Debug::install()
+{
+    static MonitorLines lines;
+    Views::registerView<MidiMonitorView>(&lines);
+}
+
+QString Debug::formatLine(const QString &prefix, const QByteArray &message)
+{
+    QString line = prefix + QString::number(message.size()) + QStringLiteral(") ");
+    line.reserve(line.size() + message.size() * 3 + 2);
+    for (const char byte : message) {
+        line += QString::number(static_cast<unsigned char>(byte), 16).toUpper();
+        line += QLatin1Char(' ');
+    }
+    line += QStringLiteral("\r\n");
+    return line;
+}
+
+Debug::Debug()
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Debug"));
+    resize(698, 300);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+
+    MenuDeb = new QMenuBar(this);
+    EditMenu = MenuDeb->addMenu(QStringLiteral("&Edit"));
+    EditMenu->setObjectName(QStringLiteral("EditMenu"));
+    EditClear = EditMenu->addAction(QStringLiteral("Clear"));
+    EditClear->setObjectName(QStringLiteral("EditClear"));
+    EditClear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(EditClear, &QAction::triggered, this, [this] { _EditClear_Action(); });
+    setMenuBar(MenuDeb);
+
+    // The field fills the window below the menu bar at every size.
+    Text1 = new QPlainTextEdit(this);
+    Text1->setFont(Skin::font(QStringLiteral("System"), 12));
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setReadOnly(false);
+    Text1->resize(680, 140);
+    // The line after the last has no text: MaxLines lines are MaxLines + 1 blocks.
+    Text1->setMaximumBlockCount(MaxLines + 1);
+    Text1->installEventFilter(this);
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing)
+            m_edited = true;
+    });
+    setCentralWidget(Text1);
+}
+
+Debug::~Debug()
+{
+    if (instance == this)
+        instance = nullptr;
+}
+
+void Debug::PrintXR(const QByteArray &message)
+{
+    append(formatLine(QStringLiteral("REC ("), message));
+}
+
+void Debug::PrintXS(const QByteArray &message)
+{
+    append(formatLine(QStringLiteral("TRN ("), message));
+}
+
+void Debug::append(const QString &line)
+{
+    m_lines.push_back(line);
+    while (m_lines.size() > static_cast<size_t>(MaxLines))
+        m_lines.pop_front();
+
+    m_showing = true;
+    if (m_edited) {
+        // What the user typed is replaced by the log.
+        QStringList shown;
+        for (const QString &l : m_lines)
+            shown.append(shownLine(l));
+        Text1->setPlainText(shown.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        m_edited = false;
+    } else {
+        // Appended at the end; the field drops its first line past the limit.
+        QTextCursor cursor(Text1->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(shownLine(line) + QLatin1Char('\n'));
+    }
+    m_showing = false;
+    Text1->verticalScrollBar()->setValue(Text1->verticalScrollBar()->maximum());
+}
+
+bool Debug::_EditClear_Action()
+{
+    m_showing = true;
+    Text1->clear();
+    m_showing = false;
+    m_lines.clear();
+    m_edited = false;
+    return true;
+}
+
+QString Debug::DebStr() const
+{
+    QString text;
+    for (const QString &line : m_lines)
+        text += line;
+    return text;
+}
+
+bool Debug::eventFilter(QObject *watched, QEvent *event)
+{
+    // The field would take the shortcut of "Clear" as its own Cut.
+    if (watched == Text1 && event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (QKeySequence(key->keyCombination()) == EditClear->shortcut())
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Debug::closeEvent(QCloseEvent *event)
+{
+    if (instance == this)
+        instance = nullptr;
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,475 @@
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "midi/DeviceInquiry.h"
+#include "midi/MidiSettingsFile.h"
+#include "midi/MidiSetupViews.h"
+#include "midi/MidiState.h"
+#include "midi/NoteReleaseTimer.h"
+#include "midi/PortLayer.h"
+#include "midi/gui/MIDI_IO.h"
+#include "piano/KeyPianoState.h"
+#include "support/FakeMidiBackend.h"
+#include "support/MidiViewFakes.h"
+#include "support/QtTestSupport.h"
+#include "support/RecordBuilders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Texts shown as texts when a comparison fails.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+#include <optional>
+#include <vector>
+
+using MidiPlatform::Endpoint;
+using MidiPlatform::Input;
+using TestMidi::hex;
+
+namespace {
+
+const QByteArray Inquiry = hex("F0 7E 7F 06 01 F7");
+const QString VirtualSourceRow = QStringLiteral("Rodev V-Output Port:Rodev V-Output Port");
+const QString VirtualDestinationRow = QStringLiteral("Rodev V-Input Port:Rodev V-Input Port");
+
+struct FakeGlobals : GlobalChannelHandler
+{
+    std::vector<int> rows;
+    void SetMidiChan(int row) override { rows.push_back(row); }
+};
+
+QStringList rows(const QTreeWidget *list)
+{
+    QStringList out;
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        out.append(list->topLevelItem(r)->text(0) + QLatin1Char('|') + list->topLevelItem(r)->text(1));
+    return out;
+}
+
+int selected(const QTreeWidget *list)
+{
+    const auto items = list->selectedItems();
+    return items.isEmpty() ? -1 : list->indexOfTopLevelItem(items.first());
+}
+
+} // namespace
+
+// The port layer open on a fake MIDI service with three sources and two
+// destinations besides the virtual ports; the synth's ports are connected.
+class MidiSetupWindow : public ::testing::Test
+{
+protected:
+    TestSupport::ScopedConfigHome configHome;
+    std::shared_ptr<TestMidi::FakeMidiWorld> world;
+    FakeGlobals globals;
+    TestMidi::FakeDrain drain;
+    std::optional<TestMidi::Registration<GlobalChannelHandler>> globalsRegistration;
+    std::optional<TestMidi::Registration<ParameterDrainHandler>> drainRegistration;
+
+    void SetUp() override
+    {
+        TestRecords::resetStores();
+        MIDI_Module::initialize();
+        Key_Piano_Module::initializeNoteState();
+        globalsRegistration.emplace(&globals);
+        drainRegistration.emplace(&drain);
+        world = TestMidi::installFakeMidi();
+        world->sources = {{QStringLiteral("synth-out"), QStringLiteral("Synth:out")},
+                          {QStringLiteral("keys-out"), QStringLiteral("Keys:out")},
+                          {QStringLiteral("other-out"), QStringLiteral("Other:out")}};
+        world->destinations = {{QStringLiteral("synth-in"), QStringLiteral("Synth:in")},
+                               {QStringLiteral("other-in"), QStringLiteral("Other:in")}};
+        MIDI_Module::MIDI_IN_STRING = QStringLiteral("Synth:out");
+        MIDI_Module::MIDI_OUT_STRING = QStringLiteral("Synth:in");
+        MIDI_Module::ReadWriteMIDI(QStringLiteral("W"));
+        MIDI_OSX_Module::Initialize_MIDI_OSX();
+        world->clearSent();
+    }
+
+    void TearDown() override
+    {
+        if (MIDI_IO *window = MIDI_IO::current())
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        NoteReleaseTimer::stop();
+        TestMidi::uninstallFakeMidi();
+        MIDI_Module::initialize();
+        Key_Piano_Module::initializeNoteState();
+    }
+
+    MIDI_IO *shown()
+    {
+        MIDI_IO::showWindow();
+        MIDI_IO *window = MIDI_IO::current();
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        return window;
+    }
+
+    // A user's click on a row of a port list (the keyboard list on its tab).
+    static void choose(MIDI_IO *window, QTreeWidget *list, int row)
+    {
+        window->TabPanel1->setCurrentIndex(list == window->cbk ? 1 : 0);
+        const QRect place = list->visualItemRect(list->topLevelItem(row));
+        ASSERT_TRUE(place.isValid());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+    }
+
+    int polls() const { return static_cast<int>(world->sentToSynth().count(Inquiry)); }
+};
+
+TEST_F(MidiSetupWindow, TheAccessorMakesTheWindowInvisibleWithTheCurrentPartsChannel)
+{
+    Key_Piano_Module::MIDI_CH[1] = 4;
+    Program_Module::CUR_CHANNEL = 1;
+    MIDI_Module::ClockOn = true;
+
+    MIDI_IO *window = MIDI_IO::accessor();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(MIDI_IO::accessor(), window);
+    EXPECT_EQ(MIDI_Module::Win_MIDI_IO, 1);
+    EXPECT_EQ(window->qSc->currentIndex(), 5);
+    EXPECT_EQ(window->qSc->currentText(), QStringLiteral("Channel 5"));
+    EXPECT_TRUE(window->MIDIClock1->isChecked());
+    EXPECT_TRUE(globals.rows.empty()) << "the window's own choice of a row sends nothing";
+    EXPECT_EQ(polls(), 0) << "an invisible window does not poll";
+    EXPECT_FALSE(Declarations::GONOT);
+}
+
+TEST_F(MidiSetupWindow, LayoutTextsAndPlaces)
+{
+    MIDI_IO *window = MIDI_IO::accessor();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("MIDI Setup"));
+    EXPECT_EQ(window->size(), QSize(589, 326));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(window->Stat->text(),
+              QStringLiteral("Important: Some MIDI Interfaces require device connections in the Utilities/AudioMIDISetup"));
+    EXPECT_EQ(window->TabPanel1->tabText(0), QStringLiteral("MIDI PORTS"));
+    EXPECT_EQ(window->TabPanel1->tabText(1), QStringLiteral("MIDI IN - KEYBOARD CONTROLLER"));
+    EXPECT_EQ(window->TabPanel1->currentIndex(), 0);
+    EXPECT_EQ(window->cbi->headerItem()->text(1), QStringLiteral("MIDI IN PORT"));
+    EXPECT_EQ(window->Cbo->headerItem()->text(1), QStringLiteral("MIDI OUT PORT "));
+    EXPECT_EQ(window->cbk->headerItem()->text(1), QStringLiteral("MIDI IN (Midi Controller) "));
+    EXPECT_EQ(window->cbi->geometry(), QRect(17, 68, 269, 113));
+    EXPECT_EQ(window->Cbo->geometry(), QRect(293, 68, 270, 113));
+    EXPECT_EQ(window->cbk->geometry(), QRect(13, 80, 270, 167));
+    EXPECT_EQ(window->ChKbd->text(), QStringLiteral("Activate MIDI Controller port"));
+    EXPECT_EQ(window->MIDIClock1->text(), QStringLiteral("Enable MIDI Clock Thru to Midi Out"));
+    EXPECT_EQ(window->StaticText3->text(), QStringLiteral("MIDI Global Channel:"));
+    ASSERT_EQ(window->qSc->count(), 17);
+    EXPECT_EQ(window->qSc->itemText(0), QStringLiteral("All Channels"));
+    EXPECT_EQ(window->qSc->itemText(16), QStringLiteral("Channel 16"));
+    EXPECT_EQ(window->GtReset->text(), QStringLiteral("Reset"));
+    EXPECT_EQ(window->Gtt->text(), QStringLiteral("Poll"));
+    EXPECT_EQ(window->Gtt->toolTip(), QStringLiteral("Request Rodev Device ID"));
+    EXPECT_EQ(window->Welcl->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(window->Welcl->isDefault());
+    EXPECT_EQ(window->Welcl->geometry(), QRect(494, 295, 69, 20));
+
+    // Each tab's controls show with their tab.
+    MIDI_IO::showWindow();
+    EXPECT_TRUE(window->cbi->isVisible());
+    EXPECT_FALSE(window->cbk->isVisible());
+    window->TabPanel1->setCurrentIndex(1);
+    EXPECT_FALSE(window->cbi->isVisible());
+    EXPECT_TRUE(window->cbk->isVisible());
+    EXPECT_TRUE(window->ChKbd->isVisible());
+}
+
+TEST_F(MidiSetupWindow, ShowingListsThePortLayersPortsInOrderAndPolls)
+{
+    MIDI_IO *window = shown();
+    const QStringList sources = {QStringLiteral("1|Synth:out"), QStringLiteral("2|Keys:out"),
+                                 QStringLiteral("3|Other:out"), QStringLiteral("4|") + VirtualSourceRow};
+    EXPECT_EQ(rows(window->cbi), sources);
+    EXPECT_EQ(rows(window->cbk), sources);
+    EXPECT_EQ(rows(window->Cbo), (QStringList{QStringLiteral("1|Synth:in"), QStringLiteral("2|Other:in"),
+                                              QStringLiteral("3|") + VirtualDestinationRow}));
+    EXPECT_EQ(selected(window->cbi), 0);
+    EXPECT_EQ(selected(window->Cbo), 0);
+    EXPECT_EQ(selected(window->cbk), -1);
+    EXPECT_FALSE(window->ChKbd->isChecked());
+    EXPECT_EQ(polls(), 1);
+    EXPECT_EQ(window->Stat->text(), QStringLiteral("Not Connected"));
+    EXPECT_FALSE(Declarations::GONOT);
+}
+
+TEST_F(MidiSetupWindow, ChoosingAPortConnectsItAndPolls)
+{
+    MIDI_IO *window = shown();
+    world->clearSent();
+
+    choose(window, window->cbi, 2);
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("other-out"));
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, 2);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, QStringLiteral("Other:out"));
+    EXPECT_EQ(polls(), 1);
+
+    choose(window, window->Cbo, 1);
+    EXPECT_EQ(world->connectedDestination, QStringLiteral("other-in"));
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, QStringLiteral("Other:in"));
+    EXPECT_EQ(world->sentToSynth().last(), Inquiry) << "the poll goes to the new output";
+    EXPECT_EQ(polls(), 2);
+
+    // The keyboard port is not polled.
+    choose(window, window->cbk, 1);
+    window->ChKbd->click();
+    EXPECT_EQ(world->connectedKeyboardSource, QStringLiteral("keys-out"));
+    EXPECT_EQ(polls(), 2);
+}
+
+TEST_F(MidiSetupWindow, TheKeyboardPortNeverStaysOnTheSynthInputsPort)
+{
+    MIDI_IO *window = shown();
+
+    // The synth input's row in the keyboard list, box unticked: nothing.
+    choose(window, window->cbk, 0);
+    EXPECT_TRUE(world->connectedKeyboardSource.isEmpty());
+    // Ticking the box on the same row as the synth input unticks it again.
+    window->ChKbd->click();
+    EXPECT_FALSE(window->ChKbd->isChecked());
+    EXPECT_TRUE(world->connectedKeyboardSource.isEmpty());
+
+    // Another row connects once the box is ticked.
+    choose(window, window->cbk, 1);
+    EXPECT_TRUE(world->connectedKeyboardSource.isEmpty()) << "box unticked: a row connects nothing";
+    window->ChKbd->click();
+    EXPECT_TRUE(window->ChKbd->isChecked());
+    EXPECT_EQ(world->connectedKeyboardSource, QStringLiteral("keys-out"));
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_STRING, QStringLiteral("Keys:out"));
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, 1);
+
+    // The synth input's row is refused; the list goes back to the connected port.
+    choose(window, window->cbk, 0);
+    EXPECT_EQ(world->connectedKeyboardSource, QStringLiteral("keys-out"));
+    EXPECT_EQ(selected(window->cbk), 1);
+    EXPECT_TRUE(window->ChKbd->isChecked());
+
+    // The keyboard's port chosen as synth input: the keyboard port goes off.
+    world->clearSent();
+    choose(window, window->cbi, 1);
+    EXPECT_FALSE(window->ChKbd->isChecked());
+    EXPECT_TRUE(world->connectedKeyboardSource.isEmpty());
+    EXPECT_TRUE(MIDI_Module::MIDI_KBD_STRING.isEmpty());
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, -1);
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("keys-out"));
+    EXPECT_EQ(polls(), 1);
+}
+
+TEST_F(MidiSetupWindow, TwoListsWithoutARowCountAsTheSameRow)
+{
+    world->sources.clear();
+    world->destinations.clear();
+    world->available = false; // no MIDI service: nothing is listed
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    MIDI_IO *window = shown();
+    EXPECT_EQ(window->cbi->topLevelItemCount(), 0);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, -1);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, -1);
+
+    window->TabPanel1->setCurrentIndex(1);
+    window->ChKbd->click();
+    EXPECT_FALSE(window->ChKbd->isChecked());
+}
+
+TEST_F(MidiSetupWindow, TheChosenRowsFollowTheConnectedPortsByName)
+{
+    MIDI_IO *window = shown();
+    choose(window, window->cbk, 2);
+    window->ChKbd->click();
+    ASSERT_EQ(world->connectedKeyboardSource, QStringLiteral("other-out"));
+
+    // A device listed before the connected ones moves them one row down.
+    world->sources.prepend({QStringLiteral("new-out"), QStringLiteral("New:out")});
+    world->destinations.prepend({QStringLiteral("new-in"), QStringLiteral("New:in")});
+    window->Event_Activate();
+    EXPECT_EQ(window->cbi->topLevelItem(0)->text(1), QStringLiteral("New:out"));
+    EXPECT_EQ(selected(window->cbi), 1);
+    EXPECT_EQ(selected(window->Cbo), 1);
+    EXPECT_EQ(selected(window->cbk), 3);
+    EXPECT_TRUE(window->ChKbd->isChecked());
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, 1);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, 1);
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, 3);
+
+    // A connected port that is gone shows no row; its name is kept for the
+    // next start.
+    world->sources.removeAt(1);
+    window->Event_Activate();
+    EXPECT_EQ(selected(window->cbi), -1);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, -1);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, QStringLiteral("Synth:out"));
+
+    // A choice still connects the port that the row shows.
+    choose(window, window->cbi, 0);
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("new-out"));
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, QStringLiteral("New:out"));
+}
+
+TEST_F(MidiSetupWindow, ResetClosesAndReopensThePortsAndListsThemAfresh)
+{
+    MIDI_IO *window = shown();
+    choose(window, window->cbk, 1);
+    window->ChKbd->click();
+    window->MIDIClock1->click();
+    ASSERT_TRUE(MIDI_Module::ClockOn);
+    world->destinations.append({QStringLiteral("late-in"), QStringLiteral("Late:in")});
+    Key_Piano_Module::MIDI_CH[0] = 9;
+    world->clearSent();
+
+    window->GtReset->click();
+
+    EXPECT_TRUE(rows(window->Cbo).contains(QStringLiteral("3|Late:in")));
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("synth-out"));
+    EXPECT_EQ(world->connectedDestination, QStringLiteral("synth-in"));
+    EXPECT_EQ(world->connectedKeyboardSource, QStringLiteral("keys-out"));
+    EXPECT_EQ(selected(window->cbk), 1);
+    EXPECT_TRUE(window->ChKbd->isChecked());
+    EXPECT_TRUE(window->MIDIClock1->isChecked()) << "the options were written and read back";
+    EXPECT_EQ(window->qSc->currentIndex(), 10);
+    EXPECT_TRUE(globals.rows.empty());
+    EXPECT_EQ(MIDI_Module::Win_MIDI_IO, 1);
+    EXPECT_EQ(polls(), 1);
+    EXPECT_EQ(window->Stat->text(), QStringLiteral("Not Connected"));
+}
+
+TEST_F(MidiSetupWindow, TheClockBoxSetsTheOption)
+{
+    MIDI_IO *window = shown();
+    window->TabPanel1->setCurrentIndex(1);
+    window->MIDIClock1->click();
+    EXPECT_TRUE(MIDI_Module::ClockOn);
+    window->MIDIClock1->click();
+    EXPECT_FALSE(MIDI_Module::ClockOn);
+}
+
+TEST_F(MidiSetupWindow, TheChannelPopUpSetsTheSynthsGlobalChannel)
+{
+    MIDI_IO *window = shown();
+    struct Case
+    {
+        int row;
+        const char *caption;
+    };
+    for (const Case c : {Case{0, "All Channels"}, Case{16, "Channel 16"}, Case{3, "Channel 3"}}) {
+        window->qSc->setCurrentIndex(c.row);
+        EXPECT_EQ(window->qSc->currentText(), QString::fromLatin1(c.caption));
+        ASSERT_FALSE(globals.rows.empty());
+        EXPECT_EQ(globals.rows.back(), c.row) << c.caption;
+    }
+    EXPECT_EQ(globals.rows.size(), 3u);
+}
+
+TEST_F(MidiSetupWindow, TheGlobalSettingsShowTheReceivedChannelWithoutSendingIt)
+{
+    MIDI_IO *window = shown();
+    ASSERT_EQ(Views::registered<MidiSetupChannelView>(), window);
+    Declarations::GONOT = true;
+    Views::notify<MidiSetupChannelView>([](MidiSetupChannelView &view) { view.selectGlobalChannel(7); });
+    Declarations::GONOT = false;
+    EXPECT_EQ(window->qSc->currentIndex(), 7);
+    EXPECT_TRUE(globals.rows.empty());
+
+    // A value that is no row changes nothing.
+    for (int row : {-1, 17, 255})
+        window->selectGlobalChannel(row);
+    EXPECT_EQ(window->qSc->currentIndex(), 7);
+    EXPECT_TRUE(globals.rows.empty());
+}
+
+TEST_F(MidiSetupWindow, PollsWhenShownAndOnPollButNotOnActivation)
+{
+    MIDI_IO *window = shown();
+    ASSERT_EQ(polls(), 1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    // Another window in front, then this one again: listed afresh, no poll.
+    world->sources.append({QStringLiteral("new-out"), QStringLiteral("New:out")});
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(window->cbi->topLevelItem(3)->text(1), QStringLiteral("New:out"));
+    EXPECT_EQ(polls(), 1);
+
+    window->Gtt->click();
+    EXPECT_EQ(polls(), 2);
+    // The menu command on a window already shown lists and polls again.
+    MIDI_IO::showWindow();
+    EXPECT_EQ(polls(), 3);
+}
+
+TEST_F(MidiSetupWindow, TheStatusLineShowsTheSynthsAnswers)
+{
+    MIDI_IO *window = shown();
+    world->inject(Input::Synth, hex("F0 7E 00 06 02 01 26 00 00 00 12 10 00 00 F7"));
+    EXPECT_EQ(window->Stat->text(),
+              QStringLiteral(" ZAD - Rodev Desktop- Main Software version: 1.2 Voice Software version: 1.0"));
+    world->inject(Input::Synth, hex("F0 01 26 0F 00 F7"));
+    EXPECT_EQ(window->Stat->text(), QStringLiteral("ZAD:  Rodev ON-LINE"));
+}
+
+TEST_F(MidiSetupWindow, ClosingEndsTheWindowButNotTheDrainOrTheNoteRelease)
+{
+    MIDI_IO *window = shown();
+    window->setStat(QStringLiteral("-"));
+    NoteReleaseTimer::start();
+
+    window->Welcl->click();
+    EXPECT_EQ(MIDI_IO::current(), nullptr);
+    EXPECT_EQ(MIDI_Module::Win_MIDI_IO, 0);
+    EXPECT_EQ(Views::registered<MidiSetupStatusView>(), nullptr);
+    EXPECT_EQ(Views::registered<MidiSetupChannelView>(), nullptr);
+    EXPECT_TRUE(NoteReleaseTimer::isActive()) << "closing the window leaves no note hanging";
+
+    // A received parameter still reaches the drain, and makes no window.
+    world->inject(Input::Synth, hex("B0 63 01"));
+    world->inject(Input::Synth, hex("B0 62 02"));
+    world->inject(Input::Synth, hex("B0 06 00"));
+    world->inject(Input::Synth, hex("B0 26 7F"));
+    EXPECT_EQ(drain.starts, 1);
+    EXPECT_EQ(MIDI_Module::PRMC.Count, 1);
+    MIDI_Module::Poll();
+    EXPECT_EQ(MIDI_IO::current(), nullptr);
+
+    // The next use of the accessor makes a new window.
+    MIDI_IO *again = MIDI_IO::accessor();
+    EXPECT_NE(again, nullptr);
+    EXPECT_EQ(MIDI_Module::Win_MIDI_IO, 1);
+}
+
+TEST_F(MidiSetupWindow, EscapeClosesTheWindow)
+{
+    MIDI_IO *window = shown();
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_EQ(MIDI_IO::current(), nullptr);
+    EXPECT_EQ(MIDI_Module::Win_MIDI_IO, 0);
+}
+
+TEST_F(MidiSetupWindow, AHeadingClickKeepsThePortOrder)
+{
+    MIDI_IO *window = shown();
+    QHeaderView *header = window->cbi->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(1) + 5, 5));
+    EXPECT_EQ(window->cbi->topLevelItem(0)->text(1), QStringLiteral("Synth:out"));
+    EXPECT_EQ(window->cbi->topLevelItem(2)->text(1), QStringLiteral("Other:out"));
+    choose(window, window->cbi, 2);
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("other-out"));
+}

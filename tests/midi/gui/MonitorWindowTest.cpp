@@ -1,0 +1,203 @@
+#include "core/SoundSenders.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "midi/DeviceInquiry.h"
+#include "midi/MidiSenders.h"
+#include "midi/MidiState.h"
+#include "midi/MidiViews.h"
+#include "midi/ReceiveDispatch.h"
+#include "midi/gui/Debug.h"
+#include "support/FakeMidiBackend.h"
+#include "support/MidiViewFakes.h"
+#include "support/QtTestSupport.h"
+#include "support/RecordBuilders.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// Texts shown as texts when a comparison fails.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+using TestMidi::hex;
+
+class MidiMonitor : public ::testing::Test
+{
+protected:
+    TestSupport::ScopedConfigHome configHome;
+    std::shared_ptr<TestMidi::FakeMidiWorld> world;
+
+    void SetUp() override
+    {
+        TestRecords::resetStores();
+        MIDI_Module::initialize();
+        world = TestMidi::openFakeSynthPorts();
+        Debug::install();
+    }
+
+    void TearDown() override
+    {
+        Debug::closeWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Views::unregisterView<MidiMonitorView>(Views::registered<MidiMonitorView>());
+        TestMidi::uninstallFakeMidi();
+        MIDI_Module::initialize();
+    }
+};
+
+TEST(MonitorLine, FormatsTheBytesInHexWithoutLeadingZeros)
+{
+    struct Case
+    {
+        const char *prefix;
+        const char *bytes;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"REC (", "F0 01 26 30 F7", "REC (5) F0 1 26 30 F7 \r\n"},
+        {"TRN (", "F0 7E 7F 06 01 F7", "TRN (6) F0 7E 7F 6 1 F7 \r\n"},
+        {"TRN (", "", "TRN (0) \r\n"},
+        {"REC (", "00 0A FF 7F 80", "REC (5) 0 A FF 7F 80 \r\n"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Debug::formatLine(QString::fromLatin1(c.prefix), hex(c.bytes)), QString::fromLatin1(c.line)) << c.line;
+}
+
+TEST_F(MidiMonitor, WithTheMonitorOffNothingIsLoggedAndNoWindowIsMade)
+{
+    MIDI_Module::Poll();
+    MIDI_Module::SysexFilter(hex("F0 01 26 30 F7"));
+    EXPECT_EQ(Debug::current(), nullptr);
+}
+
+TEST_F(MidiMonitor, TheFirstLineMakesAndShowsTheWindowAndEachMessageAddsALine)
+{
+    Declarations::DebugOn = true;
+    MIDI_Module::Poll();
+    Debug *window = Debug::current();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->DebStr(), QStringLiteral("TRN (6) F0 7E 7F 6 1 F7 \r\n"));
+
+    MIDI_Module::SysexFilter(hex("F0 01 26 30 F7"));
+    EXPECT_EQ(Debug::current(), window);
+    EXPECT_EQ(window->DebStr(), QStringLiteral("TRN (6) F0 7E 7F 6 1 F7 \r\nREC (5) F0 1 26 30 F7 \r\n"));
+    EXPECT_EQ(window->Text1->toPlainText(), QStringLiteral("TRN (6) F0 7E 7F 6 1 F7 \nREC (5) F0 1 26 30 F7 \n"));
+
+    // Channel messages are not logged.
+    MIDI_Module::Send_CC(true, 0x90, 60, 100);
+    MIDI_Module::SysexFilter(hex("B0 07 64"));
+    EXPECT_EQ(window->lineCount(), 2);
+}
+
+TEST_F(MidiMonitor, LayoutAndMenu)
+{
+    Debug *window = Debug::accessor();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Debug"));
+    EXPECT_EQ(window->size(), QSize(698, 300));
+    EXPECT_EQ(window->minimumSize(), QSize(64, 64));
+    EXPECT_EQ(window->EditMenu->title(), QStringLiteral("&Edit"));
+    EXPECT_EQ(window->EditClear->text(), QStringLiteral("Clear"));
+    EXPECT_EQ(window->EditClear->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    EXPECT_TRUE(window->Text1->toPlainText().isEmpty());
+    EXPECT_FALSE(window->Text1->isReadOnly());
+
+    // The field takes the window's whole width at every size.
+    window->resize(400, 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Text1->width(), 400);
+}
+
+TEST_F(MidiMonitor, KeepsTheLastTenThousandLines)
+{
+    Debug *window = Debug::accessor();
+    const int extra = 5;
+    for (int i = 0; i < Debug::MaxLines + extra; ++i)
+        window->PrintXS(QByteArray::number(i));
+    EXPECT_EQ(window->lineCount(), Debug::MaxLines);
+    EXPECT_TRUE(window->DebStr().startsWith(Debug::formatLine(QStringLiteral("TRN ("), QByteArray::number(extra))));
+    EXPECT_TRUE(window->DebStr().endsWith(
+        Debug::formatLine(QStringLiteral("TRN ("), QByteArray::number(Debug::MaxLines + extra - 1))));
+    // The field holds the same lines, and the empty line after the last.
+    const QTextDocument *shown = window->Text1->document();
+    EXPECT_EQ(shown->blockCount(), Debug::MaxLines + 1);
+    EXPECT_EQ(shown->firstBlock().text() + QStringLiteral("\r\n"),
+              Debug::formatLine(QStringLiteral("TRN ("), QByteArray::number(extra)));
+}
+
+TEST_F(MidiMonitor, ClearEmptiesTheLogFromTheMenuAndWithItsShortcut)
+{
+    Debug *window = Debug::accessor();
+    window->PrintXR(hex("F0 01 26 30 F7"));
+    window->EditClear->trigger();
+    EXPECT_TRUE(window->DebStr().isEmpty());
+    EXPECT_TRUE(window->Text1->toPlainText().isEmpty());
+    EXPECT_TRUE(window->_EditClear_Action());
+
+    window->PrintXR(hex("F0 01 26 31 F7"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->Text1->setFocus();
+    window->Text1->selectAll();
+    QTest::keyClick(window->Text1, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(window->DebStr().isEmpty());
+    EXPECT_TRUE(window->Text1->toPlainText().isEmpty());
+
+    // The log goes on after a clear.
+    window->PrintXS(hex("F0 7E 7F 06 01 F7"));
+    EXPECT_EQ(window->DebStr(), QStringLiteral("TRN (6) F0 7E 7F 6 1 F7 \r\n"));
+}
+
+TEST_F(MidiMonitor, TypedTextIsReplacedByTheLogAtTheNextLine)
+{
+    Debug *window = Debug::accessor();
+    window->PrintXR(hex("F0 01 26 30 F7"));
+    window->Text1->setFocus();
+    QTest::keyClicks(window->Text1, "typed");
+    ASSERT_TRUE(window->Text1->toPlainText().contains(QStringLiteral("typed")));
+
+    window->PrintXS(hex("F0 7E 7F 06 01 F7"));
+    EXPECT_EQ(window->Text1->toPlainText(), QStringLiteral("REC (5) F0 1 26 30 F7 \nTRN (6) F0 7E 7F 6 1 F7 \n"));
+}
+
+TEST_F(MidiMonitor, ClosingEndsTheLogAndTheNextLineStartsANewWindow)
+{
+    Declarations::DebugOn = true;
+    MIDI_Module::Poll();
+    ASSERT_NE(Debug::current(), nullptr);
+
+    // Switching the monitor off closes the window.
+    Declarations::DebugOn = false;
+    Debug::closeWindow();
+    EXPECT_EQ(Debug::current(), nullptr);
+    Debug::closeWindow(); // makes none
+    EXPECT_EQ(Debug::current(), nullptr);
+
+    Declarations::DebugOn = true;
+    MIDI_Module::SysexFilter(hex("F0 01 26 30 F7"));
+    ASSERT_NE(Debug::current(), nullptr);
+    EXPECT_EQ(Debug::current()->DebStr(), QStringLiteral("REC (5) F0 1 26 30 F7 \r\n"));
+}
+
+TEST_F(MidiMonitor, AWrittenProgramIsLoggedAsReceivedThenSent)
+{
+    TestRecords::fillBanks();
+    Declarations::DebugOn = true;
+    ZZZZZ::Send_Write_Program(*TestRecords::patternProgram(7), 1, 5);
+    Debug *window = Debug::current();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->lineCount(), 2);
+    const QStringList lines = window->DebStr().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("REC (446) F0 1 26 2 1 5 ")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("TRN (446) F0 1 26 2 1 5 ")));
+}
