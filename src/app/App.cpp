@@ -186,6 +186,7 @@ void App::initializeStores()
     Shell::initializeShellState();
     Declaration_Module::OKSelect = 0;
     Declarations::KNOBimg = {};
+    PRG_Lib_Module::CatLabel = {};
 }
 
 void App::Event_Open()
