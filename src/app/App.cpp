@@ -204,10 +204,11 @@ void App::Event_Open()
     Program_Module::Rodev_Mode = Program_Module::ModeProgram;
     Program_Module::E_FIX = false;
     MIDI_Module::PRMC = ColClass();
-    // The received-NRPN drain is installed here: ParameterDrain::install();
+    // The received-NRPN drain is installed here, once it exists:
+    // ParameterDrain::install();
     // 5. Mouse-wheel step, which the preferences file may change.
     Pref_Module::Pref_Control[0] = 1;
-    // 6-8. Part 0; the four part edit buffers and the combo edit buffer.
+    // 6-8. The first part is current; new part edit buffers and combo edit buffer.
     Program_Module::CUR_CHANNEL = 0;
     for (ProgramRef &part : T4_PRGE) {
         part = std::make_shared<Rodev_program>();
@@ -215,7 +216,7 @@ void App::Event_Open()
     }
     T4_CMBE = std::make_shared<Rodev_Combo>();
     T4_CMBE->INITIALIZE();
-    // 9-11.
+    // 9-11. Platform flag, no bulk transfer running, the platform's line end.
     Declarations::MACX = true;
     MIDI_Module::Receive_TYPE = -1;
     Declarations::NL = platformLineEnd();

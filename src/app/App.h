@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <array>
+#include <exception>
 
 namespace Declarations {
 // The knob frames 0-57 that the editor's knobs are drawn from (51 x 48 each);
