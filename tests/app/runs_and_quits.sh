@@ -38,9 +38,9 @@ wait_for_main_window || fail "no window titled Rodev appeared"
 press_in "$main_window" ctrl+q
 question=$(wait_for_dialog 50) || fail "Ctrl+Q asked nothing"
 press_in "$question" Escape
-sleep 0.5
+wait_until_no_dialog 50 || fail "the question stayed open"
+sleep 0.3
 alive || fail "answering No quit"
-[ -z "$(find_dialog)" ] || fail "the question stayed open"
 [ ! -e "$XDG_CONFIG_HOME/Rodev/Rodev4.dat" ] || fail "the banks were written before quitting"
 
 # Ctrl+Q again, answered Yes: the program quits with exit code 0.

@@ -45,6 +45,15 @@ wait_for_dialog() {
   return 1
 }
 
+# Waits up to $1 tenths of a second until no dialog is open.
+wait_until_no_dialog() {
+  for _ in $(seq 1 "$1"); do
+    [ -z "$(find_dialog)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 alive() {
   kill -0 "$pid" 2>/dev/null
 }
