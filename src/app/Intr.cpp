@@ -17,6 +17,7 @@
 namespace {
 
 QPointer<Intr> instance;
+bool startUpRunning = false;
 
 QLabel *makeLabel(QWidget *parent, const QString &text, QRect geometry, const QFont &font, QRgb colour)
 {
@@ -46,6 +47,11 @@ Intr *Intr::accessor()
 Intr *Intr::current()
 {
     return instance;
+}
+
+void Intr::setStartUpRunning(bool running)
+{
+    startUpRunning = running;
 }
 
 int Intr::splashLeft(int screenWidth, int windowWidth)
@@ -121,6 +127,10 @@ void Intr::Timer3_Action()
         g3 = 7;
     if (g3 != 9)
         return;
+    if (startUpRunning) {
+        g3 = 8; // counted again on the next tick
+        return;
+    }
     Views::notify<BankBrowserOpenerView>([](BankBrowserOpenerView &view) { view.createBankBrowser(); });
     Timer3->stop();
     Views::notify<EditorWindowOpenerView>([](EditorWindowOpenerView &view) { view.showEditorWindow(); });

@@ -41,6 +41,11 @@ public:
     // the fraction dropped (negative when the screen is narrower).
     static int splashLeft(int screenWidth, int windowWidth);
 
+    // While the application's start-up runs (a message it shows lets the
+    // timer tick), the ninth count waits for it: the windows that count opens
+    // rely on the stores, settings and ports that start-up sets up.
+    static void setStartUpRunning(bool running);
+
     int g3 = 0;         // timer ticks counted (1, 2, 3, 7, 8, 9)
     QImage Pic;         // the composed splash picture with its shape as alpha
     bool cg = false;    // the window could be made transparent

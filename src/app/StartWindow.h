@@ -1,9 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include <QMainWindow>
 
-// The program's one window until the application shell takes over start-up.
-class StartWindow : public QWidget
+// Stands in for the editor window until the editor is built: an empty window
+// titled "Rodev" with a File menu whose Quit item (Ctrl+Q) goes to the
+// application's quit command. Closing it quits the application, as closing
+// the editor window does.
+class StartWindow : public QMainWindow
 {
     Q_OBJECT
 public:

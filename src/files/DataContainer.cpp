@@ -217,7 +217,7 @@ bool Load_Rodev_All(const QByteArray &data)
     return true;
 }
 
-void PreLoad_App(const QByteArray &text)
+QStringList PreLoad_App(const QByteArray &text, bool report)
 {
     using namespace Declaration_Module;
     for (auto &bank : EVL_PROG)
@@ -240,12 +240,13 @@ void PreLoad_App(const QByteArray &text)
         readComboBank(factory, 0);
         fromFactory << comboBankName;
     }
-    if (!text.isEmpty() && !fromFactory.isEmpty()) {
+    if (report && !text.isEmpty() && !fromFactory.isEmpty()) {
         FileDialogCalls::showMessage(
             QStringLiteral("The banks saved when the editor last closed could not all be read. "
                            "These banks hold the factory sounds instead: %1.")
                 .arg(fromFactory.join(QStringLiteral(", "))));
     }
+    return fromFactory;
 }
 
 QString autosavePath()

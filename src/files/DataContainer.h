@@ -47,9 +47,11 @@ bool Load_Rodev_All(const QByteArray &data);
 
 // Start-up load: every slot of every bank gets a new record, from the
 // container text where it holds the bank and from the factory banks where it
-// does not. No row is refreshed and nothing is sent. A non-empty text that
-// did not supply every bank says which came from the factory banks.
-void PreLoad_App(const QByteArray &text);
+// does not. No row is refreshed and nothing is sent. Returns the names of the
+// banks that came from the factory banks. With `report`, a non-empty text
+// that did not supply every bank says which (a caller that reports it
+// itself passes false).
+QStringList PreLoad_App(const QByteArray &text, bool report = true);
 
 // The autosave at quit: the container written to Rodev4.dat in the
 // preferences folder. True when written; the old file stays otherwise.

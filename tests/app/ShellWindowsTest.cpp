@@ -301,6 +301,22 @@ TEST_F(Splash, SixthTickOpensTheWindowsOnceAndCloses)
     EXPECT_TRUE(waitFor([] { return Intr::current() == nullptr; }));
 }
 
+TEST_F(Splash, NinthCountWaitsUntilStartUpHasFinished)
+{
+    Intr *splash = Intr::accessor();
+    splash->Timer3->stop();
+    Intr::setStartUpRunning(true);
+    for (int tick = 0; tick < 8; ++tick)
+        splash->Timer3_Action();
+    EXPECT_EQ(browser.created + editor.shown, 0);
+    EXPECT_EQ(splash->g3, 8);
+    Intr::setStartUpRunning(false);
+    splash->Timer3_Action();
+    EXPECT_EQ(browser.created, 1);
+    EXPECT_EQ(editor.shown, 1);
+    EXPECT_TRUE(waitFor([] { return Intr::current() == nullptr; }));
+}
+
 TEST_F(Splash, TimerOpensTheWindowsAfterAboutTwoSeconds)
 {
     // On the offscreen platform windows can be transparent.

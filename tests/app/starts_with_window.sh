@@ -3,28 +3,20 @@
 # and checks that its window titled "Rodev" appears and stays up.
 set -u
 exe="$1"
+. "$(dirname "$0")/x11_helpers.sh"
 "$exe" &
 pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null' EXIT
 
-found=""
-for _ in $(seq 1 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    echo "the editor exited early"
-    exit 1
-  fi
-  found=$(xdotool search --onlyvisible --name '^Rodev$' 2>/dev/null | head -n 1)
-  [ -n "$found" ] && break
-  sleep 0.1
-done
-if [ -z "$found" ]; then
+if ! wait_for_main_window; then
+  alive || echo "the editor exited early"
   echo "no window titled Rodev appeared"
   exit 1
 fi
 sleep 0.5
-if ! kill -0 "$pid" 2>/dev/null; then
+if ! alive; then
   echo "the editor exited after showing its window"
   exit 1
 fi
-echo "window $found: $(xdotool getwindowname "$found")"
+echo "window $main_window: $(xdotool getwindowname "$main_window")"
 exit 0

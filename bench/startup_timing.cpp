@@ -1,0 +1,99 @@
+// Timing harness of the program's start-up: the same start-up as the program
+// (application object, splash, open event), on a MIDI service without any
+// device. It prints the wall-clock time (nanoseconds, CLOCK_REALTIME) of each
+// milestone so that bench/run-startup-timing can measure from the moment the
+// process was launched:
+//
+//   main      main() entered
+//   splash    the splash window painted for the first time (the first window shown)
+//   started   the open event finished (settings, preferences, banks, MIDI)
+//   closed    the close event finished (MIDI settings, Rodev4.dat, settings written)
+//
+// A message box that start-up shows (on a display without a compositing
+// manager, "Couldn't make window transparent") is answered at once.
+#include "app/App.h"
+#include "app/Intr.h"
+#include "files/FileTypes.h"
+#include "midi/PortLayer.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+long long now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// A MIDI service that is there but offers no ports: no synth connected.
+class NoDeviceBackend : public MidiPlatform::MidiBackend
+{
+public:
+    bool open() override { return true; }
+    void close() override {}
+    bool createVirtualSource(const QString &) override { return true; }
+    bool createVirtualDestination(const QString &) override { return true; }
+    QList<MidiPlatform::Endpoint> sources() override { return {}; }
+    QList<MidiPlatform::Endpoint> destinations() override { return {}; }
+    void connectSource(MidiPlatform::Input, const QString &) override {}
+    void disconnectSource(MidiPlatform::Input) override {}
+    void connectDestination(const QString &) override {}
+    void disconnectDestination() override {}
+    void send(MidiPlatform::Output, const QByteArray &) override {}
+};
+
+// Notes the splash's first paint.
+class FirstPaint : public QObject
+{
+public:
+    long long splashPainted = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!splashPainted && event->type() == QEvent::Paint && watched == Intr::current())
+            splashPainted = now();
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const long long mainEntered = now();
+    FileTypes::_Initialize();
+    App app(argc, argv);
+    MIDI_OSX_Module::setBackendFactory([] { return std::make_unique<NoDeviceBackend>(); });
+
+    FirstPaint paint;
+    app.installEventFilter(&paint);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->accept();
+    });
+    answer.start(0);
+
+    app.startUp();
+    const long long started = now();
+
+    // Until the splash has been painted, then quit (which runs the close event).
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&paint] {
+        if (paint.splashPainted)
+            QCoreApplication::exit(0);
+    });
+    poll.start(1);
+    const int code = app.exec();
+    const long long closed = now();
+    MIDI_OSX_Module::releaseBackend();
+
+    std::printf("main %lld\nsplash %lld\nstarted %lld\nclosed %lld\n", mainEntered, paint.splashPainted, started,
+                closed);
+    return code;
+}

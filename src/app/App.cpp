@@ -1,0 +1,343 @@
+#include "App.h"
+
+#include "Intr.h"
+#include "MesQ.h"
+#include "MessageQuestion.h"
+#include "PreferenceFile.h"
+#include "SettingsFile.h"
+#include "ShellState.h"
+#include "StartWindow.h"
+
+#include "core/Catalogue.h"
+#include "core/ParameterMaps.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "core/ZAD_Format.h"
+#include "files/DataContainer.h"
+#include "files/FileDialogs.h"
+#include "files/WholeFiles.h"
+#include "files/gui/QtFileDialogs.h"
+#include "midi/MidiState.h"
+#include "midi/MidiViews.h"
+#include "midi/PortLayer.h"
+#include "piano/KeyPianoState.h"
+#include "platform/SkinPictures.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace Declarations {
+std::array<QImage, 101> KNOBimg;
+} // namespace Declarations
+
+namespace {
+
+// What this run has done that the close event relies on. The close event
+// writes only what start-up read, so that an open event ended early by an
+// error never writes empty stores over the user's files.
+struct RunState
+{
+    bool closePending = false; // the open event ran and the close event has not
+    bool settingsRead = false;
+    bool banksLoaded = false;
+    bool midiOpened = false;
+    bool autosaveHeldBack = false;
+    QString damagedAutosaveKeptAs;
+    int unhandledErrors = 0;
+};
+
+RunState &state()
+{
+    static RunState s;
+    return s;
+}
+
+// Stands in for the editor window until the editor is built: the splash's
+// timer shows the start window, whose File menu quits.
+struct StandInEditorOpener : EditorWindowOpenerView
+{
+    QPointer<StartWindow> window;
+    void showEditorWindow() override
+    {
+        if (!window)
+            window = new StartWindow;
+        window->show();
+    }
+};
+
+// Plain messages of the MIDI layer, and its request to quit.
+struct AppMidiNotice : MidiUserNotice
+{
+    void showMessage(const QString &text) override { QMessageBox::information(nullptr, QString(), text); }
+    void quitApplication() override { QCoreApplication::exit(0); }
+};
+
+QString platformLineEnd()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("\r\n");
+#else
+    return QStringLiteral("\n");
+#endif
+}
+
+// A name beside the autosave file that no file has yet:
+// "Rodev4.dat.damaged-<date>-<time>", with a number added when needed.
+QString asideName(const QString &path)
+{
+    const QString base =
+        path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+// The autosave file could not be read whole: the banks it lacks came from the
+// factory banks. The file is renamed so that the close event does not write
+// over it, and the user is told where it is.
+void keepDamagedAutosaveAside(const QString &path, const QStringList &fromFactory)
+{
+    const QString banks = fromFactory.join(QStringLiteral(", "));
+    const QString aside = asideName(path);
+    QString text = QStringLiteral("The banks saved when the editor last closed could not all be read from \"%1\". "
+                                  "These banks hold the factory sounds instead: %2.\n\n")
+                       .arg(QDir::toNativeSeparators(path), banks);
+    if (QFile::rename(path, aside)) {
+        state().damagedAutosaveKeptAs = aside;
+        text += QStringLiteral("The damaged file was kept as \"%1\", so nothing in it is lost. "
+                               "The banks will be saved to a new file when the editor closes.")
+                    .arg(QDir::toNativeSeparators(aside));
+    } else {
+        state().autosaveHeldBack = true;
+        text += QStringLiteral("The damaged file could not be set aside. So that nothing in it is lost, the editor "
+                               "will not save its banks over it when it closes; use \"Save All Rodev Data\" to keep "
+                               "changes to the banks.");
+    }
+    FileDialogCalls::showMessage(text);
+}
+
+} // namespace
+
+App::App(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Rodev"));
+    // The close event runs on every road out of the event loop: the quit
+    // command, the last window closed, or a quit the MIDI layer asks for.
+    connect(this, &QCoreApplication::aboutToQuit, this, [] { Event_Close(); });
+}
+
+App::~App() = default;
+
+int App::run()
+{
+    startUp();
+    const int code = exec();
+    MIDI_OSX_Module::releaseBackend();
+    return code;
+}
+
+void App::startUp()
+{
+    static QtFileDialogs fileDialogs;
+    static AppMidiNotice midiNotice;
+    static StandInEditorOpener standInEditor;
+    Views::registerView<FileDialogs>(&fileDialogs);
+    Views::registerView<MidiUserNotice>(&midiNotice);
+    MesQ::install();
+    if (!Views::registered<EditorWindowOpenerView>())
+        Views::registerView<EditorWindowOpenerView>(&standInEditor);
+
+    initializeStores();
+    // The splash is the default window: it opens before the open event, and
+    // its timer opens the other windows only once that event has finished.
+    Intr::setStartUpRunning(true);
+    guarded([] { Intr::accessor(); });
+    guarded(Event_Open);
+    Intr::setStartUpRunning(false);
+}
+
+bool App::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        return Event_UnhandledException(error.what());
+    } catch (...) {
+        return Event_UnhandledException(nullptr);
+    }
+}
+
+void App::initializeStores()
+{
+    Declaration_Module::initialize();
+    Program_Module::initialize();
+    Declarations::initialize();
+    MIDI_Module::initialize();
+    Key_Piano_Module::initializeNoteState();
+    Pref_Module::initialize();
+    ZZZZZ::initializeSettings();
+    ZAD_Format::newQueue();
+    Shell::initializeShellState();
+    Declaration_Module::OKSelect = 0;
+    Declarations::KNOBimg = {};
+    PRG_Lib_Module::CatLabel = {};
+}
+
+void App::Event_Open()
+{
+    RunState &run = state();
+    const int errorsSoFar = run.unhandledErrors;
+    run = RunState();
+    run.closePending = true;
+    run.unhandledErrors = errorsSoFar;
+
+    using namespace Declaration_Module;
+    // 1. The application's menu bar of program mode.
+    Views::notify<AppMenuBarInstaller>([](AppMenuBarInstaller &bars) { bars.installMenuEditP(); });
+    // 2-4. Program mode, edit buffers sent as dumps, a new received-NRPN queue.
+    Program_Module::Rodev_Mode = Program_Module::ModeProgram;
+    Program_Module::E_FIX = false;
+    MIDI_Module::PRMC = ColClass();
+    // The received-NRPN drain is installed here, once it exists:
+    // ParameterDrain::install();
+    // 5. Mouse-wheel step, which the preferences file may change.
+    Pref_Module::Pref_Control[0] = 1;
+    // 6-8. The first part is current; new part edit buffers and combo edit buffer.
+    Program_Module::CUR_CHANNEL = 0;
+    for (ProgramRef &part : T4_PRGE) {
+        part = std::make_shared<Rodev_program>();
+        part->INITIALIZE();
+    }
+    T4_CMBE = std::make_shared<Rodev_Combo>();
+    T4_CMBE->INITIALIZE();
+    // 9-11. Platform flag, no bulk transfer running, the platform's line end.
+    Declarations::MACX = true;
+    MIDI_Module::Receive_TYPE = -1;
+    Declarations::NL = platformLineEnd();
+    // 12-13. Knob frames, the catalogue and the incoming NRPN map.
+    LoadKnob();
+    Declarations::LoadLabels();
+    MapModule::MphPam();
+    // 14. Settings, preferences and banks.
+    StartMeUp();
+    // 15. Default category names when none were stored.
+    if (PRG_Lib_Module::CatLabel[0].isEmpty())
+        InitCat();
+    // 16. The sysex header.
+    Declarations::buildQHEAD();
+    // 17. MIDI: the MIDI settings file, then the ports.
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    run.midiOpened = true;
+    // 18. The editor's control table.
+    Views::notify<ParameterControlsBuilder>([](ParameterControlsBuilder &controls) { controls.InitializeParameters(); });
+}
+
+void App::StartMeUp()
+{
+    Key_Piano_Module::MIDIVolume = 100;
+    Key_Piano_Module::octave = 36;
+    GetSystemFolders();
+    ZZZZZ::ReadWriteIni(QStringLiteral("R"));
+    state().settingsRead = true;
+    Pref_Module::ReadWritePref(QStringLiteral("R"));
+    Declaration_Module::LIVEEDIT = true;
+
+    // The autosave file; a missing or empty one gives the factory banks.
+    const QString path = ZAD_FileL_Module::autosavePath();
+    QByteArray text;
+    const WholeFiles::ReadStatus read = WholeFiles::read(path, text);
+    const QStringList fromFactory = ZAD_FileL_Module::PreLoad_App(text, false);
+    state().banksLoaded = true;
+    const bool fileThere = read != WholeFiles::ReadStatus::Empty;
+    if (fileThere && !fromFactory.isEmpty())
+        keepDamagedAutosaveAside(path, fromFactory);
+}
+
+void App::LoadKnob()
+{
+    const auto &frames = Skin::knobFrames();
+    for (size_t i = 0; i < frames.size(); ++i)
+        Declarations::KNOBimg[i] = frames[i];
+}
+
+void App::GetSystemFolders()
+{
+    const QString executableFolder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    Declarations::App_App_Path = executableFolder.isEmpty() ? QString() : QDir(executableFolder).absolutePath() + '/';
+    Declarations::findAppPrefPath();
+}
+
+void App::InitCat()
+{
+    static const std::array<const char *, 32> names{
+        "- Not Assigned -", "Keys",        "Organs",      "Strings",   "Soft Lead", "Bright Lead", "Res Lead",
+        "Sync",             "Soft Bass",   "Bright Bass", "Res Bass",  "Sub Bass",  "Brass",       "Instruments",
+        "Evolution",        "Motion",      "Synth",       "Vox",       "Bells",     "Sound FX",    "Sequence",
+        "Percussion",       "Noise",       "Sound FX",    "Harmonics", "Ring",      "Noise",       nullptr,
+        "Bright Bass",      "Res Bass",    "Sub Bass",    "Sound FX",
+    };
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i]) // 27 keeps what it holds
+            PRG_Lib_Module::CatLabel[i] = QString::fromLatin1(names[i]);
+    }
+}
+
+void App::Event_Close()
+{
+    RunState &run = state();
+    if (!run.closePending)
+        return;
+    run.closePending = false;
+
+    // Each write runs even when an earlier one failed.
+    if (run.midiOpened)
+        guarded([] { MIDI_OSX_Module::KillMIDI_OSX(); });
+    if (run.banksLoaded && !run.autosaveHeldBack)
+        guarded([] { ZAD_FileL_Module::PreSave_App(); });
+    if (run.settingsRead) {
+        guarded([] {
+            QString error;
+            if (!ZZZZZ::ReadWriteIni(QStringLiteral("W"), &error)) {
+                FileDialogCalls::showMessage(
+                    WholeFiles::writeFailureText(ZZZZZ::preferencesFolder() + ZZZZZ::SettingsFileName, error));
+            }
+        });
+    }
+}
+
+bool App::_FileQuit_Action()
+{
+    QMessageBox box(QMessageBox::Question, QString(), QStringLiteral("Are you sure you want to exit?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() != QMessageBox::No)
+        QCoreApplication::exit(0);
+    return true;
+}
+
+bool App::Event_UnhandledException(const char *)
+{
+    ++state().unhandledErrors;
+    return true;
+}
+
+QString App::damagedAutosaveKeptAs()
+{
+    return state().damagedAutosaveKeptAs;
+}
+
+bool App::autosaveHeldBack()
+{
+    return state().autosaveHeldBack;
+}
+
+int App::unhandledErrorCount()
+{
+    return state().unhandledErrors;
+}

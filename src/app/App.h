@@ -1,0 +1,110 @@
+#pragma once
+
+// The application object: it owns the life of the program. Its open event
+// brings every program-wide store into a known state, restores settings,
+// preferences and banks from the preferences folder, and opens MIDI; its
+// close event closes MIDI and saves the banks and the settings; its quit
+// command asks first; and it takes every error that no handler takes, so
+// that an error ends the handler it arose in and the program runs on.
+//
+// Start-up (run): the file types are registered by main, the application
+// object made; then the shared dialogs are installed, the splash window is
+// opened and the open event runs; then the event loop. The splash's timer
+// opens the bank browser and the editor window once the open event is done.
+//
+// The open event's steps and the shut-down's are static, so that they can be
+// run on their own.
+
+#include <QApplication>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <exception>
+
+namespace Declarations {
+// The knob frames 0-57 that the editor's knobs are drawn from (51 x 48 each);
+// 58-100 stay empty.
+extern std::array<QImage, 101> KNOBimg;
+} // namespace Declarations
+
+// The application's menu bar of program and multi mode (MenuEditP),
+// registered by the menu bars: made on first use and installed.
+struct AppMenuBarInstaller
+{
+    virtual ~AppMenuBarInstaller() = default;
+    virtual void installMenuEditP() = 0;
+};
+
+// The editor's control table (Par_Module.InitializeParameters): the parameter
+// controls of the four parts, built once as the last step of the open event.
+// Registered by the editor panel.
+struct ParameterControlsBuilder
+{
+    virtual ~ParameterControlsBuilder() = default;
+    virtual void InitializeParameters() = 0;
+};
+
+class App : public QApplication
+{
+    Q_OBJECT
+public:
+    App(int &argc, char **argv);
+    ~App() override;
+
+    // The whole run: start-up, the event loop, and at its end shut-down.
+    // Returns the exit code.
+    int run();
+    // Start-up without the event loop: shared dialogs, the splash, the open
+    // event. run() calls it; a timing harness calls it alone.
+    void startUp();
+
+    // Every error that escapes an event handler or timer ends here.
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // Every store and state variable at its value before start-up, through
+    // the owning modules' own initialisers (the process start-up).
+    static void initializeStores();
+
+    // The open event: every step in its order (see App.cpp).
+    static void Event_Open();
+    // The second half of start-up: keyboard defaults, folders, settings,
+    // preferences and the banks of the autosave file.
+    static void StartMeUp();
+    // The knob frames into KNOBimg.
+    static void LoadKnob();
+    // The folders of the executable and of the preferences.
+    static void GetSystemFolders();
+    // The default category names into CatLabel 0-26 and 28-31.
+    static void InitCat();
+
+    // The close event: MIDI settings written and ports closed, then
+    // Rodev4.dat, then the settings file. Runs once per start-up.
+    static void Event_Close();
+    // The File menu's quit item: asks "Are you sure you want to exit?" and
+    // quits unless the answer is No. Returns true (handled) either way.
+    static bool _FileQuit_Action();
+    // Takes every error without a message: true for every error.
+    static bool Event_UnhandledException(const char *what);
+    // Runs a step so that an error in it ends there (in the handler above).
+    template <typename Step>
+    static void guarded(Step &&step)
+    {
+        try {
+            step();
+        } catch (const std::exception &error) {
+            Event_UnhandledException(error.what());
+        } catch (...) {
+            Event_UnhandledException(nullptr);
+        }
+    }
+
+    // The autosave file found damaged at start and set aside under this name
+    // (empty when none was): the banks it held are not written over it.
+    static QString damagedAutosaveKeptAs();
+    // True when a damaged autosave file could not be set aside: the close
+    // event then leaves it as it is and does not write the banks over it.
+    static bool autosaveHeldBack();
+    // How many errors the last-resort handler took (for tests).
+    static int unhandledErrorCount();
+};

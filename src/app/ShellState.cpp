@@ -1,0 +1,23 @@
+#include "ShellState.h"
+
+namespace Declarations {
+QString NL;
+bool MACX = false;
+QString App_App_Path;
+} // namespace Declarations
+
+namespace Declaration_Module {
+bool LIVEEDIT = false;
+} // namespace Declaration_Module
+
+namespace Shell {
+
+void initializeShellState()
+{
+    Declarations::NL.clear();
+    Declarations::MACX = false;
+    Declarations::App_App_Path.clear();
+    Declaration_Module::LIVEEDIT = false;
+}
+
+} // namespace Shell

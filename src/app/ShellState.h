@@ -1,0 +1,32 @@
+#pragma once
+
+// Module-level values that the application's start-up sets once and that
+// other code reads for the rest of the run.
+
+#include <QString>
+
+namespace Declarations {
+
+// The platform's end-of-line text, for code that builds multi-line text.
+extern QString NL;
+// The platform flag: set at start and never cleared. Controls that only this
+// platform road offers (the window-transparency buttons) show while it is set.
+extern bool MACX;
+// The folder of the application's executable, ending with the separator;
+// files kept beside the application are named by appending their names.
+extern QString App_App_Path;
+
+} // namespace Declarations
+
+namespace Declaration_Module {
+// The copy flag that list selections pass to the edit-buffer senders; set at
+// start, never cleared.
+extern bool LIVEEDIT;
+} // namespace Declaration_Module
+
+namespace Shell {
+
+// The values above as they are before start-up: empty and false.
+void initializeShellState();
+
+} // namespace Shell

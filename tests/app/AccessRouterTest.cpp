@@ -1,0 +1,343 @@
+#include "app/Access_Module.h"
+#include "core/DumpMessages.h"
+#include "core/ZAD_Format.h"
+#include "support/FakeFileDialogs.h"
+#include "support/MidiViewFakes.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Declaration_Module;
+using Access_Module::Access;
+using Access_Module::Window;
+
+namespace {
+
+const char *windowName(Window w)
+{
+    static const char *const names[] = {"M_REC",  "M_TRN",  "MBANK", "CBANK",   "MIDI_IO",
+                                        "SndMut", "VPiano", "Morpher", "SNAP_P", "SNAP_C",
+                                        "Glb",    "PhanPrg", "PhanCmb", "writeCmb", "writesnd"};
+    return names[static_cast<int>(w)];
+}
+
+// Every window opener and every operation the router reaches, writing one
+// line per call into the log.
+struct RouterTargets : ListMenuOperations, SnapshotStore, RenameDialogView, LayerSwitchHandler
+{
+    QStringList log;
+    // What the clipboard operations do, when a test wants them real.
+    bool realClipboard = false;
+
+    void CopyProgram(const Rodev_program &program, bool reset) override
+    {
+        log << QStringLiteral("CopyProgram %1").arg(reset);
+        if (realClipboard) {
+            if (reset)
+                COPY_PROG_COUNT = 0;
+            auto copy = std::make_shared<Rodev_program>();
+            copy->CopyFrom(program);
+            appendLimited(COPY_PRG, COPY_PROG_COUNT, ClipboardLimit, copy);
+        }
+    }
+    void CopyCombo(const Rodev_Combo &, bool reset) override { log << QStringLiteral("CopyCombo %1").arg(reset); }
+    void PasteProgram(Rodev_program &target, const Rodev_program &source) override
+    {
+        log << QStringLiteral("PasteProgram");
+        if (realClipboard)
+            target.CopyFrom(source);
+    }
+    void PasteCombo(Rodev_Combo &, const Rodev_Combo &) override { log << QStringLiteral("PasteCombo"); }
+    void ProgramListMenu(int action, int bank, int slot) override
+    {
+        log << QStringLiteral("ProgramListMenu %1 %2 %3").arg(action).arg(bank).arg(slot);
+    }
+    void ComboListMenu(int action, int bank, int slot) override
+    {
+        log << QStringLiteral("ComboListMenu %1 %2 %3").arg(action).arg(bank).arg(slot);
+    }
+    void AddSnapShotPRG(const Rodev_program &program) override
+    {
+        log << QStringLiteral("AddSnapShotPRG %1").arg(&program == T4_PRGE[Program_Module::CUR_CHANNEL].get());
+    }
+    void AddSnapShotCMB(const Rodev_Combo &combo) override
+    {
+        log << QStringLiteral("AddSnapShotCMB %1").arg(&combo == T4_CMBE.get());
+    }
+    void Set_RenameP(const ProgramRef &program, int bank, int slot, const QString &source) override
+    {
+        log << QStringLiteral("Set_RenameP %1 %2 %3 %4")
+                   .arg(program == T4_PRGE[Program_Module::CUR_CHANNEL])
+                   .arg(bank)
+                   .arg(slot)
+                   .arg(source);
+    }
+    void Set_RenameC(const ComboRef &combo, int bank, int slot, const QString &source) override
+    {
+        log << QStringLiteral("Set_RenameC %1 %2 %3 %4").arg(combo == T4_CMBE).arg(bank).arg(slot).arg(source);
+    }
+    void Switch_Layers(int layerId) override { log << QStringLiteral("Switch_Layers %1").arg(layerId); }
+};
+
+class Router : public TestMidi::MidiFixture
+{
+protected:
+    RouterTargets targets;
+    FakeFileDialogs dialogs;
+    std::optional<TestMidi::Registration<ListMenuOperations>> r20;
+    std::optional<TestMidi::Registration<SnapshotStore>> r21;
+    std::optional<TestMidi::Registration<RenameDialogView>> r22;
+    std::optional<TestMidi::Registration<LayerSwitchHandler>> r23;
+
+    void SetUp() override
+    {
+        MidiFixture::SetUp();
+        TestRecords::fillBanks();
+        r20.emplace(&targets);
+        r21.emplace(&targets);
+        r22.emplace(&targets);
+        r23.emplace(&targets);
+        for (int w = 0; w < Access_Module::WindowCount; ++w) {
+            const auto window = static_cast<Window>(w);
+            Access_Module::setWindowOpener(window, [this, window] {
+                QString line = QStringLiteral("open ") + QLatin1String(windowName(window));
+                if (window == Window::M_REC || window == Window::M_TRN)
+                    line += QStringLiteral(" type %1").arg(MIDI_Module::Receive_TYPE);
+                if (window == Window::M_TRN)
+                    line += QStringLiteral(" queue %1").arg(ZAD_Format::Q_BANK_Q.size());
+                targets.log << line;
+            });
+        }
+    }
+
+    void TearDown() override
+    {
+        for (int w = 0; w < Access_Module::WindowCount; ++w)
+            Access_Module::setWindowOpener(static_cast<Window>(w), {});
+        MidiFixture::TearDown();
+    }
+
+    // Runs one command and returns what it did: the targets' calls, the
+    // dialogs shown, the command bytes of what went to the synth.
+    QStringList run(int code, int arg, int mode)
+    {
+        Program_Module::Rodev_Mode = mode;
+        targets.log.clear();
+        dialogs.openDialogs.clear();
+        dialogs.saveDialogs.clear();
+        world->clearSent();
+        Access(code, arg, 0);
+        QStringList did = targets.log;
+        for (const auto &d : dialogs.openDialogs)
+            did << QStringLiteral("load ") + d.typeName;
+        for (const auto &d : dialogs.saveDialogs)
+            did << QStringLiteral("save ") + d.typeName + QStringLiteral(" \"") + d.suggestedName.trimmed()
+                       + QLatin1Char('"');
+        for (const QByteArray &m : toSynth())
+            did << QStringLiteral("synth %1").arg(static_cast<unsigned char>(m.at(3)), 2, 16, QLatin1Char('0'));
+        return did;
+    }
+};
+
+constexpr int P = Program_Module::ModeProgram;
+constexpr int C = Program_Module::ModeCombo;
+constexpr int M = Program_Module::ModeMulti;
+
+struct RouterCase
+{
+    int code;
+    int arg;
+    QStringList program; // what runs in program mode
+    QStringList combo;   // in combo mode
+    QStringList multi;   // in multi mode
+};
+
+QStringList one(const char *line)
+{
+    return {QString::fromLatin1(line)};
+}
+
+// The same in every mode.
+RouterCase any(int code, int arg, QStringList did)
+{
+    return {code, arg, did, did, did};
+}
+
+const QStringList nothing;
+
+std::string text(const QStringList &lines)
+{
+    return lines.join(QStringLiteral("; ")).toStdString();
+}
+
+std::vector<RouterCase> routerCases()
+{
+    return {
+        any(0, 0, nothing),
+        any(999, 0, nothing),
+        any(1500, 0, nothing),
+        any(200, 0, one("save Rodev Data \"\"")),
+        {204, 0, one("save Rodev Program \"Program 0\""), one("save Rodev Combo \"Combo 0\""), nothing},
+        {205, 2, one("save Rodev Program Bank \"Program Bank C\""), nothing, nothing},
+        {205, 0, one("save Rodev Program Bank \"Program Bank A\""), one("save Rodev Combo Bank \"Combo Bank A\""),
+         nothing},
+        any(300, 0, one("load Rodev Data")),
+        {301, 1, one("load Rodev Program Bank"), one("load Rodev Combo Bank"), nothing},
+        {304, 0, one("load Rodev Program"), one("load Rodev Combo"), nothing},
+        any(400, 0, one("open M_REC type 7")),
+        any(401, 3, one("open M_REC type 9")),
+        any(402, 0, one("synth 38")),
+        any(403, 2, one("open M_REC type 3")),
+        any(403, 4, nothing),
+        any(404, 0, one("synth 06")),
+        any(405, 0, one("synth 0e")),
+        {501, 0, one("open MBANK"), one("open CBANK"), nothing},
+        any(502, 0, one("open MIDI_IO")),
+        any(503, 0, one("open SndMut")),
+        any(504, 0, one("open VPiano")),
+        any(505, 0, one("open Morpher")),
+        {506, 0, one("open SNAP_P"), one("open SNAP_C"), nothing},
+        any(507, 0, one("open Glb")),
+        {508, 0, one("open PhanPrg"), one("open PhanCmb"), nothing},
+        any(600, 0, one("open M_TRN type 7 queue 640")),
+        any(601, 0, one("synth 03")),
+        any(602, 0, one("synth 37")),
+        any(603, 2, one("open M_TRN type 9 queue 128")),
+        any(604, 1, one("open M_TRN type 2 queue 128")),
+        any(604, -1, nothing),
+        any(700, 0, one("open writeCmb")),
+        any(701, 0, one("open writesnd")),
+        {800, 0, one("AddSnapShotPRG 1"), one("AddSnapShotCMB 1"), nothing},
+        any(900, 0, one("Switch_Layers 0")),
+        any(900, 1, one("Switch_Layers 200")),
+        any(900, 2, nothing),
+        any(901, 0, one("Switch_Layers 512")),
+        any(901, 3, one("Switch_Layers 1280")),
+        any(901, 4, nothing),
+        any(901, -1, nothing),
+        {1100, 0, one("CopyProgram 1"), one("CopyCombo 1"), nothing},
+        any(1200, 0, nothing), // nothing was ever copied
+        {1300, 0, one("ProgramListMenu 8 0 0"), one("ComboListMenu 8 0 0"), nothing},
+        {1400, 0, one("Set_RenameP 1 0 0 ED"), one("Set_RenameC 1 0 0 CD"), nothing},
+    };
+}
+
+TEST_F(Router, EveryCodeInEveryMode)
+{
+    T4_PRGE[0]->SetName("Program 0");
+    T4_CMBE->SetName("Combo 0");
+    for (const RouterCase &c : routerCases()) {
+        for (const auto &[mode, expected] :
+             {std::pair{P, c.program}, std::pair{C, c.combo}, std::pair{M, c.multi}}) {
+            MIDI_Module::Receive_TYPE = -1;
+            EXPECT_EQ(text(run(c.code, c.arg, mode)), text(expected))
+                << "code " << c.code << " arg " << c.arg << " mode " << mode;
+        }
+    }
+}
+
+TEST_F(Router, WithNothingRegisteredNoCodeDoesAnything)
+{
+    r20.reset();
+    r21.reset();
+    r22.reset();
+    r23.reset();
+    for (int w = 0; w < Access_Module::WindowCount; ++w)
+        Access_Module::setWindowOpener(static_cast<Window>(w), {});
+    for (const RouterCase &c : routerCases()) {
+        for (int mode : {P, C, M}) {
+            const QStringList did = run(c.code, c.arg, mode);
+            for (const QString &line : did)
+                EXPECT_TRUE(line.startsWith(QStringLiteral("synth")) || line.startsWith(QStringLiteral("save"))
+                            || line.startsWith(QStringLiteral("load")))
+                    << line.toStdString();
+        }
+    }
+}
+
+TEST_F(Router, TransmitAllQueuesEveryBankInOrder)
+{
+    Access(600, 0);
+    const QList<QByteArray> &queue = ZAD_Format::Q_BANK_Q;
+    ASSERT_EQ(queue.size(), 640);
+    for (int bank = 0; bank < 4; ++bank)
+        for (int slot = 0; slot < 128; ++slot)
+            ASSERT_EQ(queue[bank * 128 + slot], ZZZZZ::Format_Rodev_Program(*EVL_PROG[bank][slot], bank, slot))
+                << bank << ":" << slot;
+    for (int slot = 0; slot < 128; ++slot)
+        ASSERT_EQ(queue[512 + slot], ZZZZZ::Format_Rodev_Combo(*TRT_COMB[0][slot], 0, slot)) << slot;
+}
+
+TEST_F(Router, TransmitOneBankStartsANewQueue)
+{
+    Access(600, 0);
+    Access(604, 3);
+    ASSERT_EQ(ZAD_Format::Q_BANK_Q.size(), 128);
+    for (int slot = 0; slot < 128; ++slot)
+        ASSERT_EQ(ZAD_Format::Q_BANK_Q[slot], ZZZZZ::Format_Rodev_Program(*EVL_PROG[3][slot], 3, slot));
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 4);
+
+    Access(603, 0);
+    ASSERT_EQ(ZAD_Format::Q_BANK_Q.size(), 128);
+    for (int slot = 0; slot < 128; ++slot)
+        ASSERT_EQ(ZAD_Format::Q_BANK_Q[slot], ZZZZZ::Format_Rodev_Combo(*TRT_COMB[0][slot], 0, slot));
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 9);
+}
+
+TEST_F(Router, TheCurrentPartIsWhatIsSentSavedAndSnapshot)
+{
+    Program_Module::CUR_CHANNEL = 2;
+    T4_PRGE[2] = TestRecords::patternProgram(9);
+    T4_PRGE[2]->SetName("Part Three");
+
+    Access(601, 0);
+    ASSERT_EQ(toSynth().size(), 1);
+    EXPECT_EQ(toSynth().first(), ZZZZZ::Format_Rodev_Program_Edit(*T4_PRGE[2]));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("part.t4p"));
+    dialogs.savePaths << file;
+    Access(204, 0);
+    ASSERT_EQ(dialogs.saveDialogs.size(), 1);
+    EXPECT_EQ(dialogs.saveDialogs[0].suggestedName.trimmed(), QStringLiteral("Part Three"));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray(1, '\0') + ZZZZZ::Format_Rodev_Program_Edit(*T4_PRGE[2]));
+
+    EXPECT_EQ(text(run(800, 0, P)), "AddSnapShotPRG 1");
+}
+
+TEST_F(Router, CopyThenPasteSendsThePartBackToTheSynth)
+{
+    targets.realClipboard = true;
+    auto other = TestRecords::patternProgram(3);
+    COPY_PRG = {other, other};
+    COPY_PROG_COUNT = 2;
+    T4_PRGE[0] = TestRecords::patternProgram(5);
+    const QByteArray part = T4_PRGE[0]->Data;
+
+    Access(1100, 0);
+    EXPECT_EQ(COPY_PROG_COUNT, 1);
+    world->clearSent();
+    Access(1200, 0);
+    EXPECT_EQ(T4_PRGE[0]->Data, part);
+    ASSERT_EQ(toSynth().size(), 1);
+    EXPECT_EQ(toSynth().first(), ZZZZZ::Format_Rodev_Program_Edit(*T4_PRGE[0]));
+}
+
+TEST_F(Router, PasteTakesClipboardEntryZeroWhateverTheCount)
+{
+    targets.realClipboard = true;
+    const ProgramRef copied = TestRecords::patternProgram(11);
+    COPY_PRG = {copied};
+    COPY_PROG_COUNT = 0;
+    EXPECT_EQ(text(run(1200, 0, P)), "PasteProgram; synth 03");
+    EXPECT_EQ(T4_PRGE[0]->Data, copied->Data);
+
+    COPY_CMB = {TestRecords::patternCombo(4)};
+    EXPECT_EQ(text(run(1200, 0, C)), "PasteCombo; synth 37");
+    EXPECT_EQ(text(run(1200, 0, M)), "");
+}
+
+} // namespace

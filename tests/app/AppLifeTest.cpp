@@ -1,0 +1,462 @@
+#include "app/App.h"
+#include "app/PreferenceFile.h"
+#include "app/SettingsFile.h"
+#include "app/ShellState.h"
+#include "core/FactoryBanks.h"
+#include "core/Stores.h"
+#include "files/DataContainer.h"
+#include "files/FileTestHelpers.h"
+#include "midi/MidiState.h"
+#include "piano/KeyPianoState.h"
+#include "support/FakeFileDialogs.h"
+#include "support/FakeMidiBackend.h"
+#include "support/QtTestSupport.h"
+#include "support/RecordBuilders.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Declaration_Module;
+
+namespace {
+
+std::vector<QByteArray> allBanks()
+{
+    std::vector<QByteArray> records;
+    for (const auto &bank : EVL_PROG)
+        for (const auto &slot : bank)
+            records.push_back(slot ? slot->Data : QByteArray());
+    for (const auto &slot : TRT_COMB[0])
+        records.push_back(slot ? slot->Data : QByteArray());
+    return records;
+}
+
+std::vector<QByteArray> factoryBanks()
+{
+    std::vector<QByteArray> records;
+    for (int b = 0; b < 4; ++b) {
+        const QByteArray section = FactoryBanks::programBankSection(b);
+        for (int s = 0; s < 128; ++s)
+            records.push_back(section.mid(s * 400, 400));
+    }
+    const QByteArray combos = FactoryBanks::comboBankSection(0);
+    for (int s = 0; s < 128; ++s)
+        records.push_back(combos.mid(s * 1024, 1024));
+    return records;
+}
+
+// Bank 0-3 a program bank, 4 the combo bank.
+std::vector<QByteArray> bankOf(const std::vector<QByteArray> &records, int bank)
+{
+    return {records.begin() + bank * 128, records.begin() + (bank + 1) * 128};
+}
+
+QStringList fileLines(const QString &path)
+{
+    return QString::fromLatin1(FileTest::readAll(path)).split(QLatin1Char('\n'));
+}
+
+// The application's start-up and shut-down on a temporary preferences folder,
+// with a fake MIDI service and file dialogs that record their messages.
+class AppLife : public ::testing::Test
+{
+protected:
+    TestSupport::ScopedConfigHome configHome;
+    FakeFileDialogs dialogs;
+    std::shared_ptr<TestMidi::FakeMidiWorld> world;
+
+    void SetUp() override
+    {
+        App::initializeStores();
+        world = TestMidi::installFakeMidi();
+    }
+    void TearDown() override
+    {
+        App::Event_Close();
+        TestMidi::uninstallFakeMidi();
+    }
+
+    QString prefs() const { return configHome.path() + QStringLiteral("/Rodev/"); }
+    QString autosave() const { return prefs() + QStringLiteral("Rodev4.dat"); }
+    QString settings() const { return prefs() + QStringLiteral("Oskavell.ini"); }
+
+    // A full autosave file of distinct sounds, as an earlier run left it.
+    std::vector<QByteArray> writeAutosave()
+    {
+        TestRecords::fillBanks();
+        EXPECT_TRUE(Declarations::setAppPrefPath(prefs()));
+        EXPECT_TRUE(ZAD_FileL_Module::PreSave_App());
+        const std::vector<QByteArray> saved = allBanks();
+        App::initializeStores();
+        return saved;
+    }
+
+    QStringList damagedFilesKept() const
+    {
+        return QDir(prefs()).entryList({QStringLiteral("Rodev4.dat.damaged-*")}, QDir::Files);
+    }
+};
+
+struct OrderProbe : AppMenuBarInstaller, ParameterControlsBuilder
+{
+    std::shared_ptr<TestMidi::FakeMidiWorld> world;
+    std::vector<bool> editBuffersWhenMenuBar;
+    std::vector<bool> midiOpenWhenControls;
+    bool throwAtMenuBar = false;
+    void installMenuEditP() override
+    {
+        editBuffersWhenMenuBar.push_back(T4_PRGE[0] != nullptr);
+        if (throwAtMenuBar)
+            throw std::runtime_error("menu bar");
+    }
+    void InitializeParameters() override { midiOpenWhenControls.push_back(world->open); }
+};
+
+struct ProbeRegistration
+{
+    OrderProbe &probe;
+    explicit ProbeRegistration(OrderProbe &p)
+        : probe(p)
+    {
+        Views::registerView<AppMenuBarInstaller>(&p);
+        Views::registerView<ParameterControlsBuilder>(&p);
+    }
+    ~ProbeRegistration()
+    {
+        Views::unregisterView<AppMenuBarInstaller>(&probe);
+        Views::unregisterView<ParameterControlsBuilder>(&probe);
+    }
+};
+
+TEST_F(AppLife, FirstRunOnAnEmptyPreferencesFolder)
+{
+    OrderProbe probe;
+    probe.world = world;
+    ProbeRegistration registration(probe);
+    App::Event_Open();
+
+    EXPECT_EQ(Declarations::app_pref_path, prefs());
+    EXPECT_TRUE(Declarations::App_App_Path.endsWith(QLatin1Char('/')));
+    EXPECT_EQ(Declarations::App_App_Path, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    EXPECT_TRUE(allBanks() == factoryBanks());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    const std::vector<std::pair<int, const char *>> defaults{
+        {0, "- Not Assigned -"}, {1, "Keys"},       {7, "Sync"},         {13, "Instruments"},
+        {19, "Sound FX"},        {22, "Noise"},     {23, "Sound FX"},    {24, "Harmonics"},
+        {25, "Ring"},            {26, "Noise"},     {27, ""},            {28, "Bright Bass"},
+        {31, "Sound FX"},        {32, ""},
+    };
+    for (const auto &[index, name] : defaults)
+        EXPECT_EQ(PRG_Lib_Module::CatLabel[static_cast<size_t>(index)], QLatin1String(name)) << index;
+
+    EXPECT_EQ(Key_Piano_Module::MIDIVolume, 100);
+    EXPECT_EQ(Key_Piano_Module::octave, 36);
+    EXPECT_EQ(Pref_Module::Pref_Control[0], 1);
+    EXPECT_EQ(Program_Module::Rodev_Mode, 48);
+    EXPECT_EQ(Program_Module::CUR_CHANNEL, 0);
+    EXPECT_FALSE(Program_Module::E_FIX);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, -1);
+    EXPECT_TRUE(Declarations::MACX);
+    EXPECT_TRUE(Declaration_Module::LIVEEDIT);
+    EXPECT_EQ(Declarations::NL, QStringLiteral("\n"));
+    EXPECT_EQ(Declarations::QHEAD, QByteArray("\xF0\x01\x26", 3));
+    EXPECT_FALSE(Declaration_Module::CCCol[7].isEmpty()); // the catalogue is loaded
+
+    Rodev_program initial;
+    initial.INITIALIZE();
+    for (const ProgramRef &part : T4_PRGE) {
+        ASSERT_TRUE(part);
+        EXPECT_EQ(part->Data, initial.Data);
+    }
+    Rodev_Combo initialCombo;
+    initialCombo.INITIALIZE();
+    ASSERT_TRUE(T4_CMBE);
+    EXPECT_EQ(T4_CMBE->Data, initialCombo.Data);
+    EXPECT_NE(T4_PRGE[0], T4_PRGE[1]);
+
+    for (int i = 0; i <= 57; ++i)
+        EXPECT_EQ(Declarations::KNOBimg[static_cast<size_t>(i)].size(), QSize(51, 48)) << i;
+    EXPECT_EQ(Declarations::KNOBimg[56], Declarations::KNOBimg[57]);
+    EXPECT_NE(Declarations::KNOBimg[0], Declarations::KNOBimg[56]);
+    EXPECT_TRUE(Declarations::KNOBimg[58].isNull());
+
+    // The first step and the last: the menu bar before the edit buffers, the
+    // control table after MIDI.
+    EXPECT_EQ(probe.editBuffersWhenMenuBar, std::vector<bool>{false});
+    EXPECT_EQ(probe.midiOpenWhenControls, std::vector<bool>{true});
+}
+
+TEST_F(AppLife, AnAutosaveFileGivesItsBanks)
+{
+    const std::vector<QByteArray> saved = writeAutosave();
+    App::Event_Open();
+    EXPECT_TRUE(allBanks() == saved);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(App::damagedAutosaveKeptAs().isEmpty());
+    EXPECT_TRUE(damagedFilesKept().isEmpty());
+}
+
+struct DamageCase
+{
+    const char *name;
+    // Turns the autosave file's bytes into the damaged ones.
+    QByteArray (*damage)(const QByteArray &file);
+    std::vector<int> factoryBanks; // 0-3 program banks, 4 the combo bank
+    const char *named;             // a bank the message names
+};
+
+class DamagedAutosave : public AppLife, public ::testing::WithParamInterface<DamageCase>
+{
+};
+
+TEST_P(DamagedAutosave, FactoryBanksAreUsedAndTheFileIsKeptAside)
+{
+    const std::vector<QByteArray> saved = writeAutosave();
+    const QByteArray damaged = GetParam().damage(FileTest::readAll(autosave()));
+    ASSERT_TRUE(FileTest::writeRaw(autosave(), damaged));
+
+    App::Event_Open();
+    const std::vector<QByteArray> loaded = allBanks();
+    const std::vector<QByteArray> factory = factoryBanks();
+    const auto &fromFactory = GetParam().factoryBanks;
+    for (int bank = 0; bank < 5; ++bank) {
+        const bool factoryBank = std::find(fromFactory.begin(), fromFactory.end(), bank) != fromFactory.end();
+        EXPECT_TRUE(bankOf(loaded, bank) == bankOf(factoryBank ? factory : saved, bank)) << bank;
+    }
+
+    // Set aside under a name of its own, unchanged; the user is told where.
+    const QStringList kept = damagedFilesKept();
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptPath = prefs() + kept.first();
+    EXPECT_EQ(App::damagedAutosaveKeptAs(), keptPath);
+    EXPECT_EQ(FileTest::readAll(keptPath), damaged);
+    EXPECT_FALSE(QFile::exists(autosave()));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(kept.first()));
+    EXPECT_TRUE(dialogs.messages[0].contains(QLatin1String(GetParam().named)));
+
+    // Quitting writes a new autosave file and leaves the damaged one alone.
+    App::Event_Close();
+    EXPECT_EQ(FileTest::readAll(keptPath), damaged);
+    EXPECT_EQ(FileTest::readAll(autosave()).size(), 336019);
+
+    // The next start reads it without a word.
+    App::initializeStores();
+    dialogs.messages.clear();
+    App::Event_Open();
+    EXPECT_TRUE(allBanks() == loaded);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(damagedFilesKept().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedAutosave,
+    ::testing::Values(
+        DamageCase{"NotAContainer", [](const QByteArray &) { return QByteArray("\0just some text", 15); },
+                   {0, 1, 2, 3, 4}, "Program Bank A"},
+        DamageCase{"ComboBankOneByteShort",
+                   [](const QByteArray &file) {
+                       return QByteArray(file).remove(1 + 13 + 4 * ZAD_FileL_Module::ProgramBankRecordLength + 20, 1);
+                   },
+                   {4}, "Combo Bank"},
+        DamageCase{"CutShort", [](const QByteArray &file) { return file.left(file.size() / 3); }, {0, 1, 2, 3, 4},
+                   "Program Bank B"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AppLife, ADamagedAutosaveThatCannotBeSetAsideIsNotWrittenOver)
+{
+    if (!FileTest::ReadOnlyFolder::supported())
+        GTEST_SKIP() << "needs Unix permissions";
+    writeAutosave();
+    const QByteArray damaged("\0damaged", 8);
+    ASSERT_TRUE(FileTest::writeRaw(autosave(), damaged));
+    {
+        FileTest::ReadOnlyFolder readOnly(configHome.path() + QStringLiteral("/Rodev"));
+        App::Event_Open();
+    }
+    EXPECT_TRUE(allBanks() == factoryBanks());
+    EXPECT_TRUE(App::autosaveHeldBack());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("could not be set aside")));
+
+    App::Event_Close();
+    EXPECT_EQ(FileTest::readAll(autosave()), damaged);
+    EXPECT_TRUE(QFile::exists(settings())); // the settings are still written
+}
+
+TEST_F(AppLife, ShutDownWritesTheMidiSettingsTheBanksAndTheSettings)
+{
+    App::Event_Open();
+    EVL_PROG[2][9]->SetName("Kept At Quit");
+    PRG_Lib_Module::CatLabel[3] = QStringLiteral("Pads");
+    Key_Piano_Module::MIDIVolume = 90;
+    const std::vector<QByteArray> atQuit = allBanks();
+
+    App::Event_Close();
+    EXPECT_TRUE(QFile::exists(prefs() + QStringLiteral("kvrmidT4.ini")));
+    EXPECT_FALSE(world->open); // the ports are closed
+    const QByteArray banks = FileTest::readAll(autosave());
+    EXPECT_EQ(banks.size(), 336019);
+    const QStringList lines = fileLines(settings());
+    ASSERT_GE(lines.size(), 50);
+    EXPECT_EQ(lines[8], QStringLiteral("Pads"));
+    EXPECT_EQ(lines[32], QStringLiteral("90"));
+
+    // What was written is what the next start finds.
+    App::initializeStores();
+    App::Event_Open();
+    EXPECT_TRUE(allBanks() == atQuit);
+    EXPECT_EQ(PRG_Lib_Module::CatLabel[3], QStringLiteral("Pads"));
+    EXPECT_EQ(Key_Piano_Module::MIDIVolume, 90);
+    App::Event_Close();
+
+    // The close event runs once per start.
+    QFile::remove(autosave());
+    QFile::remove(settings());
+    App::Event_Close();
+    EXPECT_FALSE(QFile::exists(autosave()));
+    EXPECT_FALSE(QFile::exists(settings()));
+}
+
+struct CategoryCase
+{
+    const char *name;
+    const char *first;  // stored name of category 0
+    const char *second; // stored name of category 1
+    const char *expectedSecond;
+    const char *expected24;
+};
+
+class StoredCategories : public AppLife, public ::testing::WithParamInterface<CategoryCase>
+{
+};
+
+TEST_P(StoredCategories, DefaultsOnlyWithoutAFirstName)
+{
+    QStringList lines(50);
+    lines[2] = lines[3] = lines[4] = QStringLiteral("-1");
+    lines[5] = QLatin1String(GetParam().first);
+    lines[6] = QLatin1String(GetParam().second);
+    lines[32] = QStringLiteral("100");
+    ASSERT_TRUE(QDir().mkpath(prefs()));
+    ASSERT_TRUE(FileTest::writeRaw(settings(), lines.join(QLatin1Char('\n')).toLatin1() + '\n'));
+
+    App::Event_Open();
+    EXPECT_EQ(PRG_Lib_Module::CatLabel[1], QLatin1String(GetParam().expectedSecond));
+    EXPECT_EQ(PRG_Lib_Module::CatLabel[24], QLatin1String(GetParam().expected24));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StoredCategories,
+                         ::testing::Values(CategoryCase{"Stored", "Basses", "Mine", "Mine", ""},
+                                           CategoryCase{"FirstEmpty", "", "Mine", "Keys", "Harmonics"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AppLife, AnOpenEventEndedByAnErrorWritesNothingOverTheUsersFiles)
+{
+    writeAutosave();
+    const QByteArray banksBefore = FileTest::readAll(autosave());
+    ASSERT_TRUE(FileTest::writeRaw(settings(), "user settings\n"));
+
+    OrderProbe probe;
+    probe.world = world;
+    probe.throwAtMenuBar = true;
+    ProbeRegistration registration(probe);
+    const int errorsBefore = App::unhandledErrorCount();
+    App::guarded(App::Event_Open);
+    EXPECT_EQ(App::unhandledErrorCount(), errorsBefore + 1);
+
+    App::Event_Close();
+    EXPECT_EQ(FileTest::readAll(autosave()), banksBefore);
+    EXPECT_EQ(FileTest::readAll(settings()), QByteArray("user settings\n"));
+    EXPECT_FALSE(QFile::exists(prefs() + QStringLiteral("kvrmidT4.ini")));
+}
+
+// Clicks a button of the message box as soon as it is open, and notes what it asked.
+struct QuitAnswer
+{
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    void answerWith(QMessageBox::StandardButton button)
+    {
+        QTimer::singleShot(0, [this, button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            box->button(button)->click();
+        });
+    }
+};
+
+TEST_F(AppLife, QuitAsksFirstAndQuitsThroughTheCloseEvent)
+{
+    // The program always has a window open while it asks; here the question
+    // box is the only one, and closing it must not end the run by itself.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    App::Event_Open();
+    QuitAnswer no;
+    QuitAnswer yes;
+    bool runningAfterNo = false;
+    bool filesBeforeYes = true;
+    QTimer::singleShot(0, [&] {
+        no.answerWith(QMessageBox::No);
+        EXPECT_TRUE(App::_FileQuit_Action());
+        QTimer::singleShot(50, [&] {
+            runningAfterNo = true;
+            filesBeforeYes = QFile::exists(autosave()) || QFile::exists(settings());
+            yes.answerWith(QMessageBox::Yes);
+            EXPECT_TRUE(App::_FileQuit_Action());
+        });
+    });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    safety.start(10000);
+
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(no.text, QStringLiteral("Are you sure you want to exit?"));
+    EXPECT_EQ(no.icon, QMessageBox::Question);
+    EXPECT_TRUE(no.title.isEmpty());
+    EXPECT_TRUE(runningAfterNo);
+    EXPECT_FALSE(filesBeforeYes);
+    EXPECT_EQ(yes.text, QStringLiteral("Are you sure you want to exit?"));
+    EXPECT_EQ(FileTest::readAll(autosave()).size(), 336019);
+    EXPECT_TRUE(QFile::exists(settings()));
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+TEST_F(AppLife, AnErrorEndsOnlyTheHandlerItAroseIn)
+{
+    const int errorsBefore = App::unhandledErrorCount();
+    bool afterFirst = false;
+    bool ranOn = false;
+    QTimer::singleShot(0, [&] {
+        throw std::runtime_error("in a timer");
+        afterFirst = true;
+    });
+    QTimer::singleShot(0, [] { throw 42; });
+    QTimer::singleShot(20, [&] {
+        ranOn = true;
+        QCoreApplication::exit(0);
+    });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    safety.start(10000);
+
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(afterFirst);
+    EXPECT_TRUE(ranOn);
+    EXPECT_EQ(App::unhandledErrorCount(), errorsBefore + 2);
+}
+
+} // namespace

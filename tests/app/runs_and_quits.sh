@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The whole program as a user meets it, under the X server that xvfb-run
+# gives: it starts on an empty preferences folder, shows the splash and then
+# its window, and quits through the File menu's shortcut Ctrl+Q once the
+# question "Are you sure you want to exit?" is answered Yes (answered No first,
+# it keeps running). It must leave the autosave file and the settings file in
+# the preferences folder.
+set -u
+exe="$1"
+. "$(dirname "$0")/x11_helpers.sh"
+
+home=$(mktemp -d)
+export HOME="$home"
+export XDG_CONFIG_HOME="$home/config"
+export XDG_DATA_HOME="$home/data"
+# No MIDI service: JACK is asked for and no JACK server of that name runs.
+export RODEV_MIDI_API=jack
+export JACK_DEFAULT_SERVER="rodev-no-server-$$"
+
+"$exe" &
+pid=$!
+cleanup() {
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  rm -rf "$home"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "$1"
+  exit 1
+}
+
+wait_for_main_window || fail "no window titled Rodev appeared"
+[ "$splash_seen" = 1 ] || fail "the splash did not show before the window"
+
+# Ctrl+Q asks; No keeps the program running and writes nothing.
+press_in "$main_window" ctrl+q
+question=$(wait_for_dialog 50) || fail "Ctrl+Q asked nothing"
+press_in "$question" Escape
+wait_until_no_dialog 50 || fail "the question stayed open"
+sleep 0.3
+alive || fail "answering No quit"
+[ ! -e "$XDG_CONFIG_HOME/Rodev/Rodev4.dat" ] || fail "the banks were written before quitting"
+
+# Ctrl+Q again, answered Yes: the program quits with exit code 0.
+press_in "$main_window" ctrl+q
+question=$(wait_for_dialog 50) || fail "the second Ctrl+Q asked nothing"
+press_in "$question" Return
+for _ in $(seq 1 100); do
+  alive || break
+  sleep 0.1
+done
+alive && fail "the program did not quit"
+wait "$pid"
+code=$?
+[ "$code" = 0 ] || fail "exit code $code"
+
+prefs="$XDG_CONFIG_HOME/Rodev"
+[ -f "$prefs/Rodev4.dat" ] || fail "no Rodev4.dat in the preferences folder"
+[ "$(stat -c %s "$prefs/Rodev4.dat")" = 336019 ] || fail "Rodev4.dat is not the whole container"
+[ -f "$prefs/Oskavell.ini" ] || fail "no Oskavell.ini in the preferences folder"
+[ "$(wc -l < "$prefs/Oskavell.ini")" = 50 ] || fail "Oskavell.ini does not have 50 lines"
+grep -qx -- "- Not Assigned -" "$prefs/Oskavell.ini" || fail "the default categories were not saved"
+echo "quit with the files: $(ls "$prefs" | tr '\n' ' ')"
+exit 0

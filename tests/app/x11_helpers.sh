@@ -1,0 +1,87 @@
+# Helpers for driving the real program under Xvfb with xdotool. Source after
+# setting pid to the program's process id.
+
+# The program's visible top-level windows.
+visible_windows() {
+  xdotool search --onlyvisible --pid "$pid" 2>/dev/null
+}
+
+# The window's first window type: SPLASH, DIALOG, NORMAL ...
+window_type() {
+  xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | sed -n 's/.*= _NET_WM_WINDOW_TYPE_\([A-Z]*\).*/\1/p'
+}
+
+# The first visible dialog (message box, question), or nothing.
+find_dialog() {
+  local w
+  for w in $(visible_windows); do
+    if [ "$(window_type "$w")" = DIALOG ]; then
+      echo "$w"
+      return
+    fi
+  done
+}
+
+# Gives the window the keyboard and presses the keys (there is no window
+# manager to do the focusing).
+press_in() {
+  local w="$1"
+  shift
+  xdotool windowfocus --sync "$w" 2>/dev/null
+  xdotool key --clearmodifiers "$@"
+}
+
+# Waits up to $1 tenths of a second for a dialog; prints it.
+wait_for_dialog() {
+  local d
+  for _ in $(seq 1 "$1"); do
+    d=$(find_dialog)
+    if [ -n "$d" ]; then
+      echo "$d"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to $1 tenths of a second until no dialog is open.
+wait_until_no_dialog() {
+  for _ in $(seq 1 "$1"); do
+    [ -z "$(find_dialog)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+alive() {
+  kill -0 "$pid" 2>/dev/null
+}
+
+# Waits for the program's main window titled "Rodev", answering with Return
+# every message box that start-up shows (on a display without a compositing
+# manager the splash says "Couldn't make window transparent"; without a MIDI
+# service the port layer says so). Sets main_window, and splash_seen to 1 when
+# the splash showed first.
+wait_for_main_window() {
+  main_window=""
+  splash_seen=0
+  local w
+  for _ in $(seq 1 200); do
+    alive || return 1
+    for w in $(visible_windows); do
+      case "$(window_type "$w")" in
+        SPLASH) splash_seen=1 ;;
+        DIALOG) press_in "$w" Return ;;
+        NORMAL)
+          if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = Rodev ]; then
+            main_window="$w"
+          fi
+          ;;
+      esac
+    done
+    [ -n "$main_window" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
