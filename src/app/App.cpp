@@ -1,4 +1,5 @@
 #include "App.h"
+#include "Access_Module.h"
 
 #include "Intr.h"
 #include "MesQ.h"
@@ -18,6 +19,9 @@
 #include "files/WholeFiles.h"
 #include "files/gui/QtFileDialogs.h"
 #include "midi/MidiState.h"
+#include "midi/ParameterDrain.h"
+#include "midi/gui/Debug.h"
+#include "midi/gui/MIDI_IO.h"
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
 #include "piano/KeyPianoState.h"
@@ -150,6 +154,11 @@ void App::startUp()
     Views::registerView<FileDialogs>(&fileDialogs);
     Views::registerView<MidiUserNotice>(&midiNotice);
     MesQ::install();
+    // The MIDI Setup window and the monitor are only faces: the key-state
+    // source for the note release and the monitor's log are installed here.
+    MIDI_IO::install();
+    Debug::install();
+    Access_Module::setWindowOpener(Access_Module::Window::MIDI_IO, [] { MIDI_IO::showWindow(); });
     if (!Views::registered<EditorWindowOpenerView>())
         Views::registerView<EditorWindowOpenerView>(&standInEditor);
 
@@ -204,8 +213,8 @@ void App::Event_Open()
     Program_Module::Rodev_Mode = Program_Module::ModeProgram;
     Program_Module::E_FIX = false;
     MIDI_Module::PRMC = ColClass();
-    // The received-NRPN drain is installed here, once it exists:
-    // ParameterDrain::install();
+    // The received-NRPN drain, which lives for the whole run.
+    ParameterDrain::install();
     // 5. Mouse-wheel step, which the preferences file may change.
     Pref_Module::Pref_Control[0] = 1;
     // 6-8. The first part is current; new part edit buffers and combo edit buffer.
