@@ -122,15 +122,20 @@ void JackMidiPeer::setHandler(std::function<void(const QByteArray &)> handler)
 
 void JackMidiPeer::take(const QByteArray &message)
 {
+    // The message counts as received only once its handler has run, so that a
+    // test waiting for it sees everything the handler did (or chose not to do).
     std::function<void(const QByteArray &)> handler;
     {
         std::lock_guard lock(m_mutex);
-        m_received.append(message);
         handler = m_handler;
     }
-    m_arrived.notify_all();
     if (handler)
         handler(message);
+    {
+        std::lock_guard lock(m_mutex);
+        m_received.append(message);
+    }
+    m_arrived.notify_all();
 }
 
 QList<QByteArray> JackMidiPeer::received() const
