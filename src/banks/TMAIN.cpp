@@ -259,6 +259,14 @@ void BankGrid::mousePressEvent(QMouseEvent *event)
     QTableWidget::mousePressEvent(event);
 }
 
+void BankGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTableWidget::mouseDoubleClickEvent(event);
+    if (index.isValid() && index.column() != 2 && event->button() == Qt::LeftButton)
+        Q_EMIT rowDoubleClicked(index.row());
+}
+
 void BankGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
@@ -321,7 +329,7 @@ void BankPanel::wireGrid(BankGrid *grid)
     connect(grid, &QTableWidget::itemSelectionChanged, this, [this, grid] { selectionChanged(grid, selectedRow(grid)); });
     connect(grid, &BankGrid::categoryClicked, this, [this, grid](int row) { categoryClicked(grid, row); });
     connect(grid, &BankGrid::contextClicked, this, [this, grid](int row) { contextClicked(grid, row); });
-    connect(grid, &QTableWidget::cellDoubleClicked, this, [] {
+    connect(grid, &BankGrid::rowDoubleClicked, this, [] {
         if (instance)
             instance->close();
     });

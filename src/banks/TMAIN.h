@@ -65,9 +65,12 @@ Q_SIGNALS:
     void categoryClicked(int row);
     // A contextual click in column 0 or 1, consumed.
     void contextClicked(int row);
+    // A double click on a row.
+    void rowDoubleClicked(int row);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 };
 

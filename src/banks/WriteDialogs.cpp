@@ -350,8 +350,10 @@ void writeCmb::oks_Action()
     combo->SetCat(WriteCat);
     ZZZZZ::Send_Write_Combo(*combo, 0, slot);
     Program_Module::CmbBankList(0, slot);
-    combo->Display();
+    // Selected before it is shown, so that the LCD's number is the written
+    // slot's and not the previous combo's.
     Program_Module::SelectCmb(0, slot);
+    combo->Display();
     close();
 }
 
