@@ -252,7 +252,13 @@ QMenuBar *buildBar(const std::vector<ItemSpec> &table, std::function<void(const 
         }
         QAction *action = owner->addAction(caption);
         action->setObjectName(name);
-        action->setMenuRole(QAction::NoRole);
+        // The two items the platform shows in its application menu.
+        if (name == QLatin1String("FilePreferences"))
+            action->setMenuRole(QAction::PreferencesRole);
+        else if (name == QLatin1String("AppleAbout"))
+            action->setMenuRole(QAction::AboutRole);
+        else
+            action->setMenuRole(QAction::NoRole);
         if (keys.contains(name)) {
             action->setShortcut(keys.value(name));
             action->setProperty(ShortcutProperty, keys.value(name));
@@ -261,6 +267,17 @@ QMenuBar *buildBar(const std::vector<ItemSpec> &table, std::function<void(const 
         QObject::connect(action, &QAction::triggered, bar, [choose, name] { choose(name); });
     }
     return bar;
+}
+
+void refreshEnabled(QMenuBar *bar, const std::function<bool(const QString &)> &enabled)
+{
+    if (!bar)
+        return;
+    const auto actions = bar->findChildren<QAction *>();
+    for (QAction *action : actions) {
+        if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty())
+            action->setEnabled(enabled(action->objectName()));
+    }
 }
 
 void setBarShortcutsActive(QMenuBar *bar, bool active)

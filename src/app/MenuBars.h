@@ -50,6 +50,9 @@ std::vector<std::pair<QString, QKeySequence>> effectiveShortcuts(const std::vect
 QMenuBar *buildBar(const std::vector<ItemSpec> &table, std::function<void(const QString &)> choose,
                    std::function<bool(const QString &)> enabled, QWidget *parent = nullptr);
 
+// Enables each item of the bar by enabled(item name), as before a menu opens.
+void refreshEnabled(QMenuBar *bar, const std::function<bool(const QString &)> &enabled);
+
 // Takes the shortcuts off a bar that is not installed (so that two bars of one
 // window never compete for a key) and puts them back when it is installed.
 void setBarShortcutsActive(QMenuBar *bar, bool active);

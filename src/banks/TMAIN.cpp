@@ -651,6 +651,13 @@ void TMAIN::installBar(QMenuBar *bar)
         Menus::setBarShortcutsActive(installedBar_, false);
     }
     installedBar_ = bar;
+    // Items whose windows registered since the bar was last shown take their
+    // shortcuts at once.
+    Menus::refreshEnabled(bar, [](const QString &name) {
+        return name.compare(QLatin1String("FileClose"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("OptionsDebugOn"), Qt::CaseInsensitive) == 0
+            || AppMenuHandlers::available(name);
+    });
     layout_->setMenuBar(bar);
     Menus::setBarShortcutsActive(bar, true);
     bar->show();
