@@ -287,7 +287,7 @@ BankPanel::BankPanel(QWidget *parent)
 void BankPanel::ResizeMe()
 {
     for (BankGrid *grid : grids())
-        grid->resize(grid->width(), height() - ListTop - 20);
+        grid->resize(grid->width(), qMax(0, height() - ListTop - 20));
 }
 
 void BankPanel::paintEvent(QPaintEvent *)

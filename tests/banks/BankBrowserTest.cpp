@@ -664,6 +664,35 @@ TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
     EXPECT_TRUE(sent().isEmpty());
 }
 
+TEST_F(BankBrowser, InitializeFromTheMenuChangesOnlyThatBankAndSendsNothing)
+{
+    const QString bankA = window->PRX->PrgGrd[0]->item(7, 1)->text();
+    const ProgramRef editBuffer = T4_PRGE[0];
+    window->chooseItem(QStringLiteral("InitializeProgramBankB"));
+    Rodev_program initial;
+    initial.INITIALIZE();
+    for (int r : {0, 64, 127})
+        EXPECT_EQ(window->PRX->PrgGrd[1]->item(r, 1)->text(), QString::fromLatin1(initial.Name()));
+    EXPECT_NE(EVL_PROG[1][0], EVL_PROG[1][1]);
+    EXPECT_EQ(window->PRX->PrgGrd[0]->item(7, 1)->text(), bankA);
+    EXPECT_EQ(T4_PRGE[0], editBuffer);
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(BankBrowser, PanelsFollowTheWindowHeight)
+{
+    const int bar = window->height() - window->client->height();
+    for (int h : {300, 64, 502}) {
+        window->resize(1000, h + bar);
+        QApplication::processEvents();
+        EXPECT_EQ(window->PRX->height(), window->client->height()) << h;
+        EXPECT_EQ(window->CRX->height(), window->client->height()) << h;
+        EXPECT_EQ(window->PRX->PrgGrd[3]->height(), qMax(0, window->client->height() - 70)) << h;
+        EXPECT_EQ(window->CRX->CmbGrd[0]->height(), qMax(0, window->client->height() - 70)) << h;
+    }
+    EXPECT_EQ(window->client->height(), 502);
+}
+
 TEST_F(BankBrowser, StatusLabelsShowParameterTraffic)
 {
     MIDI_Module::Send_NRPN(117, 5);
