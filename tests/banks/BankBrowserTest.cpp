@@ -285,6 +285,17 @@ TEST_F(BankBrowser, DoubleClickHidesTheBrowser)
     EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 2);
 }
 
+TEST(PopMenu, AnswersTheListIndexAndSeparatorsCountButAnswerNothing)
+{
+    const QStringList items{QStringLiteral("Copy"), QStringLiteral("-"), QStringLiteral("Paste")};
+    for (const auto &[chosen, answer] : std::vector<std::pair<int, int>>{{2, 2}, {0, 0}, {1, -1}, {-1, -1}, {7, -1}}) {
+        const int pick = chosen;
+        Program_Module::setMenuChooser([pick](const QStringList &, QPoint) { return pick; });
+        EXPECT_EQ(Program_Module::PopMenu(items, 10, 10), answer) << chosen;
+    }
+    Program_Module::setMenuChooser({});
+}
+
 // ----------------------------------------------------------- the LCD
 
 struct LcdCase
