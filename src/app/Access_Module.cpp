@@ -148,6 +148,12 @@ void setWindowOpener(Window window, Opener opener)
     openers()[static_cast<size_t>(index)] = std::move(opener);
 }
 
+bool hasWindowOpener(Window window)
+{
+    const int index = static_cast<int>(window);
+    return index >= 0 && index < WindowCount && static_cast<bool>(openers()[static_cast<size_t>(index)]);
+}
+
 void Access(int code, int arg, int /*arg2*/)
 {
     namespace Kind = Files_Module::Kind;

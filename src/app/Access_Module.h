@@ -56,6 +56,8 @@ inline constexpr int WindowCount = static_cast<int>(Window::writesnd) + 1;
 // Registers (or, with an empty function, removes) the opener of a window.
 using Opener = std::function<void()>;
 void setWindowOpener(Window window, Opener opener);
+// True when that window's opener is registered.
+bool hasWindowOpener(Window window);
 
 } // namespace Access_Module
 

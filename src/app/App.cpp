@@ -9,6 +9,9 @@
 #include "ShellState.h"
 #include "StartWindow.h"
 
+#include "banks/ModeSwitch.h"
+#include "banks/TMAIN.h"
+
 #include "core/Catalogue.h"
 #include "core/ParameterMaps.h"
 #include "core/Stores.h"
@@ -67,9 +70,14 @@ struct StandInEditorOpener : EditorWindowOpenerView
     QPointer<StartWindow> window;
     void showEditorWindow() override
     {
+        const bool opening = !window;
         if (!window)
             window = new StartWindow;
         window->show();
+        // The editor's opening puts the synth and the bank browser into
+        // program mode.
+        if (opening)
+            Module_Conf::Switch_Mode(Program_Module::ModeProgram, true);
     }
 };
 
@@ -159,6 +167,9 @@ void App::startUp()
     MIDI_IO::install();
     Debug::install();
     Access_Module::setWindowOpener(Access_Module::Window::MIDI_IO, [] { MIDI_IO::showWindow(); });
+    // The bank browser: the splash's opener, the record display, the mode
+    // switch and the write dialogs' openers.
+    TMAIN::install();
     if (!Views::registered<EditorWindowOpenerView>())
         Views::registerView<EditorWindowOpenerView>(&standInEditor);
 

@@ -1,6 +1,7 @@
 #include "StartWindow.h"
 
 #include "App.h"
+#include "MenuBars.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -15,6 +16,10 @@ StartWindow::StartWindow(QWidget *parent)
     resize(640, 400);
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    QAction *banks = file->addAction(QStringLiteral("Program Banks"));
+    banks->setObjectName(QStringLiteral("FileProgramBanks"));
+    banks->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    connect(banks, &QAction::triggered, this, [] { AppMenuHandlers::run(QStringLiteral("FileProgramBanks")); });
     QAction *quit = file->addAction(QStringLiteral("Quit"));
     quit->setObjectName(QStringLiteral("FileQuit"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -53,6 +53,13 @@ void initial_CMB_bank(int bank, bool refresh)
     }
 }
 
+QString shownCategory(int cat)
+{
+    if (cat < 0 || cat > 23)
+        return QString();
+    return PRG_Lib_Module::CatLabel[static_cast<size_t>(cat)];
+}
+
 void PrgBankList(int bank, int slot)
 {
     if (!validProgramSlot(bank, slot))
@@ -61,7 +68,7 @@ void PrgBankList(int bank, int slot)
     if (!program)
         return;
     const QByteArray name = program->Name();
-    const QString category = program->Category();
+    const QString category = shownCategory(program->Cat());
     Views::notify<BankBrowserListView>([&](BankBrowserListView &v) { v.setProgramRow(bank, slot, name, category); });
     if (Declaration_Module::Win_Lib > 0 && Cur_SBn == bank)
         Views::notify<ProgramBankManagerListView>([&](ProgramBankManagerListView &v) { v.setBankRow(slot, name, category); });
@@ -75,7 +82,7 @@ void CmbBankList(int bank, int slot)
     if (!combo)
         return;
     const QByteArray name = combo->Name();
-    const QString category = combo->Category();
+    const QString category = shownCategory(combo->Cat());
     Views::notify<BankBrowserListView>([&](BankBrowserListView &v) { v.setComboRow(bank, slot, name, category); });
     if (Declaration_Module::Win_LibC > 0 && Cur_CBn == bank)
         Views::notify<ComboBankManagerListView>([&](ComboBankManagerListView &v) { v.setBankRow(slot, name, category); });

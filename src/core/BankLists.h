@@ -35,6 +35,10 @@ namespace Program_Module {
 void initial_PRG_bank(int bank, bool refresh);
 void initial_CMB_bank(int bank, bool refresh);
 
+// The caption a list or LCD shows for a category byte: a byte above 23 is
+// damaged and shows no caption.
+QString shownCategory(int cat);
+
 // Rewrite one row of the bank lists from the bank store.
 void PrgBankList(int bank, int slot);
 void CmbBankList(int bank, int slot);

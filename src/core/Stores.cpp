@@ -13,6 +13,8 @@ std::vector<ProgramRef> COPY_PRG;
 int COPY_PROG_COUNT = 0;
 std::vector<ComboRef> COPY_CMB;
 int COPY_CMB_COUNT = 0;
+int MenuBankNo = 0;
+int MenuProgNo = 0;
 QByteArray COPY_Layer;
 std::array<ProgramRef, BankSlots> MW_KidP;
 std::array<ComboRef, BankSlots> MW_KidC;
@@ -44,6 +46,8 @@ void initialize()
     COPY_PROG_COUNT = 0;
     COPY_CMB.clear();
     COPY_CMB_COUNT = 0;
+    MenuBankNo = 0;
+    MenuProgNo = 0;
     COPY_Layer.clear();
     MW_KidP = {};
     MW_KidC = {};

@@ -35,6 +35,9 @@ extern std::vector<ProgramRef> COPY_PRG;
 extern int COPY_PROG_COUNT;
 extern std::vector<ComboRef> COPY_CMB;
 extern int COPY_CMB_COUNT;
+// The bank slot that a list pop-up menu acts on (bank 0-3 or 0, slot 0-127).
+extern int MenuBankNo;
+extern int MenuProgNo;
 // Layer clipboard: one 184-byte layer image, empty when nothing was copied.
 extern QByteArray COPY_Layer;
 

@@ -1,0 +1,516 @@
+#include "MenuBars.h"
+
+#include "About.h"
+#include "Access_Module.h"
+#include "App.h"
+#include "MessageQuestion.h"
+#include "PrefWin.h"
+
+#include "banks/TMAIN.h"
+#include "core/BankLists.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "files/DataContainer.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+
+namespace Menus {
+
+namespace {
+
+// The Program and Combo menus share File, MIDI, Options, Snap Shots and Help
+// with small differences; each table is written out in full, in the order
+// the items are shown.
+const std::vector<ItemSpec> progTable = {
+    {"", "FileMenu", "&File", nullptr},
+    {"FileMenu", "FileLoadAllRodevData", "Load All Rodev Data", "Cmd+O"},
+    {"FileMenu", "FileSaveAllRodevData", "Save All Rodev Data", "Cmd+S"},
+    {"FileMenu", "UntitledSeparator", "-", nullptr},
+    {"FileMenu", "FileProgramPhantomBanks", "Rodev Bank Manager/Librarian", "Cmd+L"},
+    {"FileMenu", "FilePhantomBanks", "Phantom Program Banks", "Cmd+Shift+Option+L"},
+    {"FileMenu", "UntitledMenu19", "-", nullptr},
+    {"FileMenu", "FileLoadFactoryPresets", "Load Factory Presets", nullptr},
+    {"FileLoadFactoryPresets", "LoadFactoryPresetsRodev", "Rodev", nullptr},
+    {"FileMenu", "UntitledMenu18", "-", nullptr},
+    {"FileMenu", "FilePreferences", "Preferences", "Cmd+'"},
+    {"FileMenu", "UntitledSeparator1", "-", nullptr},
+    {"FileMenu", "FileClose", "Close", "Cmd+W"},
+    {"", "EditMenu", "&Edit", nullptr},
+    {"EditMenu", "meuCopyP", "Copy Program", "Cmd+C"},
+    {"EditMenu", "meuPasteP", "Paste/Write Program", "Cmd+V"},
+    {"EditMenu", "UntitledMenu17", "-", nullptr},
+    {"EditMenu", "meuRenP", "Rename Program", "Cmd+N"},
+    {"", "MIDImnu", "MIDI", nullptr},
+    {"MIDImnu", "meuReceiveALL", "Receive All Data", "Cmd+R"},
+    {"MIDImnu", "mueTransmitALL", "Transmit All Data", "Cmd+T"},
+    {"MIDImnu", "UntitledMenu14", "-", nullptr},
+    {"MIDImnu", "mueMainSet", "Global Settings", "Cmd+Option+G"},
+    {"MIDImnu", "UntitledMenu13", "-", nullptr},
+    {"MIDImnu", "meuMIDISet", "MIDI Setup", "Cmd+M"},
+    {"", "ProgramMenu", "Program", nullptr},
+    {"ProgramMenu", "ProgramEditProgram", "Edit Program", "Cmd+E"},
+    {"ProgramMenu", "ProgramWriteProgram", "Write Program", "Cmd+W"},
+    {"ProgramMenu", "UntitledMenu12", "-", nullptr},
+    {"ProgramMenu", "ProgramReceiveBank", "Receive Bank", nullptr},
+    {"ProgramReceiveBank", "ReceiveBankProgramBankA", "Program Bank A", nullptr},
+    {"ProgramReceiveBank", "ReceiveBankProgramBankB", "Program Bank B", nullptr},
+    {"ProgramReceiveBank", "ReceiveBankProgramBankC", "Program Bank C", nullptr},
+    {"ProgramReceiveBank", "ReceiveBankProgramBankD", "Program Bank D", nullptr},
+    {"ProgramReceiveBank", "UntitledMenu11", "-", nullptr},
+    {"ProgramReceiveBank", "ReceiveBankAllProgramBanks", "All Program Banks ", nullptr},
+    {"ProgramMenu", "ProgramTransmitBank", "Transmit Bank", nullptr},
+    {"ProgramTransmitBank", "TransmitBankProgramBankA", "Program Bank A", nullptr},
+    {"ProgramTransmitBank", "TransmitBankProgramBankB", "Program Bank B", nullptr},
+    {"ProgramTransmitBank", "TransmitBankProgramBankC", "Program Bank C", nullptr},
+    {"ProgramTransmitBank", "TransmitBankProgramBankD", "Program Bank D", nullptr},
+    {"ProgramTransmitBank", "UntitledMenu10", "-", nullptr},
+    {"ProgramTransmitBank", "TransmitBankAllProgramBanks", "All Program Banks", nullptr},
+    {"ProgramMenu", "UntitledMenu9", "-", nullptr},
+    {"ProgramMenu", "ProgramLoadProgramBankTo", "Load Program Bank To", nullptr},
+    {"ProgramLoadProgramBankTo", "LoadProgramBankToProgramBankA", "Program Bank A", nullptr},
+    {"ProgramLoadProgramBankTo", "LoadProgramBankToProgramBankB", "Program Bank B", nullptr},
+    {"ProgramLoadProgramBankTo", "LoadProgramBankToProgramBankC", "Program Bank C", nullptr},
+    {"ProgramLoadProgramBankTo", "LoadProgramBankToProgramBankD", "Program Bank D", nullptr},
+    {"ProgramMenu", "ProgramSaveProgramBank", "Save Program Bank", nullptr},
+    {"ProgramSaveProgramBank", "SaveProgramBankProgramBankA", "Program Bank A", nullptr},
+    {"ProgramSaveProgramBank", "SaveProgramBankProgramBankB", "Program Bank B", nullptr},
+    {"ProgramSaveProgramBank", "SaveProgramBankProgramBankC", "Program Bank C", nullptr},
+    {"ProgramSaveProgramBank", "SaveProgramBankProgramBankD", "Program Bank D", nullptr},
+    {"ProgramMenu", "UntitledMenu8", "-", nullptr},
+    {"ProgramMenu", "ProgramLoadSingleProgram", "Load Single Program", nullptr},
+    {"ProgramMenu", "ProgramSaveSingleProgram", "Save Single Program", nullptr},
+    {"ProgramMenu", "UntitledMenu7", "-", nullptr},
+    {"ProgramMenu", "ProgramInitialize", "Initialize", nullptr},
+    {"ProgramInitialize", "InitializeProgramBankA", "Program Bank A", nullptr},
+    {"ProgramInitialize", "InitializeProgramBankB", "Program Bank B", nullptr},
+    {"ProgramInitialize", "InitializeProgramBankC", "Program Bank C", nullptr},
+    {"ProgramInitialize", "InitializeProgramBankD", "Program Bank D", nullptr},
+    {"", "OptionMenu", "Options", nullptr},
+    {"OptionMenu", "OptionsProgramGenetics", "Program Genetics", "Cmd+G"},
+    {"OptionMenu", "OptionsMorpher", "Morpher", nullptr},
+    {"OptionMenu", "UntitledMenu1", "-", nullptr},
+    {"OptionMenu", "OptionsVPiano", "V-Piano", "Cmd+P"},
+    {"", "SnapShotMenu", "Snap Shots", nullptr},
+    {"SnapShotMenu", "SnapShotAddSnapshot", "Add Snapshot", "Cmd+A"},
+    {"SnapShotMenu", "SnapShotViewSnapShots", "View Snap Shots", "Cmd+Shift+Option+A"},
+    {"", "HelpMenu", "Help", nullptr},
+    {"HelpMenu", "HelpDovorovMacHelp", "Rodev Help", nullptr},
+    {"HelpMenu", "AppleAbout", "About", nullptr},
+};
+
+const std::vector<ItemSpec> comboTable = {
+    {"", "FileMenu", "&File", ""},
+    {"FileMenu", "FileLoadAllRodevData", "Load All Rodev Data", "Cmd+O"},
+    {"FileMenu", "FileSaveAllRodevData", "Save All Rodev Data", "Cmd+S"},
+    {"FileMenu", "UntitledSeparator", "-", nullptr},
+    {"FileMenu", "FileProgramPhantomBanks", "Rodev Bank Manager/Librarian", "Cmd+L"},
+    {"FileMenu", "FilePhantomBanks", "Phantom Combo Banks", "Cmd+Shift+Option+L"},
+    {"FileMenu", "UntitledSeparator5", "-", nullptr},
+    {"FileMenu", "FileLoadFactoryPresets", "Load Factory Presets", nullptr},
+    {"FileLoadFactoryPresets", "LoadFactoryPresetsRodev", "Rodev", ""},
+    {"FileMenu", "UntitledMenu19", "-", nullptr},
+    {"FileMenu", "FilePreferences", "Preferences", "Cmd+'"},
+    {"FileMenu", "UntitledMenu18", "-", nullptr},
+    {"FileMenu", "FileClose", "Close", "Cmd+W"},
+    {"", "EditMenu", "&Edit", ""},
+    {"EditMenu", "meuCopyC", "Copy Combo", "Cmd+C"},
+    {"EditMenu", "meuPasteC", "Paste/Write Combo", "Cmd+V"},
+    {"EditMenu", "UntitledMenu17", "-", nullptr},
+    {"EditMenu", "meuRenC", "Rename Combo", "Cmd+N"},
+    {"", "MIDImnu", "MIDI", ""},
+    {"MIDImnu", "meuReceiveALL", "Receive All Data", "Cmd+R"},
+    {"MIDImnu", "mueTransmitALL", "Transmit All Data", "Cmd+T"},
+    {"MIDImnu", "UntitledMenu14", "-", nullptr},
+    {"MIDImnu", "mueMainSet", "Global Settings", "Cmd+Option+G"},
+    {"MIDImnu", "UntitledMenu13", "-", nullptr},
+    {"MIDImnu", "meuMIDISet", "MIDI Setup", "Cmd+M"},
+    {"", "ComboMenu", "Combo", ""},
+    {"ComboMenu", "ComboEditCombo", "Edit Combo", "Cmd+E"},
+    {"ComboMenu", "ComboWriteCombo", "Write Combo", "Cmd+W"},
+    {"ComboMenu", "UntitledSeparator1", "-", nullptr},
+    {"ComboMenu", "ComboReceive", "Receive Combo Bank", ""},
+    {"ComboMenu", "ComboTransmitComboBank", "Transmit Combo Bank", ""},
+    {"ComboMenu", "UntitledSeparator2", "-", nullptr},
+    {"ComboMenu", "ComboLoadComboBank", "Load Combo Bank", ""},
+    {"ComboMenu", "ComboSaveComboBank", "Save Combo Bank", ""},
+    {"ComboMenu", "UntitledSeparator3", "-", nullptr},
+    {"ComboMenu", "ComboLoadSingleCombo", "Load Single Combo", ""},
+    {"ComboMenu", "ComboSaveSingleCombo", "Save Single Combo", ""},
+    {"ComboMenu", "UntitledSeparator4", "-", nullptr},
+    {"ComboMenu", "ComboInitializeComboBank", "Initialize Combo Bank", ""},
+    {"", "OptionMenu", "Options", ""},
+    {"OptionMenu", "OptionsProgramGenetics", "Program Genetics", "Cmd+G"},
+    {"OptionMenu", "OptionsMorpher", "Morpher", ""},
+    {"OptionMenu", "UntitledMenu1", "-", nullptr},
+    {"OptionMenu", "OptionsVPiano", "V-Piano", "Cmd+P"},
+    {"OptionMenu", "OptionsDebugOn", "Debug On", ""},
+    {"", "SnapShotMenu", "Snap Shots", ""},
+    {"SnapShotMenu", "SnapShotAddSnapshot", "Add Snapshot", "Cmd+A"},
+    {"SnapShotMenu", "SnapShotViewSnapShots", "View Snap Shots", "Cmd+Shift+Option+A"},
+    {"", "HelpMenu", "Help", ""},
+    {"HelpMenu", "HelpDovorovMacHelp", "Rodev Help", ""},
+    {"HelpMenu", "AppleAbout", "About", ""},
+};
+
+const char *const ShortcutProperty = "rodevShortcut";
+
+} // namespace
+
+const std::vector<ItemSpec> &menuProgTable()
+{
+    return progTable;
+}
+
+const std::vector<ItemSpec> &menuComboTable()
+{
+    return comboTable;
+}
+
+QKeySequence shortcutFor(const char *text)
+{
+    if (!text || !*text)
+        return QKeySequence();
+    QStringList parts = QString::fromLatin1(text).split(QLatin1Char('+'));
+    for (QString &part : parts) {
+        if (part == QLatin1String("Cmd"))
+            part = QStringLiteral("Ctrl");
+        else if (part == QLatin1String("Option"))
+            part = QStringLiteral("Alt");
+    }
+    return QKeySequence::fromString(parts.join(QLatin1Char('+')), QKeySequence::PortableText);
+}
+
+std::vector<std::pair<QString, QKeySequence>> effectiveShortcuts(const std::vector<ItemSpec> &table)
+{
+    std::vector<std::pair<QString, QKeySequence>> result;
+    QSet<QString> used;
+    for (const ItemSpec &item : table) {
+        const QKeySequence key = shortcutFor(item.shortcut);
+        if (key.isEmpty() || used.contains(key.toString()))
+            continue;
+        used.insert(key.toString());
+        result.emplace_back(QString::fromLatin1(item.name), key);
+    }
+    return result;
+}
+
+QMenuBar *buildBar(const std::vector<ItemSpec> &table, std::function<void(const QString &)> choose,
+                   std::function<bool(const QString &)> enabled, QWidget *parent)
+{
+    auto *bar = new QMenuBar(parent);
+    QSet<QString> parents;
+    for (const ItemSpec &item : table) {
+        if (*item.parent)
+            parents.insert(QString::fromLatin1(item.parent));
+    }
+    QHash<QString, QKeySequence> keys;
+    for (const auto &[name, key] : effectiveShortcuts(table))
+        keys.insert(name, key);
+
+    QHash<QString, QMenu *> menus;
+    for (const ItemSpec &item : table) {
+        const QString name = QString::fromLatin1(item.name);
+        const QString caption = QString::fromLatin1(item.caption);
+        if (!*item.parent) {
+            QMenu *menu = bar->addMenu(caption);
+            menu->setObjectName(name);
+            menu->menuAction()->setObjectName(name);
+            menus.insert(name, menu);
+            QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, enabled] {
+                for (QAction *action : menu->actions()) {
+                    if (!action->isSeparator() && !action->menu())
+                        action->setEnabled(enabled(action->objectName()));
+                }
+            });
+            continue;
+        }
+        QMenu *owner = menus.value(QString::fromLatin1(item.parent));
+        if (!owner)
+            continue;
+        if (caption == QLatin1String("-")) {
+            QAction *separator = owner->addSeparator();
+            separator->setObjectName(name);
+            continue;
+        }
+        if (parents.contains(name)) {
+            QMenu *submenu = owner->addMenu(caption);
+            submenu->setObjectName(name);
+            submenu->menuAction()->setObjectName(name);
+            menus.insert(name, submenu);
+            QObject::connect(submenu, &QMenu::aboutToShow, submenu, [submenu, enabled] {
+                for (QAction *action : submenu->actions()) {
+                    if (!action->isSeparator())
+                        action->setEnabled(enabled(action->objectName()));
+                }
+            });
+            continue;
+        }
+        QAction *action = owner->addAction(caption);
+        action->setObjectName(name);
+        // The two items the platform shows in its application menu.
+        if (name == QLatin1String("FilePreferences"))
+            action->setMenuRole(QAction::PreferencesRole);
+        else if (name == QLatin1String("AppleAbout"))
+            action->setMenuRole(QAction::AboutRole);
+        else
+            action->setMenuRole(QAction::NoRole);
+        if (keys.contains(name)) {
+            action->setShortcut(keys.value(name));
+            action->setProperty(ShortcutProperty, keys.value(name));
+        }
+        action->setEnabled(enabled(name));
+        QObject::connect(action, &QAction::triggered, bar, [choose, name] { choose(name); });
+    }
+    return bar;
+}
+
+void refreshEnabled(QMenuBar *bar, const std::function<bool(const QString &)> &enabled)
+{
+    if (!bar)
+        return;
+    const auto actions = bar->findChildren<QAction *>();
+    for (QAction *action : actions) {
+        if (!action->isSeparator() && !action->menu() && !action->objectName().isEmpty())
+            action->setEnabled(enabled(action->objectName()));
+    }
+}
+
+void setBarShortcutsActive(QMenuBar *bar, bool active)
+{
+    if (!bar)
+        return;
+    const auto actions = bar->findChildren<QAction *>();
+    for (QAction *action : actions) {
+        const QVariant key = action->property(ShortcutProperty);
+        if (key.isValid())
+            action->setShortcut(active ? key.value<QKeySequence>() : QKeySequence());
+    }
+}
+
+QAction *findItem(QMenuBar *bar, const QString &name)
+{
+    if (!bar)
+        return nullptr;
+    const auto actions = bar->findChildren<QAction *>();
+    for (QAction *action : actions) {
+        if (action->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return action;
+    }
+    return nullptr;
+}
+
+} // namespace Menus
+
+namespace AppMenuHandlers {
+
+namespace {
+
+using Access_Module::Access;
+using Access_Module::Window;
+
+struct Handler
+{
+    std::function<bool()> run;
+    std::function<bool()> available; // empty: always there
+};
+
+bool listMenusThere()
+{
+    return Views::registered<ListMenuOperations>() != nullptr;
+}
+
+std::function<bool()> opener(Window window)
+{
+    return [window] { return Access_Module::hasWindowOpener(window); };
+}
+
+// A window whose program and combo variants have openers of their own.
+std::function<bool()> openerByMode(Window program, Window combo)
+{
+    return [program, combo] {
+        return Program_Module::Rodev_Mode == Program_Module::ModeCombo ? Access_Module::hasWindowOpener(combo)
+                                                                       : Access_Module::hasWindowOpener(program);
+    };
+}
+
+std::function<bool()> router(int code, int arg, bool result)
+{
+    return [code, arg, result] {
+        Access(code, arg);
+        return result;
+    };
+}
+
+// Restores the factory banks in memory after asking, then refreshes every
+// row of the bank lists. Nothing is sent to the synth.
+bool loadFactoryPresets()
+{
+    ZZZZZ::MqBOX(QStringLiteral("Replace all four program banks and the combo bank in memory with the factory "
+                                "presets? Changes not saved to a file are lost."));
+    if (Declaration_Module::OKSelect != 1)
+        return true;
+    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+    TMAIN::refreshAllRows();
+    return true;
+}
+
+QHash<QString, Handler> makeHandlers()
+{
+    QHash<QString, Handler> h;
+    auto add = [&h](const char *name, std::function<bool()> run, std::function<bool()> available = {}) {
+        h.insert(QString::fromLatin1(name).toLower(), Handler{std::move(run), std::move(available)});
+    };
+    const char *const letters = "ABCD";
+
+    add("AppleAbout", [] {
+        About::showModal();
+        return false;
+    });
+    add("FilePreferences", [] {
+        PrefWin::accessor();
+        return true;
+    });
+    add("FileProgramBanks", [] {
+        TMAIN::showWindow();
+        return true;
+    });
+    add("FileProgramPhantomBanks", router(501, 0, true), openerByMode(Window::MBANK, Window::CBANK));
+    add("FilePhantomBanks", router(508, 0, false), openerByMode(Window::PhanPrg, Window::PhanCmb));
+    add("meuMIDISet", router(502, 0, true));
+    add("mueMainSet", router(507, 0, true));
+    add("OptionsProgramGenetics", router(503, 0, true), opener(Window::SndMut));
+    add("OptionsMorpher", router(505, 0, true), opener(Window::Morpher));
+    add("OptionsVPiano", router(504, 0, true), opener(Window::VPiano));
+    add("SnapShotViewSnapShots", router(506, 0, true), openerByMode(Window::SNAP_P, Window::SNAP_C));
+    add("SnapShotAddSnapshot", router(800, 0, false), [] { return Views::registered<SnapshotStore>() != nullptr; });
+    add("ProgramWriteProgram", router(701, 0, true));
+    add("ComboWriteCombo", router(700, 0, true));
+    add("HelpDovorovMacHelp", [] {
+        QDesktopServices::openUrl(About::productPage());
+        return false;
+    });
+    add("HelpHelpOnLine", [] {
+        QDesktopServices::openUrl(About::productPage());
+        return true;
+    });
+    add("FileLoadAllRodevData", router(300, 0, true));
+    add("FileSaveAllRodevData", router(200, 0, true));
+    for (int bank = 0; bank < 4; ++bank) {
+        const QByteArray letter(1, letters[bank]);
+        h.insert(("LoadProgramBankToProgramBank" + letter).toLower(), Handler{router(301, bank, true), {}});
+        h.insert(("SaveProgramBankProgramBank" + letter).toLower(), Handler{router(205, bank, true), {}});
+        h.insert(("ReceiveBankProgramBank" + letter).toLower(), Handler{router(403, bank, true), {}});
+        h.insert(("TransmitBankProgramBank" + letter).toLower(), Handler{router(604, bank, true), {}});
+        h.insert(("InitializeProgramBank" + letter).toLower(), Handler{[bank] {
+                                                                           Program_Module::initial_PRG_bank(bank, true);
+                                                                           return bank == 3;
+                                                                       },
+                                                                       {}});
+    }
+    add("ComboLoadComboBank", router(301, 0, true));
+    add("ComboSaveComboBank", router(205, 0, true));
+    add("ProgramLoadSingleProgram", router(304, 0, true));
+    add("ComboLoadSingleCombo", router(304, 0, true));
+    add("ProgramSaveSingleProgram", router(204, 0, true));
+    add("ComboSaveSingleCombo", router(204, 0, true));
+    add("LoadFactoryPresetsRodev", loadFactoryPresets);
+    add("ReceiveBankAllProgramBanks", router(400, 0, true));
+    add("meuReceiveALL", router(400, 0, true));
+    add("ComboReceive", router(401, 0, true));
+    add("TransmitBankAllProgramBanks", router(600, 0, true));
+    add("mueTransmitALL", router(600, 0, true));
+    add("ComboTransmitComboBank", router(603, 0, true));
+    add("MIDIReceiveCurrentProgram", router(404, 0, true));
+    add("MIDITransmitCurrentProgram", router(601, 0, true));
+    add("ComboInitializeComboBank", [] {
+        Program_Module::initial_CMB_bank(0, true);
+        return true;
+    });
+    using Program_Module::Cur_CBn;
+    using Program_Module::Cur_CPr;
+    using Program_Module::Cur_SBn;
+    using Program_Module::Cur_SPr;
+    auto programList = [](int action, bool result) {
+        return [action, result] {
+            Views::notify<ListMenuOperations>([action](ListMenuOperations &ops) { ops.ProgramListMenu(action, Cur_SBn, Cur_SPr); });
+            return result;
+        };
+    };
+    auto comboList = [](int action, bool result) {
+        return [action, result] {
+            Views::notify<ListMenuOperations>([action](ListMenuOperations &ops) { ops.ComboListMenu(action, Cur_CBn, Cur_CPr); });
+            return result;
+        };
+    };
+    add("ProgramEditProgram", programList(11, false), listMenusThere);
+    add("ComboEditCombo", comboList(11, true), listMenusThere);
+    add("meuCopyP", [programList] {
+        Declaration_Module::COPY_PROG_COUNT = 0;
+        return programList(1, false)();
+    }, listMenusThere);
+    add("meuCopyC", [comboList] {
+        Declaration_Module::COPY_CMB_COUNT = 0;
+        return comboList(1, true)();
+    }, listMenusThere);
+    add("meuPasteP", programList(4, false), listMenusThere);
+    add("meuPasteC", comboList(4, true), listMenusThere);
+    // Renaming needs the rename dialog as well as the list menus.
+    auto renameThere = [] { return listMenusThere() && Views::registered<RenameDialogView>() != nullptr; };
+    add("meuRenP", programList(9, false), renameThere);
+    add("meuRenC", comboList(9, true), renameThere);
+    add("EditCopyProgram", router(1100, 0, true), listMenusThere);
+    add("EditPasteProgram", router(1200, 0, true), listMenusThere);
+    add("EditInitialProgram", router(1300, 0, true), listMenusThere);
+    add("EditRenameProgram", router(1400, 0, true), [] { return Views::registered<RenameDialogView>() != nullptr; });
+    add("FileQuit", [] { return App::_FileQuit_Action(); });
+    return h;
+}
+
+const QHash<QString, Handler> &handlers()
+{
+    static const QHash<QString, Handler> table = makeHandlers();
+    return table;
+}
+
+} // namespace
+
+bool run(const QString &name)
+{
+    const auto it = handlers().constFind(name.toLower());
+    if (it == handlers().constEnd())
+        return false;
+    if (it->available && !it->available())
+        return false;
+    return it->run();
+}
+
+bool has(const QString &name)
+{
+    return handlers().contains(name.toLower());
+}
+
+bool available(const QString &name)
+{
+    const auto it = handlers().constFind(name.toLower());
+    return it != handlers().constEnd() && (!it->available || it->available());
+}
+
+QStringList names()
+{
+    return handlers().keys();
+}
+
+void dispatch(const QString &name, const WindowHandler &window)
+{
+    bool handled = false;
+    if (window && window(name, handled) && handled)
+        return;
+    run(name);
+}
+
+} // namespace AppMenuHandlers

@@ -1,0 +1,131 @@
+#include "ModeSwitch.h"
+
+#include "TMAIN.h"
+
+#include "app/Access_Module.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "midi/DumpRequests.h"
+#include "midi/MidiSenders.h"
+#include "midi/MidiViews.h"
+
+#include <QTimer>
+
+namespace Module_Conf {
+
+namespace {
+
+constexpr int MultiModeGlobal = 23;
+constexpr int GlobalNrpnBase = 384;
+
+// The synth's "Multi Mode" global parameter. The global settings store takes
+// it when registered; otherwise it goes out as NRPN 407 unless GONOT is set.
+void multiModeParameter(int value)
+{
+    if (Views::registered<GlobalParameterHandler>()) {
+        Views::notify<GlobalParameterHandler>(
+            [value](GlobalParameterHandler &globals) { globals.MAIN_Parameter(MultiModeGlobal, value); });
+        return;
+    }
+    if (!Declarations::GONOT)
+        MIDI_Module::Send_NRPN(GlobalNrpnBase + MultiModeGlobal, value);
+}
+
+QTimer &timer1()
+{
+    static QTimer *timer = [] {
+        auto *t = new QTimer;
+        t->setSingleShot(true);
+        t->setInterval(100);
+        QObject::connect(t, &QTimer::timeout, [] { requestEditBuffer(); });
+        return t;
+    }();
+    return *timer;
+}
+
+// What the three routines share; they differ only in these values.
+void modeRoutine(int mode, int lit)
+{
+    TMAIN::accessor()->showMode(mode);
+    Views::notify<EditorModeView>([lit](EditorModeView &editor) { editor.setModeButtons(lit); });
+    Views::notify<AppModeMenuBarView>([mode](AppModeMenuBarView &bars) { bars.installForMode(mode); });
+    Views::notify<ModeWindowsView>([mode](ModeWindowsView &windows) { windows.hideForMode(mode); });
+    if (mode == Program_Module::ModeMulti)
+        Access_Module::Access(405, 0, 0);
+    Views::notify<EditorModeView>([mode](EditorModeView &editor) {
+        editor.hidePanelsForMode(mode);
+        editor.Switch_Panels(0);
+    });
+}
+
+struct MidiModeSwitch : ModeSwitchHandler
+{
+    void Switch_Mode(int mode, bool request) override { Module_Conf::Switch_Mode(mode, request); }
+};
+
+} // namespace
+
+void Switch_Mode(int mode, bool request)
+{
+    Program_Module::Rodev_Mode = mode;
+    Program_Module::CUR_CHANNEL = 0;
+    Program_Module::SyncV = {};
+    if (mode == Program_Module::ModeProgram)
+        Mode_Prog();
+    else if (mode == Program_Module::ModeCombo)
+        Mode_Comb();
+    else if (mode == Program_Module::ModeMulti)
+        Mode_Mult();
+    if (request) {
+        ZAD_MIDI_Module::Dump_Reqest(Program_Module::Rodev_Mode, 0, 0);
+        armEditBufferRequest();
+    }
+}
+
+void Mode_Prog()
+{
+    Program_Module::Layer_ID = 0;
+    multiModeParameter(0);
+    modeRoutine(Program_Module::ModeProgram, 0);
+}
+
+void Mode_Comb()
+{
+    Program_Module::Layer_ID = 0x200;
+    multiModeParameter(0);
+    modeRoutine(Program_Module::ModeCombo, 1);
+}
+
+void Mode_Mult()
+{
+    multiModeParameter(1);
+    modeRoutine(Program_Module::ModeMulti, 2);
+}
+
+void Switch_Edit()
+{
+}
+
+void armEditBufferRequest()
+{
+    timer1().start();
+}
+
+void requestEditBuffer()
+{
+    if (Program_Module::Rodev_Mode == Program_Module::ModeMulti)
+        return;
+    const int layer = Program_Module::Layer_ID;
+    if (layer == 0 || layer == 200)
+        ZAD_MIDI_Module::Dump_Reqest(6, 0, 0);
+    else if (layer >= 0x200 && layer <= 0x600)
+        ZAD_MIDI_Module::Dump_Reqest(0x38, 0, 0);
+}
+
+void install()
+{
+    static MidiModeSwitch handler;
+    Views::registerView<ModeSwitchHandler>(&handler);
+}
+
+} // namespace Module_Conf

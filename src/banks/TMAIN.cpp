@@ -1,0 +1,779 @@
+#include "TMAIN.h"
+
+#include "CategoryMenu.h"
+#include "ModeSwitch.h"
+#include "WriteDialogs.h"
+
+#include "app/Access_Module.h"
+#include "app/Intr.h"
+#include "app/MenuBars.h"
+#include "app/MessageQuestion.h"
+#include "core/BankBrowserViews.h"
+#include "core/BankLists.h"
+#include "core/RecordDisplay.h"
+#include "core/Rodev_Combo.h"
+#include "core/Rodev_program.h"
+#include "core/Selection.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "editor/ButtonClass.h"
+#include "editor/LabelClass.h"
+#include "midi/MidiState.h"
+#include "midi/gui/Debug.h"
+#include "platform/SkinFonts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ListTop = 50;
+constexpr int RowHeight = 18;
+bool quitting = false;
+TMAIN *instance = nullptr;
+
+QString three(int number)
+{
+    return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+}
+
+// Cells on a dark ground; the selected row in the platform's highlight with
+// black text; other rows yellow numbers, cyan names, blue categories.
+class BankGridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        painter->fillRect(option.rect, QColor(0, 7, 17));
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.highlight());
+        static const QColor columns[3] = {QColor(216, 202, 24), QColor(0, 255, 255), QColor(52, 168, 237)};
+        painter->setPen(selected ? QColor(0, 0, 0) : columns[qBound(0, index.column(), 2)]);
+        painter->setFont(option.font);
+        painter->drawText(option.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
+
+int selectedRow(const QTableWidget *grid)
+{
+    const auto ranges = grid->selectedRanges();
+    return ranges.isEmpty() ? -1 : ranges.first().topRow();
+}
+
+void setCell(QTableWidget *grid, int row, int column, const QString &text)
+{
+    if (QTableWidgetItem *item = grid->item(row, column))
+        item->setText(text);
+    else
+        grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+// The views through which code without widgets reaches the browser.
+struct BrowserViews : BankBrowserListView, BankBrowserSelectionView, BankBrowserLcdView, BankBrowserStatusView
+{
+    void setProgramRow(int bank, int row, const QByteArray &name, const QString &category) override
+    {
+        if (!instance || bank < 0 || bank > 3 || row < 0 || row >= Declaration_Module::BankSlots)
+            return;
+        BankGrid *grid = instance->PRX->PrgGrd[static_cast<size_t>(bank)];
+        setCell(grid, row, 1, QString::fromLatin1(name));
+        setCell(grid, row, 2, category);
+    }
+    void setComboRow(int bank, int row, const QByteArray &name, const QString &category) override
+    {
+        if (!instance || bank != 0 || row < 0 || row >= Declaration_Module::BankSlots)
+            return;
+        BankGrid *grid = instance->CRX->CmbGrd[0];
+        setCell(grid, row, 1, QString::fromLatin1(name));
+        setCell(grid, row, 2, category);
+    }
+    void selectProgramRow(int bank, int row) override
+    {
+        if (!instance)
+            return;
+        for (BankGrid *grid : instance->PRX->PrgGrd)
+            select(grid, grid->bank == bank ? row : -1);
+    }
+    void selectComboRow(int bank, int row) override
+    {
+        if (!instance)
+            return;
+        select(instance->CRX->CmbGrd[0], bank == 0 ? row : -1);
+    }
+    static void select(QTableWidget *grid, int row)
+    {
+        // Made by the program: never reported back as a user's choice.
+        const QSignalBlocker blocker(grid);
+        if (row >= 0 && row < grid->rowCount()) {
+            grid->selectRow(row);
+            grid->scrollToItem(grid->item(row, 0));
+        } else {
+            grid->clearSelection();
+        }
+        grid->viewport()->update();
+    }
+    void LCD_P_Set_Prg(const QByteArray &name) override
+    {
+        if (instance)
+            instance->PRX->LCD_P_Set_Prg(QString::fromLatin1(name));
+    }
+    void LCD_C_Set_Prg(const QByteArray &name) override
+    {
+        if (instance)
+            instance->CRX->LCD_C_Set_Prg(QString::fromLatin1(name));
+    }
+    void LCD_P_Set_Names(const QString &label, const QByteArray &name, const QString &category) override
+    {
+        if (instance)
+            instance->PRX->LCD_P_Set_Names(label, QString::fromLatin1(name), category);
+    }
+    void LCD_C_Set_Names(const QString &label, const QByteArray &name, const QString &category) override
+    {
+        if (instance)
+            instance->CRX->LCD_C_Set_Names(label, QString::fromLatin1(name), category);
+    }
+    void setStatP(const QString &text) override
+    {
+        if (instance)
+            instance->StatP->Caption(text);
+    }
+    void setStatR(const QString &text) override
+    {
+        if (instance)
+            instance->StatR->Caption(text);
+    }
+};
+
+BrowserViews &browserViews()
+{
+    static BrowserViews views;
+    return views;
+}
+
+// Showing a whole record: its location label and the browser's LCD always,
+// then the editor's panels when the record's kind is the one being edited.
+// Nothing is sent while it runs.
+struct BrowserRecordDisplay : RecordDisplayView
+{
+    void displayProgram(Rodev_program &program) override
+    {
+        using namespace Program_Module;
+        Declarations::GONOT = true;
+        const QChar letter = Cur_SBn >= 0 && Cur_SBn < 4 ? QChar(char16_t(u'A' + Cur_SBn)) : QChar(u'?');
+        program.BnPr = QString(letter) + QLatin1Char(':') + three(Cur_SPr + 1);
+        if (instance)
+            instance->PRX->LCD_P_Set_Names(program.BnPr, QString::fromLatin1(program.Name()), shownCategory(program.Cat()));
+        if (Layer_ID <= 200)
+            Views::notify<EditorRecordDisplayView>([&](EditorRecordDisplayView &view) { view.displayProgramPanels(program); });
+        Declarations::GONOT = false;
+    }
+    void displayCombo(Rodev_Combo &combo) override
+    {
+        using namespace Program_Module;
+        Declarations::GONOT = true;
+        combo.BnPr = three(Cur_CPr + 1);
+        if (instance)
+            instance->CRX->LCD_C_Set_Names(combo.BnPr, QString::fromLatin1(combo.Name()), shownCategory(combo.Cat()));
+        if (Layer_ID >= 0x200)
+            Views::notify<EditorRecordDisplayView>([&](EditorRecordDisplayView &view) { view.displayComboPanels(combo); });
+        Declarations::GONOT = false;
+    }
+};
+
+struct BrowserOpener : BankBrowserOpenerView
+{
+    void createBankBrowser() override { TMAIN::accessor(); }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- BankGrid
+
+BankGrid::BankGrid(int bankIndex, bool isCombo, QWidget *parent)
+    : QTableWidget(parent)
+    , bank(bankIndex)
+    , combo(isCombo)
+{
+    setColumnCount(3);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(RowHeight);
+    verticalHeader()->setDefaultSectionSize(RowHeight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setStretchLastSection(true);
+    setColumnWidth(0, 36);
+    setColumnWidth(1, 114);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(false);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(Skin::font(QStringLiteral("System"), 11));
+    setItemDelegate(new BankGridDelegate(this));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, QColor(0, 7, 17));
+    setPalette(colours);
+}
+
+void BankGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) {
+        QTableWidget::mousePressEvent(event);
+        return;
+    }
+    if (index.column() == 2) {
+        event->accept();
+        Q_EMIT categoryClicked(index.row());
+        return;
+    }
+    Declaration_Module::MenuBankNo = bank;
+    Declaration_Module::MenuProgNo = index.row();
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        Q_EMIT contextClicked(index.row());
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void BankGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QTableWidget::mouseDoubleClickEvent(event);
+    if (index.isValid() && index.column() != 2 && event->button() == Qt::LeftButton)
+        Q_EMIT rowDoubleClicked(index.row());
+}
+
+void BankGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+}
+
+// --------------------------------------------------------------- BankPanel
+
+BankPanel::BankPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    Prglab = new QLabel(this);
+    Prglab->setGeometry(11, 28, 102, 20);
+    QPalette colours = Prglab->palette();
+    colours.setColor(QPalette::WindowText, QColor(199, 206, 207));
+    Prglab->setPalette(colours);
+}
+
+void BankPanel::ResizeMe()
+{
+    for (BankGrid *grid : grids())
+        grid->resize(grid->width(), qMax(0, height() - ListTop - 20));
+}
+
+void BankPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    LCD.Paint(p, 1.0);
+}
+
+bool BankPanel::lcdMouseDown(int x, int y)
+{
+    if (!LCD.IsMe(x, y))
+        return false;
+    return LCD.MouseDown(x, y);
+}
+
+void BankPanel::lcdMouseUp(int x, int y)
+{
+    if (LCD.IsMe(x, y))
+        LCD_Click(LCD.MouseUp(x, y));
+}
+
+void BankPanel::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (lcdMouseDown(at.x(), at.y()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void BankPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    lcdMouseUp(at.x(), at.y());
+}
+
+void BankPanel::wireGrid(BankGrid *grid)
+{
+    connect(grid, &QTableWidget::itemSelectionChanged, this, [this, grid] { selectionChanged(grid, selectedRow(grid)); });
+    connect(grid, &BankGrid::categoryClicked, this, [this, grid](int row) { categoryClicked(grid, row); });
+    connect(grid, &BankGrid::contextClicked, this, [this, grid](int row) { contextClicked(grid, row); });
+    connect(grid, &BankGrid::rowDoubleClicked, this, [] {
+        if (instance)
+            instance->close();
+    });
+}
+
+// ------------------------------------------------------------------ PRXCon
+
+PRXCon::PRXCon(QWidget *parent)
+    : BankPanel(parent)
+{
+    setObjectName(QStringLiteral("PRX"));
+    Prglab->setText(QStringLiteral("Program Banks:"));
+    Prglab->setFont(Skin::font(QStringLiteral("Arial"), 12));
+    for (int b = 0; b < 4; ++b) {
+        auto *grid = new BankGrid(b, false, this);
+        grid->setObjectName(QStringLiteral("PrgGrd%1").arg(b));
+        grid->setGeometry(6 + 248 * b, ListTop, 240, 433);
+        PrgGrd[static_cast<size_t>(b)] = grid;
+        wireGrid(grid);
+    }
+}
+
+void PRXCon::fillLists()
+{
+    for (int b = 0; b < 4; ++b) {
+        BankGrid *grid = PrgGrd[static_cast<size_t>(b)];
+        grid->resize(grid->width(), height() - ListTop);
+        grid->hide();
+        const QSignalBlocker blocker(grid);
+        grid->setRowCount(0);
+        grid->setRowCount(Declaration_Module::BankSlots);
+        const QChar letter(char16_t(u'A' + b));
+        for (int r = 0; r < Declaration_Module::BankSlots; ++r) {
+            grid->setItem(r, 0, new QTableWidgetItem(QString(letter) + three(r + 1)));
+            grid->setItem(r, 1, new QTableWidgetItem);
+            grid->setItem(r, 2, new QTableWidgetItem);
+            Program_Module::PrgBankList(b, r);
+        }
+        grid->show();
+    }
+}
+
+void PRXCon::LCD_P_Set_Cat(const QString &category)
+{
+    LCD.Set_Cat(category);
+    update(LCD.hostRect(1.0));
+}
+
+void PRXCon::LCD_P_Set_Names(const QString &number, const QString &name, const QString &category)
+{
+    LCD.Set_Names(number, name, category);
+    update(LCD.hostRect(1.0));
+}
+
+void PRXCon::LCD_P_Set_Prg(const QString &name)
+{
+    LCD.Set_Prg(name);
+    update(LCD.hostRect(1.0));
+}
+
+void PRXCon::LCD_Click(int field)
+{
+    using namespace Program_Module;
+    if (field == LCDClass_V::NameField)
+        Views::notify<ListMenuOperations>([](ListMenuOperations &ops) { ops.ProgramListMenu(9, Cur_SBn, Cur_SPr); });
+    else if (field == LCDClass_V::CategoryField)
+        CategoryPop(QStringLiteral("BN"), Cur_SBn, Cur_SPr);
+}
+
+void PRXCon::selectionChanged(BankGrid *grid, int row)
+{
+    if (row >= 0)
+        Program_Module::SelectPrg(grid->bank, row);
+}
+
+void PRXCon::categoryClicked(BankGrid *grid, int row)
+{
+    Program_Module::CategoryPop(QStringLiteral("BN"), grid->bank, row);
+}
+
+void PRXCon::contextClicked(BankGrid *grid, int row)
+{
+    const ProgramRef &program = Declaration_Module::EVL_PROG[static_cast<size_t>(grid->bank)][static_cast<size_t>(row)];
+    const QByteArray name = program ? program->Name() : QByteArray();
+    Views::notify<ListPopupMenuView>([&](ListPopupMenuView &menu) { menu.SetQMQCMenuP(name); });
+}
+
+// ------------------------------------------------------------------ CRXCon
+
+CRXCon::CRXCon(QWidget *parent)
+    : BankPanel(parent)
+{
+    setObjectName(QStringLiteral("CRX"));
+    Prglab->setText(QStringLiteral("Combo Bank:"));
+    Prglab->setFont(Skin::font(QStringLiteral("Arial"), 13));
+    auto *grid = new BankGrid(0, true, this);
+    grid->setObjectName(QStringLiteral("CmbGrd0"));
+    grid->setGeometry(11, ListTop, 267, 433);
+    CmbGrd[0] = grid;
+    wireGrid(grid);
+}
+
+void CRXCon::fillList()
+{
+    BankGrid *grid = CmbGrd[0];
+    grid->resize(grid->width(), height() - ListTop);
+    grid->hide();
+    const QSignalBlocker blocker(grid);
+    grid->setRowCount(0);
+    grid->setRowCount(Declaration_Module::BankSlots);
+    for (int r = 0; r < Declaration_Module::BankSlots; ++r) {
+        grid->setItem(r, 0, new QTableWidgetItem(three(r + 1)));
+        grid->setItem(r, 1, new QTableWidgetItem);
+        grid->setItem(r, 2, new QTableWidgetItem);
+        Program_Module::CmbBankList(0, r);
+    }
+    grid->show();
+}
+
+void CRXCon::LCD_C_Set_Cat(const QString &category)
+{
+    LCD.Set_Cat(category);
+    update(LCD.hostRect(1.0));
+}
+
+void CRXCon::LCD_C_Set_Prg(const QString &name)
+{
+    LCD.Set_Prg(name);
+    update(LCD.hostRect(1.0));
+}
+
+void CRXCon::LCD_C_Set_Names(const QString &number, const QString &name, const QString &category)
+{
+    LCD.Set_Names(number, name, category);
+    update(LCD.hostRect(1.0));
+}
+
+void CRXCon::LCD_Click(int field)
+{
+    using namespace Program_Module;
+    if (field == LCDClass_V::NameField)
+        Views::notify<ListMenuOperations>([](ListMenuOperations &ops) { ops.ComboListMenu(9, Cur_CBn, Cur_CPr); });
+    else if (field == LCDClass_V::CategoryField)
+        CategoryPop(QStringLiteral("CN"), Cur_CBn, Cur_CPr);
+}
+
+void CRXCon::selectionChanged(BankGrid *, int row)
+{
+    if (row >= 0)
+        Program_Module::SelectCmb(0, row);
+}
+
+void CRXCon::categoryClicked(BankGrid *, int row)
+{
+    Program_Module::CategoryPop(QStringLiteral("CN"), 0, row);
+}
+
+void CRXCon::contextClicked(BankGrid *, int row)
+{
+    const ComboRef &combo = Declaration_Module::TRT_COMB[0][static_cast<size_t>(row)];
+    const QByteArray name = combo ? combo->Name() : QByteArray();
+    Views::notify<ListPopupMenuView>([&](ListPopupMenuView &menu) { menu.SetQMQCMenuC(name); });
+}
+
+// ------------------------------------------------------------------- TMAIN
+
+TMAIN *TMAIN::accessor()
+{
+    if (!instance)
+        instance = new TMAIN;
+    return instance;
+}
+
+TMAIN *TMAIN::current()
+{
+    return instance;
+}
+
+void TMAIN::showWindow()
+{
+    TMAIN *window = accessor();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void TMAIN::refreshAllRows()
+{
+    for (int bank = 0; bank < Declaration_Module::ProgramBanks; ++bank) {
+        for (int slot = 0; slot < Declaration_Module::BankSlots; ++slot)
+            Program_Module::PrgBankList(bank, slot);
+    }
+    for (int slot = 0; slot < Declaration_Module::BankSlots; ++slot)
+        Program_Module::CmbBankList(0, slot);
+}
+
+void TMAIN::install()
+{
+    static BrowserOpener opener;
+    static BrowserRecordDisplay display;
+    Views::registerView<BankBrowserOpenerView>(&opener);
+    Views::registerView<RecordDisplayView>(&display);
+    Module_Conf::install();
+    installWriteDialogOpeners();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { quitting = true; });
+}
+
+void TMAIN::setQuitting(bool value)
+{
+    quitting = value;
+}
+
+TMAIN::TMAIN()
+{
+    instance = this;
+    setObjectName(QStringLiteral("TMAIN"));
+    setWindowTitle(QStringLiteral("Rodev Sondrevik"));
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(47, 51, 53));
+    setPalette(colours);
+    setFocusPolicy(Qt::StrongFocus);
+
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setMinimumSize(64, 64 - 0);
+    layout_->addWidget(client);
+
+    auto choose = [](const QString &name) {
+        if (instance)
+            instance->chooseItem(name);
+    };
+    auto enabled = [](const QString &name) {
+        return name.compare(QLatin1String("FileClose"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("OptionsDebugOn"), Qt::CaseInsensitive) == 0
+            || AppMenuHandlers::available(name);
+    };
+    MenuProg = Menus::buildBar(Menus::menuProgTable(), choose, enabled, this);
+    MenuProg->setObjectName(QStringLiteral("MenuProg"));
+    MenuCombo = Menus::buildBar(Menus::menuComboTable(), choose, enabled, this);
+    MenuCombo->setObjectName(QStringLiteral("MenuCombo"));
+    if (QAction *debugOn = Menus::findItem(MenuCombo, QStringLiteral("OptionsDebugOn")))
+        debugOn->setCheckable(true);
+    MenuProg->hide();
+    Menus::setBarShortcutsActive(MenuProg, false);
+    installBar(MenuCombo);
+
+    PRX = new PRXCon(client);
+    PRX->setGeometry(5, 0, 1000, 510);
+    CRX = new CRXCon(client);
+    CRX->setGeometry(1018, 0, 1000, 510);
+    CRX->hide();
+    Canvas1 = new QWidget(client);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setGeometry(-17, -78, 293, 100);
+
+    auto makeStatus = [this](int left, int width) {
+        auto *label = new LabelClass(PRX);
+        label->BackColor = 0x1F4345;
+        label->ForeColor = 0xFFFFFF;
+        label->FontSize = 11;
+        label->setGeometry(left - 5, 5, width, 16);
+        return label;
+    };
+    StatP = makeStatus(737, 125);
+    StatP->setObjectName(QStringLiteral("StatP"));
+    StatR = makeStatus(867, 126);
+    StatR->setObjectName(QStringLiteral("StatR"));
+
+    static const char *const captions[3] = {"PROGRAM", "COMBO", "MULTI"};
+    static const int offsets[3] = {16, 20, 20};
+    for (int i = 0; i < 3; ++i) {
+        auto *button = new ButtonClass(Canvas1);
+        button->setObjectName(QStringLiteral("ButtM%1").arg(i));
+        // Window coordinates (5 + 90 i, 4) inside the backdrop at (-17, -78).
+        button->setGeometry(5 + 90 * i + 17, 4 + 78, 86, 18);
+        button->Caption(QString::fromLatin1(captions[i]));
+        button->Offset = offsets[i];
+        button->ButtonType = 0;
+        button->TextSize = 11;
+        button->Bold = true;
+        button->TextColor = 0xE8BC39;
+        button->altTextColor = 0;
+        button->RC = button->GC = button->BC = 96;
+        button->NotCentered = false;
+        button->mValue = false;
+        button->FUNCT = 0;
+        connect(button, &ButtonClass::Click, this, [this, i] { ButtM_Click(i); });
+        ButtM[static_cast<size_t>(i)] = button;
+    }
+
+    resize(1000, 502 + (installedBar_ ? installedBar_->sizeHint().height() : 0));
+
+    Views::registerView<BankBrowserListView>(&browserViews());
+    Views::registerView<BankBrowserSelectionView>(&browserViews());
+    Views::registerView<BankBrowserLcdView>(&browserViews());
+    Views::registerView<BankBrowserStatusView>(&browserViews());
+
+    // The open event: the panels laid out and filled.
+    client->resize(1000, 502);
+    PRX->resize(PRX->width(), 502);
+    CRX->resize(CRX->width(), 502);
+    PRX->fillLists();
+    CRX->fillList();
+    ReSizeMe();
+}
+
+void TMAIN::installBar(QMenuBar *bar)
+{
+    if (installedBar_ == bar)
+        return;
+    if (installedBar_) {
+        installedBar_->hide();
+        Menus::setBarShortcutsActive(installedBar_, false);
+    }
+    installedBar_ = bar;
+    // Items whose windows registered since the bar was last shown take their
+    // shortcuts at once.
+    Menus::refreshEnabled(bar, [](const QString &name) {
+        return name.compare(QLatin1String("FileClose"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("OptionsDebugOn"), Qt::CaseInsensitive) == 0
+            || AppMenuHandlers::available(name);
+    });
+    layout_->setMenuBar(bar);
+    Menus::setBarShortcutsActive(bar, true);
+    bar->show();
+}
+
+void TMAIN::ButtM_Click(int index)
+{
+    switch (index) {
+    case 0:
+        Module_Conf::Switch_Mode(Program_Module::ModeProgram, true);
+        break;
+    case 1:
+        Module_Conf::Switch_Mode(Program_Module::ModeCombo, true);
+        break;
+    case 2: {
+        QMessageBox notice(QMessageBox::Information, QString(),
+                           QStringLiteral("Editing programs in the MULTI mode is not fully implemented in the "
+                                          "current Rodev Operating System."),
+                           QMessageBox::Ok, this);
+        notice.setObjectName(QStringLiteral("MultiNotice"));
+        notice.exec();
+        Module_Conf::Switch_Mode(Program_Module::ModeMulti, true);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TMAIN::ReSizeMe()
+{
+    const int h = client->height();
+    PRX->resize(PRX->width(), h - PRX->y());
+    CRX->resize(CRX->width(), h - PRX->y());
+    PRX->ResizeMe();
+    CRX->ResizeMe();
+}
+
+void TMAIN::showMode(int mode)
+{
+    const int lit = mode == Program_Module::ModeCombo ? 1 : mode == Program_Module::ModeMulti ? 2 : 0;
+    for (int i = 0; i < 3; ++i)
+        ButtM[static_cast<size_t>(i)]->SetValue(i == lit);
+    installBar(mode == Program_Module::ModeCombo ? MenuCombo : MenuProg);
+    if (mode == Program_Module::ModeCombo) {
+        PRX->hide();
+        PRX->move(-4000, PRX->y());
+        CRX->move(5, CRX->y());
+        CRX->show();
+    } else {
+        CRX->hide();
+        CRX->move(-3000, CRX->y());
+        PRX->move(5, PRX->y());
+        PRX->show();
+    }
+}
+
+void TMAIN::chooseItem(const QString &name)
+{
+    AppMenuHandlers::dispatch(name, [this](const QString &item, bool &handled) {
+        if (item.compare(QLatin1String("FileClose"), Qt::CaseInsensitive) == 0) {
+            handled = _FileClose_Action();
+            return true;
+        }
+        if (item.compare(QLatin1String("OptionsDebugOn"), Qt::CaseInsensitive) == 0) {
+            handled = _OptionsDebugOn_Action();
+            return true;
+        }
+        return false;
+    });
+}
+
+bool TMAIN::_FileClose_Action()
+{
+    close();
+    return true;
+}
+
+bool TMAIN::_OptionsDebugOn_Action()
+{
+    Declarations::DebugOn = !Declarations::DebugOn;
+    if (QAction *item = Menus::findItem(installedBar_, QStringLiteral("OptionsDebugOn")))
+        item->setChecked(Declarations::DebugOn);
+    if (!Declarations::DebugOn)
+        Debug::closeWindow();
+    return true;
+}
+
+void TMAIN::closeEvent(QCloseEvent *event)
+{
+    if (quitting) {
+        event->accept();
+        return;
+    }
+    hide();
+    event->ignore();
+}
+
+void TMAIN::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (client)
+        ReSizeMe();
+}
+
+void TMAIN::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (!text.isEmpty())
+        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
+    QWidget::keyPressEvent(event);
+}
+
+void TMAIN::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        setFocus(Qt::ActiveWindowFocusReason);
+}

@@ -1,0 +1,369 @@
+#include "WriteDialogs.h"
+
+#include "CategoryMenu.h"
+#include "TMAIN.h"
+
+#include "app/Access_Module.h"
+#include "core/BankLists.h"
+#include "core/Selection.h"
+#include "core/SoundSenders.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "platform/SkinFonts.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+namespace {
+
+QPointer<writesnd> programDialog;
+QPointer<writeCmb> comboDialog;
+
+// Dark cells, cyan text; the selected row in the platform's highlight with
+// black text.
+class SlotDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        painter->fillRect(option.rect, QColor(0, 7, 17));
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.highlight());
+        painter->setPen(selected ? QColor(0, 0, 0) : QColor(0, 255, 255));
+        painter->setFont(option.font);
+        painter->drawText(option.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
+
+// A label that reports a mouse press.
+class ClickLabel : public QLabel
+{
+public:
+    std::function<void()> pressed;
+    using QLabel::QLabel;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        if (pressed)
+            pressed();
+    }
+};
+
+QLabel *label(QWidget *parent, const QString &text, QRect geometry, const QFont &font)
+{
+    auto *l = new QLabel(text, parent);
+    l->setGeometry(geometry);
+    l->setFont(font);
+    return l;
+}
+
+QString catCaption(int cat)
+{
+    return Program_Module::shownCategory(cat);
+}
+
+} // namespace
+
+QByteArray typedRecordName(const QString &text)
+{
+    QByteArray name;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 32 && u <= 126)
+            name.append(static_cast<char>(u));
+        if (name.size() == 16)
+            break;
+    }
+    return name.leftJustified(16, ' ', true);
+}
+
+// ---------------------------------------------------------- WriteDialogBase
+
+WriteDialogBase::WriteDialogBase(const QString &title, int top)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(409, 234);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    const QFont system11 = Skin::font(QStringLiteral("System"), 11);
+    const QFont helvetica12 = Skin::font(QStringLiteral("Helvetica"), 12);
+
+    oks = new QPushButton(QStringLiteral("OK"), this);
+    oks->setObjectName(QStringLiteral("oks"));
+    oks->setGeometry(304, 195, 86, 20);
+    oks->setFont(system11);
+    oks->setDefault(true);
+    scl = new QPushButton(QStringLiteral("Cancel"), this);
+    scl->setObjectName(QStringLiteral("scl"));
+    scl->setGeometry(304, top == 0 ? 165 : 162, 85, 20);
+    scl->setFont(system11);
+    scl->setAutoDefault(false);
+
+    const int dy = top; // the combo dialog's controls sit 27 pixels higher
+    sper = new QLineEdit(this);
+    sper->setObjectName(QStringLiteral("sper"));
+    sper->setGeometry(114, 35 - dy, 159, 22);
+    sper->setFont(Skin::font(QStringLiteral("Helvetica"), 14));
+    sper->setToolTip(QStringLiteral("Enter new patch name here"));
+    sper->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(193, 255, 82); color: black; }"));
+    Label3 = label(this, QStringLiteral("New Name:"), QRect(28, 39 - dy, 70, 16), helvetica12);
+
+    BankCombo = new QTableWidget(this);
+    BankCombo->setObjectName(QStringLiteral("BankCombo"));
+    BankCombo->setColumnCount(3);
+    BankCombo->horizontalHeader()->hide();
+    BankCombo->verticalHeader()->hide();
+    BankCombo->horizontalHeader()->setStretchLastSection(true);
+    BankCombo->setColumnWidth(0, 36);
+    BankCombo->setColumnWidth(1, 114);
+    BankCombo->setSelectionMode(QAbstractItemView::SingleSelection);
+    BankCombo->setSelectionBehavior(QAbstractItemView::SelectRows);
+    BankCombo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    BankCombo->setGridStyle(Qt::DotLine);
+    BankCombo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    BankCombo->setFont(Skin::font(QStringLiteral("System"), 12));
+    BankCombo->setItemDelegate(new SlotDelegate(BankCombo));
+    BankCombo->verticalHeader()->setDefaultSectionSize(18);
+
+    auto *categ = new ClickLabel(QStringLiteral("Category"), this);
+    categ->setObjectName(QStringLiteral("Categ"));
+    categ->setGeometry(155, 59 - dy, 155, 20);
+    categ->setFont(Skin::font(QStringLiteral("System"), 12, true));
+    QPalette colours = categ->palette();
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 64));
+    categ->setPalette(colours);
+    categ->pressed = [this] { categoryClicked(); };
+    Categ = categ;
+
+    connect(oks, &QPushButton::clicked, this, [this] { oks_Action(); });
+    connect(scl, &QPushButton::clicked, this, [this] { scl_Action(); });
+}
+
+void WriteDialogBase::setCategory(int category)
+{
+    WriteCat = category;
+    Categ->setText(catCaption(category));
+}
+
+int WriteDialogBase::selectedSlot() const
+{
+    const auto ranges = BankCombo->selectedRanges();
+    return ranges.isEmpty() ? -1 : ranges.first().topRow();
+}
+
+void WriteDialogBase::selectSlot(int slot)
+{
+    if (slot < 0 || slot >= BankCombo->rowCount()) {
+        BankCombo->clearSelection();
+        return;
+    }
+    BankCombo->selectRow(slot);
+    BankCombo->scrollToItem(BankCombo->item(slot, 0));
+}
+
+void WriteDialogBase::scl_Action()
+{
+    close();
+}
+
+bool WriteDialogBase::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        Event_Activate();
+    return QDialog::event(e);
+}
+
+void WriteDialogBase::keyPressEvent(QKeyEvent *event)
+{
+    // Return and Escape keep their dialog meaning: OK, and (as the close
+    // box) Cancel.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        oks_Action();
+        return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && event->key() != Qt::Key_Escape)
+        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
+    QDialog::keyPressEvent(event);
+}
+
+void WriteDialogBase::fillSlots(const QString &prefix, const std::function<QByteArray(int)> &nameOf)
+{
+    BankCombo->setRowCount(0);
+    BankCombo->setRowCount(Declaration_Module::BankSlots);
+    for (int i = 0; i < Declaration_Module::BankSlots; ++i) {
+        BankCombo->setItem(i, 0, new QTableWidgetItem(prefix + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'))));
+        BankCombo->setItem(i, 1, new QTableWidgetItem(QString::fromLatin1(nameOf(i))));
+        BankCombo->setItem(i, 2, new QTableWidgetItem);
+    }
+}
+
+// ----------------------------------------------------------------- writesnd
+
+writesnd *writesnd::accessor()
+{
+    if (!programDialog) {
+        programDialog = new writesnd;
+        programDialog->show();
+    }
+    return programDialog;
+}
+
+writesnd *writesnd::current()
+{
+    return programDialog;
+}
+
+writesnd::writesnd()
+    : WriteDialogBase(QStringLiteral("Write Program to Rodev"), 0)
+{
+    setObjectName(QStringLiteral("writesnd"));
+    const QFont helvetica12 = Skin::font(QStringLiteral("Helvetica"), 12);
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setGeometry(114, 9, 85, 20);
+    Combo2->setFont(helvetica12);
+    Combo2->setToolTip(QStringLiteral("Select destination sound bank"));
+    Combo2->addItems({QStringLiteral("BANK A"), QStringLiteral("BANK B"), QStringLiteral("BANK C"), QStringLiteral("BANK D")});
+    Label1 = label(this, QStringLiteral("Destination:"), QRect(28, 11, 67, 15), helvetica12);
+    BankCombo->setGeometry(20, 82, 270, 140);
+    Categ11 = label(this, QStringLiteral("Program Category:"), QRect(28, 59, 115, 20), Skin::font(QStringLiteral("System"), 12));
+    connect(Combo2, &QComboBox::currentIndexChanged, this, [this] { Combo2_Change(); });
+    Combo2_Change();
+}
+
+void writesnd::Combo2_Change()
+{
+    const int bank = qBound(0, Combo2->currentIndex(), 3);
+    const QString letter(QChar(char16_t(u'A' + bank)));
+    fillSlots(letter, [bank](int i) {
+        const ProgramRef &p = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(i)];
+        return p ? p->Name() : QByteArray();
+    });
+    selectSlot(Program_Module::Cur_SPr);
+}
+
+void writesnd::Event_Activate()
+{
+    using namespace Program_Module;
+    const ProgramRef &program = Declaration_Module::T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
+    if (!program)
+        return;
+    sper->setText(QString::fromLatin1(program->Name()));
+    WriteCat = program->Cat();
+    Categ->setText(catCaption(WriteCat));
+    if (Combo2->currentIndex() != Cur_SBn)
+        Combo2->setCurrentIndex(qBound(0, Cur_SBn, 3)); // refills the list
+    else
+        Combo2_Change();
+    selectSlot(Cur_SPr);
+}
+
+void writesnd::oks_Action()
+{
+    const int slot = selectedSlot();
+    const int bank = Combo2->currentIndex();
+    const ProgramRef program = Declaration_Module::T4_PRGE[static_cast<size_t>(Program_Module::CUR_CHANNEL)];
+    // No slot chosen: nothing to write to yet.
+    if (slot < 0 || bank < 0 || !program)
+        return;
+    program->SetName(typedRecordName(sper->text()));
+    program->SetCat(WriteCat);
+    ZZZZZ::Send_Write_Program(*program, bank, slot);
+    Program_Module::PrgBankList(bank, slot);
+    program->Display();
+    Program_Module::SelectPrg(bank, slot);
+    close();
+}
+
+void writesnd::categoryClicked()
+{
+    Program_Module::CategoryPop(QStringLiteral("WR"), 0, 0);
+}
+
+// ----------------------------------------------------------------- writeCmb
+
+writeCmb *writeCmb::accessor()
+{
+    if (!comboDialog) {
+        comboDialog = new writeCmb;
+        comboDialog->show();
+    }
+    return comboDialog;
+}
+
+writeCmb *writeCmb::current()
+{
+    return comboDialog;
+}
+
+writeCmb::writeCmb()
+    : WriteDialogBase(QStringLiteral("Write Combo to Rodev"), 27)
+{
+    setObjectName(QStringLiteral("writeCmb"));
+    BankCombo->setGeometry(20, 55, 270, 168);
+    Categ11 = label(this, QStringLiteral("Combo Category:"), QRect(28, 32, 115, 20), Skin::font(QStringLiteral("System"), 12));
+    // The open event: the list is filled once for the dialog's life.
+    fillSlots(QString(), [](int i) {
+        const ComboRef &c = Declaration_Module::TRT_COMB[0][static_cast<size_t>(i)];
+        return c ? c->Name() : QByteArray();
+    });
+    selectSlot(Program_Module::Cur_CPr);
+}
+
+void writeCmb::Event_Activate()
+{
+    const ComboRef &combo = Declaration_Module::T4_CMBE;
+    if (!combo)
+        return;
+    sper->setText(QString::fromLatin1(combo->Name()));
+    WriteCat = combo->Cat();
+    Categ->setText(catCaption(WriteCat));
+    selectSlot(Program_Module::Cur_CPr);
+}
+
+void writeCmb::oks_Action()
+{
+    const int slot = selectedSlot();
+    const ComboRef combo = Declaration_Module::T4_CMBE;
+    if (slot < 0 || !combo)
+        return;
+    combo->SetName(typedRecordName(sper->text()));
+    combo->SetCat(WriteCat);
+    ZZZZZ::Send_Write_Combo(*combo, 0, slot);
+    Program_Module::CmbBankList(0, slot);
+    // Selected before it is shown, so that the LCD's number is the written
+    // slot's and not the previous combo's.
+    Program_Module::SelectCmb(0, slot);
+    combo->Display();
+    close();
+}
+
+void writeCmb::categoryClicked()
+{
+    Program_Module::CategoryPop(QStringLiteral("WC"), 0, 0);
+}
+
+void installWriteDialogOpeners()
+{
+    Access_Module::setWindowOpener(Access_Module::Window::writesnd, [] { writesnd::accessor()->show(); });
+    Access_Module::setWindowOpener(Access_Module::Window::writeCmb, [] { writeCmb::accessor()->show(); });
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// The two modal dialogs that write the edit buffer into a synth slot under a
+// name and category the user may change: "Write Program to Rodev" (writesnd,
+// any of the four program banks) and "Write Combo to Rodev" (writeCmb, the
+// combo bank). Each exists at most once; OK and Cancel close and discard it.
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// A name typed by the user: printable ASCII 32-126 only, at most 16 bytes.
+QByteArray typedRecordName(const QString &text);
+
+// The parts the two dialogs share.
+class WriteDialogBase : public QDialog
+{
+    Q_OBJECT
+public:
+    int WriteCat = 0;
+    QPushButton *oks = nullptr;
+    QPushButton *scl = nullptr;
+    QLineEdit *sper = nullptr;
+    QLabel *Label3 = nullptr;
+    QTableWidget *BankCombo = nullptr;
+    QLabel *Categ = nullptr;
+    QLabel *Categ11 = nullptr;
+
+    // The category chosen in the category menu (tags "WR", "WC").
+    void setCategory(int category);
+    // The selected slot row, or -1.
+    int selectedSlot() const;
+    void selectSlot(int slot);
+    virtual void Event_Activate() = 0;
+    virtual void oks_Action() = 0;
+    void scl_Action();
+
+protected:
+    WriteDialogBase(const QString &title, int top);
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void fillSlots(const QString &prefix, const std::function<QByteArray(int)> &nameOf);
+    virtual void categoryClicked() = 0;
+};
+
+class writesnd : public WriteDialogBase
+{
+    Q_OBJECT
+public:
+    // The dialog, created and shown (application-modal) when none is open.
+    static writesnd *accessor();
+    static writesnd *current();
+
+    QComboBox *Combo2 = nullptr;
+    QLabel *Label1 = nullptr;
+
+    void Combo2_Change();
+    void Event_Activate() override;
+    void oks_Action() override;
+
+protected:
+    void categoryClicked() override;
+
+private:
+    writesnd();
+};
+
+class writeCmb : public WriteDialogBase
+{
+    Q_OBJECT
+public:
+    static writeCmb *accessor();
+    static writeCmb *current();
+
+    void Event_Activate() override;
+    void oks_Action() override;
+
+protected:
+    void categoryClicked() override;
+
+private:
+    writeCmb();
+};
+
+// Registers the two dialogs with the command router (codes 700 and 701).
+void installWriteDialogOpeners();

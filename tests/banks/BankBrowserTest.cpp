@@ -1,0 +1,713 @@
+#include "app/Access_Module.h"
+#include "app/MenuBars.h"
+#include "app/MessageQuestion.h"
+#include "banks/CategoryMenu.h"
+#include "banks/ModeSwitch.h"
+#include "banks/TMAIN.h"
+#include "banks/WriteDialogs.h"
+#include "core/BankLists.h"
+#include "core/DumpMessages.h"
+#include "core/Selection.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "editor/ButtonClass.h"
+#include "editor/LabelClass.h"
+#include "files/DataContainer.h"
+#include "midi/MidiSenders.h"
+#include "midi/MidiState.h"
+#include "support/FakeMidiBackend.h"
+#include "support/MidiViewFakes.h"
+#include "support/QtTestSupport.h"
+#include "support/RecordBuilders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Declaration_Module;
+using TestMidi::hex;
+
+namespace {
+
+// The list menus and the rename dialog of the editor, as a log.
+struct ListMenusLog : ListMenuOperations, RenameDialogView
+{
+    QStringList log;
+    void CopyProgram(const Rodev_program &, bool) override {}
+    void CopyCombo(const Rodev_Combo &, bool) override {}
+    void PasteProgram(Rodev_program &, const Rodev_program &) override {}
+    void PasteCombo(Rodev_Combo &, const Rodev_Combo &) override {}
+    void ProgramListMenu(int action, int bank, int slot) override
+    {
+        log << QStringLiteral("ProgramListMenu %1 %2 %3").arg(action).arg(bank).arg(slot);
+    }
+    void ComboListMenu(int action, int bank, int slot) override
+    {
+        log << QStringLiteral("ComboListMenu %1 %2 %3").arg(action).arg(bank).arg(slot);
+    }
+    void Set_RenameP(const ProgramRef &, int, int, const QString &) override {}
+    void Set_RenameC(const ComboRef &, int, int, const QString &) override {}
+};
+
+// Answers every question with one button.
+struct Answer : MessageQuestionView
+{
+    int button = 1;
+    QStringList asked;
+    void showQuestion(const QString &text) override
+    {
+        asked << text;
+        OKSelect = button;
+    }
+};
+
+QByteArray name16(const char *text)
+{
+    return QByteArray(text).leftJustified(16, ' ', true);
+}
+
+class BankBrowser : public ::testing::Test
+{
+protected:
+    TestSupport::ScopedConfigHome configHome;
+    std::shared_ptr<TestMidi::FakeMidiWorld> world;
+    TMAIN *window = nullptr;
+
+    void SetUp() override
+    {
+        TestRecords::resetStores();
+        MIDI_Module::initialize();
+        TestRecords::fillBanks();
+        for (int i = 0; i < 24; ++i)
+            PRG_Lib_Module::CatLabel[static_cast<size_t>(i)] = QStringLiteral("Cat%1").arg(i);
+        PRG_Lib_Module::CatLabel[30] = QStringLiteral("Thirty");
+        EVL_PROG[2][5]->SetName(name16("Glass Choir"));
+        EVL_PROG[2][5]->SetCat(3);
+        world = TestMidi::openFakeSynthPorts();
+        TMAIN::install();
+        window = TMAIN::accessor();
+        TMAIN::refreshAllRows();
+        Module_Conf::Switch_Mode(Program_Module::ModeProgram, false);
+        for (BankGrid *grid : window->PRX->PrgGrd)
+            clearSelection(grid);
+        clearSelection(window->CRX->CmbGrd[0]);
+        window->show();
+        QApplication::processEvents();
+        world->clearSent();
+    }
+
+    void TearDown() override
+    {
+        Program_Module::setMenuChooser({});
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog *>(w))
+                w->close();
+        }
+        QApplication::processEvents();
+        TestMidi::uninstallFakeMidi();
+        MIDI_Module::initialize();
+    }
+
+    static void clearSelection(QTableWidget *grid)
+    {
+        const QSignalBlocker blocker(grid);
+        grid->clearSelection();
+    }
+
+    QList<QByteArray> sent() const { return world->sentToSynth(); }
+
+    void clickCell(BankGrid *grid, int row, int column, Qt::MouseButton button = Qt::LeftButton)
+    {
+        grid->scrollToItem(grid->item(row, column));
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), button, Qt::NoModifier, cell.center());
+    }
+};
+
+QList<QByteArray> selectionBytes(int bank, int program)
+{
+    QByteArray request = hex("F0 01 26 05 00 00 F7");
+    request[4] = char(bank);
+    request[5] = char(program);
+    return {QByteArray::fromHex("B020") + char(bank), QByteArray::fromHex("C0") + char(program), request, request};
+}
+
+TEST_F(BankBrowser, ListsShowEveryBankAfterStart)
+{
+    for (int b = 0; b < 4; ++b) {
+        BankGrid *grid = window->PRX->PrgGrd[static_cast<size_t>(b)];
+        ASSERT_EQ(grid->rowCount(), 128);
+        EXPECT_EQ(grid->item(0, 0)->text(), QString(QChar('A' + b)) + "001");
+        EXPECT_EQ(grid->item(127, 0)->text(), QString(QChar('A' + b)) + "128");
+        EXPECT_EQ(grid->columnWidth(0), 36);
+        EXPECT_EQ(grid->columnWidth(1), 114);
+        EXPECT_TRUE(grid->selectedRanges().isEmpty());
+        for (int r : {0, 64, 127}) {
+            const ProgramRef &p = EVL_PROG[static_cast<size_t>(b)][static_cast<size_t>(r)];
+            EXPECT_EQ(grid->item(r, 1)->text(), QString::fromLatin1(p->Name()));
+            EXPECT_EQ(grid->item(r, 2)->text(), Program_Module::shownCategory(p->Cat()));
+        }
+    }
+    EXPECT_EQ(window->PRX->PrgGrd[2]->item(5, 1)->text(), QStringLiteral("Glass Choir     "));
+    EXPECT_EQ(window->PRX->PrgGrd[2]->item(5, 2)->text(), QStringLiteral("Cat3"));
+    BankGrid *combos = window->CRX->CmbGrd[0];
+    ASSERT_EQ(combos->rowCount(), 128);
+    EXPECT_EQ(combos->item(0, 0)->text(), QStringLiteral("001"));
+    EXPECT_EQ(combos->item(127, 0)->text(), QStringLiteral("128"));
+    EXPECT_EQ(combos->item(9, 1)->text(), QString::fromLatin1(TRT_COMB[0][9]->Name()));
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(BankBrowser, DamagedCategoryByteShowsNoCaption)
+{
+    for (int cat : {24, 30, 200, 255}) {
+        EVL_PROG[1][3]->SetCat(cat);
+        TRT_COMB[0][3]->SetCat(cat);
+        Program_Module::PrgBankList(1, 3);
+        Program_Module::CmbBankList(0, 3);
+        EXPECT_EQ(window->PRX->PrgGrd[1]->item(3, 2)->text(), QString()) << cat;
+        EXPECT_EQ(window->CRX->CmbGrd[0]->item(3, 2)->text(), QString()) << cat;
+    }
+    EVL_PROG[1][3]->SetCat(23);
+    Program_Module::PrgBankList(1, 3);
+    EXPECT_EQ(window->PRX->PrgGrd[1]->item(3, 2)->text(), QStringLiteral("Cat23"));
+}
+
+TEST_F(BankBrowser, ClickOnBankCRowSixSelectsOnTheSynthAndTheAnswerReachesTheLcd)
+{
+    window->PRX->PrgGrd[0]->selectRow(9); // a selection elsewhere, made by the user
+    world->clearSent();
+    clickCell(window->PRX->PrgGrd[2], 5, 1);
+    EXPECT_EQ(sent(), selectionBytes(2, 5));
+    EXPECT_EQ(Program_Module::Cur_SBn, 2);
+    EXPECT_EQ(Program_Module::Cur_SPr, 5);
+    for (int b : {0, 1, 3})
+        EXPECT_TRUE(window->PRX->PrgGrd[static_cast<size_t>(b)]->selectedRanges().isEmpty()) << b;
+
+    // Clicking the selected row again sends nothing.
+    world->clearSent();
+    clickCell(window->PRX->PrgGrd[2], 5, 0);
+    EXPECT_TRUE(sent().isEmpty());
+
+    // The synth answers with the program; it is shown on the LCD.
+    world->inject(MidiPlatform::Input::Synth, ZZZZZ::Format_Rodev_Program(*EVL_PROG[2][5], 2, 5));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->PRX->LCD.NamePrgX.startsWith("Glass Choir"); }, 2000));
+    EXPECT_EQ(window->PRX->LCD.NameBankX, QStringLiteral("C:006"));
+    EXPECT_EQ(window->PRX->LCD.NameCatX, QStringLiteral("Cat3"));
+    EXPECT_FALSE(Declarations::GONOT);
+}
+
+TEST_F(BankBrowser, SelectionsAndRefreshesMadeByTheProgramNeverEcho)
+{
+    Program_Module::SelectPrg(1, 10);
+    EXPECT_EQ(sent(), selectionBytes(1, 10)); // once, from the selector itself
+    EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 10);
+    world->clearSent();
+    Declarations::GONOT = true;
+    Program_Module::SelectPrg(3, 1);
+    Declarations::GONOT = false;
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_TRUE(window->PRX->PrgGrd[1]->selectedRanges().isEmpty());
+    TMAIN::refreshAllRows();
+    Program_Module::SelectCmb(0, 7);
+    EXPECT_EQ(sent().size(), 3); // bank select, program change, one request
+    EXPECT_EQ(sent().last(), hex("F0 01 26 21 07 F7"));
+}
+
+TEST_F(BankBrowser, CategoryColumnChoosesWithoutSelecting)
+{
+    int offered = 0;
+    Program_Module::setMenuChooser([&](const QStringList &items, QPoint) {
+        offered = items.size();
+        return 7;
+    });
+    clickCell(window->PRX->PrgGrd[0], 3, 2);
+    EXPECT_EQ(offered, 24);
+    EXPECT_EQ(EVL_PROG[0][3]->Cat(), 7);
+    EXPECT_EQ(window->PRX->PrgGrd[0]->item(3, 2)->text(), QStringLiteral("Cat7"));
+    ASSERT_FALSE(sent().isEmpty());
+    EXPECT_EQ(sent().last(), ZZZZZ::Format_Rodev_Program(*EVL_PROG[0][3], 0, 3)); // written to its slot
+    // The program writer made the slot current, as a received dump does.
+    EXPECT_EQ(Program_Module::Cur_SPr, 3);
+
+    // Dismissed: nothing changes and nothing is sent.
+    world->clearSent();
+    const int programCat = EVL_PROG[1][4]->Cat();
+    const int comboCat = TRT_COMB[0][4]->Cat();
+    Program_Module::setMenuChooser([](const QStringList &, QPoint) { return -1; });
+    clickCell(window->CRX->CmbGrd[0], 4, 2);
+    clickCell(window->PRX->PrgGrd[1], 4, 2);
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(EVL_PROG[1][4]->Cat(), programCat);
+    EXPECT_EQ(TRT_COMB[0][4]->Cat(), comboCat);
+    EXPECT_TRUE(window->CRX->CmbGrd[0]->selectedRanges().isEmpty());
+}
+
+TEST_F(BankBrowser, ContextClickOpensTheListMenuForThatRecordOnly)
+{
+    struct PopupLog : ListPopupMenuView
+    {
+        QList<QByteArray> names;
+        void SetQMQCMenuP(const QByteArray &name) override { names << name; }
+        void SetQMQCMenuC(const QByteArray &name) override { names << "C:" + name; }
+    } popups;
+    Views::registerView<ListPopupMenuView>(&popups);
+    clickCell(window->PRX->PrgGrd[2], 5, 1, Qt::RightButton);
+    clickCell(window->CRX->CmbGrd[0], 10, 0, Qt::RightButton);
+    Views::unregisterView<ListPopupMenuView>(&popups);
+    ASSERT_EQ(popups.names.size(), 2);
+    EXPECT_EQ(popups.names[0], EVL_PROG[2][5]->Name());
+    EXPECT_EQ(popups.names[1], "C:" + TRT_COMB[0][10]->Name());
+    EXPECT_EQ(MenuBankNo, 0);
+    EXPECT_EQ(MenuProgNo, 10);
+    EXPECT_TRUE(window->PRX->PrgGrd[2]->selectedRanges().isEmpty());
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(BankBrowser, DoubleClickHidesTheBrowser)
+{
+    const QRect cell = window->PRX->PrgGrd[1]->visualRect(window->PRX->PrgGrd[1]->model()->index(2, 1));
+    QTest::mouseDClick(window->PRX->PrgGrd[1]->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Program_Module::Cur_SBn, 1);
+    EXPECT_EQ(Program_Module::Cur_SPr, 2);
+    TMAIN::showWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 2);
+}
+
+TEST(PopMenu, AnswersTheListIndexAndSeparatorsCountButAnswerNothing)
+{
+    const QStringList items{QStringLiteral("Copy"), QStringLiteral("-"), QStringLiteral("Paste")};
+    for (const auto &[chosen, answer] : std::vector<std::pair<int, int>>{{2, 2}, {0, 0}, {1, -1}, {-1, -1}, {7, -1}}) {
+        const int pick = chosen;
+        Program_Module::setMenuChooser([pick](const QStringList &, QPoint) { return pick; });
+        EXPECT_EQ(Program_Module::PopMenu(items, 10, 10), answer) << chosen;
+    }
+    Program_Module::setMenuChooser({});
+}
+
+// ----------------------------------------------------------- the LCD
+
+struct LcdCase
+{
+    int kind;
+    QPoint press;
+    QPoint release;
+    bool taken;
+    int down;
+    int field;
+};
+
+TEST(LCD, HitAreas)
+{
+    const LcdCase cases[] = {
+        {0, {10, 5}, {50, 5}, true, 5, 0},   {0, {10, 5}, {20, 10}, true, 5, 5},
+        {0, {100, 5}, {150, 10}, true, 15, 15}, {0, {50, 30}, {20, 25}, true, 10, 10},
+        {0, {38, 5}, {38, 5}, true, 0, 0},   {0, {10, 14}, {10, 14}, true, 0, 0},
+        {0, {50, 30}, {100, 5}, true, 10, 0}, {1, {500, 500}, {100, 10}, true, 10, 10},
+        {1, {5, 5}, {188, 10}, true, 10, 0},
+    };
+    for (const LcdCase &c : cases) {
+        LCDClass_V lcd(0, 0, 188, c.kind == 0 ? 41 : 19, c.kind, true);
+        EXPECT_EQ(lcd.MouseDown(c.press.x(), c.press.y()), c.taken);
+        EXPECT_EQ(lcd.Down, c.down) << c.press.x() << "," << c.press.y();
+        EXPECT_EQ(lcd.MouseUp(c.release.x(), c.release.y()), c.field) << c.release.x() << "," << c.release.y();
+    }
+    // In the host's coordinates, and hidden.
+    LCDClass_V lcd(290, 4, 188, 41, 0, true);
+    EXPECT_TRUE(lcd.IsMe(300, 10));
+    EXPECT_FALSE(lcd.IsMe(290, 10));
+    lcd.MouseDown(300, 9);
+    EXPECT_EQ(lcd.MouseUp(310, 9), 5);
+    lcd.Visible = false;
+    EXPECT_FALSE(lcd.IsMe(300, 10));
+    EXPECT_FALSE(lcd.MouseDown(400, 9));
+    EXPECT_EQ(lcd.Down, 0);
+    lcd.Down = 15;
+    EXPECT_EQ(lcd.MouseUp(400, 9), 15);
+    // "*" keeps a line.
+    lcd.Set_Names("A:001", "Old", "Keys");
+    lcd.Set_Names("*", "Bass", "*");
+    EXPECT_EQ(lcd.NameBankX, QStringLiteral("A:001"));
+    EXPECT_EQ(lcd.NamePrgX, QStringLiteral("Bass"));
+    EXPECT_EQ(lcd.NameCatX, QStringLiteral("Keys"));
+    EXPECT_EQ(lcd.picture().size(), QSize(188, 41));
+}
+
+TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
+{
+    ListMenusLog lists;
+    Views::registerView<ListMenuOperations>(&lists);
+    Program_Module::SelectPrg(3, 56);
+    world->clearSent();
+    PRXCon *panel = window->PRX;
+    // Name field: press and release inside it.
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(300, 30));
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(320, 30));
+    // Pressed on the name, released on the category: nothing.
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(300, 30));
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(400, 10));
+    // The number field never reacts.
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(305, 10));
+    Views::unregisterView<ListMenuOperations>(&lists);
+    EXPECT_EQ(lists.log, QStringList{QStringLiteral("ProgramListMenu 9 3 56")});
+
+    int asked = 0;
+    Program_Module::setMenuChooser([&](const QStringList &, QPoint) {
+        ++asked;
+        return 12;
+    });
+    QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(400, 10));
+    QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(420, 12));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(EVL_PROG[3][56]->Cat(), 12);
+    EXPECT_EQ(window->PRX->PrgGrd[3]->item(56, 2)->text(), QStringLiteral("Cat12"));
+}
+
+// ----------------------------------------------------- write dialogs
+
+TEST(WriteDialogName, TypedNamesAreCutToPrintableAsciiAndSixteenBytes)
+{
+    EXPECT_EQ(typedRecordName(QStringLiteral("Short")), name16("Short"));
+    EXPECT_EQ(typedRecordName(QString()), QByteArray(16, ' '));
+    EXPECT_EQ(typedRecordName(QStringLiteral("A very long program name")), QByteArray("A very long prog"));
+    EXPECT_EQ(typedRecordName(QStringLiteral("Pad\u00e9\t\u2603 X~")), name16("Pad X~"));
+}
+
+TEST_F(BankBrowser, WriteProgramDialogWritesSlotAndName)
+{
+    Program_Module::SelectPrg(1, 20);
+    T4_PRGE[0]->SetName(name16("Edit Buffer"));
+    T4_PRGE[0]->SetCat(4);
+    world->clearSent();
+    Access_Module::Access(701, 0);
+    writesnd *dialog = writesnd::current();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Event_Activate();
+    EXPECT_EQ(dialog->sper->text(), QStringLiteral("Edit Buffer     "));
+    EXPECT_EQ(dialog->Combo2->currentIndex(), 1);
+    EXPECT_EQ(dialog->selectedSlot(), 20);
+    EXPECT_EQ(dialog->Categ->text(), QStringLiteral("Cat4"));
+
+    // Another bank refills the list and keeps the current program's row.
+    dialog->BankCombo->selectRow(3);
+    dialog->Combo2->setCurrentIndex(2);
+    EXPECT_EQ(dialog->BankCombo->item(5, 0)->text(), QStringLiteral("C006"));
+    EXPECT_EQ(dialog->BankCombo->item(5, 1)->text(), QStringLiteral("Glass Choir     "));
+    EXPECT_EQ(dialog->selectedSlot(), 20);
+
+    dialog->selectSlot(9);
+    dialog->sper->setText(QStringLiteral("Night Bells \u00e9 and more"));
+    Program_Module::setMenuChooser([](const QStringList &, QPoint) { return 17; });
+    QTest::mouseClick(dialog->Categ, Qt::LeftButton);
+    EXPECT_EQ(dialog->WriteCat, 17);
+    EXPECT_EQ(T4_PRGE[0]->Cat(), 4); // not before OK
+    QTest::mouseClick(dialog->oks, Qt::LeftButton);
+    QApplication::processEvents();
+
+    EXPECT_EQ(EVL_PROG[2][9]->Name(), QByteArray("Night Bells  and"));
+    EXPECT_EQ(EVL_PROG[2][9]->Cat(), 17);
+    EXPECT_EQ(window->PRX->PrgGrd[2]->item(9, 1)->text(), QStringLiteral("Night Bells  and"));
+    EXPECT_EQ(window->PRX->PrgGrd[2]->item(9, 2)->text(), QStringLiteral("Cat17"));
+    EXPECT_EQ(window->PRX->PrgGrd[2]->selectedRanges().first().topRow(), 9);
+    EXPECT_TRUE(window->PRX->PrgGrd[1]->selectedRanges().isEmpty());
+    EXPECT_EQ(Program_Module::Cur_SBn, 2);
+    EXPECT_EQ(Program_Module::Cur_SPr, 9);
+    ASSERT_FALSE(sent().isEmpty());
+    EXPECT_EQ(sent().first(), ZZZZZ::Format_Rodev_Program(*EVL_PROG[2][9], 2, 9));
+    EXPECT_EQ(sent().mid(1), selectionBytes(2, 9));
+    EXPECT_EQ(window->PRX->LCD.NameBankX, QStringLiteral("C:010"));
+    EXPECT_EQ(writesnd::current(), nullptr);
+}
+
+TEST_F(BankBrowser, WriteDialogOkWithoutSlotDoesNothingAndCancelKeepsTheEditBuffer)
+{
+    const QByteArray before = T4_PRGE[0]->Data;
+    Access_Module::Access(701, 0);
+    writesnd *dialog = writesnd::current();
+    ASSERT_NE(dialog, nullptr);
+    dialog->BankCombo->clearSelection();
+    dialog->sper->setText(QStringLiteral("Never"));
+    dialog->oks_Action();
+    EXPECT_EQ(writesnd::current(), dialog);
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_EQ(T4_PRGE[0]->Data, before);
+    QTest::mouseClick(dialog->scl, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(writesnd::current(), nullptr);
+    EXPECT_EQ(T4_PRGE[0]->Data, before);
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(BankBrowser, WriteComboDialogWritesSlotAndName)
+{
+    Program_Module::SelectCmb(0, 56);
+    world->clearSent();
+    Access_Module::Access(700, 0);
+    writeCmb *dialog = writeCmb::current();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Event_Activate();
+    EXPECT_EQ(dialog->BankCombo->item(0, 0)->text(), QStringLiteral("001"));
+    EXPECT_EQ(dialog->selectedSlot(), 56);
+    dialog->selectSlot(11);
+    dialog->sper->setText(QStringLiteral("Split Stack"));
+    dialog->oks_Action();
+    QApplication::processEvents();
+    EXPECT_EQ(TRT_COMB[0][11]->Name(), name16("Split Stack"));
+    EXPECT_EQ(window->CRX->CmbGrd[0]->item(11, 1)->text(), QStringLiteral("Split Stack     "));
+    EXPECT_EQ(window->CRX->CmbGrd[0]->selectedRanges().first().topRow(), 11);
+    EXPECT_EQ(Program_Module::Cur_CPr, 11);
+    ASSERT_EQ(sent().size(), 4);
+    EXPECT_EQ(sent().first(), ZZZZZ::Format_Rodev_Combo(*TRT_COMB[0][11], 0, 11));
+    EXPECT_EQ(window->CRX->LCD.NameBankX, QStringLiteral("012"));
+    EXPECT_EQ(writeCmb::current(), nullptr);
+}
+
+// ---------------------------------------------------- mode switching
+
+bool containsRun(const QList<QByteArray> &all, const QList<QByteArray> &run)
+{
+    for (qsizetype i = 0; i + run.size() <= all.size(); ++i) {
+        if (all.mid(i, run.size()) == run)
+            return true;
+    }
+    return false;
+}
+
+QList<QByteArray> nrpn407(int value)
+{
+    return {hex("B0 63 03"), hex("B0 62 17"), hex("B0 06 00"), QByteArray::fromHex("B026") + char(value)};
+}
+
+TEST_F(BankBrowser, ModeButtonsSwitchBarsPanelsAndTellTheSynth)
+{
+    QTest::mouseClick(window->ButtM[1], Qt::LeftButton);
+    EXPECT_EQ(Program_Module::Rodev_Mode, Program_Module::ModeCombo);
+    EXPECT_EQ(Program_Module::Layer_ID, 0x200);
+    EXPECT_EQ(window->installedBar(), window->MenuCombo);
+    EXPECT_FALSE(window->MenuProg->isVisibleTo(window));
+    EXPECT_TRUE(window->CRX->isVisible());
+    EXPECT_EQ(window->CRX->x(), 5);
+    EXPECT_FALSE(window->PRX->isVisible());
+    EXPECT_EQ(window->PRX->x(), -4000);
+    EXPECT_TRUE(window->ButtM[1]->mValue);
+    EXPECT_FALSE(window->ButtM[0]->mValue);
+    EXPECT_TRUE(containsRun(sent(), nrpn407(0)));
+    EXPECT_TRUE(sent().contains(hex("F0 01 26 31 F7")));
+    // 100 ms later the combo edit buffer is asked for.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return sent().contains(hex("F0 01 26 38 F7")); }, 1000));
+
+    world->clearSent();
+    QTest::mouseClick(window->ButtM[0], Qt::LeftButton);
+    EXPECT_EQ(window->installedBar(), window->MenuProg);
+    EXPECT_TRUE(window->PRX->isVisible());
+    EXPECT_EQ(window->CRX->x(), -3000);
+    EXPECT_TRUE(containsRun(sent(), nrpn407(0)));
+    EXPECT_TRUE(sent().contains(hex("F0 01 26 30 F7")));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return sent().contains(hex("F0 01 26 06 F7")); }, 1000));
+
+    // A switch the synth reported sends nothing back.
+    world->clearSent();
+    Declarations::GONOT = true;
+    Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
+    Declarations::GONOT = false;
+    TestSupport::runEventsFor(200);
+    EXPECT_EQ(window->installedBar(), window->MenuCombo);
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(BankBrowser, MultiShowsItsNoticeEveryTimeBeforeSwitching)
+{
+    for (int round = 0; round < 2; ++round) {
+        world->clearSent();
+        QString noticeText;
+        int modeWhileShown = -1;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            noticeText = box->text();
+            modeWhileShown = Program_Module::Rodev_Mode;
+            box->accept();
+        });
+        window->ButtM_Click(2);
+        EXPECT_EQ(noticeText, QStringLiteral("Editing programs in the MULTI mode is not fully implemented in the "
+                                             "current Rodev Operating System."));
+        EXPECT_NE(modeWhileShown, Program_Module::ModeMulti * (round == 0 ? 1 : 0));
+        EXPECT_EQ(Program_Module::Rodev_Mode, Program_Module::ModeMulti);
+        EXPECT_EQ(window->installedBar(), window->MenuProg);
+        EXPECT_TRUE(window->PRX->isVisible());
+        EXPECT_TRUE(window->ButtM[2]->mValue);
+        EXPECT_TRUE(containsRun(sent(), nrpn407(1)));
+        EXPECT_TRUE(sent().contains(hex("F0 01 26 0E F7")));
+        EXPECT_FALSE(sent().contains(hex("F0 01 26 30 F7")));
+        TestSupport::runEventsFor(150);
+        EXPECT_FALSE(sent().contains(hex("F0 01 26 06 F7")));
+    }
+}
+
+// ------------------------------------------------------------- menus
+
+// Items that build menus, not commands.
+bool isCommand(const Menus::ItemSpec &item, const std::vector<Menus::ItemSpec> &table)
+{
+    if (!*item.parent || QByteArray(item.caption) == "-")
+        return false;
+    for (const auto &other : table) {
+        if (QByteArray(other.parent) == item.name)
+            return false;
+    }
+    return true;
+}
+
+TEST(MenuTables, EveryItemNameReachesAHandlerAndNoShortcutIsAmbiguous)
+{
+    const QStringList ownItems{QStringLiteral("FileClose"), QStringLiteral("OptionsDebugOn")};
+    for (const auto *table : {&Menus::menuProgTable(), &Menus::menuComboTable()}) {
+        QSet<QString> names;
+        for (const auto &item : *table) {
+            EXPECT_FALSE(names.contains(item.name)) << item.name;
+            names.insert(item.name);
+            if (isCommand(item, *table)) {
+                EXPECT_TRUE(ownItems.contains(item.name) || AppMenuHandlers::has(item.name)) << item.name;
+            }
+        }
+        QSet<QString> keys;
+        for (const auto &[name, key] : Menus::effectiveShortcuts(*table)) {
+            EXPECT_FALSE(keys.contains(key.toString())) << name.toStdString();
+            keys.insert(key.toString());
+        }
+    }
+    EXPECT_EQ(Menus::menuProgTable().size(), 74u);
+    EXPECT_EQ(Menus::shortcutFor("Cmd+Shift+Option+L"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_L));
+    EXPECT_EQ(Menus::shortcutFor("Cmd+'"), QKeySequence(Qt::CTRL | Qt::Key_Apostrophe));
+    EXPECT_TRUE(Menus::shortcutFor("").isEmpty());
+    EXPECT_TRUE(AppMenuHandlers::has(QStringLiteral("filesaveallrodevdata")));
+}
+
+TEST_F(BankBrowser, BarsCarryTheirItemsAndDispatchByName)
+{
+    // The second Ctrl+W of each bar stays without a shortcut.
+    EXPECT_EQ(Menus::findItem(window->MenuProg, "FileClose")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    EXPECT_TRUE(Menus::findItem(window->MenuProg, "ProgramWriteProgram")->shortcut().isEmpty());
+    EXPECT_EQ(Menus::findItem(window->MenuCombo, "ComboWriteCombo")->text(), QStringLiteral("Write Combo"));
+    EXPECT_EQ(Menus::findItem(window->MenuProg, "FileProgramPhantomBanks")->text(),
+              QStringLiteral("Rodev Bank Manager/Librarian"));
+    EXPECT_EQ(Menus::findItem(window->MenuProg, "ReceiveBankAllProgramBanks")->text(),
+              QStringLiteral("All Program Banks "));
+
+    // The window's own handlers first; names are compared without case.
+    window->chooseItem(QStringLiteral("programwriteprogram"));
+    ASSERT_NE(writesnd::current(), nullptr);
+    writesnd::current()->scl_Action();
+    QApplication::processEvents();
+    window->chooseItem(QStringLiteral("FileClose"));
+    EXPECT_FALSE(window->isVisible());
+    TMAIN::showWindow();
+
+    // Router codes reach their windows.
+    QStringList opened;
+    Access_Module::setWindowOpener(Access_Module::Window::M_REC,
+                                   [&] { opened << QStringLiteral("M_REC %1").arg(MIDI_Module::Receive_TYPE); });
+    window->chooseItem(QStringLiteral("ReceiveBankProgramBankC"));
+    Access_Module::setWindowOpener(Access_Module::Window::M_REC, {});
+    EXPECT_EQ(opened.size(), 1);
+
+    // Items whose windows are not there yet are disabled and do nothing.
+    EXPECT_FALSE(AppMenuHandlers::available(QStringLiteral("OptionsProgramGenetics")));
+    EXPECT_FALSE(AppMenuHandlers::available(QStringLiteral("meuCopyP")));
+    EXPECT_TRUE(AppMenuHandlers::available(QStringLiteral("meuMIDISet")));
+    QMenu *options = window->MenuProg->findChild<QMenu *>(QStringLiteral("OptionMenu"));
+    ASSERT_NE(options, nullptr);
+    Q_EMIT options->aboutToShow();
+    EXPECT_FALSE(Menus::findItem(window->MenuProg, "OptionsProgramGenetics")->isEnabled());
+    EXPECT_TRUE(Menus::findItem(window->MenuProg, "FileClose")->isEnabled());
+}
+
+TEST_F(BankBrowser, DebugOnFollowsTheFlag)
+{
+    Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
+    QAction *item = Menus::findItem(window->MenuCombo, "OptionsDebugOn");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(Menus::findItem(window->MenuProg, "OptionsDebugOn"), nullptr);
+    Declarations::DebugOn = false;
+    window->chooseItem(QStringLiteral("OptionsDebugOn"));
+    EXPECT_TRUE(Declarations::DebugOn);
+    EXPECT_TRUE(item->isChecked());
+    window->chooseItem(QStringLiteral("OptionsDebugOn"));
+    EXPECT_FALSE(Declarations::DebugOn);
+    EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
+{
+    Answer answer;
+    Views::registerView<MessageQuestionView>(&answer);
+    EVL_PROG[0][0]->SetName(name16("Mine"));
+    TRT_COMB[0][0]->SetName(name16("Mine too"));
+    Program_Module::PrgBankList(0, 0);
+
+    answer.button = 2; // No
+    AppMenuHandlers::run(QStringLiteral("LoadFactoryPresetsRodev"));
+    EXPECT_EQ(answer.asked.size(), 1);
+    EXPECT_EQ(EVL_PROG[0][0]->Name(), name16("Mine"));
+
+    answer.button = 1;
+    AppMenuHandlers::run(QStringLiteral("LoadFactoryPresetsRodev"));
+    Views::unregisterView<MessageQuestionView>(&answer);
+    EXPECT_NE(EVL_PROG[0][0]->Name(), name16("Mine"));
+    for (int b = 0; b < 4; ++b) {
+        for (int r : {0, 77, 127})
+            EXPECT_EQ(window->PRX->PrgGrd[static_cast<size_t>(b)]->item(r, 1)->text(),
+                      QString::fromLatin1(EVL_PROG[static_cast<size_t>(b)][static_cast<size_t>(r)]->Name()));
+    }
+    EXPECT_EQ(window->CRX->CmbGrd[0]->item(0, 1)->text(), QString::fromLatin1(TRT_COMB[0][0]->Name()));
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(BankBrowser, InitializeFromTheMenuChangesOnlyThatBankAndSendsNothing)
+{
+    const QString bankA = window->PRX->PrgGrd[0]->item(7, 1)->text();
+    const ProgramRef editBuffer = T4_PRGE[0];
+    window->chooseItem(QStringLiteral("InitializeProgramBankB"));
+    Rodev_program initial;
+    initial.INITIALIZE();
+    for (int r : {0, 64, 127})
+        EXPECT_EQ(window->PRX->PrgGrd[1]->item(r, 1)->text(), QString::fromLatin1(initial.Name()));
+    EXPECT_NE(EVL_PROG[1][0], EVL_PROG[1][1]);
+    EXPECT_EQ(window->PRX->PrgGrd[0]->item(7, 1)->text(), bankA);
+    EXPECT_EQ(T4_PRGE[0], editBuffer);
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(BankBrowser, PanelsFollowTheWindowHeight)
+{
+    const int bar = window->height() - window->client->height();
+    for (int h : {300, 64, 502}) {
+        window->resize(1000, h + bar);
+        QApplication::processEvents();
+        EXPECT_EQ(window->PRX->height(), window->client->height()) << h;
+        EXPECT_EQ(window->CRX->height(), window->client->height()) << h;
+        EXPECT_EQ(window->PRX->PrgGrd[3]->height(), qMax(0, window->client->height() - 70)) << h;
+        EXPECT_EQ(window->CRX->CmbGrd[0]->height(), qMax(0, window->client->height() - 70)) << h;
+    }
+    EXPECT_EQ(window->client->height(), 502);
+}
+
+TEST_F(BankBrowser, StatusLabelsShowParameterTraffic)
+{
+    MIDI_Module::Send_NRPN(117, 5);
+    EXPECT_EQ(window->StatP->Caption(), QStringLiteral("Send (117)  Chn: 1 Value: 5"));
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The synth simulator as a program of its own, for the whole-application
+// tests that drive the real executable.
+//
+//   synth_simulator serve DIR
+//     starts a private JACK dummy server and the simulator on it; writes
+//     DIR/server (the server's name, for JACK_DEFAULT_SERVER) and
+//     DIR/programs (the simulator's 4 x 128 programs, one hex line each, bank
+//     by bank); then keeps DIR/received (every message it received, one hex
+//     line each) and DIR/replies (the number of replies sent) up to date until
+//     DIR/stop appears.
+//
+//   synth_simulator check AUTOSAVE DIR BANK SLOT
+//     reads the autosave file as the editor does at start and exits 0 when
+//     that bank slot holds the simulator's program (from DIR/programs).
+
+#include "support/JackServer.h"
+#include "support/SynthSimulator.h"
+
+#include "core/Stores.h"
+#include "files/DataContainer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &text)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+}
+
+int serve(const QString &dir)
+{
+    TestJack::JackServer server;
+    QString why;
+    if (!server.start(&why)) {
+        std::fprintf(stderr, "no JACK server: %s\n", qPrintable(why));
+        return 2;
+    }
+    TestJack::SynthSimulator synth;
+    if (!synth.start()) {
+        std::fprintf(stderr, "the simulator did not start\n");
+        return 2;
+    }
+    QByteArray programs;
+    for (int b = 0; b < 4; ++b) {
+        for (int s = 0; s < 128; ++s)
+            programs += synth.program(b, s).toHex() + '\n';
+    }
+    if (!writeFile(dir + "/programs", programs) || !writeFile(dir + "/server", server.name().toUtf8() + '\n'))
+        return 2;
+
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QByteArray received;
+        for (const QByteArray &message : synth.received())
+            received += message.toHex(' ') + '\n';
+        writeFile(dir + "/received", received);
+        writeFile(dir + "/replies", QByteArray::number(synth.repliesSent()) + '\n');
+        if (QFile::exists(dir + "/stop"))
+            QCoreApplication::quit();
+    });
+    poll.start(100);
+    const int code = QCoreApplication::exec();
+    synth.stop();
+    server.stop();
+    return code;
+}
+
+int check(const QString &autosave, const QString &dir, int bank, int slot)
+{
+    if (bank < 0 || bank > 3 || slot < 0 || slot > 127)
+        return 2;
+    QFile programsFile(dir + "/programs");
+    QFile autosaveFile(autosave);
+    if (!programsFile.open(QIODevice::ReadOnly) || !autosaveFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s or the programs\n", qPrintable(autosave));
+        return 1;
+    }
+    const QList<QByteArray> lines = programsFile.readAll().split('\n');
+    const QByteArray expected = QByteArray::fromHex(lines.value(bank * 128 + slot));
+    Declaration_Module::initialize();
+    Program_Module::initialize();
+    Declarations::initialize();
+    const QStringList fromFactory = ZAD_FileL_Module::PreLoad_App(autosaveFile.readAll(), false);
+    if (!fromFactory.isEmpty()) {
+        std::fprintf(stderr, "the autosave file lacks banks: %s\n", qPrintable(fromFactory.join(", ")));
+        return 1;
+    }
+    const ProgramRef &program = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
+    if (!program || program->Data != expected) {
+        std::fprintf(stderr, "slot %d of bank %d does not hold the simulator's program\n", slot + 1, bank);
+        return 1;
+    }
+    std::printf("bank %d slot %d holds the simulator's program\n", bank, slot + 1);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == "serve")
+        return serve(args[2]);
+    if (args.size() == 6 && args[1] == "check")
+        return check(args[2], args[3], args[4].toInt(), args[5].toInt());
+    std::fprintf(stderr, "usage: synth_simulator serve DIR | check AUTOSAVE DIR BANK SLOT\n");
+    return 2;
+}
