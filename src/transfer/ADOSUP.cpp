@@ -96,6 +96,13 @@ void ADOSUP::PushButton1_Action()
     done(QDialog::Rejected);
 }
 
+void ADOSUP::done(int result)
+{
+    if (instance == this)
+        instance = nullptr;
+    QDialog::done(result);
+}
+
 void ADOSUP::closeEvent(QCloseEvent *event)
 {
     if (instance == this)

@@ -36,6 +36,8 @@ public:
     void PushBut_Action(int index);
     void PushButton1_Action();
 
+    void done(int result) override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -519,6 +519,14 @@ protected:
         auto cc = [&](int c, int v) { return QByteArray(1, status) + static_cast<char>(c) + static_cast<char>(v); };
         return {cc(99, number / 128), cc(98, number % 128), cc(6, value / 128), cc(38, value % 128)};
     }
+    // What was sent, without the global requests that go out whenever the
+    // window comes to the front again (after a message box, say).
+    QList<QByteArray> changesSent() const
+    {
+        QList<QByteArray> sent = toSynth();
+        sent.removeAll(hex("F0 01 26 0E F7"));
+        return sent;
+    }
     Glb *openWindow()
     {
         Glb *w = Glb::accessor();
@@ -610,7 +618,6 @@ TEST_F(GlobalSettingsWindow, EveryChangeIsSent)
 
     // Local Control goes off without a question.
     world->clearSent();
-    QStringList boxes;
     w->qSk[5]->click();
     EXPECT_FALSE(w->qSk[5]->isChecked());
     EXPECT_EQ(toSynth(), nrpn(389, 0));
@@ -630,19 +637,19 @@ TEST_F(GlobalSettingsWindow, SwitchingSysexOffAsksFirst)
     w->qSk[11]->click();
     EXPECT_EQ(texts, QStringList{warning});
     EXPECT_TRUE(w->qSk[11]->isChecked());
-    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_TRUE(changesSent().isEmpty());
 
     auto cancel = answerMessageBox(QMessageBox::Cancel, &texts);
     w->qSk[11]->click();
     EXPECT_EQ(texts.size(), 2);
     EXPECT_FALSE(w->qSk[11]->isChecked());
-    EXPECT_EQ(toSynth(), nrpn(395, 0));
+    EXPECT_EQ(changesSent(), nrpn(395, 0));
 
     // Switching it on again asks nothing.
     world->clearSent();
     w->qSk[11]->click();
     EXPECT_TRUE(w->qSk[11]->isChecked());
-    EXPECT_EQ(toSynth(), nrpn(395, 1));
+    EXPECT_EQ(changesSent(), nrpn(395, 1));
     EXPECT_EQ(texts.size(), 2);
 }
 
@@ -781,7 +788,7 @@ TEST_F(OsUpdateWindows, SentMessageByMessageThenTheWaitKeepsTheWindowsDisabled)
     EXPECT_TRUE(seen.closeRefusedInWait);
     EXPECT_TRUE(otherWindow.isEnabled());
     EXPECT_EQ(M_UP::current(), nullptr);
-    EXPECT_FALSE(ADOSUP::current() && ADOSUP::current()->isVisible());
+    EXPECT_EQ(ADOSUP::current(), nullptr);
 }
 
 TEST_F(OsUpdateWindows, CancelInTheSenderSendsNothingAndClosesBoth)
@@ -805,7 +812,7 @@ TEST_F(OsUpdateWindows, CancelInTheSenderSendsNothingAndClosesBoth)
     runEventsFor(700);
     EXPECT_TRUE(toSynth().isEmpty());
     EXPECT_EQ(M_UP::current(), nullptr);
-    EXPECT_FALSE(ADOSUP::current() && ADOSUP::current()->isVisible());
+    EXPECT_EQ(ADOSUP::current(), nullptr);
 }
 
 TEST_F(OsUpdateWindows, NothingLoadedSendsNothing)
