@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <utility>
+
 namespace {
 
 QPointer<Glb> instance;
