@@ -11,6 +11,26 @@ namespace Program_Module {
 
 namespace {
 
+struct RequestInFlight
+{
+    bool set = false;
+    int kind = 0;
+    int bank = 0;
+    int number = 0;
+};
+RequestInFlight inFlight;
+
+// True, and the request cleared, when the dump answers the request in flight.
+bool takeReply(int kind, int bank, int number)
+{
+    if (!inFlight.set || inFlight.kind != kind || inFlight.number != number)
+        return false;
+    if (kind == 5 && inFlight.bank != bank)
+        return false;
+    inFlight = {};
+    return true;
+}
+
 constexpr int ProgramPackedLength = 439;
 constexpr int ComboPackedLength = 1171;
 constexpr int LastSlot = Declaration_Module::BankSlots - 1;
@@ -102,6 +122,21 @@ void receiveComboInBulk(int number, const QByteArray &data)
 
 } // namespace
 
+void setRequestInFlight(int kind, int bank, int number)
+{
+    inFlight = {true, kind, bank, number};
+}
+
+void clearRequestInFlight()
+{
+    inFlight = {};
+}
+
+bool isRequestInFlight()
+{
+    return inFlight.set;
+}
+
 void Rec_Sound_Dump(const QByteArray &message)
 {
     using namespace Declaration_Module;
@@ -126,8 +161,8 @@ void Rec_Sound_Dump(const QByteArray &message)
         return;
 
     if (Receive_ON) {
-        // During a bulk transfer only addressed dumps are stored, by their address.
-        if (addressed)
+        // During a bulk transfer only the reply to the request in flight is stored, by its address.
+        if (addressed && takeReply(5, bank, number))
             receiveProgramInBulk(bank, number, data);
         return;
     }
@@ -167,7 +202,7 @@ void Rec_Combo_Dump(const QByteArray &message)
         return;
 
     if (Receive_ON) {
-        if (addressed)
+        if (addressed && takeReply(0x21, 0, number))
             receiveComboInBulk(number, data);
         return;
     }

@@ -16,4 +16,15 @@ void Rec_Sound_Dump(const QByteArray &message);
 // edit-buffer dump, the same way.
 void Rec_Combo_Dump(const QByteArray &message);
 
+// The one request of a bulk receive whose reply is awaited: kind 5 (program,
+// bank and number) or 0x21 (combo, number; the bank is not compared). The
+// Receive window notes each request as it sends it. While Receive_ON is set,
+// only the reply to this request is stored and moves the chain on; taking it
+// clears the request, so an echo, a late duplicate, an edit-buffer dump or
+// any other dump neither lands in a bank nor advances the receive. With no
+// request noted (a bulk transmit, a stopped receive) no dump is taken.
+void setRequestInFlight(int kind, int bank, int number);
+void clearRequestInFlight();
+bool isRequestInFlight();
+
 } // namespace Program_Module

@@ -1,5 +1,7 @@
 #include "Stores.h"
 
+#include "DumpReceivers.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -93,6 +95,7 @@ void initialize()
     Cur_CBn = 0;
     Cur_CPr = 0;
     Receive_ON = false;
+    clearRequestInFlight();
     E_FIX = false;
     SyncV = {};
 }

@@ -114,14 +114,14 @@ TEST_F(DumpReceivers, BulkReceiveStoresByAddressAndAsksForTheNext)
         {7, true, 0, 127, "Data Received", {}, 1},
         {9, true, 0, 0, "Receiving Combo  : 1", {{0x21, 0, 1}}, 0},
         {9, true, 0, 127, "Bank  Received", {}, 1},
-        // A program dump during a combo-bank receive is stored, and the chain does not move.
-        {9, false, 0, 5, nullptr, {}, 0},
     };
     Program_Module::Receive_ON = true;
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " bank " << c.bank << " number " << c.number);
         MIDI_Module::Receive_TYPE = c.type;
         receiveWindow = {};
+        // Each dump is the reply to the request in flight.
+        Program_Module::setRequestInFlight(c.combo ? 0x21 : 5, c.bank, c.number);
         const int seed = 900 + c.number;
         if (c.combo) {
             Rec_Combo_Dump(comboDump(seed, c.number));
@@ -137,6 +137,7 @@ TEST_F(DumpReceivers, BulkReceiveStoresByAddressAndAsksForTheNext)
         EXPECT_EQ(receiveWindow.closes, c.closes);
     }
     // The bulk path leaves the current selection and the edit buffers alone.
+    EXPECT_FALSE(Program_Module::isRequestInFlight());
     EXPECT_EQ(Program_Module::Cur_SBn, 0);
     EXPECT_TRUE(display.programs.empty());
     EXPECT_TRUE(display.combos.empty());
@@ -152,5 +153,69 @@ TEST_F(DumpReceivers, EditBufferDumpsDuringABulkTransferAreIgnored)
     Rec_Combo_Dump(ZZZZZ::Format_Rodev_Combo_Edit(*TestRecords::patternCombo(1)));
     EXPECT_EQ(T4_PRGE[0]->Data, part);
     EXPECT_TRUE(receiveWindow.progress.empty());
+    Program_Module::Receive_ON = false;
+}
+
+// During a bulk receive only the reply to the request in flight is taken: it
+// lands in its slot and moves the chain on, once. Everything else is dropped.
+TEST_F(DumpReceivers, OnlyTheReplyToTheRequestInFlightIsTaken)
+{
+    struct Case
+    {
+        const char *what;
+        int type;
+        bool combo;
+        int bank, number;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the reply", 3, false, 2, 10, true},
+        {"another number", 3, false, 2, 11, false},
+        {"another bank", 3, false, 1, 10, false},
+        {"a combo of that number", 3, true, 0, 10, false},
+        {"the combo reply", 9, true, 0, 10, true},
+        {"a program during a combo receive", 9, false, 0, 10, false},
+    };
+    Program_Module::Receive_ON = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MIDI_Module::Receive_TYPE = c.type;
+        Program_Module::setRequestInFlight(c.type == 9 ? 0x21 : 5, c.type == 9 ? 0 : 2, 10);
+        receiveWindow = {};
+        const QByteArray before = c.combo ? TRT_COMB[0][static_cast<size_t>(c.number)]->Data
+                                          : EVL_PROG[static_cast<size_t>(c.bank)][static_cast<size_t>(c.number)]->Data;
+        if (c.combo)
+            Rec_Combo_Dump(comboDump(777, c.number));
+        else
+            Rec_Sound_Dump(programDump(777, c.bank, c.number));
+        const QByteArray after = c.combo ? TRT_COMB[0][static_cast<size_t>(c.number)]->Data
+                                         : EVL_PROG[static_cast<size_t>(c.bank)][static_cast<size_t>(c.number)]->Data;
+        EXPECT_EQ(after != before, c.taken);
+        EXPECT_EQ(receiveWindow.requests.size(), c.taken ? 1u : 0u);
+        EXPECT_EQ(Program_Module::isRequestInFlight(), !c.taken);
+        if (!c.taken) {
+            EXPECT_TRUE(receiveWindow.progress.empty());
+            EXPECT_TRUE(receiveWindow.status.isEmpty());
+        }
+    }
+
+    // A late duplicate of a reply already taken, an edit-buffer dump, and any
+    // dump while nothing is awaited (a bulk transmit): nothing lands.
+    MIDI_Module::Receive_TYPE = 3;
+    Program_Module::setRequestInFlight(5, 2, 20);
+    Rec_Sound_Dump(programDump(1, 2, 20));
+    receiveWindow = {};
+    const QByteArray slot20 = EVL_PROG[2][20]->Data;
+    const QByteArray slot21 = EVL_PROG[2][21]->Data;
+    const QByteArray part = T4_PRGE[0]->Data;
+    Rec_Sound_Dump(programDump(2, 2, 20));
+    Rec_Sound_Dump(ZZZZZ::Format_Rodev_Program_Edit(*TestRecords::patternProgram(3)));
+    Rec_Sound_Dump(programDump(4, 2, 21));
+    EXPECT_EQ(EVL_PROG[2][20]->Data, slot20);
+    EXPECT_EQ(EVL_PROG[2][21]->Data, slot21);
+    EXPECT_EQ(T4_PRGE[0]->Data, part);
+    EXPECT_TRUE(receiveWindow.requests.empty());
+    EXPECT_TRUE(receiveWindow.progress.empty());
+    EXPECT_TRUE(display.programs.empty());
     Program_Module::Receive_ON = false;
 }

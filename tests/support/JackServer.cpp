@@ -78,7 +78,7 @@ bool JackServer::start(QString *why)
     // machine a late client is waited for, so no MIDI event is lost in an xrun.
     m_process->start(jackd, {QStringLiteral("-r"), QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("5000"),
                              QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
-                             QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("1024")});
+                             QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"), QString::number(m_periodFrames)});
     if (!m_process->waitForStarted(5000)) {
         *why = QStringLiteral("jackd did not start: ") + m_process->errorString();
         stop();

@@ -26,6 +26,10 @@ public:
     // Starts the server and waits until it answers (at most 10 s). On failure
     // `why` says what went wrong and nothing is left running.
     bool start(QString *why);
+    // Frames per period of the dummy driver (1024 unless set before start):
+    // MIDI moves once a period, so a short period makes a request and its
+    // reply come back sooner.
+    void setPeriodFrames(int frames) { m_periodFrames = frames; }
     void stop();
     QString name() const { return m_name; }
     // What the server printed.
@@ -38,6 +42,7 @@ private:
     QByteArray m_previousServer;
     bool m_hadPreviousServer = false;
     bool m_envSet = false;
+    int m_periodFrames = 1024;
 };
 
 } // namespace TestJack

@@ -204,7 +204,12 @@ void SynthSimulator::handleSysex(const QByteArray &m)
             answer = header(0x37) + pack(m_editCombo) + '\xF7';
             break;
         case 0x0E:
-            answer = header(0x0F) + QByteArray(50, '\0') + '\xF7';
+            answer = header(0x0F);
+            for (int value : m_globals) {
+                answer.append(static_cast<char>(value & 0x0F));
+                answer.append(static_cast<char>((value >> 4) & 0x0F));
+            }
+            answer.append('\xF7');
             break;
         case 0x30:
         case 0x31:
@@ -318,6 +323,12 @@ int SynthSimulator::mode() const
 {
     std::lock_guard lock(m_mutex);
     return m_mode;
+}
+
+void SynthSimulator::setGlobalValue(int k, int value)
+{
+    std::lock_guard lock(m_mutex);
+    m_globals[static_cast<size_t>(k)] = value;
 }
 
 QList<SynthSimulator::Nrpn> SynthSimulator::nrpns() const

@@ -62,6 +62,9 @@ public:
     QByteArray editCombo() const;
     int mode() const;
     QList<Nrpn> nrpns() const;
+    // The global parameters its global dump carries: value k (0-24) as two
+    // nibbles, low first; all 0 until set.
+    void setGlobalValue(int k, int value);
 
     // Everything received, in arrival order.
     QList<QByteArray> received() const;
@@ -103,6 +106,7 @@ private:
     int m_mode = 48;
     std::array<int, 16> m_nrpnMsb{}, m_nrpnLsb{}, m_valueMsb{};
     QList<Nrpn> m_nrpns;
+    std::array<int, 25> m_globals{};
     int m_replies = 0;
     bool m_silent = false;
     int m_delayMs = 0;

@@ -1,0 +1,121 @@
+#include "transfer/BulkTexts.h"
+
+#include "core/DumpMessages.h"
+#include "core/Rodev_program.h"
+#include "core/Stores.h"
+#include "core/ZAD_Zip.h"
+
+namespace BulkTexts {
+
+namespace {
+
+constexpr int AllData = 7;
+constexpr int ComboBank = 9;
+
+bool isProgramBank(int type)
+{
+    return type >= 1 && type <= Declaration_Module::ProgramBanks;
+}
+
+QString letter(int bank)
+{
+    return QString(QChar(u'A' + bank));
+}
+
+QString threeDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+int byteAt(const QByteArray &message, int i)
+{
+    return static_cast<unsigned char>(message[i]);
+}
+
+// The 16 name bytes of a dump's record, as stored.
+QString nameIn(const QByteArray &packed)
+{
+    const QByteArray data = ZAD_Zip::UnPackData(packed);
+    if (data.size() < Rodev_program::NameOffset + Rodev_program::NameLength)
+        return {};
+    return QString::fromLatin1(data.mid(Rodev_program::NameOffset, Rodev_program::NameLength));
+}
+
+} // namespace
+
+bool isTransferKind(int type)
+{
+    return isProgramBank(type) || type == AllData || type == ComboBank;
+}
+
+QString receiveHeading(int type)
+{
+    if (isProgramBank(type))
+        return QStringLiteral("Receive Program Bank");
+    if (type == AllData)
+        return QStringLiteral("Receive All Rodev Data");
+    if (type == ComboBank)
+        return QStringLiteral("Receive Combo Bank");
+    return {};
+}
+
+QString transmitHeading(int type)
+{
+    if (isProgramBank(type))
+        return QStringLiteral("Transmit Program Bank");
+    if (type == AllData)
+        return QStringLiteral("Transmit All Rodev Data");
+    if (type == ComboBank)
+        return QStringLiteral("Transmit Combo Bank");
+    return {};
+}
+
+std::optional<FirstRequest> firstRequest(int type)
+{
+    if (type == ComboBank)
+        return FirstRequest{0x21, 0, 0, 1, QStringLiteral("Requesting Combo Bank ")};
+    if (isProgramBank(type))
+        return FirstRequest{5, type - 1, 0, 2, QStringLiteral("Requesting Program Bank ") + letter(type - 1)};
+    if (type == AllData)
+        return FirstRequest{5, 0, 0, 1, QStringLiteral("Requesting All Program Banks ")};
+    return std::nullopt;
+}
+
+std::optional<TransmitItem> transmitItem(int type, const QByteArray &message)
+{
+    if (!isTransferKind(type))
+        return std::nullopt;
+    const int ProgramPacked = 439;
+    const int ComboPacked = 1171;
+    if (message.size() == ZZZZZ::ProgramDumpLength && byteAt(message, 3) == 0x02) {
+        const int bank = byteAt(message, 4);
+        const int slot = byteAt(message, 5);
+        if (bank >= Declaration_Module::ProgramBanks || slot >= Declaration_Module::BankSlots)
+            return std::nullopt;
+        const QString status = QStringLiteral("Transmiting Program: ") + letter(bank) + threeDigits(slot + 1)
+            + QLatin1Char(' ') + nameIn(message.mid(6, ProgramPacked));
+        return TransmitItem{status, false, bank, slot};
+    }
+    if (message.size() == ZZZZZ::ComboDumpLength && byteAt(message, 3) == 0x22) {
+        const int slot = byteAt(message, 4);
+        if (slot >= Declaration_Module::BankSlots)
+            return std::nullopt;
+        const QString head = type == AllData ? QStringLiteral("Transmiting Combo") : QStringLiteral("Transmiting Combo: ");
+        const QString status = head + threeDigits(slot + 1) + QLatin1Char(' ') + nameIn(message.mid(5, ComboPacked));
+        return TransmitItem{status, true, 0, slot};
+    }
+    return std::nullopt;
+}
+
+QString transmitEndText(int type)
+{
+    if (isProgramBank(type))
+        return QStringLiteral("Program Bank ") + letter(type - 1) + QStringLiteral(" Sent!");
+    if (type == ComboBank)
+        return QStringLiteral("Combo Bank  Sent!");
+    if (type == AllData)
+        return QStringLiteral("Program Banks A - D Sent!");
+    return {};
+}
+
+} // namespace BulkTexts

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the bulk Receive and Transmit windows show and ask for, by transfer
+// kind (MIDI_Module::Receive_TYPE: 1-4 program bank A-D, 7 all data, 9 the
+// combo bank).
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace BulkTexts {
+
+bool isTransferKind(int type);
+
+// The headings; empty for any other kind (the heading then stays).
+QString receiveHeading(int type);
+QString transmitHeading(int type);
+
+// The first request of a receive: the request (kind 5 or 0x21, bank,
+// number), how many times it goes out, and the status text that goes with it.
+struct FirstRequest
+{
+    int kind;
+    int bank;
+    int number;
+    int sends;
+    QString status;
+};
+std::optional<FirstRequest> firstRequest(int type);
+
+// The status line of a transmit while it sends `message`, one queued program
+// or combo dump, and the bank-list row it refreshes. The slot, bank letter and
+// name are those the message carries, so that a queue with gaps (a phantom
+// bank with empty slots) names what is really sent.
+struct TransmitItem
+{
+    QString status;
+    bool combo;
+    int bank;
+    int slot;
+};
+std::optional<TransmitItem> transmitItem(int type, const QByteArray &message);
+
+// The status line when every queued message has gone out.
+QString transmitEndText(int type);
+
+} // namespace BulkTexts

@@ -1,0 +1,239 @@
+#include "transfer/M_REC.h"
+
+#include "app/MessageQuestion.h"
+#include "core/DumpReceivers.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "midi/DumpRequests.h"
+#include "platform/SkinFonts.h"
+#include "transfer/BulkTexts.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QPointer<M_REC> instance;
+
+QLabel *makeLabel(QWidget *parent, QRect geometry, const QFont &font, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(QStringLiteral(":"), parent);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &caption, QRect geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setGeometry(geometry);
+    button->setFont(Skin::font(QStringLiteral("System"), 11));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QTimer *makeOneShot(QObject *parent, int ms)
+{
+    auto *timer = new QTimer(parent);
+    timer->setSingleShot(true);
+    timer->setInterval(ms);
+    // The pacing is the transfer's speed: fire on the millisecond.
+    timer->setTimerType(Qt::PreciseTimer);
+    return timer;
+}
+
+} // namespace
+
+M_REC *M_REC::accessor()
+{
+    if (!instance)
+        instance = new M_REC;
+    return instance;
+}
+
+M_REC *M_REC::current()
+{
+    return instance;
+}
+
+void M_REC::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+M_REC::M_REC()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::WindowMinimizeButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Receive"));
+    setFixedSize(423, 106);
+    setModal(true);
+
+    SType = makeLabel(this, QRect(8, 2, 405, 20), Skin::font(QStringLiteral("System"), 12, true), Qt::AlignHCenter);
+    PBar = new QProgressBar(this);
+    PBar->setGeometry(13, 28, 395, 20);
+    PBar->setRange(0, 128);
+    PBar->setValue(0);
+    PBar->setTextVisible(false);
+    Stat = makeLabel(this, QRect(16, 46, 390, 20), Skin::font(QStringLiteral("Helvetica"), 12), Qt::AlignLeft);
+    PushButton1 = makeButton(this, QStringLiteral("Close"), QRect(217, 75, 86, 20));
+    StartCom = makeButton(this, QStringLiteral("Start"), QRect(315, 75, 86, 20));
+    StartCom->setDefault(true);
+
+    Timer1 = makeOneShot(this, PacingMs);
+    TimerREC = makeOneShot(this, ReplyTimeoutMs);
+
+    connect(StartCom, &QPushButton::clicked, this, &M_REC::StartCom_Action);
+    connect(PushButton1, &QPushButton::clicked, this, &M_REC::PushButton1_Action);
+    connect(Timer1, &QTimer::timeout, this, &M_REC::Timer1_Action);
+    connect(TimerREC, &QTimer::timeout, this, &M_REC::TimerREC_Action);
+
+    Views::registerView<ReceiveWindowView>(this);
+}
+
+M_REC::~M_REC()
+{
+    Views::unregisterView<ReceiveWindowView>(this);
+}
+
+void M_REC::Fire_Req(int kind, int hi, int lo)
+{
+    FireReq = kind;
+    FireHH = hi;
+    FireLL = lo;
+    Timer1->start();
+    TimerREC->stop();
+}
+
+void M_REC::setProgress(int value)
+{
+    PBar->setValue(value);
+}
+
+void M_REC::setStatus(const QString &text)
+{
+    Stat->setText(text);
+}
+
+void M_REC::closeWindow()
+{
+    close();
+}
+
+void M_REC::Event_Activate()
+{
+    const QString heading = BulkTexts::receiveHeading(MIDI_Module::Receive_TYPE);
+    if (!heading.isEmpty())
+        SType->setText(heading);
+}
+
+void M_REC::StartCom_Action()
+{
+    Stat->setText(QStringLiteral("Check MIDI Communication"));
+    Program_Module::Receive_ON = true;
+    // A receive already running starts again from its first request, so that
+    // one request at a time is awaited.
+    Timer1->stop();
+    TimerREC->stop();
+    Program_Module::clearRequestInFlight();
+    const std::optional<BulkTexts::FirstRequest> first = BulkTexts::firstRequest(MIDI_Module::Receive_TYPE);
+    if (!first)
+        return;
+    PBar->setMaximum(128);
+    Stat->setText(first->status);
+    FireReq = first->kind;
+    FireHH = first->bank;
+    FireLL = first->number;
+    for (int i = 0; i < first->sends; ++i)
+        sendPending();
+}
+
+void M_REC::PushButton1_Action()
+{
+    close();
+}
+
+void M_REC::Timer1_Action()
+{
+    sendPending();
+}
+
+void M_REC::sendPending()
+{
+    TimerREC->start();
+    Program_Module::setRequestInFlight(FireReq, FireHH, FireLL);
+    ZAD_MIDI_Module::Dump_Reqest(FireReq, FireHH, FireLL);
+}
+
+void M_REC::TimerREC_Action()
+{
+    TimerREC->stop();
+    // A time-out while the question is open is answered by that question.
+    if (asking_)
+        return;
+    asking_ = true;
+    const QPointer<M_REC> self(this);
+    ZZZZZ::MqBOX(QStringLiteral("Data not received or received incomplete - request again?"));
+    if (!self || closed_)
+        return;
+    asking_ = false;
+    if (Declaration_Module::OKSelect == 1)
+        sendPending();
+    else
+        stopReceive();
+}
+
+void M_REC::stopReceive()
+{
+    Timer1->stop();
+    TimerREC->stop();
+    Program_Module::clearRequestInFlight();
+    Program_Module::Receive_ON = false;
+}
+
+void M_REC::Event_Close()
+{
+    closed_ = true;
+    stopReceive();
+    MIDI_Module::Receive_TYPE = 0;
+}
+
+void M_REC::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+    QDialog::changeEvent(event);
+}
+
+void M_REC::showEvent(QShowEvent *event)
+{
+    Event_Activate();
+    QDialog::showEvent(event);
+}
+
+void M_REC::closeEvent(QCloseEvent *event)
+{
+    if (!closed_)
+        Event_Close();
+    Views::unregisterView<ReceiveWindowView>(this);
+    if (instance == this)
+        instance = nullptr;
+    // Accepted as a plain window does; the dialog's own handling would reject() again.
+    QWidget::closeEvent(event);
+}
+
+void M_REC::reject()
+{
+    // Escape closes the window as its close box does.
+    close();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// The "Receive" window: fetches a program bank, the combo bank or all data
+// from the synth one dump at a time. It sends the first request itself; each
+// stored reply (the dump receivers) hands it the next one, which leaves after
+// a 10 ms pause, and a reply that does not come within 1200 ms asks whether
+// to request again. Whoever opens it sets MIDI_Module::Receive_TYPE first.
+
+#include "core/ReceiveWindowView.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+class M_REC : public QDialog, public ReceiveWindowView
+{
+    Q_OBJECT
+public:
+    // The window now open, or a new one (not yet shown).
+    static M_REC *accessor();
+    // The window now open, or null.
+    static M_REC *current();
+    // Shows the window in front.
+    void Show();
+
+    static constexpr int PacingMs = 10;
+    static constexpr int ReplyTimeoutMs = 1200;
+
+    // The pending request: Dump_Reqest kind (5 program, 0x21 combo), bank, number.
+    int FireReq = 0;
+    int FireHH = 0;
+    int FireLL = 0;
+
+    QLabel *SType = nullptr;
+    QProgressBar *PBar = nullptr;
+    QLabel *Stat = nullptr;
+    QPushButton *PushButton1 = nullptr;
+    QPushButton *StartCom = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *TimerREC = nullptr;
+
+    // ReceiveWindowView, driven by the dump receivers.
+    void Fire_Req(int kind, int hi, int lo) override;
+    void setProgress(int value) override;
+    void setStatus(const QString &text) override;
+    void closeWindow() override;
+
+    void Event_Activate();
+    void StartCom_Action();
+    void PushButton1_Action();
+    void Timer1_Action();
+    void TimerREC_Action();
+    void Event_Close();
+
+    ~M_REC() override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    M_REC();
+    // Notes the pending request as the one in flight, sends it and watches for its reply.
+    void sendPending();
+    // Ends the receive where it is: no timer runs, nothing is awaited, the
+    // bulk-transfer flag is off; the window stays open and Start works again.
+    void stopReceive();
+
+    bool asking_ = false;
+    bool closed_ = false;
+};

@@ -1,0 +1,210 @@
+#include "transfer/M_TRN.h"
+
+#include "core/BankLists.h"
+#include "core/Selection.h"
+#include "core/Stores.h"
+#include "core/ZAD_Format.h"
+#include "midi/MidiSenders.h"
+#include "platform/SkinFonts.h"
+#include "transfer/BulkTexts.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QPointer<M_TRN> instance;
+
+QLabel *makeLabel(QWidget *parent, QRect geometry, const QFont &font, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(QStringLiteral(":"), parent);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &caption, QRect geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setGeometry(geometry);
+    button->setFont(Skin::font(QStringLiteral("System"), 11));
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+M_TRN *M_TRN::accessor()
+{
+    if (!instance)
+        instance = new M_TRN;
+    return instance;
+}
+
+M_TRN *M_TRN::current()
+{
+    return instance;
+}
+
+void M_TRN::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+M_TRN::M_TRN()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Transmit"));
+    setFixedSize(425, 107);
+    setModal(true);
+
+    SType = makeLabel(this, QRect(15, 4, 395, 22), Skin::font(QStringLiteral("System"), 12, true), Qt::AlignHCenter);
+    PBar = new QProgressBar(this);
+    PBar->setGeometry(15, 32, 395, 20);
+    PBar->setRange(0, 128);
+    PBar->setValue(0);
+    PBar->setTextVisible(false);
+    Stat = makeLabel(this, QRect(15, 52, 395, 17), Skin::font(QStringLiteral("Helvetica"), 12), Qt::AlignLeft);
+    PushButton1 = makeButton(this, QStringLiteral("Close"), QRect(215, 79, 86, 20));
+    StartCom = makeButton(this, QStringLiteral("Start"), QRect(315, 79, 86, 20));
+    StartCom->setDefault(true);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(TickMs);
+    // One message per tick is the transfer's speed: tick on the millisecond.
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer2 = new QTimer(this);
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(ClosingStepMs);
+
+    connect(StartCom, &QPushButton::clicked, this, &M_TRN::StartCom_Action);
+    connect(PushButton1, &QPushButton::clicked, this, &M_TRN::PushButton1_Action);
+    connect(Timer1, &QTimer::timeout, this, &M_TRN::Timer1_Action);
+    connect(Timer2, &QTimer::timeout, this, &M_TRN::Timer2_Action);
+}
+
+void M_TRN::Event_Activate()
+{
+    const QString heading = BulkTexts::transmitHeading(MIDI_Module::Receive_TYPE);
+    if (!heading.isEmpty())
+        SType->setText(heading);
+}
+
+void M_TRN::StartCom_Action()
+{
+    StartCom_Click();
+}
+
+void M_TRN::StartCom_Click()
+{
+    // A closing step still pending from the end of the last transmit would
+    // close the window in the middle of this one.
+    Timer2->stop();
+    Program_Module::Receive_ON = true;
+    TRNINcR = 1;
+    Stat->setText(QStringLiteral("Check MIDI Communication"));
+    PBar->setMaximum(static_cast<int>(ZAD_Format::Q_BANK_Q.size()) + 1);
+    PBar->setValue(0);
+    Timer1->start();
+    StartCom->setEnabled(false);
+}
+
+void M_TRN::Timer1_Action()
+{
+    Fire_Sysex();
+}
+
+void M_TRN::Fire_Sysex()
+{
+    const int type = MIDI_Module::Receive_TYPE;
+    if (!BulkTexts::isTransferKind(type))
+        return;
+    const auto &queue = ZAD_Format::Q_BANK_Q;
+    if (TRNINcR >= 1 && TRNINcR <= queue.size()) {
+        const QByteArray item = queue[TRNINcR - 1];
+        const int p = PBar->value();
+        if (const std::optional<BulkTexts::TransmitItem> shown = BulkTexts::transmitItem(type, item)) {
+            Stat->setText(shown->status);
+            if (shown->combo)
+                Program_Module::CmbBankList(shown->bank, shown->slot);
+            else
+                Program_Module::PrgBankList(shown->bank, shown->slot);
+        }
+        MIDI_Module::Send_sysex(true, item);
+        PBar->setValue(p + 1);
+        ++TRNINcR;
+        if (!Program_Module::Receive_ON) {
+            Timer1->stop();
+            StartCom->setEnabled(true);
+        }
+        return;
+    }
+    Timer1->stop();
+    StartCom->setEnabled(true);
+    Stat->setText(BulkTexts::transmitEndText(type));
+    PBar->setValue(0);
+    Timer2->start();
+}
+
+void M_TRN::Timer2_Action()
+{
+    using namespace Program_Module;
+    if (Rodev_Mode == ModeProgram)
+        SelectPrg(Cur_SBn, Cur_SPr);
+    else if (Rodev_Mode == ModeCombo)
+        SelectCmb(Cur_CBn, Cur_CPr);
+    close();
+}
+
+void M_TRN::PushButton1_Action()
+{
+    close();
+}
+
+void M_TRN::Event_Close()
+{
+    closed_ = true;
+    Timer1->stop();
+    Timer2->stop();
+    Program_Module::Receive_ON = false;
+    MIDI_Module::Receive_TYPE = 0;
+}
+
+void M_TRN::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activate();
+    QDialog::changeEvent(event);
+}
+
+void M_TRN::showEvent(QShowEvent *event)
+{
+    Event_Activate();
+    QDialog::showEvent(event);
+}
+
+void M_TRN::closeEvent(QCloseEvent *event)
+{
+    if (!closed_)
+        Event_Close();
+    if (instance == this)
+        instance = nullptr;
+    // Accepted as a plain window does; the dialog's own handling would reject() again.
+    QWidget::closeEvent(event);
+}
+
+void M_TRN::reject()
+{
+    // Escape closes the window as its close box does.
+    close();
+}

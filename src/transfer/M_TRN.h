@@ -1,0 +1,59 @@
+#pragma once
+
+// The "Transmit" window: sends the prepared queue ZAD_Format::Q_BANK_Q to the
+// synth, one message per tick of a repeating 50 ms timer, with progress; at
+// the end it shows the end text, selects the current sound on the synth again
+// 100 ms later and closes. Whoever opens it fills the queue and sets
+// MIDI_Module::Receive_TYPE first.
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+class M_TRN : public QDialog
+{
+    Q_OBJECT
+public:
+    // The window now open, or a new one (not yet shown).
+    static M_TRN *accessor();
+    // The window now open, or null.
+    static M_TRN *current();
+    // Shows the window in front.
+    void Show();
+
+    static constexpr int TickMs = 50;
+    static constexpr int ClosingStepMs = 100;
+
+    // The number (from 1) of the next queue item to send.
+    int TRNINcR = 0;
+
+    QLabel *SType = nullptr;
+    QProgressBar *PBar = nullptr;
+    QLabel *Stat = nullptr;
+    QPushButton *PushButton1 = nullptr;
+    QPushButton *StartCom = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+
+    void Event_Activate();
+    void StartCom_Action();
+    void StartCom_Click();
+    void Fire_Sysex();
+    void Timer1_Action();
+    void Timer2_Action();
+    void PushButton1_Action();
+    void Event_Close();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    M_TRN();
+    bool closed_ = false;
+};

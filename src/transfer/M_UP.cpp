@@ -1,0 +1,216 @@
+#include "transfer/M_UP.h"
+
+#include "files/FileDialogs.h"
+#include "midi/DeviceInquiry.h"
+#include "midi/MidiSenders.h"
+#include "platform/SkinFonts.h"
+#include "transfer/OsUpdate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <utility>
+
+namespace {
+
+QPointer<M_UP> instance;
+
+// A monotonic clock in whole seconds: the wait counts whole seconds, as a
+// tick counter divided by 60 with the fraction dropped does.
+qint64 wholeSecondsNow()
+{
+    using namespace std::chrono;
+    return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QTimer *makeOneShot(QObject *parent, int ms)
+{
+    auto *timer = new QTimer(parent);
+    timer->setSingleShot(true);
+    timer->setInterval(ms);
+    return timer;
+}
+
+} // namespace
+
+void M_UP::run()
+{
+    const QPointer<M_UP> window(new M_UP);
+    if (window->Event_Open())
+        window->exec();
+    delete window.data();
+}
+
+M_UP *M_UP::current()
+{
+    return instance;
+}
+
+M_UP::M_UP()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::WindowMinimizeButtonHint)
+{
+    instance = this;
+    setWindowTitle(QStringLiteral("Rodev '08 OS Update"));
+    setFixedSize(481, 182);
+    setModal(true);
+
+    Stat = new QLabel(QStringLiteral("-"), this);
+    Stat->setGeometry(31, 14, 430, 15);
+    Stat->setFont(Skin::font(QStringLiteral("System"), 12));
+    Stat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Stat->setTextFormat(Qt::PlainText);
+    PushButton1 = new QPushButton(QStringLiteral("Cancel"), this);
+    PushButton1->setGeometry(277, 38, 75, 24);
+    PushButton1->setFont(Skin::font(QStringLiteral("System"), 12));
+    PushButton1->setAutoDefault(false);
+    StartCom = new QPushButton(QStringLiteral("Start"), this);
+    StartCom->setGeometry(364, 38, 75, 24);
+    StartCom->setFont(Skin::font(QStringLiteral("System"), 12));
+    StartCom->setAutoDefault(false);
+    StartCom->setDefault(true);
+    // The messages sent so far.
+    PBar = new QProgressBar(this);
+    PBar->setGeometry(31, 80, 430, 20);
+    PBar->setRange(0, 1);
+    PBar->setValue(0);
+    PBar->setTextVisible(false);
+
+    Timer1 = makeOneShot(this, StartDelayMs);
+    TimerE = makeOneShot(this, SettleMs);
+    SendTimer = new QTimer(this);
+    SendTimer->setInterval(0);
+    WaitTimer = makeOneShot(this, 0);
+
+    connect(StartCom, &QPushButton::clicked, this, &M_UP::StartCom_Action);
+    connect(PushButton1, &QPushButton::clicked, this, &M_UP::PushButton1_Action);
+    connect(Timer1, &QTimer::timeout, this, &M_UP::Timer1_Action);
+    connect(TimerE, &QTimer::timeout, this, &M_UP::TimerE_Action);
+    connect(SendTimer, &QTimer::timeout, this, &M_UP::sendNext);
+    connect(WaitTimer, &QTimer::timeout, this, &M_UP::waitEnded);
+}
+
+M_UP::~M_UP()
+{
+    setOtherWindowsEnabled(true);
+    if (instance == this)
+        instance = nullptr;
+}
+
+bool M_UP::Event_Open()
+{
+    if (MIDI_Module::SYSEXSTR.isEmpty()) {
+        FileDialogCalls::showMessage(QStringLiteral("Nothing loaded..."));
+        return false;
+    }
+    Stat->setText(QStringLiteral("-"));
+    return true;
+}
+
+void M_UP::StartCom_Action()
+{
+    StartCom->setEnabled(false);
+    PushButton1->hide();
+    Stat->setText(QStringLiteral("Transmitting OS... DO NOT TURN OFF POWER! "));
+    Timer1->start();
+}
+
+void M_UP::PushButton1_Action()
+{
+    close();
+}
+
+void M_UP::Timer1_Action()
+{
+    SendOS();
+}
+
+void M_UP::SendOS()
+{
+    startSecond_ = wholeSecondsNow();
+    messages_ = MIDI_Module::splitOsUpdate(MIDI_Module::SYSEXSTR);
+    if (messages_.isEmpty()) {
+        FileDialogCalls::showMessage(MIDI_Module::osUpdateRefusalText());
+        close();
+        return;
+    }
+    next_ = 0;
+    PBar->setRange(0, static_cast<int>(messages_.size()));
+    PBar->setValue(0);
+    busy_ = true;
+    setOtherWindowsEnabled(false);
+    SendTimer->start();
+}
+
+void M_UP::sendNext()
+{
+    if (next_ < messages_.size()) {
+        MIDI_Module::Send_sysex_OS(true, messages_[next_]);
+        ++next_;
+        PBar->setValue(next_);
+    }
+    if (next_ < messages_.size())
+        return;
+    SendTimer->stop();
+    const qint64 elapsed = wholeSecondsNow() - startSecond_;
+    const int delay = MIDI_Module::osUpdateDelaySeconds(MIDI_Module::SYSEXSTR.size(), elapsed);
+    if (delay > 0) {
+        WaitTimer->start(delay * 1000);
+        return;
+    }
+    waitEnded();
+}
+
+void M_UP::waitEnded()
+{
+    busy_ = false;
+    setOtherWindowsEnabled(true);
+    TimerE->start();
+}
+
+void M_UP::TimerE_Action()
+{
+    MIDI_Module::Poll();
+    close();
+}
+
+void M_UP::setOtherWindowsEnabled(bool enabled)
+{
+    if (!enabled) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window != this && window->isVisible() && window->isEnabled()) {
+                window->setEnabled(false);
+                disabled_.append(window);
+            }
+        }
+        return;
+    }
+    for (const QPointer<QWidget> &window : std::as_const(disabled_)) {
+        if (window)
+            window->setEnabled(true);
+    }
+    disabled_.clear();
+}
+
+void M_UP::closeEvent(QCloseEvent *event)
+{
+    // The send and the wait after it run to their end.
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    Timer1->stop();
+    TimerE->stop();
+    QDialog::closeEvent(event);
+}
+
+void M_UP::reject()
+{
+    if (!busy_)
+        QDialog::reject();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The "Rodev '08 OS Update" sender: on Start it sends MIDI_Module::SYSEXSTR
+// to the synth message by message with a progress bar, then waits
+// 0.000352 s a byte (the send time included, whole seconds) with the
+// program's other windows disabled, settles for 2 s, sends a device inquiry
+// and closes.
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+class M_UP : public QDialog
+{
+    Q_OBJECT
+public:
+    // A new sender, shown modally until it closes; with nothing loaded it
+    // says "Nothing loaded..." and sends nothing.
+    static void run();
+    // The window now open, or null.
+    static M_UP *current();
+
+    static constexpr int StartDelayMs = 500;
+    static constexpr int SettleMs = 2000;
+
+    QLabel *Stat = nullptr;
+    QPushButton *PushButton1 = nullptr; // "Cancel"
+    QPushButton *StartCom = nullptr;
+    QProgressBar *PBar = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *TimerE = nullptr;
+    // One message per turn of the event loop, so that the progress shows.
+    QTimer *SendTimer = nullptr;
+    // The wait after the send.
+    QTimer *WaitTimer = nullptr;
+
+    // False (and a message shown) when there is nothing to send.
+    bool Event_Open();
+    void StartCom_Action();
+    void PushButton1_Action();
+    void Timer1_Action();
+    void SendOS();
+    void TimerE_Action();
+
+    // True from the first message sent until the wait has ended.
+    bool busy() const { return busy_; }
+
+    ~M_UP() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    M_UP();
+    void sendNext();
+    void waitEnded();
+    void setOtherWindowsEnabled(bool enabled);
+
+    QList<QByteArray> messages_;
+    int next_ = 0;
+    qint64 startSecond_ = 0;
+    bool busy_ = false;
+    QList<QPointer<QWidget>> disabled_;
+};

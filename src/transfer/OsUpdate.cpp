@@ -1,0 +1,60 @@
+#include "transfer/OsUpdate.h"
+
+namespace MIDI_Module {
+
+QByteArray SYSEXSTR;
+
+namespace {
+
+int byteAt(const QByteArray &data, qsizetype i)
+{
+    return static_cast<unsigned char>(data[i]);
+}
+
+// F0 01 26, a command, F7: the shortest message of the synth's.
+constexpr qsizetype ShortestMessage = 5;
+
+} // namespace
+
+QList<QByteArray> splitOsUpdate(const QByteArray &data)
+{
+    QList<QByteArray> messages;
+    qsizetype i = 0;
+    while (i < data.size()) {
+        if (byteAt(data, i) != 0xF0)
+            return {};
+        qsizetype end = i + 1;
+        while (end < data.size() && byteAt(data, end) < 0x80)
+            ++end;
+        if (end >= data.size() || byteAt(data, end) != 0xF7)
+            return {};
+        const QByteArray message = data.mid(i, end - i + 1);
+        if (message.size() < ShortestMessage || byteAt(message, 1) != 0x01 || byteAt(message, 2) != 0x26)
+            return {};
+        messages.append(message);
+        i = end + 1;
+    }
+    return messages;
+}
+
+QString osUpdateRefusalText()
+{
+    return QStringLiteral("This file is not a Rodev OS update: it must hold nothing but complete Rodev system "
+                          "exclusive messages. Nothing was sent.");
+}
+
+int osUpdateWaitSeconds(qint64 length)
+{
+    if (length <= 0)
+        return 0;
+    // 0.000352 s a byte, counted exactly.
+    return static_cast<int>(length * 352 / 1000000);
+}
+
+int osUpdateDelaySeconds(qint64 length, qint64 elapsedSeconds)
+{
+    const qint64 wait = osUpdateWaitSeconds(length);
+    return elapsedSeconds < wait ? static_cast<int>(wait - elapsedSeconds) : 0;
+}
+
+} // namespace MIDI_Module

@@ -1,0 +1,462 @@
+// Bulk transfers and the global settings through the real port layer (RtMidi
+// on JACK) against the synth simulator, over a JACK server with the dummy
+// driver that each test starts and stops. The full receive and transmit print
+// how close they come to their pacing floor.
+#include "app/MessageQuestion.h"
+#include "core/Stores.h"
+#include "core/ZAD_Format.h"
+#include "midi/MidiSettingsFile.h"
+#include "midi/PortLayer.h"
+#include "support/JackServer.h"
+#include "support/MidiViewFakes.h"
+#include "support/SynthSimulator.h"
+#include "transfer/Glb.h"
+#include "transfer/GlobalParameters.h"
+#include "transfer/M_REC.h"
+#include "transfer/M_TRN.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+using namespace Declaration_Module;
+using TestJack::SynthSimulator;
+using TestMidi::hex;
+using TestSupport::waitUntil;
+
+namespace {
+
+constexpr int Patience = 5000;        // ms: the most a single exchange may take
+constexpr int WholeTransfer = 120000; // ms: the most a whole bulk transfer may take
+// Frames per period of the test server: MIDI moves once a period (5.3 ms).
+constexpr int PeriodFrames = 256;
+
+// The MIDI monitor: every sysex sent and received, with the time it was
+// handed over and, while the Transmit window sends, its bar's value then.
+struct TimedMonitor : MidiMonitorView
+{
+    struct Line
+    {
+        qint64 atNs;
+        bool sent;
+        QByteArray message;
+        int bar;
+    };
+    QElapsedTimer clock;
+    QList<Line> lines;
+    TimedMonitor() { clock.start(); }
+    void PrintXR(const QByteArray &m) override { lines.append({clock.nsecsElapsed(), false, m, -1}); }
+    void PrintXS(const QByteArray &m) override
+    {
+        const M_TRN *transmit = M_TRN::current();
+        lines.append({clock.nsecsElapsed(), true, m, transmit ? transmit->PBar->value() : -1});
+    }
+};
+
+// Stands between the dump receivers and the Receive window and notes every
+// status text and request it is given.
+struct ReceiveRecorder : ReceiveWindowView
+{
+    QPointer<M_REC> window;
+    QStringList status;
+    int requests = 0;
+    void Fire_Req(int kind, int hi, int lo) override
+    {
+        ++requests;
+        if (window)
+            window->Fire_Req(kind, hi, lo);
+    }
+    void setProgress(int value) override
+    {
+        if (window)
+            window->setProgress(value);
+    }
+    void setStatus(const QString &text) override
+    {
+        status.append(text);
+        if (window)
+            window->setStatus(text);
+    }
+    void closeWindow() override
+    {
+        if (window)
+            window->closeWindow();
+    }
+};
+
+struct AnsweringQuestion : MessageQuestionView
+{
+    QStringList texts;
+    std::function<int()> answer = [] { return 0; };
+    void showQuestion(const QString &text) override
+    {
+        texts.append(text);
+        Declaration_Module::OKSelect = answer();
+    }
+};
+
+QByteArray asSent(const QByteArray &data)
+{
+    return data.left(384) + QByteArray(16, '\0');
+}
+
+QByteArray request(int bank, int program)
+{
+    return hex("F0 01 26 05") + static_cast<char>(bank) + static_cast<char>(program) + hex("F7");
+}
+
+QByteArray comboRequest(int combo)
+{
+    return hex("F0 01 26 21") + static_cast<char>(combo) + hex("F7");
+}
+
+} // namespace
+
+class TransferEndToEnd : public ::testing::Test
+{
+protected:
+    TestSupport::ScopedConfigHome configHome;
+    TestJack::JackServer server;
+    SynthSimulator synth;
+    TimedMonitor monitor;
+    ReceiveRecorder recorder;
+    AnsweringQuestion question;
+    std::optional<TestMidi::Registration<MidiMonitorView>> r1;
+    std::optional<TestMidi::Registration<MessageQuestionView>> r2;
+
+    void SetUp() override
+    {
+        server.setPeriodFrames(PeriodFrames);
+        QString why;
+        ASSERT_TRUE(server.start(&why)) << why.toStdString();
+        qputenv("RODEV_MIDI_API", "jack");
+        TestRecords::resetStores();
+        TestRecords::fillBanks();
+        MIDI_Module::initialize();
+        Key_Piano_Module::initializeNoteState();
+        PGlobals_Module::initialize();
+        MIDI_OSX_Module::setBackendFactory({});
+        r1.emplace(&monitor);
+        r2.emplace(&question);
+        ASSERT_TRUE(synth.start());
+        openPorts();
+        Declarations::DebugOn = true;
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Views::unregisterView<ReceiveWindowView>(&recorder);
+        Views::unregisterView<GlobalDumpHandler>(Views::registered<GlobalDumpHandler>());
+        MIDI_OSX_Module::releaseBackend();
+        synth.stop();
+        if (HasFailure())
+            std::cerr << "JACK server log:\n" << server.log().toStdString() << std::endl;
+        server.stop();
+        qunsetenv("RODEV_MIDI_API");
+        MIDI_Module::initialize();
+        PGlobals_Module::initialize();
+        Declarations::GONOT = false;
+        Declarations::DebugOn = false;
+    }
+
+    void openPorts()
+    {
+        MIDI_Module::MIDI_IN_STRING = SynthSimulator::sourceName();
+        MIDI_Module::MIDI_OUT_STRING = SynthSimulator::destinationName();
+        ASSERT_TRUE(MIDI_Module::ReadWriteMIDI(QStringLiteral("W")));
+        MIDI_Module::initialize();
+        MIDI_OSX_Module::Initialize_MIDI_OSX();
+        ASSERT_GE(MIDI_Module::MIDI_IN_NUMBER, 0);
+        ASSERT_GE(MIDI_Module::MIDI_OUT_NUMBER, 0);
+    }
+
+    // Opens the Receive window for the kind, with the recorder in front of it, and presses Start.
+    M_REC *startReceive(int type)
+    {
+        MIDI_Module::Receive_TYPE = type;
+        M_REC *w = M_REC::accessor();
+        w->Show();
+        recorder.window = w;
+        Views::registerView<ReceiveWindowView>(&recorder);
+        w->StartCom->click();
+        return w;
+    }
+
+    QList<QByteArray> requestsSeenBySynth() const
+    {
+        QList<QByteArray> requests;
+        for (const QByteArray &m : synth.received())
+            if (m.startsWith(hex("F0 01 26 05")) || m.startsWith(hex("F0 01 26 21")))
+                requests.append(m);
+        return requests;
+    }
+
+    // Measured time of a receive against N x (10 ms + the mean time from a
+    // request leaving to its reply coming in).
+    void printReceiveSpeed(const char *what) const
+    {
+        qint64 first = -1, last = -1, replySum = 0, pending = -1;
+        int requests = 0, replies = 0;
+        for (const TimedMonitor::Line &line : monitor.lines) {
+            const bool isRequest = line.sent && (line.message.size() == 6 || line.message.size() == 7);
+            const bool isReply = !line.sent && line.message.size() > 400;
+            if (isRequest) {
+                if (first < 0)
+                    first = line.atNs;
+                pending = line.atNs;
+                ++requests;
+            } else if (isReply && pending >= 0) {
+                replySum += line.atNs - pending;
+                ++replies;
+                pending = -1;
+                last = line.atNs;
+            }
+        }
+        if (requests == 0 || last < 0)
+            return;
+        const double meanReplyMs = replySum / 1e6 / replies;
+        const double measuredS = (last - first) / 1e9;
+        const double floorS = requests * (M_REC::PacingMs + meanReplyMs) / 1e3;
+        std::cout << "[ SPEED    ] " << what << ": " << requests << " requests in " << measuredS
+                  << " s; mean reply " << meanReplyMs << " ms; pacing floor " << floorS << " s; ratio "
+                  << measuredS / floorS << std::endl;
+    }
+
+    void printTransmitSpeed(const char *what, qint64 startNs) const
+    {
+        qint64 last = -1;
+        int messages = 0;
+        for (const TimedMonitor::Line &line : monitor.lines) {
+            if (line.sent && line.message.size() > 400) {
+                last = line.atNs;
+                ++messages;
+            }
+        }
+        if (messages == 0)
+            return;
+        const double measuredS = (last - startNs) / 1e9;
+        const double floorS = messages * M_TRN::TickMs / 1e3;
+        std::cout << "[ SPEED    ] " << what << ": " << messages << " messages in " << measuredS
+                  << " s; pacing floor " << floorS << " s; ratio " << measuredS / floorS << std::endl;
+    }
+};
+
+TEST_F(TransferEndToEnd, ReceivesProgramBankC)
+{
+    const auto before = EVL_PROG;
+    std::array<QByteArray, 128> bankB;
+    for (int s = 0; s < 128; ++s)
+        bankB[static_cast<size_t>(s)] = EVL_PROG[1][static_cast<size_t>(s)]->Data;
+
+    M_REC *w = startReceive(3);
+    EXPECT_EQ(w->SType->text(), "Receive Program Bank");
+    EXPECT_EQ(w->Stat->text(), "Requesting Program Bank C");
+    ASSERT_TRUE(waitUntil([] { return M_REC::current() == nullptr; }, WholeTransfer));
+
+    for (int s = 0; s < 128; ++s)
+        ASSERT_EQ(EVL_PROG[2][static_cast<size_t>(s)]->Data, synth.program(2, s)) << s;
+    for (int s = 0; s < 128; ++s)
+        ASSERT_EQ(EVL_PROG[1][static_cast<size_t>(s)]->Data, bankB[static_cast<size_t>(s)]) << s;
+    EXPECT_EQ(recorder.status.first(), "Receiving Programs C : 1");
+    EXPECT_EQ(recorder.status[126], "Receiving Programs C : 127");
+    EXPECT_EQ(recorder.status.last(), "Bank C Received");
+    EXPECT_EQ(recorder.status.size(), 128);
+
+    // Program 0 twice, then 1-127 once each, in order; the second answer to
+    // program 0 moved nothing on.
+    const QList<QByteArray> requests = requestsSeenBySynth();
+    ASSERT_EQ(requests.size(), 129);
+    EXPECT_EQ(requests[0], request(2, 0));
+    EXPECT_EQ(requests[1], request(2, 0));
+    for (int n = 1; n < 128; ++n)
+        ASSERT_EQ(requests[n + 1], request(2, n));
+    EXPECT_EQ(requests.last(), request(2, 127));
+    EXPECT_EQ(recorder.requests, 127);
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+    EXPECT_TRUE(question.texts.isEmpty());
+    printReceiveSpeed("receive program bank C");
+}
+
+TEST_F(TransferEndToEnd, ReceivesAllData)
+{
+    M_REC *w = startReceive(7);
+    EXPECT_EQ(w->SType->text(), "Receive All Rodev Data");
+    ASSERT_TRUE(waitUntil([] { return M_REC::current() == nullptr; }, WholeTransfer));
+
+    for (int b = 0; b < 4; ++b)
+        for (int s = 0; s < 128; ++s)
+            ASSERT_EQ(EVL_PROG[static_cast<size_t>(b)][static_cast<size_t>(s)]->Data, synth.program(b, s)) << b << " " << s;
+    for (int s = 0; s < 128; ++s)
+        ASSERT_EQ(TRT_COMB[0][static_cast<size_t>(s)]->Data, synth.combo(s)) << s;
+
+    // The texts where one bank ends and the next begins.
+    ASSERT_EQ(recorder.status.size(), 640);
+    EXPECT_EQ(recorder.status[126], "Receiving Programs A : 127");
+    EXPECT_EQ(recorder.status[127], "Receiving Bank A Program: 128");
+    EXPECT_EQ(recorder.status[128], "Receiving Programs B : 1");
+    EXPECT_EQ(recorder.status[255], "Receiving Bank B Program: 128");
+    EXPECT_EQ(recorder.status[383], "Receiving Bank C Program: 128");
+    EXPECT_EQ(recorder.status[511], "Receiving Combo  : 1");
+    EXPECT_EQ(recorder.status[512], "Receiving Combo  : 1");
+    EXPECT_EQ(recorder.status[638], "Receiving Combo  : 127");
+    EXPECT_EQ(recorder.status.last(), "Data Received");
+
+    // One request per item, the last of each kind for slot 127.
+    const QList<QByteArray> requests = requestsSeenBySynth();
+    ASSERT_EQ(requests.size(), 640);
+    EXPECT_EQ(requests[0], request(0, 0));
+    EXPECT_EQ(requests[128], request(1, 0));
+    EXPECT_EQ(requests[511], request(3, 127));
+    EXPECT_EQ(requests[512], comboRequest(0));
+    EXPECT_EQ(requests.last(), comboRequest(127));
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    printReceiveSpeed("receive all data");
+}
+
+TEST_F(TransferEndToEnd, ASilentSynthIsAskedAgainAndTheTransferCompletes)
+{
+    synth.setSilent(true);
+    int requestsWhenAsked = -1;
+    question.answer = [&] {
+        requestsWhenAsked = static_cast<int>(requestsSeenBySynth().size());
+        synth.setSilent(false);
+        return 1;
+    };
+    startReceive(9);
+    ASSERT_TRUE(waitUntil([&] { return !question.texts.isEmpty(); }, Patience));
+    EXPECT_EQ(question.texts, QStringList{"Data not received or received incomplete - request again?"});
+    EXPECT_EQ(requestsWhenAsked, 1);
+    ASSERT_TRUE(waitUntil([] { return M_REC::current() == nullptr; }, WholeTransfer));
+
+    for (int s = 0; s < 128; ++s)
+        ASSERT_EQ(TRT_COMB[0][static_cast<size_t>(s)]->Data, synth.combo(s)) << s;
+    const QList<QByteArray> requests = requestsSeenBySynth();
+    ASSERT_EQ(requests.size(), 129);
+    // OK sent the same request again.
+    EXPECT_EQ(requests[0], comboRequest(0));
+    EXPECT_EQ(requests[1], comboRequest(0));
+    EXPECT_EQ(requests.last(), comboRequest(127));
+    EXPECT_EQ(recorder.status.last(), "Bank  Received");
+    EXPECT_EQ(question.texts.size(), 1);
+}
+
+TEST_F(TransferEndToEnd, TransmitsBankB)
+{
+    for (int s = 0; s < 128; ++s)
+        ASSERT_NE(synth.program(1, s), asSent(EVL_PROG[1][static_cast<size_t>(s)]->Data));
+    MIDI_Module::Receive_TYPE = 2;
+    ZAD_Format::Format_Program_Bank(1, true);
+    const QList<QByteArray> queue = ZAD_Format::Q_BANK_Q;
+    M_TRN *w = M_TRN::accessor();
+    w->Show();
+    w->StartCom->click();
+    ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, WholeTransfer));
+    ASSERT_TRUE(synth.waitForReceived(128 + 4, Patience));
+
+    for (int s = 0; s < 128; ++s)
+        ASSERT_EQ(synth.program(1, s), asSent(EVL_PROG[1][static_cast<size_t>(s)]->Data)) << s;
+    // The queue in its order, then the current program selected again.
+    const QList<QByteArray> received = synth.received();
+    EXPECT_EQ(received.mid(0, 128), queue);
+    EXPECT_EQ(received.mid(128), (QList<QByteArray>{hex("B0 20 00"), hex("C0 00"), request(0, 0), request(0, 0)}));
+    // One message per tick: the bar stood at p when message p went out.
+    QList<int> bars;
+    for (const TimedMonitor::Line &line : monitor.lines)
+        if (line.sent && line.message.size() == 446)
+            bars.append(line.bar);
+    ASSERT_EQ(bars.size(), 128);
+    for (int p = 0; p < 128; ++p)
+        ASSERT_EQ(bars[p], p);
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+}
+
+TEST_F(TransferEndToEnd, TransmitsAllData)
+{
+    MIDI_Module::Receive_TYPE = 7;
+    ZAD_Format::Format_Program_Bank(0, true);
+    for (int b = 1; b < 4; ++b)
+        ZAD_Format::Format_Program_Bank(b, false);
+    ZAD_Format::Format_Combo_Bank(0, false);
+    const QList<QByteArray> queue = ZAD_Format::Q_BANK_Q;
+    ASSERT_EQ(queue.size(), 640);
+    Program_Module::Rodev_Mode = Program_Module::ModeMulti;
+    M_TRN *w = M_TRN::accessor();
+    w->Show();
+    EXPECT_EQ(w->SType->text(), "Transmit All Rodev Data");
+    const qint64 start = monitor.clock.nsecsElapsed();
+    w->StartCom->click();
+    ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, WholeTransfer));
+    ASSERT_TRUE(synth.waitForReceived(640, Patience));
+
+    for (int b = 0; b < 4; ++b)
+        for (int s = 0; s < 128; ++s)
+            ASSERT_EQ(synth.program(b, s), asSent(EVL_PROG[static_cast<size_t>(b)][static_cast<size_t>(s)]->Data));
+    for (int s = 0; s < 128; ++s)
+        ASSERT_EQ(synth.combo(s), TRT_COMB[0][static_cast<size_t>(s)]->Data);
+    EXPECT_EQ(synth.received(), queue); // in multi mode nothing is selected afterwards
+    QList<int> bars;
+    for (const TimedMonitor::Line &line : monitor.lines)
+        if (line.sent && line.message.size() > 400)
+            bars.append(line.bar);
+    ASSERT_EQ(bars.size(), 640);
+    for (int p = 0; p < 640; ++p)
+        ASSERT_EQ(bars[p], p);
+    printTransmitSpeed("transmit all data", start);
+}
+
+TEST_F(TransferEndToEnd, GlobalSettingsAreReadAndEveryChangeIsSent)
+{
+    PGlobals_Module::installDumpReader();
+    synth.setGlobalValue(0, 15);  // transpose +3
+    synth.setGlobalValue(1, 77);  // fine tune +27
+    synth.setGlobalValue(2, 5);   // channel 5
+    synth.setGlobalValue(9, 6);   // poly chain "InOut 4"
+    synth.setGlobalValue(12, 2);  // audio out "Quad"
+    synth.setGlobalValue(7, 1);   // sysex on
+    synth.setGlobalValue(15, 20); // balance voice 1 +6
+
+    Glb *w = Glb::accessor();
+    ASSERT_TRUE(waitUntil([&] { return w->qSc[2]->currentIndex() == 5; }, Patience));
+    EXPECT_EQ(w->VS[0]->value(), 15);
+    EXPECT_EQ(w->Qsp[0]->text(), "3");
+    EXPECT_EQ(w->Qsp[1]->text(), "27");
+    EXPECT_EQ(w->qSc[2]->currentText(), "Channel 5");
+    EXPECT_EQ(w->qSc[3]->currentText(), "InOut 4");
+    EXPECT_EQ(w->qSc[16]->currentText(), "Quad");
+    EXPECT_TRUE(w->qSk[11]->isChecked());
+    EXPECT_EQ(w->Qsp[30]->text(), "6");
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH[0], 4);
+    EXPECT_EQ(PGlobals_Module::MAIN_PAR[3], 6);
+
+    // A change goes out as its NRPN on the current part's channel.
+    w->VS[1]->setValue(60);
+    ASSERT_TRUE(waitUntil([&] { return !synth.nrpns().isEmpty(); }, Patience));
+    EXPECT_EQ(synth.nrpns().last(), (SynthSimulator::Nrpn{385, 60, 4}));
+
+    // The channel: 36 messages, the select on the old channel, the value on every channel.
+    const int before = static_cast<int>(synth.received().size());
+    w->qSc[2]->setCurrentIndex(9);
+    ASSERT_TRUE(synth.waitForReceived(before + 36, Patience));
+    QList<QByteArray> expected{hex("B4 63 03"), hex("B4 62 02"), hex("B4 06 00"), hex("B4 26 09")};
+    for (int ch = 0; ch < 16; ++ch) {
+        expected << QByteArray(1, static_cast<char>(0xB0 + ch)) + hex("06 00");
+        expected << QByteArray(1, static_cast<char>(0xB0 + ch)) + hex("26 09");
+    }
+    EXPECT_EQ(synth.received().mid(before), expected);
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH[0], 8);
+}

@@ -1,0 +1,825 @@
+// The Receive, Transmit, Global Settings and OS update windows on the fake
+// MIDI backend, offscreen.
+#include "app/MessageQuestion.h"
+#include "core/BankLists.h"
+#include "core/DumpMessages.h"
+#include "core/DumpReceivers.h"
+#include "core/ZAD_Format.h"
+#include "support/FakeFileDialogs.h"
+#include "support/MidiViewFakes.h"
+#include "transfer/ADOSUP.h"
+#include "transfer/Glb.h"
+#include "transfer/GlobalParameters.h"
+#include "transfer/M_REC.h"
+#include "transfer/M_TRN.h"
+#include "transfer/M_UP.h"
+#include "transfer/OsUpdate.h"
+#include "transfer/TransferFakes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+using namespace Declaration_Module;
+using TestMidi::hex;
+using TestSupport::runEventsFor;
+using TestSupport::waitUntil;
+
+namespace {
+
+constexpr int Patience = 5000; // ms: the most any one wait may take
+
+const QString TimeOutQuestion = QStringLiteral("Data not received or received incomplete - request again?");
+
+// The system's question box, answered from a script: each question takes the
+// next answer (none left: Cancel) after running the test's hook.
+struct ScriptedQuestion : MessageQuestionView
+{
+    QStringList texts;
+    QList<int> answers;
+    std::function<void()> onAsk;
+    void showQuestion(const QString &text) override
+    {
+        texts.append(text);
+        if (onAsk)
+            onAsk();
+        OKSelect = answers.isEmpty() ? 0 : answers.takeFirst();
+    }
+};
+
+struct RecordingBankLists : BankBrowserListView
+{
+    std::vector<std::pair<int, int>> programRows;
+    std::vector<std::pair<int, int>> comboRows;
+    void setProgramRow(int bank, int row, const QByteArray &, const QString &) override
+    {
+        programRows.emplace_back(bank, row);
+    }
+    void setComboRow(int bank, int row, const QByteArray &, const QString &) override
+    {
+        comboRows.emplace_back(bank, row);
+    }
+};
+
+// Runs `step` every 10 ms in whatever event loop is running (a modal
+// dialog's too) until it returns true or the object goes.
+class Poller
+{
+public:
+    explicit Poller(std::function<bool()> step, int intervalMs = 10)
+        : m_step(std::move(step))
+    {
+        m_timer.setInterval(intervalMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_step())
+                m_timer.stop();
+        });
+        m_timer.start();
+    }
+
+private:
+    std::function<bool()> m_step;
+    QTimer m_timer;
+};
+
+// Presses a button from the event loop, not from the caller: a button that
+// opens a modal window would otherwise hold the caller (a poller's timer,
+// which cannot fire again while it runs) until that window closes.
+void pressLater(QPushButton *button)
+{
+    QTimer::singleShot(0, button, [button] {
+        if (!button->property("pressed").toBool()) {
+            button->setProperty("pressed", true);
+            button->click();
+        }
+    });
+}
+
+// Presses a button of the next message box that comes up, noting its text.
+std::unique_ptr<Poller> answerMessageBox(QMessageBox::StandardButton button, QStringList *texts)
+{
+    return std::make_unique<Poller>([=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return false;
+        texts->append(box->text());
+        box->button(button)->click();
+        return true;
+    });
+}
+
+QByteArray programDump(int seed, int bank, int number)
+{
+    return ZZZZZ::Format_Rodev_Program(*TestRecords::patternProgram(seed), bank, number);
+}
+
+QByteArray comboDump(int seed, int number)
+{
+    return ZZZZZ::Format_Rodev_Combo(*TestRecords::patternCombo(seed), 0, number);
+}
+
+QByteArray asReceived(const QByteArray &data)
+{
+    return data.left(384) + QByteArray(16, '\0');
+}
+
+} // namespace
+
+class TransferWindows : public TestMidi::MidiFixture
+{
+protected:
+    ScriptedQuestion question;
+    RecordingBankLists bankLists;
+    std::optional<TestMidi::Registration<MessageQuestionView>> rq;
+    std::optional<TestMidi::Registration<BankBrowserListView>> rl;
+
+    void SetUp() override
+    {
+        MidiFixture::SetUp();
+        TestRecords::fillBanks();
+        rq.emplace(&question);
+        rl.emplace(&bankLists);
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Declarations::GONOT = false;
+        MidiFixture::TearDown();
+    }
+    static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+};
+
+// ---- Receive ----
+
+TEST_F(TransferWindows, AProgramBankReceiveRunsRequestByRequest)
+{
+    MIDI_Module::Receive_TYPE = 3;
+    M_REC *w = M_REC::accessor();
+    w->Show();
+    EXPECT_EQ(w->windowTitle(), "Receive");
+    EXPECT_EQ(w->SType->text(), "Receive Program Bank");
+    EXPECT_EQ(w->Stat->text(), ":");
+    EXPECT_TRUE(toSynth().isEmpty());
+
+    QTest::mouseClick(w->StartCom, Qt::LeftButton);
+    EXPECT_TRUE(Program_Module::Receive_ON);
+    EXPECT_EQ(toSynth(), (QList<QByteArray>{hex("F0 01 26 05 02 00 F7"), hex("F0 01 26 05 02 00 F7")}));
+    EXPECT_EQ(w->Stat->text(), "Requesting Program Bank C");
+    // The first request is watched as every later one is.
+    EXPECT_TRUE(w->TimerREC->isActive());
+    EXPECT_EQ(w->TimerREC->interval(), 1200);
+
+    fromSynth(programDump(500, 2, 0));
+    EXPECT_EQ(EVL_PROG[2][0]->Data, asReceived(TestRecords::patternProgram(500)->Data));
+    EXPECT_EQ(w->Stat->text(), "Receiving Programs C : 1");
+    EXPECT_EQ(w->PBar->value(), 1);
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_TRUE(w->Timer1->isSingleShot());
+    EXPECT_EQ(w->Timer1->interval(), 10);
+    EXPECT_FALSE(w->TimerREC->isActive());
+    // The answer to the second request for program 0 comes late: dropped.
+    fromSynth(programDump(501, 2, 0));
+    EXPECT_EQ(EVL_PROG[2][0]->Data, asReceived(TestRecords::patternProgram(500)->Data));
+    EXPECT_EQ(w->PBar->value(), 1);
+
+    for (int n = 1; n < 128; ++n) {
+        ASSERT_TRUE(waitUntil([&] { return toSynth().size() == n + 2; }, Patience)) << n;
+        ASSERT_EQ(toSynth().last(), hex("F0 01 26 05 02 00 F7").replace(5, 1, QByteArray(1, static_cast<char>(n))));
+        EXPECT_TRUE(w->TimerREC->isActive());
+        fromSynth(programDump(500 + n, 2, n));
+    }
+    // The last reply ends the receive and closes the window.
+    EXPECT_EQ(M_REC::current(), nullptr);
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+    for (int n = 0; n < 128; ++n)
+        ASSERT_EQ(EVL_PROG[2][static_cast<size_t>(n)]->Data, asReceived(TestRecords::patternProgram(500 + n)->Data));
+    EXPECT_EQ(bankLists.programRows.size(), 128u);
+    runEventsFor(50);
+    EXPECT_EQ(toSynth().size(), 129);
+}
+
+TEST_F(TransferWindows, ATimeOutAsksAndOkRequestsTheSameItemAgain)
+{
+    MIDI_Module::Receive_TYPE = 9;
+    M_REC *w = M_REC::accessor();
+    w->Show();
+    EXPECT_EQ(w->SType->text(), "Receive Combo Bank");
+    question.answers = {1};
+    w->StartCom->click();
+    ASSERT_EQ(toSynth(), QList<QByteArray>{hex("F0 01 26 21 00 F7")});
+    EXPECT_EQ(w->Stat->text(), "Requesting Combo Bank ");
+
+    ASSERT_TRUE(waitUntil([&] { return question.texts.size() == 1; }, Patience));
+    EXPECT_EQ(question.texts.first(), TimeOutQuestion);
+    EXPECT_EQ(toSynth(), (QList<QByteArray>{hex("F0 01 26 21 00 F7"), hex("F0 01 26 21 00 F7")}));
+    EXPECT_TRUE(w->TimerREC->isActive());
+    EXPECT_TRUE(Program_Module::Receive_ON);
+
+    fromSynth(comboDump(7, 0));
+    EXPECT_EQ(TRT_COMB[0][0]->Data, TestRecords::patternCombo(7)->Data);
+    EXPECT_EQ(w->Stat->text(), "Receiving Combo  : 1");
+    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == 3; }, Patience));
+    EXPECT_EQ(toSynth().last(), hex("F0 01 26 21 01 F7"));
+}
+
+TEST_F(TransferWindows, CancelOrNoOnTheTimeOutEndsTheReceiveCleanly)
+{
+    for (int answer : {0, 2}) {
+        SCOPED_TRACE(answer);
+        world->clearSent();
+        question.texts.clear();
+        question.answers = {answer};
+        MIDI_Module::Receive_TYPE = 1;
+        M_REC *w = M_REC::accessor();
+        w->Show();
+        w->StartCom->click();
+        ASSERT_TRUE(waitUntil([&] { return question.texts.size() == 1; }, Patience));
+
+        EXPECT_FALSE(Program_Module::Receive_ON);
+        EXPECT_FALSE(Program_Module::isRequestInFlight());
+        EXPECT_FALSE(w->Timer1->isActive());
+        EXPECT_FALSE(w->TimerREC->isActive());
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->StartCom->isEnabled());
+        EXPECT_EQ(MIDI_Module::Receive_TYPE, 1);
+        // No further request and no further question.
+        runEventsFor(1400);
+        EXPECT_EQ(toSynth().size(), 2);
+        EXPECT_EQ(question.texts.size(), 1);
+
+        // Start works again from the first request.
+        question.answers = {0};
+        w->StartCom->click();
+        EXPECT_TRUE(Program_Module::Receive_ON);
+        EXPECT_EQ(toSynth().size(), 4);
+        EXPECT_EQ(toSynth().last(), hex("F0 01 26 05 00 00 F7"));
+        fromSynth(programDump(9, 0, 0));
+        EXPECT_EQ(w->PBar->value(), 1);
+        w->PushButton1->click();
+        settle();
+    }
+}
+
+TEST_F(TransferWindows, ClosingEndsTheReceiveAndLaterRepliesAreSingleDumps)
+{
+    MIDI_Module::Receive_TYPE = 7;
+    M_REC *w = M_REC::accessor();
+    w->Show();
+    EXPECT_EQ(w->SType->text(), "Receive All Rodev Data");
+    w->StartCom->click();
+    EXPECT_EQ(toSynth(), QList<QByteArray>{hex("F0 01 26 05 00 00 F7")});
+    EXPECT_EQ(w->Stat->text(), "Requesting All Program Banks ");
+    fromSynth(programDump(3, 0, 0));
+    // Start again while running: the receive begins anew with one request awaited.
+    w->StartCom->click();
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(toSynth().last(), hex("F0 01 26 05 00 00 F7"));
+
+    w->close();
+    EXPECT_EQ(M_REC::current(), nullptr);
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+    settle();
+    world->clearSent();
+    runEventsFor(1400);
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_TRUE(question.texts.isEmpty());
+    // A reply that still comes is an ordinary single dump.
+    fromSynth(programDump(4, 0, 0));
+    EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(4)->Data));
+    // A new receive opens a fresh window.
+    MIDI_Module::Receive_TYPE = 2;
+    M_REC *fresh = M_REC::accessor();
+    fresh->Show();
+    EXPECT_EQ(fresh->Stat->text(), ":");
+    EXPECT_EQ(fresh->PBar->value(), 0);
+}
+
+// ---- Transmit ----
+
+TEST_F(TransferWindows, ABankGoesOutOneMessagePerTick)
+{
+    MIDI_Module::Receive_TYPE = 2;
+    ZAD_Format::Format_Program_Bank(1, true);
+    for (int slot : {0, 127})
+        EVL_PROG[1][static_cast<size_t>(slot)]->SetName(QByteArray("Name ") + QByteArray::number(slot));
+    ZAD_Format::Format_Program_Bank(1, true);
+    const QList<QByteArray> queue = ZAD_Format::Q_BANK_Q;
+    ASSERT_EQ(queue.size(), 128);
+    Program_Module::Cur_SBn = 3;
+    Program_Module::Cur_SPr = 9;
+
+    M_TRN *w = M_TRN::accessor();
+    w->Show();
+    EXPECT_EQ(w->windowTitle(), "Transmit");
+    EXPECT_EQ(w->SType->text(), "Transmit Program Bank");
+    w->StartCom->click();
+    EXPECT_TRUE(Program_Module::Receive_ON);
+    EXPECT_EQ(w->Stat->text(), "Check MIDI Communication");
+    EXPECT_FALSE(w->StartCom->isEnabled());
+    EXPECT_EQ(w->PBar->maximum(), 129);
+    EXPECT_EQ(w->PBar->value(), 0);
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_FALSE(w->Timer1->isSingleShot());
+    EXPECT_EQ(w->Timer1->interval(), 50);
+    EXPECT_TRUE(toSynth().isEmpty());
+
+    // Each tick sends exactly the next message.
+    w->Timer1->stop();
+    for (int p = 0; p < 128; ++p) {
+        w->Timer1_Action();
+        ASSERT_EQ(toSynth().size(), p + 1);
+        ASSERT_EQ(toSynth().last(), queue[p]);
+        ASSERT_EQ(w->PBar->value(), p + 1);
+        ASSERT_TRUE(w->Stat->text().startsWith(QStringLiteral("Transmiting Program: B%1 ").arg(p + 1, 3, 10, QChar('0'))));
+    }
+    EXPECT_EQ(w->Stat->text(), "Transmiting Program: B128 Name 127        ");
+    EXPECT_EQ(bankLists.programRows.size(), 128u);
+    EXPECT_EQ(bankLists.programRows.front(), std::make_pair(1, 0));
+    EXPECT_EQ(bankLists.programRows.back(), std::make_pair(1, 127));
+
+    w->Timer1_Action();
+    EXPECT_EQ(w->Stat->text(), "Program Bank B Sent!");
+    EXPECT_EQ(w->PBar->value(), 0);
+    EXPECT_TRUE(w->StartCom->isEnabled());
+    EXPECT_TRUE(w->Timer2->isActive());
+    EXPECT_TRUE(w->Timer2->isSingleShot());
+    EXPECT_EQ(w->Timer2->interval(), 100);
+    EXPECT_EQ(toSynth().size(), 128);
+
+    // 100 ms later the current program is selected again and the window closes.
+    ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, Patience));
+    EXPECT_EQ(toSynth().mid(128), (QList<QByteArray>{hex("B0 20 03"), hex("C0 09"), hex("F0 01 26 05 03 09 F7"),
+                                                     hex("F0 01 26 05 03 09 F7")}));
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+    EXPECT_EQ(ZAD_Format::Q_BANK_Q, queue);
+}
+
+TEST_F(TransferWindows, StartStopsAPendingClosingStep)
+{
+    MIDI_Module::Receive_TYPE = 9;
+    ZAD_Format::newQueue();
+    for (int slot : {0, 1, 2})
+        ZAD_Format::Format_Combo_Set(*TRT_COMB[0][static_cast<size_t>(slot)], 0, slot);
+    Program_Module::Rodev_Mode = Program_Module::ModeCombo;
+    M_TRN *w = M_TRN::accessor();
+    w->Show();
+    w->StartCom->click();
+    ASSERT_TRUE(waitUntil([&] { return w->Timer2->isActive(); }, Patience));
+    EXPECT_EQ(w->Stat->text(), "Combo Bank  Sent!");
+
+    // Start again at once: the closing step of the first transmit must not cut the second short.
+    w->StartCom->click();
+    EXPECT_FALSE(w->Timer2->isActive());
+    runEventsFor(120);
+    ASSERT_EQ(M_TRN::current(), w);
+    EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Combo: 00%1 ").arg(w->PBar->value()) + QString::fromLatin1(TRT_COMB[0][static_cast<size_t>(w->PBar->value() - 1)]->Name()));
+    ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, Patience));
+    const QList<QByteArray> sent = toSynth();
+    ASSERT_EQ(sent.size(), 3 + 3 + 3); // twice the queue, then controller 32, program change, one request
+    EXPECT_EQ(sent.mid(0, 3), ZAD_Format::Q_BANK_Q);
+    EXPECT_EQ(sent.mid(3, 3), ZAD_Format::Q_BANK_Q);
+    EXPECT_EQ(sent.last(), hex("F0 01 26 21 00 F7"));
+}
+
+TEST_F(TransferWindows, AClearedFlagStopsTheTransmitAndStartSendsAllAgain)
+{
+    MIDI_Module::Receive_TYPE = 7;
+    ZAD_Format::Format_Program_Bank(0, true);
+    ZAD_Format::Format_Program_Bank(1, false);
+    ZAD_Format::Format_Program_Bank(2, false);
+    ZAD_Format::Format_Program_Bank(3, false);
+    ZAD_Format::Format_Combo_Bank(0, false);
+    ASSERT_EQ(ZAD_Format::Q_BANK_Q.size(), 640);
+    M_TRN *w = M_TRN::accessor();
+    w->Show();
+    EXPECT_EQ(w->SType->text(), "Transmit All Rodev Data");
+    w->StartCom->click();
+    EXPECT_EQ(w->PBar->maximum(), 641);
+    w->Timer1->stop();
+    w->Timer1->setInterval(60000); // ticks come from the test only
+    for (int p = 0; p < 129; ++p)
+        w->Timer1_Action();
+    EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Program: B001 ") + QString::fromLatin1(EVL_PROG[1][0]->Name()));
+    w->Timer1->start();
+    Program_Module::Receive_ON = false;
+    w->Timer1_Action();
+    EXPECT_EQ(toSynth().size(), 130);
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_TRUE(w->StartCom->isEnabled());
+    EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Program: B002 ") + QString::fromLatin1(EVL_PROG[1][1]->Name()));
+    EXPECT_FALSE(w->Timer2->isActive());
+
+    w->StartCom->click();
+    EXPECT_EQ(w->TRNINcR, 1);
+    EXPECT_EQ(w->PBar->value(), 0);
+    w->Timer1->stop();
+    for (int p = 0; p < 513; ++p)
+        w->Timer1_Action();
+    EXPECT_EQ(toSynth()[130], ZAD_Format::Q_BANK_Q[0]);
+    EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Combo001 ") + QString::fromLatin1(TRT_COMB[0][0]->Name()));
+    for (int p = 513; p < 641; ++p)
+        w->Timer1_Action();
+    EXPECT_EQ(w->Stat->text(), "Program Banks A - D Sent!");
+    EXPECT_EQ(toSynth().size(), 130 + 640);
+}
+
+TEST_F(TransferWindows, AnEmptyQueueEndsAtOnceAndMultiModeSelectsNothing)
+{
+    MIDI_Module::Receive_TYPE = 2;
+    ZAD_Format::newQueue();
+    Program_Module::Rodev_Mode = Program_Module::ModeMulti;
+    M_TRN *w = M_TRN::accessor();
+    w->Show();
+    w->StartCom->click();
+    ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, Patience));
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_FALSE(Program_Module::Receive_ON);
+}
+
+TEST_F(TransferWindows, ClosingBeforeStartSendsNothingAndAnUnknownKindDoesNothing)
+{
+    MIDI_Module::Receive_TYPE = 5;
+    ZAD_Format::Format_Program_Bank(0, true);
+    M_TRN *w = M_TRN::accessor();
+    w->Show();
+    EXPECT_EQ(w->SType->text(), ":");
+    w->StartCom->click();
+    runEventsFor(150);
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_EQ(w->Stat->text(), "Check MIDI Communication");
+    w->close();
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+
+    MIDI_Module::Receive_TYPE = 1;
+    M_TRN *again = M_TRN::accessor();
+    again->Show();
+    again->PushButton1->click();
+    runEventsFor(100);
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
+}
+
+// ---- Global Settings ----
+
+class GlobalSettingsWindow : public TransferWindows
+{
+protected:
+    TestTransfer::FakeKeyPiano piano;
+    std::optional<TestMidi::Registration<KeyPianoNoteHandler>> rp;
+
+    void SetUp() override
+    {
+        TransferWindows::SetUp();
+        PGlobals_Module::initialize();
+        PGlobals_Module::installDumpReader();
+        rp.emplace(&piano);
+    }
+    void TearDown() override
+    {
+        TransferWindows::TearDown();
+        Views::unregisterView<GlobalDumpHandler>(Views::registered<GlobalDumpHandler>());
+        PGlobals_Module::initialize();
+    }
+    static QByteArray dumpOf(const std::map<int, int> &values)
+    {
+        QByteArray m = hex("F0 01 26 0F");
+        for (int k = 0; k < PGlobals_Module::DumpValues; ++k) {
+            const auto found = values.find(k);
+            const int v = found == values.end() ? 0 : found->second;
+            m.append(static_cast<char>(v & 0x0F));
+            m.append(static_cast<char>(v >> 4));
+        }
+        return m + '\xF7';
+    }
+    QList<QByteArray> nrpn(int number, int value) const
+    {
+        const char status = static_cast<char>(0xB0 + Key_Piano_Module::MIDI_CH[0]);
+        auto cc = [&](int c, int v) { return QByteArray(1, status) + static_cast<char>(c) + static_cast<char>(v); };
+        return {cc(99, number / 128), cc(98, number % 128), cc(6, value / 128), cc(38, value % 128)};
+    }
+    // What was sent, without the global requests that go out whenever the
+    // window comes to the front again (after a message box, say).
+    QList<QByteArray> changesSent() const
+    {
+        QList<QByteArray> sent = toSynth();
+        sent.removeAll(hex("F0 01 26 0E F7"));
+        return sent;
+    }
+    Glb *openWindow()
+    {
+        Glb *w = Glb::accessor();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(waitUntil([&] { return toSynth().contains(hex("F0 01 26 0E F7")); }, Patience));
+        world->clearSent();
+        return w;
+    }
+};
+
+TEST_F(GlobalSettingsWindow, OpensWithTheStoredValuesAndAsksTheSynth)
+{
+    Glb *w = Glb::accessor();
+    EXPECT_EQ(w->windowTitle(), "Global Settings");
+    EXPECT_EQ(Win_Main, 1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(toSynth(), QList<QByteArray>{hex("F0 01 26 0E F7")});
+    EXPECT_EQ(w->Qsp[0]->text(), "-12");
+    EXPECT_EQ(w->Qsp[1]->text(), "-50");
+    EXPECT_EQ(w->qSc[2]->currentText(), "All Channels");
+    EXPECT_EQ(w->qSc[2]->count(), 17);
+    EXPECT_EQ(w->qSc[2]->itemText(16), "Channel 16");
+    for (int index : {3, 4, 6, 7, 16, 20, 22})
+        EXPECT_EQ(w->qSc[static_cast<size_t>(index)]->currentIndex(), 0) << index;
+    for (int index : {5, 10, 11, 23})
+        EXPECT_FALSE(w->qSk[static_cast<size_t>(index)]->isChecked()) << index;
+    for (int index = 30; index <= 33; ++index)
+        EXPECT_EQ(w->Qsp[static_cast<size_t>(index)]->text(), "-14");
+    EXPECT_TRUE(toSynth().size() == 1); // showing the stored values sent nothing
+
+    // The synth's answer fills the window and sends nothing back.
+    fromSynth(dumpOf({{0, 20}, {1, 77}, {2, 5}, {9, 3}, {3, 2}, {11, 1}, {7, 1}, {6, 1}, {12, 3}, {18, 28}}));
+    EXPECT_EQ(w->VS[0]->value(), 20);
+    EXPECT_EQ(w->Qsp[0]->text(), "8");
+    EXPECT_EQ(w->Qsp[1]->text(), "27");
+    EXPECT_EQ(w->qSc[2]->currentText(), "Channel 5");
+    EXPECT_EQ(w->qSc[3]->currentText(), "Out 8");
+    EXPECT_EQ(w->qSc[4]->currentText(), "External");
+    EXPECT_EQ(w->qSc[16]->currentText(), "Q LR34");
+    EXPECT_TRUE(w->qSk[5]->isChecked());
+    EXPECT_TRUE(w->qSk[10]->isChecked());
+    EXPECT_TRUE(w->qSk[11]->isChecked());
+    EXPECT_EQ(w->Qsp[33]->text(), "14");
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH[0], 4);
+    EXPECT_EQ(toSynth().size(), 1);
+
+    // "Get" asks again each time.
+    w->PushButton2->click();
+    w->PushButton2->click();
+    EXPECT_EQ(toSynth().size(), 3);
+    EXPECT_EQ(toSynth().last(), hex("F0 01 26 0E F7"));
+    EXPECT_EQ(w->PushButton2->toolTip(), "Request Global Settings");
+
+    w->PushButton1->click();
+    EXPECT_EQ(Glb::current(), nullptr);
+    EXPECT_EQ(Win_Main, 0);
+    // With the window closed a dump is only stored.
+    fromSynth(dumpOf({{0, 1}}));
+    EXPECT_EQ(PGlobals_Module::MAIN_PAR[0], 1);
+}
+
+TEST_F(GlobalSettingsWindow, EveryChangeIsSent)
+{
+    Glb *w = openWindow();
+    fromSynth(dumpOf({{0, 12}, {7, 1}, {6, 1}, {11, 1}}));
+    world->clearSent();
+
+    w->VS[0]->setValue(13);
+    EXPECT_EQ(toSynth(), nrpn(384, 13));
+    EXPECT_EQ(w->Qsp[0]->text(), "1");
+
+    world->clearSent();
+    w->VS[31]->setValue(20);
+    EXPECT_EQ(toSynth(), (QList<QByteArray>{hex("B0 63 03"), hex("B0 62 18"), hex("B0 06 00"), hex("B0 26 14")}));
+    EXPECT_EQ(w->Qsp[31]->text(), "6");
+
+    world->clearSent();
+    w->qSc[16]->setCurrentIndex(w->qSc[16]->findText(QStringLiteral("Q LR34")));
+    EXPECT_EQ(toSynth(), nrpn(400, 3));
+
+    // The channel goes as the channel sequence; the stored channel waits for the synth.
+    world->clearSent();
+    w->qSc[2]->setCurrentIndex(5);
+    ASSERT_EQ(toSynth().size(), 36);
+    EXPECT_EQ(toSynth()[3], hex("B0 26 05"));
+    EXPECT_EQ(toSynth().last(), hex("BF 26 05"));
+    EXPECT_EQ(PGlobals_Module::MAIN_PAR[2], 0);
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH[0], 4);
+
+    // Local Control goes off without a question.
+    world->clearSent();
+    w->qSk[5]->click();
+    EXPECT_FALSE(w->qSk[5]->isChecked());
+    EXPECT_EQ(toSynth(), nrpn(389, 0));
+}
+
+TEST_F(GlobalSettingsWindow, SwitchingSysexOffAsksFirst)
+{
+    Glb *w = openWindow();
+    fromSynth(dumpOf({{7, 1}}));
+    ASSERT_TRUE(w->qSk[11]->isChecked());
+    world->clearSent();
+    const QString warning = QStringLiteral(
+        "If MIDI Sysex Send/Receive Off/On is set to OFF - the editor will not communicate with the Rodev!");
+
+    QStringList texts;
+    auto ok = answerMessageBox(QMessageBox::Ok, &texts);
+    w->qSk[11]->click();
+    EXPECT_EQ(texts, QStringList{warning});
+    EXPECT_TRUE(w->qSk[11]->isChecked());
+    EXPECT_TRUE(changesSent().isEmpty());
+
+    auto cancel = answerMessageBox(QMessageBox::Cancel, &texts);
+    w->qSk[11]->click();
+    EXPECT_EQ(texts.size(), 2);
+    EXPECT_FALSE(w->qSk[11]->isChecked());
+    EXPECT_EQ(changesSent(), nrpn(395, 0));
+
+    // Switching it on again asks nothing.
+    world->clearSent();
+    w->qSk[11]->click();
+    EXPECT_TRUE(w->qSk[11]->isChecked());
+    EXPECT_EQ(changesSent(), nrpn(395, 1));
+    EXPECT_EQ(texts.size(), 2);
+}
+
+TEST_F(GlobalSettingsWindow, KeysPlayNotes)
+{
+    Glb *w = openWindow();
+    QTest::keyClick(w, Qt::Key_Z);
+    QTest::keyClick(w, Qt::Key_S);
+    EXPECT_EQ(piano.keys, (QStringList{"z", "s"}));
+}
+
+// ---- OS update ----
+
+class OsUpdateWindows : public TransferWindows
+{
+protected:
+    FakeFileDialogs dialogs;
+    QTemporaryDir dir;
+
+    void TearDown() override
+    {
+        MIDI_Module::SYSEXSTR.clear();
+        TransferWindows::TearDown();
+    }
+    QString file(const QByteArray &contents)
+    {
+        const QString path = dir.filePath(QStringLiteral("update.syx"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+        return path;
+    }
+    static QByteArray update(int messages, int dataBytes)
+    {
+        QByteArray all;
+        for (int i = 0; i < messages; ++i)
+            all += hex("F0 01 26 40") + QByteArray(dataBytes, static_cast<char>(i % 100)) + hex("F7");
+        return all;
+    }
+};
+
+TEST_F(OsUpdateWindows, ACancelledDialogOrAnEmptyFileLeavesTheBoxOpen)
+{
+    ADOSUP *box = ADOSUP::accessor();
+    box->show();
+    EXPECT_EQ(box->PushBut[2]->text(), "OS Update From File...");
+    box->PushBut[2]->click();
+    EXPECT_EQ(dialogs.openDialogs.size(), 1);
+    dialogs.openPaths << file(QByteArray());
+    box->PushBut[2]->click();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(M_UP::current(), nullptr);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(toSynth().isEmpty());
+}
+
+TEST_F(OsUpdateWindows, AFileThatIsNotAnUpdateIsRefused)
+{
+    ADOSUP *box = ADOSUP::accessor();
+    box->show();
+    for (const QByteArray &contents : {QByteArray(1, '\0') + update(3, 20), update(2, 20) + hex("F0 41 10 F7"),
+                                       update(1, 20).chopped(1)}) {
+        dialogs.openPaths << file(contents);
+        box->PushBut[2]->click();
+        EXPECT_EQ(dialogs.messages.last(), MIDI_Module::osUpdateRefusalText());
+        EXPECT_TRUE(MIDI_Module::SYSEXSTR.isEmpty());
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(M_UP::current(), nullptr);
+    }
+    EXPECT_TRUE(toSynth().isEmpty());
+}
+
+TEST_F(OsUpdateWindows, SentMessageByMessageThenTheWaitKeepsTheWindowsDisabled)
+{
+    // 12 messages of 250 bytes: 3000 bytes, a wait of one second.
+    const QByteArray data = update(12, 245);
+    ASSERT_EQ(data.size(), 3000);
+    dialogs.openPaths << file(data);
+    QWidget otherWindow;
+    otherWindow.show();
+
+    struct Seen
+    {
+        bool started = false;
+        std::vector<int> progress;
+        bool disabledInWait = false;
+        bool closeRefusedInWait = false;
+        QString status;
+    } seen;
+    Poller driver([&] {
+        if (ADOSUP *box = ADOSUP::current(); box && box->isVisible() && !M_UP::current() && !seen.started) {
+            pressLater(box->PushBut[2]);
+            return false;
+        }
+        M_UP *sender = M_UP::current();
+        if (!sender || !sender->isVisible())
+            return false;
+        if (!seen.started) {
+            EXPECT_EQ(sender->Stat->text(), "-");
+            sender->StartCom->click();
+            seen.started = true;
+            seen.status = sender->Stat->text();
+            EXPECT_FALSE(sender->PushButton1->isVisible());
+            return false;
+        }
+        if (sender->busy() && sender->PBar->value() == 12 && !otherWindow.isEnabled()) {
+            seen.disabledInWait = true;
+            sender->close();
+            seen.closeRefusedInWait = sender->isVisible();
+        }
+        return false;
+    });
+    // The bar, looked at on every turn of the event loop until all is sent.
+    Poller watcher(
+        [&] {
+            M_UP *sender = M_UP::current();
+            if (!sender || !sender->busy())
+                return false;
+            if (seen.progress.empty() || seen.progress.back() != sender->PBar->value())
+                seen.progress.push_back(sender->PBar->value());
+            return sender->PBar->value() == 12;
+        },
+        0);
+    ZAD_FileL_Module::OSUPDATER();
+
+    EXPECT_EQ(seen.status, "Transmitting OS... DO NOT TURN OFF POWER! ");
+    QList<QByteArray> expected = MIDI_Module::splitOsUpdate(data);
+    ASSERT_EQ(expected.size(), 12);
+    expected << hex("F0 7E 7F 06 01 F7");
+    EXPECT_EQ(toSynth(), expected);
+    // The bar moved on message by message, with the event loop running between them.
+    EXPECT_GT(seen.progress.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(seen.progress.begin(), seen.progress.end()));
+    EXPECT_EQ(seen.progress.back(), 12);
+    EXPECT_TRUE(seen.disabledInWait);
+    EXPECT_TRUE(seen.closeRefusedInWait);
+    EXPECT_TRUE(otherWindow.isEnabled());
+    EXPECT_EQ(M_UP::current(), nullptr);
+    EXPECT_EQ(ADOSUP::current(), nullptr);
+}
+
+TEST_F(OsUpdateWindows, CancelInTheSenderSendsNothingAndClosesBoth)
+{
+    dialogs.openPaths << file(update(2, 10));
+    bool cancelled = false;
+    Poller driver([&] {
+        if (ADOSUP *box = ADOSUP::current(); box && box->isVisible() && !M_UP::current() && !cancelled) {
+            pressLater(box->PushBut[2]);
+            return false;
+        }
+        if (M_UP *sender = M_UP::current(); sender && sender->isVisible()) {
+            sender->PushButton1->click();
+            cancelled = true;
+            return true;
+        }
+        return false;
+    });
+    ZAD_FileL_Module::OSUPDATER();
+    EXPECT_TRUE(cancelled);
+    runEventsFor(700);
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_EQ(M_UP::current(), nullptr);
+    EXPECT_EQ(ADOSUP::current(), nullptr);
+}
+
+TEST_F(OsUpdateWindows, NothingLoadedSendsNothing)
+{
+    MIDI_Module::SYSEXSTR.clear();
+    M_UP::run();
+    EXPECT_EQ(dialogs.messages, QStringList{"Nothing loaded..."});
+    EXPECT_EQ(M_UP::current(), nullptr);
+    EXPECT_TRUE(toSynth().isEmpty());
+}
