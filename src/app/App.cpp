@@ -25,6 +25,11 @@
 #include "midi/ParameterDrain.h"
 #include "midi/gui/Debug.h"
 #include "midi/gui/MIDI_IO.h"
+#include "midi/MidiSetupViews.h"
+#include "transfer/GlobalParameters.h"
+#include "transfer/Glb.h"
+#include "transfer/M_REC.h"
+#include "transfer/M_TRN.h"
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
 #include "piano/KeyPianoState.h"
@@ -154,6 +159,41 @@ int App::run()
     return code;
 }
 
+namespace {
+
+// The global parameters received as NRPNs, and the MIDI Setup window's
+// channel pop-up, reach the global-parameter store through these.
+struct GlobalsFromNrpn : GlobalParameterHandler
+{
+    void MAIN_Parameter(int index, int value) override { PGlobals_Module::MAIN_Parameter(index, value); }
+};
+struct GlobalChannelFromSetup : GlobalChannelHandler
+{
+    void SetMidiChan(int row) override { PGlobals_Module::SetMidiChan(row); }
+};
+
+// The bulk receive and transmit windows, the Global Settings window and the
+// global dump reader.
+void installTransfers()
+{
+    static GlobalsFromNrpn globals;
+    static GlobalChannelFromSetup channel;
+    Views::registerView<GlobalParameterHandler>(&globals);
+    Views::registerView<GlobalChannelHandler>(&channel);
+    PGlobals_Module::installDumpReader();
+    using Access_Module::Window;
+    Access_Module::setWindowOpener(Window::M_REC, [] { M_REC::accessor()->Show(); });
+    Access_Module::setWindowOpener(Window::M_TRN, [] { M_TRN::accessor()->Show(); });
+    Access_Module::setWindowOpener(Window::Glb, [] {
+        Glb *window = Glb::accessor();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+} // namespace
+
 void App::startUp()
 {
     static QtFileDialogs fileDialogs;
@@ -167,6 +207,7 @@ void App::startUp()
     MIDI_IO::install();
     Debug::install();
     Access_Module::setWindowOpener(Access_Module::Window::MIDI_IO, [] { MIDI_IO::showWindow(); });
+    installTransfers();
     // The bank browser: the splash's opener, the record display, the mode
     // switch and the write dialogs' openers.
     TMAIN::install();

@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include "transfer/ADOSUP.h"
+
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
@@ -468,6 +470,15 @@ QHash<QString, Handler> makeHandlers()
     add("EditInitialProgram", router(1300, 0, true), listMenusThere);
     add("EditRenameProgram", router(1400, 0, true), [] { return Views::registered<RenameDialogView>() != nullptr; });
     add("FileQuit", [] { return App::_FileQuit_Action(); });
+    // The OS update is reached only through these two handler names.
+    add("FileRodevOSUpdate", [] {
+        ZAD_FileL_Module::OSUPDATER();
+        return true;
+    });
+    add("HelpDovorov08OSUpdate", [] {
+        ZAD_FileL_Module::OSUPDATER();
+        return true;
+    });
     return h;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "piano/VPianoView.h"
+
 // The bank browser: the four program banks side by side (PRX) or the combo
 // bank (CRX), one at a time by mode, with a drawn LCD of the current sound,
 // the three mode buttons, the status labels of the last parameter sent and
@@ -40,14 +42,6 @@ struct EditorRecordDisplayView
     virtual ~EditorRecordDisplayView() = default;
     virtual void displayProgramPanels(Rodev_program &program) = 0;
     virtual void displayComboPanels(Rodev_Combo &combo) = 0;
-};
-
-// Notes played from the computer keyboard (Key_Piano_Module.PlayNoteON),
-// registered by the virtual piano's key handling.
-struct ComputerKeyNotesView
-{
-    virtual ~ComputerKeyNotesView() = default;
-    virtual void PlayNoteON(int asciiCode) = 0;
 };
 
 // A bank list (PrgGrd / CmbGrd): three columns 36, 114 and the rest, rows of

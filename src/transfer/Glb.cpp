@@ -351,7 +351,7 @@ void Glb::keyPressEvent(QKeyEvent *event)
 {
     const QString key = event->text();
     if (!key.isEmpty())
-        Views::notify<KeyPianoNoteHandler>([&](KeyPianoNoteHandler &piano) { piano.PlayNoteON(key); });
+        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &piano) { piano.PlayNoteON(key.at(0).unicode()); });
     // The key still counts as not handled: Return and Escape do what they always do.
     QDialog::keyPressEvent(event);
 }

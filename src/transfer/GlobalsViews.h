@@ -19,19 +19,8 @@ struct GlobalSettingsView
     virtual void setTicked(int index, bool ticked) = 0;
 };
 
-// The channel pop-up (qSc 2, "MIDI Global Channel:") of the MIDI Setup
-// window: the same 17 items as the Global Settings window's ("All Channels",
-// "Channel 1" .. "Channel 16"). Set only while Win_MIDI_IO is 1, with GONOT set.
-struct MidiSetupChannelView
-{
-    virtual ~MidiSetupChannelView() = default;
-    virtual void selectGlobalChannel(int item) = 0;
-};
-
-// The computer-keyboard piano: a key typed in a window that plays notes
-// (Key_Piano_Module::PlayNoteON).
-struct KeyPianoNoteHandler
-{
-    virtual ~KeyPianoNoteHandler() = default;
-    virtual void PlayNoteON(const QString &key) = 0;
-};
+// The MIDI Setup window's channel pop-up (MidiSetupChannelView) and the
+// computer-keyboard notes (ComputerKeyNotesView) are declared with their
+// owners.
+#include "midi/MidiSetupViews.h"
+#include "piano/VPianoView.h"

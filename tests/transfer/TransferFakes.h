@@ -47,10 +47,10 @@ struct FakeMidiSetupChannel : MidiSetupChannelView
     void selectGlobalChannel(int item) override { items.push_back(item); }
 };
 
-struct FakeKeyPiano : KeyPianoNoteHandler
+struct FakeKeyPiano : ComputerKeyNotesView
 {
     QStringList keys;
-    void PlayNoteON(const QString &key) override { keys.append(key); }
+    void PlayNoteON(int asciiCode) override { keys.append(QString(QChar(asciiCode))); }
 };
 
 } // namespace TestTransfer

@@ -487,7 +487,7 @@ class GlobalSettingsWindow : public TransferWindows
 {
 protected:
     TestTransfer::FakeKeyPiano piano;
-    std::optional<TestMidi::Registration<KeyPianoNoteHandler>> rp;
+    std::optional<TestMidi::Registration<ComputerKeyNotesView>> rp;
 
     void SetUp() override
     {
