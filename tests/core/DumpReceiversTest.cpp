@@ -73,6 +73,17 @@ TEST_F(DumpReceivers, MessagesOfOtherLengthsOrAddressesChangeNothing)
 {
     const auto banks = EVL_PROG;
     const auto combos = TRT_COMB;
+    // The records' bytes as well as the records: a receiver may write into a slot's record.
+    auto bankBytes = [] {
+        QList<QByteArray> bytes;
+        for (const auto &bank : EVL_PROG)
+            for (const auto &slot : bank)
+                bytes.append(slot ? slot->Data : QByteArray());
+        for (const auto &slot : TRT_COMB[0])
+            bytes.append(slot ? slot->Data : QByteArray());
+        return bytes;
+    };
+    const QList<QByteArray> bytesBefore = bankBytes();
     const QByteArray part = T4_PRGE[0]->Data;
     const QByteArray dump = programDump(5, 0, 0);
     QByteArray bank4 = dump;
@@ -87,6 +98,7 @@ TEST_F(DumpReceivers, MessagesOfOtherLengthsOrAddressesChangeNothing)
         Rec_Combo_Dump(m);
     EXPECT_EQ(EVL_PROG, banks);
     EXPECT_EQ(TRT_COMB, combos);
+    EXPECT_EQ(bankBytes(), bytesBefore);
     EXPECT_EQ(T4_PRGE[0]->Data, part);
     EXPECT_EQ(Program_Module::Cur_SBn, 0);
     EXPECT_TRUE(display.programs.empty());
