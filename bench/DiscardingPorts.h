@@ -4,7 +4,7 @@
 // nothing with it, so that the port itself is left out of a figure.
 
 #include "midi/PortLayer.h"
-#include "platform/MidiBackend.h"
+#include "PortlessBackend.h"
 
 #include <QTemporaryDir>
 
@@ -14,19 +14,9 @@
 
 namespace BenchMidi {
 
-class DiscardingBackend : public MidiPlatform::MidiBackend
+class DiscardingBackend : public PortlessBackend
 {
 public:
-    bool open() override { return true; }
-    void close() override {}
-    bool createVirtualSource(const QString &) override { return true; }
-    bool createVirtualDestination(const QString &) override { return true; }
-    QList<MidiPlatform::Endpoint> sources() override { return {}; }
-    QList<MidiPlatform::Endpoint> destinations() override { return {}; }
-    void connectSource(MidiPlatform::Input, const QString &) override {}
-    void disconnectSource(MidiPlatform::Input) override {}
-    void connectDestination(const QString &) override {}
-    void disconnectDestination() override {}
     void send(MidiPlatform::Output, const QByteArray &message) override { benchmark::DoNotOptimize(message.size()); }
 };
 

@@ -14,6 +14,7 @@
 #include "app/App.h"
 #include "app/Intr.h"
 #include "files/FileTypes.h"
+#include "PortlessBackend.h"
 #include "midi/PortLayer.h"
 
 #include <QMessageBox>
@@ -30,23 +31,6 @@ long long now()
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
-
-// A MIDI service that is there but offers no ports: no synth connected.
-class NoDeviceBackend : public MidiPlatform::MidiBackend
-{
-public:
-    bool open() override { return true; }
-    void close() override {}
-    bool createVirtualSource(const QString &) override { return true; }
-    bool createVirtualDestination(const QString &) override { return true; }
-    QList<MidiPlatform::Endpoint> sources() override { return {}; }
-    QList<MidiPlatform::Endpoint> destinations() override { return {}; }
-    void connectSource(MidiPlatform::Input, const QString &) override {}
-    void disconnectSource(MidiPlatform::Input) override {}
-    void connectDestination(const QString &) override {}
-    void disconnectDestination() override {}
-    void send(MidiPlatform::Output, const QByteArray &) override {}
-};
 
 // Notes the splash's first paint.
 class FirstPaint : public QObject
@@ -68,7 +52,7 @@ int main(int argc, char *argv[])
     const long long mainEntered = now();
     FileTypes::_Initialize();
     App app(argc, argv);
-    MIDI_OSX_Module::setBackendFactory([] { return std::make_unique<NoDeviceBackend>(); });
+    MIDI_OSX_Module::setBackendFactory([] { return std::make_unique<BenchMidi::PortlessBackend>(); });
 
     FirstPaint paint;
     app.installEventFilter(&paint);

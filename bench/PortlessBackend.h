@@ -1,0 +1,27 @@
+#pragma once
+
+// A MIDI service that is there but offers no ports and takes every message
+// without doing anything with it: no synth connected, and no port cost in a
+// figure.
+
+#include "platform/MidiBackend.h"
+
+namespace BenchMidi {
+
+class PortlessBackend : public MidiPlatform::MidiBackend
+{
+public:
+    bool open() override { return true; }
+    void close() override {}
+    bool createVirtualSource(const QString &) override { return true; }
+    bool createVirtualDestination(const QString &) override { return true; }
+    QList<MidiPlatform::Endpoint> sources() override { return {}; }
+    QList<MidiPlatform::Endpoint> destinations() override { return {}; }
+    void connectSource(MidiPlatform::Input, const QString &) override {}
+    void disconnectSource(MidiPlatform::Input) override {}
+    void connectDestination(const QString &) override {}
+    void disconnectDestination() override {}
+    void send(MidiPlatform::Output, const QByteArray &) override {}
+};
+
+} // namespace BenchMidi
