@@ -119,6 +119,7 @@ void GrandPiano_Cl::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
+    m_pressing = true;
     Value = key;
     KON[static_cast<size_t>(key)] = true;
     PaintKey(key);
@@ -127,6 +128,9 @@ void GrandPiano_Cl::mousePressEvent(QMouseEvent *event)
 
 void GrandPiano_Cl::mouseReleaseEvent(QMouseEvent *)
 {
+    if (!m_pressing)
+        return; // the press was declined
+    m_pressing = false;
     for (int key = 0; key <= HighestKey; ++key) {
         if (KON[static_cast<size_t>(key)]) {
             Q_EMIT KeyOFF(key);

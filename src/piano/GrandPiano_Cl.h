@@ -57,6 +57,7 @@ protected:
 private:
     void makeCurrent(int octave, int semitone);
 
+    bool m_pressing = false; // a press was accepted and its release is due
     int m_markerKind = -1;
     int m_markerLeft = 0;
 };
