@@ -1,0 +1,349 @@
+#include "banks/WriteDialogs.h"
+#include "core/Catalogue.h"
+#include "midi/NoteReleaseTimer.h"
+#include "piano/GrandPiano_Class.h"
+#include "piano/Key_Piano_Module.h"
+#include "piano/StatWin.h"
+#include "piano/VPiano.h"
+#include "piano/VirtualPiano.h"
+#include "support/MidiViewFakes.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using TestMidi::hex;
+
+namespace {
+
+QList<QByteArray> messages(const char *bytes)
+{
+    QList<QByteArray> list;
+    const QByteArray all = hex(bytes);
+    for (qsizetype i = 0; i + 2 < all.size(); i += 3)
+        list.append(all.mid(i, 3));
+    return list;
+}
+
+// The middle of a key of the keyboard, in its lower rows for a white key.
+QPoint keyAt(const GrandPiano_Class *piano, int key)
+{
+    const QRect area = piano->keyRect(key);
+    return {area.left() + 4, area.height() > 70 ? 80 : 30};
+}
+
+} // namespace
+
+class VPianoWindow : public TestMidi::MidiFixture
+{
+protected:
+    VPiano *window = nullptr;
+
+    static void SetUpTestSuite()
+    {
+        Declarations::LoadLabels();
+        VirtualPiano::install();
+    }
+
+    void SetUp() override
+    {
+        MidiFixture::SetUp();
+        Key_Piano_Module::MIDI_CH = {0, 1, 2, 3};
+        Program_Module::CUR_CHANNEL = 0;
+        window = VPiano::accessor();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        world->clearSent();
+    }
+    void TearDown() override
+    {
+        delete VPiano::current();
+        if (StatWin *popup = StatWin::current())
+            delete popup;
+        NoteReleaseTimer::stop();
+        Program_Module::CUR_CHANNEL = 0;
+        MidiFixture::TearDown();
+    }
+
+    void press(int key) { QTest::mousePress(window->GrandP, Qt::LeftButton, Qt::NoModifier, keyAt(window->GrandP, key)); }
+    void release(int key) { QTest::mouseRelease(window->GrandP, Qt::LeftButton, Qt::NoModifier, keyAt(window->GrandP, key)); }
+    void drag(int key)
+    {
+        const QPointF at = keyAt(window->GrandP, key);
+        QMouseEvent move(QEvent::MouseMove, at, window->GrandP->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(window->GrandP, &move);
+    }
+    void clickLabel(QLabel *label)
+    {
+        QTest::mousePress(label, Qt::LeftButton);
+        QTest::mouseRelease(label, Qt::LeftButton, Qt::NoModifier, QPoint(-30, 40)); // released elsewhere
+    }
+};
+
+TEST_F(VPianoWindow, OpensWithItsDesignedLayout)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("V-Piano"));
+    EXPECT_EQ(window->size(), QSize(900, 120));
+    EXPECT_EQ(window->GrandP->geometry(), QRect(70, 11, 744, 108));
+    EXPECT_TRUE(window->GrandP->DragMe);
+    EXPECT_EQ(Key_Piano_Module::VPiano_Win, 1);
+    EXPECT_EQ(window->Transp, 36);
+    EXPECT_EQ(window->Adj, 0);
+    EXPECT_EQ(window->LabOct->text(), QStringLiteral(" Oct + 3"));
+    EXPECT_EQ(window->MIDIbox->toolTip(), QStringLiteral("MIDI Channel"));
+    EXPECT_EQ(window->LabVol->toolTip(), QStringLiteral("Piano Note Velocity"));
+    EXPECT_EQ(window->CTrans->toolTip(), QStringLiteral("Window Transparency"));
+    EXPECT_FALSE(window->Slid->isVisible());
+    EXPECT_EQ(VPiano::accessor(), window);
+}
+
+TEST_F(VPianoWindow, TheLeftmostKeyPlaysC1AndItsReleaseEndsItWithVelocityZero)
+{
+    Key_Piano_Module::MIDIVolume = 90;
+    Program_Module::CUR_CHANNEL = 2;
+    press(0);
+    EXPECT_EQ(toSynth(), messages("92 24 5A"));
+    EXPECT_EQ(toVirtualSource(), toSynth());
+    EXPECT_EQ(window->GrandP->statusText(), QStringLiteral("Play Chn: 3 Key: C1 Vel: 90"));
+    release(0);
+    EXPECT_EQ(toSynth(), messages("92 24 5A 82 24 00"));
+}
+
+TEST_F(VPianoWindow, NotesAbove127AreNotSent)
+{
+    clickLabel(window->LabOct);
+    window->Slid->setValue(6);
+    EXPECT_EQ(window->Transp, 72);
+    press(55);
+    release(55);
+    EXPECT_EQ(toSynth(), messages("90 7F 64 80 7F 00"));
+    window->GrandP->SetParamerStat(QStringLiteral("before"));
+    press(56);
+    release(56);
+    EXPECT_EQ(toSynth().size(), 2);
+    EXPECT_EQ(window->GrandP->statusText(), QStringLiteral("before"));
+}
+
+TEST_F(VPianoWindow, AGlissandoEndsEachNoteBeforeTheNextStarts)
+{
+    press(0);
+    drag(2);
+    drag(4);
+    release(4);
+    EXPECT_EQ(toSynth(), messages("90 24 64 80 24 00 90 26 64 80 26 00 90 28 64 80 28 00"));
+}
+
+TEST_F(VPianoWindow, TheMouseNoteEndsOnTheChannelItStartedOn)
+{
+    press(0);
+    Key_Piano_Module::MIDI_CH[0] = 5; // the synth's channel changed meanwhile
+    release(0);
+    EXPECT_EQ(toSynth(), messages("90 24 64 80 24 00"));
+    // Closing the window with the button held ends the note too.
+    press(2);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(toSynth(), messages("90 24 64 80 24 00 95 26 64 85 26 00"));
+}
+
+TEST_F(VPianoWindow, NotesPlayedElsewhereLightTheirKeys)
+{
+    window->NoteON(30); // below the keyboard
+    window->NoteON(36);
+    EXPECT_TRUE(window->GrandP->KON[0]);
+    window->NoteOFF(36);
+    EXPECT_FALSE(window->GrandP->KON[0]);
+    window->Transp = 72;
+    window->NoteON(40);
+    window->NoteON(72);
+    window->NoteON(200);
+    std::vector<int> lit;
+    for (int key = 0; key < 128; ++key) {
+        if (window->GrandP->KON[static_cast<size_t>(key)])
+            lit.push_back(key);
+    }
+    EXPECT_EQ(lit, std::vector<int>{0});
+
+    // Received notes on the part's channel reach it; a note-on of velocity 0 clears.
+    window->Transp = 36;
+    fromSynth(hex("90 3C 64"));
+    EXPECT_TRUE(window->GrandP->KON[24]);
+    fromSynth(hex("90 3C 00"));
+    EXPECT_FALSE(window->GrandP->KON[24]);
+    fromSynth(hex("91 3C 64"));
+    EXPECT_FALSE(window->GrandP->KON[24]);
+    EXPECT_TRUE(toSynth().isEmpty());
+}
+
+TEST_F(VPianoWindow, ComputerKeysPlayInTheWindowAndLightTheKeys)
+{
+    QTest::keyPress(window, Qt::Key_C, Qt::NoModifier);
+    EXPECT_EQ(toSynth(), messages("90 28 64"));
+    EXPECT_TRUE(window->GrandP->KON[4]);
+    Key_Piano_Module::PlayNoteOff('c');
+    EXPECT_FALSE(window->GrandP->KON[4]);
+    EXPECT_EQ(toSynth(), messages("90 28 64 80 28 64"));
+}
+
+TEST_F(VPianoWindow, ThePitchStripReturnsToTheCentreAndModulationStays)
+{
+    window->WheelC11_ValueChanged(100);
+    window->WheelC11_ValueChanged(127);
+    EXPECT_EQ(window->GrandP->statusText(), QStringLiteral("Pitch: 127"));
+    window->WheelC11_MouseUp();
+    EXPECT_EQ(toSynth(), messages("E0 00 64 E0 00 7F E0 00 40"));
+    EXPECT_EQ(window->GrandP->statusText(), QStringLiteral("Pitch: 127"));
+
+    world->clearSent();
+    Program_Module::CUR_CHANNEL = 1;
+    window->ModC11_ValueChanged(90);
+    EXPECT_EQ(toSynth(), messages("B1 01 5A"));
+    EXPECT_EQ(window->GrandP->statusText(), QStringLiteral("Modul: 90"));
+}
+
+TEST_F(VPianoWindow, TheSliderSetsTheVelocityOrTheOctaveNeverBoth)
+{
+    clickLabel(window->LabVol);
+    EXPECT_TRUE(window->Slid->isVisible());
+    EXPECT_EQ(window->Adj, 2);
+    EXPECT_EQ(window->Slid->maximum(), 127);
+    EXPECT_EQ(window->Slid->value(), 100);
+    window->Slid->setValue(127);
+    EXPECT_EQ(Key_Piano_Module::MIDIVolume, 127);
+    EXPECT_EQ(window->LabVol->text(), QStringLiteral("Vel.127"));
+
+    clickLabel(window->LabOct);
+    EXPECT_EQ(window->Adj, 3);
+    EXPECT_EQ(window->Slid->maximum(), 6);
+    EXPECT_EQ(window->Slid->value(), 3);
+    EXPECT_EQ(Key_Piano_Module::MIDIVolume, 127) << "opening the octave slider leaves the velocity";
+    window->Slid->setValue(1);
+    EXPECT_EQ(window->Transp, 12);
+    EXPECT_EQ(window->LabOct->text(), QStringLiteral(" Oct + 1"));
+
+    clickLabel(window->LabVol);
+    EXPECT_EQ(window->Transp, 12) << "opening the velocity slider leaves the octave";
+
+    // The computer keyboard plays with the same velocity, and i stops there.
+    Key_Piano_Module::PlayNoteON(QStringLiteral("i"));
+    EXPECT_EQ(Key_Piano_Module::MIDIVolume, 127);
+    press(0);
+    EXPECT_EQ(toSynth(), messages("90 0C 7F"));
+    release(0);
+
+    // The pointer leaving the slider puts it away.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window->Slid, &leave);
+    EXPECT_FALSE(window->Slid->isVisible());
+
+    // The channel label does nothing.
+    clickLabel(window->MIDIbox);
+    EXPECT_FALSE(window->Slid->isVisible());
+}
+
+TEST_F(VPianoWindow, WideningMovesTheControlsWithTheKeyboard)
+{
+    window->resize(1000, 120);
+    EXPECT_EQ(window->GrandP->width(), 854);
+    for (QLabel *label : {window->MIDIbox, window->LabOct, window->LabVol})
+        EXPECT_EQ(label->x(), 930);
+    EXPECT_EQ(window->CTrans->x(), 974);
+    EXPECT_EQ(window->Slid->x(), 978);
+    window->resize(100, 300);
+    EXPECT_EQ(window->size(), QSize(200, 120)) << "its height is fixed, its width at least 200";
+}
+
+TEST_F(VPianoWindow, ClosingOnlyHidesItAndKeepsItsState)
+{
+    clickLabel(window->LabOct);
+    window->Slid->setValue(2);
+    window->NoteON(30);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    VPiano::showWindow();
+    EXPECT_EQ(VPiano::current(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Transp, 24);
+    EXPECT_EQ(window->Adj, 3);
+    EXPECT_TRUE(window->GrandP->KON[6]);
+}
+
+TEST_F(VPianoWindow, ComingToTheFrontShowsChannelAndVelocity)
+{
+    Key_Piano_Module::MIDI_CH[0] = 6;
+    Key_Piano_Module::MIDIVolume = 77;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_EQ(window->MIDIbox->text(), QStringLiteral("Chn. 7"));
+    EXPECT_EQ(window->LabVol->text(), QStringLiteral("Vel.77"));
+}
+
+// ---- The octave and velocity pop-up ----
+
+class KeyStatusPopup : public VPianoWindow
+{
+};
+
+TEST_F(KeyStatusPopup, ShowsEachChangeForASecondAfterTheLast)
+{
+    EXPECT_EQ(StatWin::current(), nullptr);
+    Key_Piano_Module::PlayNoteON(QStringLiteral("u"));
+    StatWin *popup = StatWin::current();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->size(), QSize(275, 20));
+    EXPECT_EQ(popup->Stat->text(), QStringLiteral("Note Velocity: 95"));
+    EXPECT_TRUE(popup->Timer1->isSingleShot());
+
+    QTest::qWait(300);
+    Key_Piano_Module::PlayNoteON(QStringLiteral("u"));
+    EXPECT_EQ(StatWin::current(), popup) << "one pop-up";
+    EXPECT_EQ(popup->Stat->text(), QStringLiteral("Note Velocity: 90"));
+    EXPECT_GT(popup->Timer1->remainingTime(), 900);
+    EXPECT_TRUE(QTest::qWaitFor([] { return StatWin::current() == nullptr; }, 1500));
+
+    Key_Piano_Module::PlayNoteON(QStringLiteral("p"));
+    ASSERT_NE(StatWin::current(), nullptr);
+    EXPECT_EQ(StatWin::current()->Stat->text(), QStringLiteral("Octave 2"));
+}
+
+TEST_F(KeyStatusPopup, KeysTypedInThePopupPlayNotes)
+{
+    Key_Piano_Module::PlayNoteON(QStringLiteral("o"));
+    ASSERT_NE(StatWin::current(), nullptr);
+    QTest::keyPress(StatWin::current(), Qt::Key_Z);
+    EXPECT_EQ(toSynth(), messages("90 18 64"));
+}
+
+// ---- Keys typed into text fields ----
+
+TEST_F(VPianoWindow, KeysTypedIntoATextFieldTypeTextAndPlayNoNote)
+{
+    TestRecords::fillBanks();
+    writesnd *dialog = writesnd::accessor();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    dialog->sper->setFocus();
+    dialog->sper->clear();
+    QTest::keyClicks(dialog->sper, "zsx p");
+    EXPECT_EQ(dialog->sper->text(), QStringLiteral("zsx p"));
+    // Even a key the field passes on to its window plays nothing while it types.
+    Views::notify<ComputerKeyNotesView>([](ComputerKeyNotesView &notes) { notes.PlayNoteON('z'); });
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_EQ(Key_Piano_Module::octave, 36);
+
+    // Out of the field, the same keys play.
+    dialog->setFocus();
+    QTest::keyClick(dialog, Qt::Key_Z);
+    EXPECT_EQ(toSynth(), messages("90 24 64"));
+    dialog->close();
+}
