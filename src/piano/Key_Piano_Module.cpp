@@ -11,11 +11,7 @@ namespace Key_Piano_Module {
 
 namespace {
 
-constexpr int NoteOn = 0x90;
-constexpr int NoteOff = 0x80;
-constexpr int ControlChange = 0xB0;
 constexpr int AllNotesOff = 123;
-constexpr int HighestNote = 127;
 constexpr int HighestOctave = 120;
 constexpr int Space = 32;
 
@@ -111,7 +107,7 @@ void PlayNoteON(const QString &key)
         if (flag != 0 || note > HighestNote)
             return;
         const SentNote on{note, MIDI_Module::currentPartChannel(), MIDIVolume};
-        MIDI_Module::Send_CC(true, NoteOn + on.channel, on.note, on.velocity);
+        MIDI_Module::Send_CC(true, NoteOnStatus + on.channel, on.note, on.velocity);
         flag = 1;
         sent[static_cast<size_t>(code)] = on;
         lightKey(note, true);
@@ -156,14 +152,14 @@ void PlayNoteOff(int code)
                                   : SentNote{semitone + octave, MIDI_Module::currentPartChannel(), MIDIVolume};
     if (off.note > HighestNote)
         return;
-    MIDI_Module::Send_CC(true, NoteOff + off.channel, off.note, off.velocity);
+    MIDI_Module::Send_CC(true, NoteOffStatus + off.channel, off.note, off.velocity);
     lightKey(off.note, false);
 }
 
 void Set_Silence()
 {
     for (int channel = 0; channel < 16; ++channel)
-        MIDI_Module::Send_CC(true, ControlChange + channel, AllNotesOff, 0);
+        MIDI_Module::Send_CC(true, ControlChangeStatus + channel, AllNotesOff, 0);
 }
 
 void releaseSoundingNotes()

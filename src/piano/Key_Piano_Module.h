@@ -26,6 +26,14 @@ struct KeyStatusPopupView
 
 namespace Key_Piano_Module {
 
+// The messages the piano sends: status bytes for channel 1 (the channel is
+// added), and the highest note.
+inline constexpr int NoteOnStatus = 0x90;
+inline constexpr int NoteOffStatus = 0x80;
+inline constexpr int ControlChangeStatus = 0xB0;
+inline constexpr int PitchBendStatus = 0xE0;
+inline constexpr int HighestNote = 127;
+
 // Handles one typed key (the key text of a key-down event).
 void PlayNoteON(const QString &key);
 // Ends the note of the key with that character code; a code that is no note

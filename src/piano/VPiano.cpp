@@ -4,7 +4,7 @@
 #include "core/ViewRegistry.h"
 #include "midi/MidiSenders.h"
 #include "piano/GrandPiano_Class.h"
-#include "piano/KeyPianoState.h"
+#include "piano/Key_Piano_Module.h"
 #include "platform/SkinFonts.h"
 
 #include <QCloseEvent>
@@ -15,18 +15,19 @@
 #include <QResizeEvent>
 #include <QSlider>
 
+using Key_Piano_Module::ControlChangeStatus;
+using Key_Piano_Module::HighestNote;
+using Key_Piano_Module::NoteOffStatus;
+using Key_Piano_Module::NoteOnStatus;
+using Key_Piano_Module::PitchBendStatus;
+
 namespace {
 
 QPointer<VPiano> instance;
 bool quitting = false;
 
-constexpr int NoteOn = 0x90;
-constexpr int NoteOff = 0x80;
-constexpr int ControlChange = 0xB0;
-constexpr int PitchBend = 0xE0;
 constexpr int Modulation = 1;
 constexpr int BendCentre = 64;
-constexpr int HighestNote = 127;
 constexpr int TransparencySlot = 9;
 
 QLabel *valueLabel(QWidget *parent, const QRect &place, const QString &help)
@@ -150,7 +151,7 @@ void VPiano::NoteOFF(int note)
 void VPiano::FirePiano(int note, int velocity)
 {
     if (note < 128)
-        MIDI_Module::Send_CC(true, NoteOn + MIDI_Module::currentPartChannel(), note, velocity);
+        MIDI_Module::Send_CC(true, NoteOnStatus + MIDI_Module::currentPartChannel(), note, velocity);
 }
 
 void VPiano::GrandP_Key_ON(int key)
@@ -178,24 +179,24 @@ void VPiano::GrandP_Key_OFF(int key)
             off = *sent;
     }
     if (off.note <= HighestNote)
-        MIDI_Module::Send_CC(true, NoteOff + off.channel, off.note, 0);
+        MIDI_Module::Send_CC(true, NoteOffStatus + off.channel, off.note, 0);
 }
 
 void VPiano::ModC11_ValueChanged(int value)
 {
     GrandP->SetParamerStat(QStringLiteral("Modul: %1").arg(value));
-    MIDI_Module::Send_CC(true, ControlChange + MIDI_Module::currentPartChannel(), Modulation, value);
+    MIDI_Module::Send_CC(true, ControlChangeStatus + MIDI_Module::currentPartChannel(), Modulation, value);
 }
 
 void VPiano::WheelC11_ValueChanged(int value)
 {
     GrandP->SetParamerStat(QStringLiteral("Pitch: %1").arg(value));
-    MIDI_Module::Send_CC(true, PitchBend + MIDI_Module::currentPartChannel(), 0, value);
+    MIDI_Module::Send_CC(true, PitchBendStatus + MIDI_Module::currentPartChannel(), 0, value);
 }
 
 void VPiano::WheelC11_MouseUp()
 {
-    MIDI_Module::Send_CC(true, PitchBend + MIDI_Module::currentPartChannel(), 0, BendCentre);
+    MIDI_Module::Send_CC(true, PitchBendStatus + MIDI_Module::currentPartChannel(), 0, BendCentre);
 }
 
 void VPiano::LabVol_MouseUp()

@@ -1,13 +1,14 @@
 #include "core/Stores.h"
 #include "midi/NoteReleaseTimer.h"
 #include "piano/Key_Piano_Module.h"
-#include "support/MidiViewFakes.h"
+#include "ShortMessages.h"
 
 #include <QSet>
 
 #include <gtest/gtest.h>
 
 using TestMidi::hex;
+using TestPiano::messages;
 
 namespace {
 
@@ -22,15 +23,6 @@ struct FakePopup : KeyStatusPopupView
     QStringList texts;
     void showStatus(const QString &text) override { texts.append(text); }
 };
-
-QList<QByteArray> messages(const QString &bytes)
-{
-    QList<QByteArray> list;
-    const QByteArray all = QByteArray::fromHex(bytes.toLatin1().replace(' ', ""));
-    for (qsizetype i = 0; i + 2 < all.size(); i += 3)
-        list.append(all.mid(i, 3));
-    return list;
-}
 
 } // namespace
 
@@ -176,7 +168,7 @@ TEST_F(ComputerKeyNotes, SpaceSendsAllNotesOffOnEveryChannelAndNothingElse)
     QString expected;
     for (int channel = 0; channel < 16; ++channel)
         expected += QStringLiteral("B%1 7B 00 ").arg(channel, 0, 16);
-    EXPECT_EQ(toSynth(), messages(expected));
+    EXPECT_EQ(toSynth(), messages(expected.toLatin1().constData()));
     EXPECT_EQ(toVirtualSource(), toSynth());
     EXPECT_EQ(Key_Piano_Module::notes['z'], 1) << "the key still counts as sounding";
     EXPECT_TRUE(popup.texts.isEmpty());
@@ -210,7 +202,7 @@ TEST_F(ComputerKeyNotes, ANoteOffGoesWhereTheNoteOnWentWhateverChangedMeanwhile)
         press('z');
         c.apply();
         release('z');
-        EXPECT_EQ(toSynth(), messages(QString::fromLatin1(c.sent)));
+        EXPECT_EQ(toSynth(), messages(c.sent));
         EXPECT_FALSE(NoteReleaseTimer::isActive());
     }
 }

@@ -6,7 +6,7 @@
 #include "piano/StatWin.h"
 #include "piano/VPiano.h"
 #include "piano/VirtualPiano.h"
-#include "support/MidiViewFakes.h"
+#include "ShortMessages.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,17 +17,9 @@
 #include <gtest/gtest.h>
 
 using TestMidi::hex;
+using TestPiano::messages;
 
 namespace {
-
-QList<QByteArray> messages(const char *bytes)
-{
-    QList<QByteArray> list;
-    const QByteArray all = hex(bytes);
-    for (qsizetype i = 0; i + 2 < all.size(); i += 3)
-        list.append(all.mid(i, 3));
-    return list;
-}
 
 // The middle of a key of the keyboard, in its lower rows for a white key.
 QPoint keyAt(const GrandPiano_Class *piano, int key)
