@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-using TestMidi::hex;
 using TestPiano::messages;
 
 namespace {
