@@ -198,6 +198,48 @@ TEST_F(DataContainer, MarkerTextsInNamesAndDataLoadBackUnchanged)
     roundTrip("the container's end marker inside records' data");
 }
 
+// A file cut short keeps every bank record that lies whole before the cut.
+TEST_F(DataContainer, AFileCutShortLoadsItsWholeBanksAndNamesTheOthers)
+{
+    const QByteArray good = Save_Rodev_All();
+    const std::vector<QByteArray> fromFile = allRecords();
+    const std::vector<QByteArray> factory = factoryRecords();
+    const int bankEnd[5] = {13 + ProgramBankRecordLength, 13 + 2 * ProgramBankRecordLength,
+                            13 + 3 * ProgramBankRecordLength, 13 + 4 * ProgramBankRecordLength,
+                            13 + 4 * ProgramBankRecordLength + ComboBankRecordLength};
+    const struct { const char *what; int length; int wholeBanks; const char *named; } cases[] = {
+        {"inside bank C's records", bankEnd[1] + 20000, 2, "Program Bank C, Program Bank D, Combo Bank"},
+        {"inside bank B's end marker", bankEnd[1] - 3, 1,
+         "Program Bank B, Program Bank C, Program Bank D, Combo Bank"},
+        {"right after bank D", bankEnd[3], 4, "Combo Bank"},
+        {"inside the container's end marker", bankEnd[4] + 5, 5, ""},
+    };
+    for (const auto &c : cases) {
+        const QByteArray cut = good.left(c.length);
+        fillOtherBanks();
+        const std::vector<QByteArray> before = allRecords();
+        dialogs.messages.clear();
+        EXPECT_TRUE(Load_Rodev_All(cut)) << c.what;
+        for (int bank = 0; bank < 5; ++bank)
+            EXPECT_TRUE(bankOf(allRecords(), bank) == bankOf(bank < c.wholeBanks ? fromFile : before, bank))
+                << c.what << " bank " << bank;
+        if (c.wholeBanks == 5) {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1) << c.what;
+            EXPECT_TRUE(dialogs.messages[0].endsWith(QString::fromLatin1(c.named) + QLatin1Char('.')))
+                << c.what << ": " << dialogs.messages[0].toStdString();
+        }
+
+        // At start the banks cut off come from the factory banks.
+        const QStringList fromFactory = PreLoad_App(QByteArray(1, '\0') + cut, false);
+        EXPECT_EQ(fromFactory.join(QStringLiteral(", ")), QString::fromLatin1(c.named)) << c.what;
+        for (int bank = 0; bank < 5; ++bank)
+            EXPECT_TRUE(bankOf(allRecords(), bank) == bankOf(bank < c.wholeBanks ? fromFile : factory, bank))
+                << c.what << " bank " << bank;
+    }
+}
+
 TEST_F(DataContainer, NoContainerMarkersLoadsNothing)
 {
     const QByteArray inner = FormatRodev(); // valid bank records, no container around them
