@@ -1,11 +1,11 @@
 #include "DataContainer.h"
 
 #include "FileDialogs.h"
-#include "MarkerReader.h"
 #include "WholeFiles.h"
 
 #include "core/BankLists.h"
 #include "core/FactoryBanks.h"
+#include "core/MarkerReader.h"
 #include "core/Stores.h"
 
 #include <array>
