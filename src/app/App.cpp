@@ -1,11 +1,6 @@
 #include "App.h"
 #include "Access_Module.h"
 
-#include "Intr.h"
-#include "MesQ.h"
-#include "MessageQuestion.h"
-#include "PreferenceFile.h"
-#include "SettingsFile.h"
 #include "ShellState.h"
 #include "StartWindow.h"
 
@@ -17,8 +12,13 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "core/ZAD_Format.h"
+#include "dialogs/Intr.h"
+#include "dialogs/MesQ.h"
+#include "dialogs/MessageQuestion.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
+#include "files/PreferenceFile.h"
+#include "files/SettingsFile.h"
 #include "files/WholeFiles.h"
 #include "files/gui/QtFileDialogs.h"
 #include "midi/MidiState.h"
@@ -32,7 +32,7 @@
 #include "transfer/M_TRN.h"
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 #include "platform/SkinPictures.h"
 
 #include <QDateTime>

@@ -3,13 +3,13 @@
 #include "About.h"
 #include "Access_Module.h"
 #include "App.h"
-#include "MessageQuestion.h"
-#include "PrefWin.h"
 
 #include "banks/TMAIN.h"
 #include "core/BankLists.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/MessageQuestion.h"
+#include "dialogs/PrefWin.h"
 #include "files/DataContainer.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
-#include "app/MessageQuestion.h"
+#include "dialogs/MessageQuestion.h"
 #include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
