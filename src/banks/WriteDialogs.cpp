@@ -288,9 +288,10 @@ void writesnd::oks_Action()
     program->SetName(typedRecordName(sper->text()));
     program->SetCat(WriteCat);
     ZZZZZ::Send_Write_Program(*program, bank, slot);
-    Program_Module::PrgBankList(bank, slot);
-    program->Display();
+    // The written slot becomes the current program; selected before it is
+    // shown, so that the LCD's number is the written slot's.
     Program_Module::SelectPrg(bank, slot);
+    program->Display();
     close();
 }
 
@@ -349,7 +350,6 @@ void writeCmb::oks_Action()
     combo->SetName(typedRecordName(sper->text()));
     combo->SetCat(WriteCat);
     ZZZZZ::Send_Write_Combo(*combo, 0, slot);
-    Program_Module::CmbBankList(0, slot);
     // Selected before it is shown, so that the LCD's number is the written
     // slot's and not the previous combo's.
     Program_Module::SelectCmb(0, slot);

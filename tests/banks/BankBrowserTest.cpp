@@ -7,6 +7,8 @@
 #include "banks/WriteDialogs.h"
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
+#include "core/DumpReceivers.h"
+#include "core/ReceiveWindowView.h"
 #include "core/Selection.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -223,21 +225,45 @@ TEST_F(BankBrowser, SelectionsAndRefreshesMadeByTheProgramNeverEcho)
     EXPECT_EQ(sent().last(), hex("F0 01 26 21 07 F7"));
 }
 
+// A category chosen in the list writes that slot's record to the synth and
+// refreshes its row; the edit buffers, the current selection and the LCD of
+// the current sound stay as they were.
 TEST_F(BankBrowser, CategoryColumnChoosesWithoutSelecting)
 {
+    Program_Module::SelectPrg(1, 20);
+    Program_Module::SelectCmb(0, 30);
+    T4_PRGE[0]->SetData(TestRecords::patternProgram(61)->Data);
+    T4_CMBE->SetData(TestRecords::patternCombo(61)->Data);
+    T4_PRGE[0]->Display();
+    const QByteArray programEdit = T4_PRGE[0]->Data;
+    const QByteArray comboEdit = T4_CMBE->Data;
+    const QString lcdCategory = window->PRX->LCD.NameCatX;
+    world->clearSent();
+
     int offered = 0;
     Program_Module::setMenuChooser([&](const QStringList &items, QPoint) {
         offered = items.size();
         return 7;
     });
     clickCell(window->PRX->PrgGrd[0], 3, 2);
+    clickCell(window->CRX->CmbGrd[0], 9, 2);
     EXPECT_EQ(offered, 24);
     EXPECT_EQ(EVL_PROG[0][3]->Cat(), 7);
+    EXPECT_EQ(TRT_COMB[0][9]->Cat(), 7);
     EXPECT_EQ(window->PRX->PrgGrd[0]->item(3, 2)->text(), QStringLiteral("Cat7"));
-    ASSERT_FALSE(sent().isEmpty());
-    EXPECT_EQ(sent().last(), ZZZZZ::Format_Rodev_Program(*EVL_PROG[0][3], 0, 3)); // written to its slot
-    // The program writer made the slot current, as a received dump does.
-    EXPECT_EQ(Program_Module::Cur_SPr, 3);
+    EXPECT_EQ(window->CRX->CmbGrd[0]->item(9, 2)->text(), QStringLiteral("Cat7"));
+    // Written to their slots, and nothing else sent.
+    EXPECT_EQ(sent(), (QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*EVL_PROG[0][3], 0, 3),
+                                         ZZZZZ::Format_Rodev_Combo(*TRT_COMB[0][9], 0, 9)}));
+    EXPECT_EQ(T4_PRGE[0]->Data, programEdit);
+    EXPECT_EQ(T4_CMBE->Data, comboEdit);
+    EXPECT_EQ(Program_Module::Cur_SBn, 1);
+    EXPECT_EQ(Program_Module::Cur_SPr, 20);
+    EXPECT_EQ(Program_Module::Cur_CPr, 30);
+    EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 20);
+    EXPECT_TRUE(window->PRX->PrgGrd[0]->selectedRanges().isEmpty());
+    EXPECT_EQ(window->CRX->CmbGrd[0]->selectedRanges().first().topRow(), 30);
+    EXPECT_EQ(window->PRX->LCD.NameCatX, lcdCategory);
 
     // Dismissed: nothing changes and nothing is sent.
     world->clearSent();
@@ -249,7 +275,37 @@ TEST_F(BankBrowser, CategoryColumnChoosesWithoutSelecting)
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(EVL_PROG[1][4]->Cat(), programCat);
     EXPECT_EQ(TRT_COMB[0][4]->Cat(), comboCat);
-    EXPECT_TRUE(window->CRX->CmbGrd[0]->selectedRanges().isEmpty());
+    EXPECT_EQ(window->CRX->CmbGrd[0]->selectedRanges().first().topRow(), 30);
+}
+
+// During a bulk receive a category change writes its slot and leaves the
+// transfer where it was: the request in flight still waits for its reply.
+TEST_F(BankBrowser, CategoryChangeDuringABulkReceiveLeavesTheTransferAlone)
+{
+    struct ReceiveLog : ReceiveWindowView
+    {
+        int calls = 0;
+        void Fire_Req(int, int, int) override { ++calls; }
+        void setProgress(int) override { ++calls; }
+        void setStatus(const QString &) override { ++calls; }
+        void closeWindow() override { ++calls; }
+    } receive;
+    Views::registerView<ReceiveWindowView>(&receive);
+    Program_Module::Receive_ON = true;
+    MIDI_Module::Receive_TYPE = 3;
+    Program_Module::setRequestInFlight(5, 2, 5);
+    Program_Module::setMenuChooser([](const QStringList &, QPoint) { return 9; });
+    clickCell(window->PRX->PrgGrd[2], 5, 2);
+    const bool stillWaiting = Program_Module::isRequestInFlight();
+    Program_Module::Receive_ON = false;
+    Program_Module::clearRequestInFlight();
+    Views::unregisterView<ReceiveWindowView>(&receive);
+
+    EXPECT_TRUE(stillWaiting);
+    EXPECT_EQ(receive.calls, 0);
+    EXPECT_EQ(EVL_PROG[2][5]->Cat(), 9);
+    EXPECT_EQ(window->PRX->PrgGrd[2]->item(5, 2)->text(), QStringLiteral("Cat9"));
+    EXPECT_EQ(sent(), QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*EVL_PROG[2][5], 2, 5)});
 }
 
 TEST_F(BankBrowser, ContextClickOpensTheListMenuForThatRecordOnly)
@@ -368,11 +424,17 @@ TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
         ++asked;
         return 12;
     });
+    const QByteArray editBuffer = T4_PRGE[0]->Data;
     QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(400, 10));
     QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(420, 12));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(EVL_PROG[3][56]->Cat(), 12);
     EXPECT_EQ(window->PRX->PrgGrd[3]->item(56, 2)->text(), QStringLiteral("Cat12"));
+    // The LCD shows the current program's new category; the edit buffer
+    // keeps what it held.
+    EXPECT_EQ(window->PRX->LCD.NameCatX, QStringLiteral("Cat12"));
+    EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+    EXPECT_EQ(sent(), QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*EVL_PROG[3][56], 3, 56)});
 }
 
 // ----------------------------------------------------- write dialogs
