@@ -737,15 +737,41 @@ TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(BankBrowser, InitializeFromTheMenuChangesOnlyThatBankAndSendsNothing)
+// Initialising a bank asks first: No keeps the bank, OK replaces only that
+// bank in memory. Nothing is sent either way.
+TEST_F(BankBrowser, InitializeFromTheMenuAsksThenChangesOnlyThatBankAndSendsNothing)
 {
+    Answer answer;
+    Views::registerView<MessageQuestionView>(&answer);
     const QString bankA = window->PRX->PrgGrd[0]->item(7, 1)->text();
     const ProgramRef editBuffer = T4_PRGE[0];
+    const QByteArray bankB7 = EVL_PROG[1][7]->Data;
+    const QByteArray combo7 = TRT_COMB[0][7]->Data;
+
+    answer.button = 2; // No
     window->chooseItem(QStringLiteral("InitializeProgramBankB"));
+    window->chooseItem(QStringLiteral("ComboInitializeComboBank"));
+    EXPECT_EQ(answer.asked,
+              (QStringList{QStringLiteral("Replace all 128 programs of Program Bank B in memory with the initial "
+                                          "program? Changes not saved to a file are lost."),
+                           QStringLiteral("Replace all 128 combos of the combo bank in memory with the initial "
+                                          "combo? Changes not saved to a file are lost.")}));
+    EXPECT_EQ(EVL_PROG[1][7]->Data, bankB7);
+    EXPECT_EQ(TRT_COMB[0][7]->Data, combo7);
+
+    answer.button = 1; // OK
+    window->chooseItem(QStringLiteral("ComboInitializeComboBank"));
+    window->chooseItem(QStringLiteral("InitializeProgramBankB"));
+    Views::unregisterView<MessageQuestionView>(&answer);
+    EXPECT_EQ(answer.asked.size(), 4);
     Rodev_program initial;
     initial.INITIALIZE();
-    for (int r : {0, 64, 127})
+    Rodev_Combo initialCombo;
+    initialCombo.INITIALIZE();
+    for (int r : {0, 64, 127}) {
         EXPECT_EQ(window->PRX->PrgGrd[1]->item(r, 1)->text(), QString::fromLatin1(initial.Name()));
+        EXPECT_EQ(TRT_COMB[0][r]->Data, initialCombo.Data);
+    }
     EXPECT_NE(EVL_PROG[1][0], EVL_PROG[1][1]);
     EXPECT_EQ(window->PRX->PrgGrd[0]->item(7, 1)->text(), bankA);
     EXPECT_EQ(T4_PRGE[0], editBuffer);
