@@ -9,6 +9,7 @@
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "platform/NameField.h"
 #include "platform/SkinFonts.h"
 
 #include <QComboBox>
@@ -81,19 +82,6 @@ QString catCaption(int cat)
 
 } // namespace
 
-QByteArray typedRecordName(const QString &text)
-{
-    QByteArray name;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 32 && u <= 126)
-            name.append(static_cast<char>(u));
-        if (name.size() == 16)
-            break;
-    }
-    return name.leftJustified(16, ' ', true);
-}
-
 // ---------------------------------------------------------- WriteDialogBase
 
 WriteDialogBase::WriteDialogBase(const QString &title, int top)
@@ -123,6 +111,7 @@ WriteDialogBase::WriteDialogBase(const QString &title, int top)
     sper->setGeometry(114, 35 - dy, 159, 22);
     sper->setFont(Skin::font(QStringLiteral("Helvetica"), 14));
     sper->setToolTip(QStringLiteral("Enter new patch name here"));
+    limitToRecordName(sper);
     sper->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(193, 255, 82); color: black; }"));
     Label3 = label(this, QStringLiteral("New Name:"), QRect(28, 39 - dy, 70, 16), helvetica12);
 
@@ -267,7 +256,8 @@ void writesnd::Event_Activate()
     const ProgramRef &program = Declaration_Module::T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
     if (!program)
         return;
-    sper->setText(QString::fromLatin1(program->Name()));
+    // Shown as it will be stored.
+    sper->setText(recordNameText(QString::fromLatin1(program->Name())));
     WriteCat = program->Cat();
     Categ->setText(catCaption(WriteCat));
     if (Combo2->currentIndex() != Cur_SBn)
@@ -335,7 +325,7 @@ void writeCmb::Event_Activate()
     const ComboRef &combo = Declaration_Module::T4_CMBE;
     if (!combo)
         return;
-    sper->setText(QString::fromLatin1(combo->Name()));
+    sper->setText(recordNameText(QString::fromLatin1(combo->Name())));
     WriteCat = combo->Cat();
     Categ->setText(catCaption(WriteCat));
     selectSlot(Program_Module::Cur_CPr);

@@ -17,6 +17,7 @@
 #include "files/DataContainer.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
+#include "platform/NameField.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +73,18 @@ struct Answer : MessageQuestionView
         OKSelect = button;
     }
 };
+
+// Types the text into the widget key by key, each key carrying its character
+// (also those outside ASCII, which QTest::keyClicks cannot type).
+void typeInto(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 QByteArray name16(const char *text)
 {
@@ -447,6 +461,41 @@ TEST(WriteDialogName, TypedNamesAreCutToPrintableAsciiAndSixteenBytes)
     EXPECT_EQ(typedRecordName(QStringLiteral("Pad\u00e9\t\u2603 X~")), name16("Pad X~"));
 }
 
+// The name field takes only what a record's name can hold, as it is typed or
+// pasted: what it shows is what OK stores.
+TEST_F(BankBrowser, WriteDialogNameFieldTakesSixteenPrintableCharactersAsTyped)
+{
+    Access_Module::Access(701, 0);
+    writesnd *dialog = writesnd::current();
+    ASSERT_NE(dialog, nullptr);
+    QLineEdit *field = dialog->sper;
+    const struct { const char *what; bool typed; QString text; QString shown; } cases[] = {
+        {"typed, with a letter outside ASCII", true, QStringLiteral("Night Bells \u00e9 and more"),
+         QStringLiteral("Night Bells  and")},
+        {"pasted, with a tab, a control character and a snowman", false,
+         QStringLiteral("Pad\u00e9\t\u0001\u2603 X~"), QStringLiteral("Pad X~")},
+        {"pasted, too long", false, QStringLiteral("A very long program name"), QStringLiteral("A very long prog")},
+        {"pasted, nothing printable", false, QStringLiteral("\u0001\u007f\u00ff"), QString()},
+    };
+    for (const auto &c : cases) {
+        field->clear();
+        if (c.typed)
+            typeInto(field, c.text);
+        else
+            field->insert(c.text);
+        EXPECT_EQ(field->text(), c.shown) << c.what;
+        EXPECT_EQ(field->cursorPosition(), c.shown.size()) << c.what;
+    }
+
+    // A stored name with bytes a name cannot hold is shown as it will be stored.
+    T4_PRGE[0]->SetName(QByteArray("Bad\x01\x7fName\xe9"));
+    dialog->Event_Activate();
+    EXPECT_EQ(field->text(), QStringLiteral("BadName      "));
+    dialog->selectSlot(4);
+    dialog->oks_Action();
+    EXPECT_EQ(EVL_PROG[Program_Module::Cur_SBn][4]->Name(), name16("BadName"));
+}
+
 TEST_F(BankBrowser, WriteProgramDialogWritesSlotAndName)
 {
     Program_Module::SelectPrg(1, 20);
@@ -470,7 +519,8 @@ TEST_F(BankBrowser, WriteProgramDialogWritesSlotAndName)
     EXPECT_EQ(dialog->selectedSlot(), 20);
 
     dialog->selectSlot(9);
-    dialog->sper->setText(QStringLiteral("Night Bells \u00e9 and more"));
+    dialog->sper->clear();
+    typeInto(dialog->sper, QStringLiteral("Night Bells \u00e9 and more"));
     Program_Module::setMenuChooser([](const QStringList &, QPoint) { return 17; });
     QTest::mouseClick(dialog->Categ, Qt::LeftButton);
     EXPECT_EQ(dialog->WriteCat, 17);
