@@ -23,14 +23,18 @@ MenuChooser &chooser()
 }
 
 // Shows a real menu; each item carries its list index, separators none.
+// The texts are shown as they are: an "&" (as in a category "R&B") is no
+// mnemonic.
 int showMenu(const QStringList &items, QPoint at)
 {
     QMenu menu;
     for (int i = 0; i < items.size(); ++i) {
-        if (items.at(i) == QLatin1String("-"))
+        if (items.at(i) == QLatin1String("-")) {
             menu.addSeparator();
-        else
-            menu.addAction(items.at(i))->setData(i);
+        } else {
+            QString caption = items.at(i);
+            menu.addAction(caption.replace(QLatin1Char('&'), QLatin1String("&&")))->setData(i);
+        }
     }
     QAction *chosen = menu.exec(at);
     if (!chosen || chosen->isSeparator() || !chosen->data().isValid())

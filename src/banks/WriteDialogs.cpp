@@ -136,6 +136,7 @@ WriteDialogBase::WriteDialogBase(const QString &title, int top)
     categ->setObjectName(QStringLiteral("Categ"));
     categ->setGeometry(155, 59 - dy, 155, 20);
     categ->setFont(Skin::font(QStringLiteral("System"), 12, true));
+    categ->setTextFormat(Qt::PlainText); // a category name is shown as typed
     QPalette colours = categ->palette();
     colours.setColor(QPalette::WindowText, QColor(0, 0, 64));
     categ->setPalette(colours);

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
@@ -353,6 +354,30 @@ TEST_F(BankBrowser, DoubleClickHidesTheBrowser)
     TMAIN::showWindow();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 2);
+}
+
+// The category pop-up shows the user's names as they are: "R&B" is no
+// mnemonic.
+TEST_F(BankBrowser, CategoryMenuShowsAmpersandsAsTyped)
+{
+    PRG_Lib_Module::CatLabel[5] = QStringLiteral("R&B");
+    PRG_Lib_Module::CatLabel[6] = QStringLiteral("Rock && Roll");
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions())
+            shown << action->iconText(); // the text without its mnemonic marks
+        menu->setActiveAction(menu->actions().at(5));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    Program_Module::CategoryPop(QStringLiteral("BN"), 0, 3);
+    ASSERT_EQ(shown.size(), 24);
+    EXPECT_EQ(shown[5], QStringLiteral("R&B"));
+    EXPECT_EQ(shown[6], QStringLiteral("Rock && Roll"));
+    EXPECT_EQ(shown[7], QStringLiteral("Cat7"));
+    EXPECT_EQ(EVL_PROG[0][3]->Cat(), 5);
+    EXPECT_EQ(window->PRX->PrgGrd[0]->item(3, 2)->text(), QStringLiteral("R&B"));
 }
 
 TEST(PopMenu, AnswersTheListIndexAndSeparatorsCountButAnswerNothing)
