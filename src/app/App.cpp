@@ -42,6 +42,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace Declarations {
 std::array<QImage, 101> KNOBimg;
 } // namespace Declarations
@@ -140,6 +142,15 @@ void keepDamagedAutosaveAside(const QString &path, const QStringList &fromFactor
                                "changes to the banks.");
     }
     FileDialogCalls::showMessage(text);
+}
+
+// True when none of the 24 category names that the settings file keeps
+// holds a text.
+bool noCategoryNameStored()
+{
+    constexpr size_t storedNames = 24;
+    const auto &names = PRG_Lib_Module::CatLabel;
+    return std::all_of(names.begin(), names.begin() + storedNames, [](const QString &name) { return name.isEmpty(); });
 }
 
 } // namespace
@@ -291,8 +302,9 @@ void App::Event_Open()
     MapModule::MphPam();
     // 14. Settings, preferences and banks.
     StartMeUp();
-    // 15. Default category names when none were stored.
-    if (PRG_Lib_Module::CatLabel[0].isEmpty())
+    // 15. Default category names, only when the settings file held none at
+    // all: a name the user stored is never replaced.
+    if (noCategoryNameStored())
         InitCat();
     // 16. The sysex header.
     Declarations::buildQHEAD();
