@@ -3,7 +3,7 @@
 #include "core/ViewRegistry.h"
 #include "midi/MidiSenders.h"
 #include "midi/NoteReleaseTimer.h"
-#include "piano/VPianoView.h"
+#include "midi/VPianoView.h"
 
 #include <array>
 

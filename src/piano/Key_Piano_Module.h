@@ -11,7 +11,7 @@
 // note-off goes there, whatever the octave, the velocity or the part became
 // while it was held.
 
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "core/ViewRegistry.h"
 #include "piano/Key_Piano_Module.h"
-#include "piano/VPianoView.h"
+#include "midi/VPianoView.h"
 #include "platform/SkinFonts.h"
 
 #include <QGuiApplication>

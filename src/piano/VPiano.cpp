@@ -2,6 +2,7 @@
 
 #include "core/Catalogue.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/TransWin.h"
 #include "midi/MidiSenders.h"
 #include "piano/GrandPiano_Class.h"
 #include "piano/Key_Piano_Module.h"
@@ -237,7 +238,7 @@ void VPiano::Slid_MouseExit()
 
 void VPiano::CTrans_MouseDown()
 {
-    Q_UNUSED(TransparencySlot);
+    TransWin::accessor()->ShowMe(this, TransparencySlot);
 }
 
 void VPiano::ResizeMe()

@@ -8,7 +8,7 @@
 // received on the part's channel. There is one window for the whole run;
 // closing it only hides it, so its octave and lit keys stay.
 
-#include "piano/VPianoView.h"
+#include "midi/VPianoView.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include "piano/Key_Piano_Module.h"
 #include "piano/StatWin.h"
 #include "piano/VPiano.h"
-#include "piano/VPianoView.h"
+#include "midi/VPianoView.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,4 +1,5 @@
 #include "banks/WriteDialogs.h"
+#include "dialogs/TransWin.h"
 #include "core/Catalogue.h"
 #include "midi/NoteReleaseTimer.h"
 #include "piano/GrandPiano_Class.h"
@@ -247,6 +248,16 @@ TEST_F(VPianoWindow, WideningMovesTheControlsWithTheKeyboard)
     EXPECT_EQ(window->Slid->x(), 978);
     window->resize(100, 300);
     EXPECT_EQ(window->size(), QSize(200, 120)) << "its height is fixed, its width at least 200";
+}
+
+TEST_F(VPianoWindow, TheTransparencyCornerOpensTheTransparencyDialogForIt)
+{
+    QTest::mousePress(window->CTrans, Qt::LeftButton);
+    TransWin *dialog = TransWin::accessor();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->FFF, window);
+    EXPECT_EQ(dialog->PIndex, 9);
+    dialog->hide();
 }
 
 TEST_F(VPianoWindow, ClosingOnlyHidesItAndKeepsItsState)
