@@ -19,6 +19,8 @@
 #include "core/ZAD_Format.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
+#include "files/Libraries.h"
+#include "files/LibraryFiles.h"
 #include "files/WholeFiles.h"
 #include "files/gui/QtFileDialogs.h"
 #include "midi/MidiState.h"
@@ -201,6 +203,7 @@ void App::startUp()
     static StandInEditorOpener standInEditor;
     Views::registerView<FileDialogs>(&fileDialogs);
     Views::registerView<MidiUserNotice>(&midiNotice);
+    Libraries::installFileKinds();
     MesQ::install();
     // The MIDI Setup window and the monitor are only faces: the key-state
     // source for the note release and the monitor's log are installed here.
@@ -248,6 +251,8 @@ void App::initializeStores()
     Declaration_Module::OKSelect = 0;
     Declarations::KNOBimg = {};
     PRG_Lib_Module::CatLabel = {};
+    PRG_Lib_Module::initialize();
+    CMB_Lib_Module::initialize();
 }
 
 void App::Event_Open()
