@@ -97,11 +97,7 @@ struct AppMidiNotice : MidiUserNotice
 
 QString platformLineEnd()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("\r\n");
-#else
-    return QStringLiteral("\n");
-#endif
+    return QString::fromLatin1(WholeFiles::lineEnd());
 }
 
 // A name beside the autosave file that no file has yet:

@@ -474,14 +474,12 @@ QHash<QString, Handler> makeHandlers()
     add("EditRenameProgram", router(1400, 0, true), [] { return Views::registered<RenameDialogView>() != nullptr; });
     add("FileQuit", [] { return App::_FileQuit_Action(); });
     // The Patch View: the File menu's item, and the bank managers' item name.
-    add("FilePatchView", [] {
+    auto patchView = [] {
         PatchView::showWindow();
         return true;
-    });
-    add("mnuPatcgView", [] {
-        PatchView::showWindow();
-        return true;
-    });
+    };
+    add("FilePatchView", patchView);
+    add("mnuPatcgView", patchView);
     // The OS update is reached only through these two handler names.
     add("FileRodevOSUpdate", [] {
         ZAD_FileL_Module::OSUPDATER();

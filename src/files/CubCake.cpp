@@ -33,23 +33,12 @@ QByteArray line(const QByteArray &text = QByteArray())
     return text + NL();
 }
 
-// The name of program n of bank b, as stored; a slot that holds no record
-// shows blanks.
-QByteArray nameOf(int bank, int slot)
-{
-    const ProgramRef &program = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
-    QByteArray name = program ? program->Name() : QByteArray();
-    if (name.size() < Rodev_program::NameLength)
-        name = name.leftJustified(Rodev_program::NameLength, ' ');
-    return exportedName(name);
-}
-
 // The Cubase entries of a bank: number in three digits, two blanks, name.
 QList<QByteArray> cubaseEntries(int bank)
 {
     QList<QByteArray> entries;
     for (int n = 0; n < Declaration_Module::BankSlots; ++n)
-        entries.append(threeDigits(n + 1) + "  " + nameOf(bank, n));
+        entries.append(threeDigits(n + 1) + "  " + bankName(bank, n));
     return entries;
 }
 
@@ -75,11 +64,7 @@ bool writeExport(const QString &path, const QByteArray &text, const char *what)
 
 QByteArray NL()
 {
-#ifdef Q_OS_WIN
-    return QByteArrayLiteral("\r\n");
-#else
-    return QByteArrayLiteral("\n");
-#endif
+    return WholeFiles::lineEnd();
 }
 
 QByteArray exportedName(const QByteArray &name)
@@ -91,6 +76,17 @@ QByteArray exportedName(const QByteArray &name)
             c = '?';
     }
     return shown;
+}
+
+QByteArray bankName(int bank, int slot)
+{
+    if (bank < 0 || bank >= Declaration_Module::ProgramBanks || slot < 0 || slot >= Declaration_Module::BankSlots)
+        return {};
+    const ProgramRef &program = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
+    QByteArray name = program ? program->Name() : QByteArray();
+    if (name.size() < Rodev_program::NameLength)
+        name = name.leftJustified(Rodev_program::NameLength, ' ');
+    return exportedName(name);
 }
 
 QByteArray CubPSHead()
@@ -164,7 +160,7 @@ QByteArray CakePSProgramBn()
     for (int bank = 0; bank < ExportedBanks; ++bank) {
         text += line(cakeHeading(bank));
         for (int n = 0; n < Declaration_Module::BankSlots; ++n)
-            text += line(QByteArray::number(n) + '=' + letterOf(bank) + threeDigits(n + 1) + ' ' + nameOf(bank, n));
+            text += line(QByteArray::number(n) + '=' + letterOf(bank) + threeDigits(n + 1) + ' ' + bankName(bank, n));
         text += line();
     }
     text += line();

@@ -22,6 +22,9 @@ QByteArray NL();
 
 // A program's name as the exports write it.
 QByteArray exportedName(const QByteArray &name);
+// The name of program `slot` of program bank `bank` as the exports write it;
+// a slot that holds no record gives 16 blanks.
+QByteArray bankName(int bank, int slot);
 
 // The Cubase script: its 12 head lines, the "[mode] Programs" line with the
 // segments of banks A-C, and "[end]": 329 lines.

@@ -52,11 +52,7 @@ QByteArray PatchView::bankListing(int bank, const QString &caption)
     if (bank < 0 || bank >= Declaration_Module::ProgramBanks)
         return text;
     for (int n = 0; n < Declaration_Module::BankSlots; ++n) {
-        const ProgramRef &program = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(n)];
-        QByteArray name = program ? program->Name() : QByteArray();
-        if (name.size() < Rodev_program::NameLength)
-            name = name.leftJustified(Rodev_program::NameLength, ' ');
-        text += letter + QByteArray::number(n + 1).rightJustified(3, '0') + "  " + CubCake::exportedName(name) + nl;
+        text += letter + QByteArray::number(n + 1).rightJustified(3, '0') + "  " + CubCake::bankName(bank, n) + nl;
     }
     return text;
 }
