@@ -101,14 +101,17 @@ QString platformLineEnd()
 }
 
 // A name beside the autosave file that no file has yet:
-// "Rodev4.dat.damaged-<date>-<time>", with a number added when needed.
+// "Rodev4.dat.damaged-<date>-<time>.tt4", with a number added when needed.
+// It ends as a "Rodev Data" file does, so that the open dialog of "Load All
+// Rodev Data" lists it.
 QString asideName(const QString &path)
 {
     const QString base =
         path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = base;
+    const QString extension = QStringLiteral(".tt4");
+    QString name = base + extension;
     for (int n = 2; QFileInfo::exists(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
+        name = base + QLatin1Char('-') + QString::number(n) + extension;
     return name;
 }
 
@@ -124,7 +127,8 @@ void keepDamagedAutosaveAside(const QString &path, const QStringList &fromFactor
                        .arg(QDir::toNativeSeparators(path), banks);
     if (QFile::rename(path, aside)) {
         state().damagedAutosaveKeptAs = aside;
-        text += QStringLiteral("The damaged file was kept as \"%1\", so nothing in it is lost. "
+        text += QStringLiteral("The damaged file was kept as \"%1\", so nothing in it is lost: \"Load All Rodev "
+                               "Data\" loads the banks it still holds. "
                                "The banks will be saved to a new file when the editor closes.")
                     .arg(QDir::toNativeSeparators(aside));
     } else {

@@ -6,6 +6,7 @@
 #include "core/Stores.h"
 #include "files/DataContainer.h"
 #include "files/FileTestHelpers.h"
+#include "files/FilesModule.h"
 #include "midi/MidiState.h"
 #include "piano/KeyPianoState.h"
 #include "support/FakeFileDialogs.h"
@@ -254,6 +255,27 @@ TEST_P(DamagedAutosave, FactoryBanksAreUsedAndTheFileIsKeptAside)
     EXPECT_TRUE(allBanks() == loaded);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(damagedFilesKept().size(), 1);
+
+    // The copy set aside is a "Rodev Data" file: "Load All Rodev Data" takes
+    // its whole banks and names the others.
+    EXPECT_TRUE(keptPath.endsWith(QLatin1String(".tt4")));
+    for (auto &bank : EVL_PROG)
+        for (auto &slot : bank)
+            slot = TestRecords::patternProgram(77);
+    for (auto &slot : TRT_COMB[0])
+        slot = TestRecords::patternCombo(77);
+    const std::vector<QByteArray> others = allBanks();
+    dialogs.openPaths = {keptPath};
+    Files_Module::F_LOAD(Files_Module::Kind::AllData, QString(), 0);
+    for (int bank = 0; bank < 5; ++bank) {
+        const bool factoryBank = std::find(fromFactory.begin(), fromFactory.end(), bank) != fromFactory.end();
+        EXPECT_TRUE(bankOf(allBanks(), bank) == bankOf(factoryBank ? others : saved, bank)) << bank;
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    if (fromFactory.size() == 5)
+        EXPECT_TRUE(dialogs.messages[0].contains(QLatin1String("holds no Rodev data")));
+    else
+        EXPECT_TRUE(dialogs.messages[0].contains(QLatin1String(GetParam().named)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,8 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
                        return QByteArray(file).remove(1 + 13 + 4 * ZAD_FileL_Module::ProgramBankRecordLength + 20, 1);
                    },
                    {4}, "Combo Bank"},
-        DamageCase{"CutShort", [](const QByteArray &file) { return file.left(file.size() / 3); }, {0, 1, 2, 3, 4},
-                   "Program Bank B"}),
+        // A third of the file: banks A and B lie whole before the cut.
+        DamageCase{"CutShort", [](const QByteArray &file) { return file.left(file.size() / 3); }, {2, 3, 4},
+                   "Program Bank C"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AppLife, ADamagedAutosaveThatCannotBeSetAsideIsNotWrittenOver)
