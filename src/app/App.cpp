@@ -1,11 +1,6 @@
 #include "App.h"
 #include "Access_Module.h"
 
-#include "Intr.h"
-#include "MesQ.h"
-#include "MessageQuestion.h"
-#include "PreferenceFile.h"
-#include "SettingsFile.h"
 #include "ShellState.h"
 #include "StartWindow.h"
 
@@ -17,10 +12,15 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "core/ZAD_Format.h"
+#include "dialogs/Intr.h"
+#include "dialogs/MesQ.h"
+#include "dialogs/MessageQuestion.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
 #include "files/Libraries.h"
 #include "files/LibraryFiles.h"
+#include "files/PreferenceFile.h"
+#include "files/SettingsFile.h"
 #include "files/WholeFiles.h"
 #include "files/gui/QtFileDialogs.h"
 #include "midi/MidiState.h"
@@ -34,7 +34,7 @@
 #include "transfer/M_TRN.h"
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 #include "platform/SkinPictures.h"
 
 #include <QDateTime>
@@ -43,6 +43,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace Declarations {
 std::array<QImage, 101> KNOBimg;
@@ -138,6 +140,15 @@ void keepDamagedAutosaveAside(const QString &path, const QStringList &fromFactor
                                "changes to the banks.");
     }
     FileDialogCalls::showMessage(text);
+}
+
+// True when none of the 24 category names that the settings file keeps
+// holds a text.
+bool noCategoryNameStored()
+{
+    constexpr size_t storedNames = 24;
+    const auto &names = PRG_Lib_Module::CatLabel;
+    return std::all_of(names.begin(), names.begin() + storedNames, [](const QString &name) { return name.isEmpty(); });
 }
 
 } // namespace
@@ -292,8 +303,9 @@ void App::Event_Open()
     MapModule::MphPam();
     // 14. Settings, preferences and banks.
     StartMeUp();
-    // 15. Default category names when none were stored.
-    if (PRG_Lib_Module::CatLabel[0].isEmpty())
+    // 15. Default category names, only when the settings file held none at
+    // all: a name the user stored is never replaced.
+    if (noCategoryNameStored())
         InitCat();
     // 16. The sysex header.
     Declarations::buildQHEAD();
