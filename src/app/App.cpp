@@ -1,11 +1,6 @@
 #include "App.h"
 #include "Access_Module.h"
 
-#include "Intr.h"
-#include "MesQ.h"
-#include "MessageQuestion.h"
-#include "PreferenceFile.h"
-#include "SettingsFile.h"
 #include "ShellState.h"
 #include "StartWindow.h"
 
@@ -17,8 +12,15 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "core/ZAD_Format.h"
+#include "dialogs/Intr.h"
+#include "dialogs/MesQ.h"
+#include "dialogs/MessageQuestion.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
+#include "files/Libraries.h"
+#include "files/LibraryFiles.h"
+#include "files/PreferenceFile.h"
+#include "files/SettingsFile.h"
 #include "files/WholeFiles.h"
 #include "files/gui/QtFileDialogs.h"
 #include "midi/MidiState.h"
@@ -32,7 +34,7 @@
 #include "transfer/M_TRN.h"
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 #include "platform/SkinPictures.h"
 
 #include <QDateTime>
@@ -99,11 +101,7 @@ struct AppMidiNotice : MidiUserNotice
 
 QString platformLineEnd()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("\r\n");
-#else
-    return QStringLiteral("\n");
-#endif
+    return QString::fromLatin1(WholeFiles::lineEnd());
 }
 
 // A name beside the autosave file that no file has yet:
@@ -262,6 +260,7 @@ void App::startUp()
     static StandInEditorOpener standInEditor;
     Views::registerView<FileDialogs>(&fileDialogs);
     Views::registerView<MidiUserNotice>(&midiNotice);
+    Libraries::installFileKinds();
     MesQ::install();
     // The MIDI Setup window and the monitor are only faces: the key-state
     // source for the note release and the monitor's log are installed here.
@@ -309,6 +308,8 @@ void App::initializeStores()
     Declaration_Module::OKSelect = 0;
     Declarations::KNOBimg = {};
     PRG_Lib_Module::CatLabel = {};
+    PRG_Lib_Module::initialize();
+    CMB_Lib_Module::initialize();
 }
 
 void App::Event_Open()

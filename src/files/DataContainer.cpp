@@ -5,6 +5,7 @@
 
 #include "core/BankLists.h"
 #include "core/FactoryBanks.h"
+#include "core/MarkerReader.h"
 #include "core/Stores.h"
 
 #include <array>
