@@ -76,8 +76,7 @@ const Known &known()
 {
     static const Known k = [] {
         Known made;
-        Fuzz::startState();
-        ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+        Fuzz::loadFactoryBanks();
         for (int b = 0; b < Banks; ++b) {
             for (int s = 0; s < Slots; ++s) {
                 made.factory[static_cast<size_t>(b)].append(
@@ -177,6 +176,7 @@ struct MessageLog : FileDialogs
     QString chooseSavePath(const QString &, const FileTypes::FileType &, const QString &) override { return {}; }
     void showMessage(const QString &text) override { messages.append(text); }
     bool askOK(const QString &) override { return false; }
+    int askOKNoCancel(const QString &) override { return 0; }
 };
 
 MessageLog &messageLog()
@@ -216,7 +216,7 @@ QByteArray records(qsizetype count)
 QList<QByteArray> Fuzz::seeds()
 {
     // The writer's own container, whole.
-    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+    Fuzz::loadFactoryBanks();
     const QByteArray written = QByteArray(1, '\0') + ZAD_FileL_Module::Save_Rodev_All();
     const QByteArray whole = pieces({marker(0), section(0), section(1), section(2), section(3), section(4), marker(1)});
     return {

@@ -10,7 +10,7 @@
 
 #include "FuzzSupport.h"
 
-#include "files/MarkerReader.h"
+#include "core/MarkerReader.h"
 
 #include <utility>
 
