@@ -1,8 +1,9 @@
 // The single-sound and bank sysex files (.t4p, .t4_c, .t4b, .t4cb and their
 // .syx twins), as the file kinds hand them to their readers. A file that is
-// refused changes nothing; a single sound lands whole in the edit buffer; a
-// bank file fills only the slots whose messages are sound dumps, and a bank
-// that came in whole is written back and reads again to the same records.
+// refused changes nothing; a single sound lands whole in the edit buffer and
+// reads again from the file it saves to; a bank file fills only the slots
+// whose messages are sound dumps, and a bank that came in whole is written
+// back and reads again to the same records.
 //
 // Input: one byte whose bits 0-1 choose the reader (single program, single
 // combo, program bank, combo bank) and bits 2-3 the program bank, then the
@@ -96,6 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(loaded || T4_PRGE[0]->Data == part);
         FUZZ_CHECK(T4_CMBE->Data == comboBuffer);
         FUZZ_CHECK(allFilled() == 0);
+        if (loaded) {
+            // Saved as "Save Single Program" does, it loads again: a dump
+            // carries bytes 0-383, the rest comes back as zeros.
+            const QByteArray program = T4_PRGE[0]->Data;
+            const QByteArray saved = withZero(ZZZZZ::Format_Rodev_Program_Edit(*T4_PRGE[0]));
+            Fuzz::startState();
+            FUZZ_CHECK(ZAD_FileL_Module::Filter_Program_Single(saved));
+            FUZZ_CHECK(T4_PRGE[0]->Data == program.left(384) + QByteArray(16, '\0'));
+        }
         break;
     case SingleCombo:
         loaded = ZAD_FileL_Module::Load_Combo_Single(file);
@@ -103,6 +113,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(loaded || T4_CMBE->Data == comboBuffer);
         FUZZ_CHECK(T4_PRGE[0]->Data == part);
         FUZZ_CHECK(allFilled() == 0);
+        if (loaded) {
+            const QByteArray combo = T4_CMBE->Data;
+            const QByteArray saved = withZero(ZZZZZ::Format_Rodev_Combo_Edit(*T4_CMBE));
+            Fuzz::startState();
+            FUZZ_CHECK(ZAD_FileL_Module::Load_Combo_Single(saved));
+            FUZZ_CHECK(T4_CMBE->Data == combo);
+        }
         break;
     case ProgramBank: {
         loaded = ZAD_FileL_Module::Load_Program_Bank(file, bank);
