@@ -4,6 +4,7 @@
 #include "app/SettingsFile.h"
 #include "core/Catalogue.h"
 #include "core/Stores.h"
+#include "files/DataContainer.h"
 #include "midi/MidiState.h"
 #include "piano/KeyPianoState.h"
 #include "transfer/GlobalParameters.h"
@@ -140,6 +141,36 @@ void startState()
     PRG_Lib_Module::CatLabel = {};
     Program_Module::openEditBuffers();
     Declarations::buildQHEAD();
+}
+
+void loadFactoryBanks()
+{
+    startState();
+    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+}
+
+int filledSlots()
+{
+    using namespace Declaration_Module;
+    int count = 0;
+    for (const auto &bank : EVL_PROG)
+        for (const ProgramRef &program : bank)
+            count += program ? 1 : 0;
+    for (const auto &bank : TRT_COMB)
+        for (const ComboRef &combo : bank)
+            count += combo ? 1 : 0;
+    return count;
+}
+
+QByteArray globalDump(int (*value)(int k))
+{
+    QByteArray dump("\xF0\x01\x26\x0F", 4);
+    for (int k = 0; k < PGlobals_Module::DumpValues; ++k) {
+        dump += static_cast<char>(value(k) & 0x0F);
+        dump += static_cast<char>((value(k) >> 4) & 0x0F);
+    }
+    dump += '\xF7';
+    return dump;
 }
 
 int Reader::byte()

@@ -50,6 +50,17 @@ QByteArray readFile(const QString &path);
 // record, and the preferences folder is not set.
 void startState();
 
+// startState, then every bank slot filled from the factory banks, as a first
+// start leaves them: the records the seeds are made from.
+void loadFactoryBanks();
+
+// How many slots of the four program banks and the combo bank hold a record.
+int filledSlots();
+
+// The synth's global dump as it sends it: F0 01 26 0F, 25 values of two
+// nibbles (low first), F7; value k is `value(k)`.
+QByteArray globalDump(int (*value)(int k));
+
 // Takes an input apart from the front: state bytes, then blocks.
 class Reader
 {

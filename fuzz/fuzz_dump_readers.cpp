@@ -15,22 +15,9 @@
 #include "core/DumpReceivers.h"
 #include "core/Stores.h"
 #include "core/ZAD_Zip.h"
-#include "files/DataContainer.h"
 #include "transfer/GlobalParameters.h"
 
 namespace {
-
-int storedSlots()
-{
-    using namespace Declaration_Module;
-    int count = 0;
-    for (const auto &bank : EVL_PROG)
-        for (const ProgramRef &program : bank)
-            count += program ? 1 : 0;
-    for (const ComboRef &combo : TRT_COMB[0])
-        count += combo ? 1 : 0;
-    return count;
-}
 
 int byteAt(const QByteArray &message, qsizetype i)
 {
@@ -68,12 +55,8 @@ QByteArray prefix(int flags, int request, int number)
 QList<QByteArray> Fuzz::seeds()
 {
     using namespace Declaration_Module;
-    Fuzz::startState();
-    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
-    QByteArray globalDump("\xF0\x01\x26\x0F", 4);
-    for (int k = 0; k < PGlobals_Module::DumpValues; ++k)
-        globalDump += QByteArray(1, static_cast<char>(k % 16)) + QByteArray(1, static_cast<char>(k % 2));
-    globalDump += '\xF7';
+    Fuzz::loadFactoryBanks();
+    const QByteArray globalDump = Fuzz::globalDump([](int k) { return k % 16 + (k % 2) * 16; });
     return {
         prefix(0, 0, 0) + ZZZZZ::Format_Rodev_Program(*EVL_PROG[2][9], 2, 9),
         prefix(0, 0, 0) + ZZZZZ::Format_Rodev_Program_Edit(*EVL_PROG[0][127]),
@@ -114,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype length = message.size();
     const bool programDump = length == ZZZZZ::ProgramDumpLength || length == ZZZZZ::ProgramEditDumpLength;
     const bool comboDump = length == ZZZZZ::ComboDumpLength || length == ZZZZZ::ComboEditDumpLength;
-    const int slots = storedSlots();
+    const int slots = Fuzz::filledSlots();
     if (!programDump && !comboDump) {
         FUZZ_CHECK(slots == 0);
         FUZZ_CHECK(T4_PRGE[static_cast<size_t>(Program_Module::CUR_CHANNEL)]->Data == part);

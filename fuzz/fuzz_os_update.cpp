@@ -7,7 +7,6 @@
 
 #include "core/DumpMessages.h"
 #include "core/Stores.h"
-#include "files/DataContainer.h"
 #include "transfer/OsUpdate.h"
 
 namespace {
@@ -27,8 +26,7 @@ bool synthMessage(const QByteArray &message)
 QList<QByteArray> Fuzz::seeds()
 {
     using namespace Declaration_Module;
-    Fuzz::startState();
-    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+    Fuzz::loadFactoryBanks();
     QByteArray several;
     for (int slot = 0; slot < 8; ++slot)
         several += ZZZZZ::Format_Rodev_Program(*EVL_PROG[0][slot], 0, slot);

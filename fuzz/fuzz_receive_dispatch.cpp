@@ -23,7 +23,6 @@
 #include "core/DumpReceivers.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
-#include "files/DataContainer.h"
 #include "midi/InputPorts.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
@@ -123,15 +122,10 @@ QByteArray nrpn(int channel, int number, int value)
 QList<QByteArray> Fuzz::seeds()
 {
     using namespace Declaration_Module;
-    Fuzz::startState();
-    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+    Fuzz::loadFactoryBanks();
     const Rodev_program &program = *EVL_PROG[1][5];
     const Rodev_Combo &combo = *TRT_COMB[0][21];
-
-    QByteArray globalDump("\xF0\x01\x26\x0F", 4);
-    for (int k = 0; k < PGlobals_Module::DumpValues; ++k)
-        globalDump += QByteArray(1, static_cast<char>(k % 16)) + QByteArray(1, '\0');
-    globalDump += '\xF7';
+    const QByteArray globalDump = Fuzz::globalDump([](int k) { return k % 16; });
     const QByteArray inquiryReply("\xF0\x7E\x00\x06\x02\x01\x26\x00\x00\x00\x12\x34\x00\x00\xF7", 15);
 
     const QByteArray plain = state(0, 1);

@@ -13,7 +13,6 @@
 
 #include "core/DumpMessages.h"
 #include "core/Stores.h"
-#include "files/DataContainer.h"
 #include "files/SysexFiles.h"
 
 namespace {
@@ -38,15 +37,6 @@ QList<QByteArray> contents(const Bank &bank)
     return all;
 }
 
-int allFilled()
-{
-    using namespace Declaration_Module;
-    int count = filledSlots(TRT_COMB[0]);
-    for (const auto &bank : EVL_PROG)
-        count += filledSlots(bank);
-    return count;
-}
-
 QByteArray withZero(const QByteArray &data)
 {
     return QByteArray(1, '\0') + data;
@@ -62,8 +52,7 @@ QByteArray chosen(int reader, int bank, const QByteArray &file)
 QList<QByteArray> Fuzz::seeds()
 {
     using namespace Declaration_Module;
-    Fuzz::startState();
-    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+    Fuzz::loadFactoryBanks();
     const Rodev_program &program = *EVL_PROG[0][3];
     const Rodev_Combo &combo = *TRT_COMB[0][7];
     return {
@@ -96,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(T4_PRGE[0]->Data.size() == Rodev_program::Size);
         FUZZ_CHECK(loaded || T4_PRGE[0]->Data == part);
         FUZZ_CHECK(T4_CMBE->Data == comboBuffer);
-        FUZZ_CHECK(allFilled() == 0);
+        FUZZ_CHECK(Fuzz::filledSlots() == 0);
         if (loaded) {
             // Saved as "Save Single Program" does, it loads again: a dump
             // carries bytes 0-383, the rest comes back as zeros.
@@ -112,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(T4_CMBE->Data.size() == Rodev_Combo::Size);
         FUZZ_CHECK(loaded || T4_CMBE->Data == comboBuffer);
         FUZZ_CHECK(T4_PRGE[0]->Data == part);
-        FUZZ_CHECK(allFilled() == 0);
+        FUZZ_CHECK(Fuzz::filledSlots() == 0);
         if (loaded) {
             const QByteArray combo = T4_CMBE->Data;
             const QByteArray saved = withZero(ZZZZZ::Format_Rodev_Combo_Edit(*T4_CMBE));
@@ -124,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case ProgramBank: {
         loaded = ZAD_FileL_Module::Load_Program_Bank(file, bank);
         const auto &slots = EVL_PROG[static_cast<size_t>(bank)];
-        FUZZ_CHECK(allFilled() == filledSlots(slots));
+        FUZZ_CHECK(Fuzz::filledSlots() == filledSlots(slots));
         FUZZ_CHECK(loaded == (filledSlots(slots) > 0));
         for (const ProgramRef &program : slots)
             FUZZ_CHECK(!program || program->Data.size() == Rodev_program::Size);
@@ -140,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case ComboBank: {
         loaded = ZAD_FileL_Module::Load_Combo_Bank(file, 0);
         const auto &slots = TRT_COMB[0];
-        FUZZ_CHECK(allFilled() == filledSlots(slots));
+        FUZZ_CHECK(Fuzz::filledSlots() == filledSlots(slots));
         FUZZ_CHECK(loaded == (filledSlots(slots) > 0));
         for (const ComboRef &combo : slots)
             FUZZ_CHECK(!combo || combo->Data.size() == Rodev_Combo::Size);
