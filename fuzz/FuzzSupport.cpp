@@ -1,12 +1,12 @@
 #include "FuzzSupport.h"
 
-#include "app/PreferenceFile.h"
-#include "app/SettingsFile.h"
+#include "files/PreferenceFile.h"
+#include "files/SettingsFile.h"
 #include "core/Catalogue.h"
 #include "core/Stores.h"
 #include "files/DataContainer.h"
 #include "midi/MidiState.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 #include "transfer/GlobalParameters.h"
 
 #include <QDir>

@@ -29,7 +29,7 @@
 #include "midi/ParameterDrain.h"
 #include "midi/PortLayer.h"
 #include "midi/ReceiveDispatch.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 #include "transfer/GlobalParameters.h"
 
 namespace {

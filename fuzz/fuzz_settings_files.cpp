@@ -12,12 +12,12 @@
 
 #include "FuzzSupport.h"
 
-#include "app/PreferenceFile.h"
-#include "app/SettingsFile.h"
+#include "files/PreferenceFile.h"
+#include "files/SettingsFile.h"
 #include "core/Stores.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/MidiState.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 
 namespace {
 
