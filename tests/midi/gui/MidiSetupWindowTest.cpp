@@ -426,6 +426,24 @@ TEST_F(MidiSetupWindow, TheStatusLineShowsTheSynthsAnswers)
     EXPECT_EQ(window->Stat->text(), QStringLiteral("ZAD:  Rodev ON-LINE"));
 }
 
+TEST_F(MidiSetupWindow, AnotherInstrumentOfTheFamilyIsWarnedAboutAndTheWindowCanBeShownAgain)
+{
+    TestMidi::FakeNotice notice;
+    TestMidi::Registration<MidiUserNotice> registration(&notice);
+    // Each poll of the window is answered by a Dovorov on the chosen port.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        MIDI_IO *window = shown();
+        world->inject(Input::Synth, hex("F0 7E 00 06 02 01 23 00 00 00 10 00 00 00 F7"));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->Stat->text(), QStringLiteral(" ZAD - Dovorov - Main Software version: 1.0"));
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(polls(), 2);
+    EXPECT_EQ(notice.messages, QStringList(2, QStringLiteral("This version cannot work with the Dovorov 08")));
+}
+
 TEST_F(MidiSetupWindow, ClosingEndsTheWindowButNotTheDrainOrTheNoteRelease)
 {
     MIDI_IO *window = shown();
