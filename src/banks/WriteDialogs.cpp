@@ -264,7 +264,7 @@ void writesnd::Combo2_Change()
 void writesnd::Event_Activate()
 {
     using namespace Program_Module;
-    const ProgramRef &program = Declaration_Module::T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
+    const ProgramRef program = currentPartProgram();
     if (!program)
         return;
     sper->setText(QString::fromLatin1(program->Name()));
@@ -281,7 +281,7 @@ void writesnd::oks_Action()
 {
     const int slot = selectedSlot();
     const int bank = Combo2->currentIndex();
-    const ProgramRef program = Declaration_Module::T4_PRGE[static_cast<size_t>(Program_Module::CUR_CHANNEL)];
+    const ProgramRef program = Program_Module::currentPartProgram();
     // No slot chosen: nothing to write to yet.
     if (slot < 0 || bank < 0 || !program)
         return;

@@ -3,6 +3,7 @@
 #include "core/BankBrowserViews.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "midi/MidiLog.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
@@ -48,22 +49,22 @@ void Send_CC(bool echo, int status, int data1, int data2)
 
 void Send_NRPN(int number, int value)
 {
+    // An NRPN carries a 14-bit number and a 14-bit value; anything wider
+    // would leave as another parameter or another value.
+    constexpr int Largest = 0x3FFF;
+    if (number < 0 || number > Largest || value < 0 || value > Largest) {
+        qCWarning(lcMidi) << "NRPN not sent: number" << number << "value" << value << "outside 0-16383";
+        return;
+    }
     const int channel = currentPartChannel();
     const int status = 0xB0 + channel;
-    const bool numberInRange = number >= 0 && number <= 0x77F;
-    const bool valueInRange = value >= 0 && value <= 0x1FF;
-    const int numberMsb = numberInRange ? number / 128 : 0;
-    const int numberLsb = numberInRange ? number % 128 : 0;
-    const int valueMsb = valueInRange ? value / 128 : 0;
-    const int valueLsb = valueInRange ? value % 128 : 0;
-
     Views::notify<BankBrowserStatusView>([&](BankBrowserStatusView &view) {
         view.setStatP(QStringLiteral("Send (%1)  Chn: %2 Value: %3").arg(number).arg(channel + 1).arg(value));
     });
-    Send_CC(true, status, 99, numberMsb);
-    Send_CC(true, status, 98, numberLsb);
-    Send_CC(true, status, 6, valueMsb);
-    Send_CC(true, status, 38, valueLsb);
+    Send_CC(true, status, 99, number / 128);
+    Send_CC(true, status, 98, number % 128);
+    Send_CC(true, status, 6, value / 128);
+    Send_CC(true, status, 38, value % 128);
 }
 
 } // namespace MIDI_Module

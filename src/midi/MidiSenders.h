@@ -20,7 +20,9 @@ void Send_sysex_OS(bool echo, const QByteArray &data);
 // message as one). A status or data byte out of range sends nothing.
 void Send_CC(bool echo, int status, int data1, int data2);
 // One parameter change as NRPN on the current part's channel: controllers
-// 99, 98, 6, 38; first shows it on the bank browser's status label StatP.
+// 99, 98, 6, 38; first shows it on the bank browser's status label StatP. A
+// number or value outside 0-16383 (14 bits) sends and shows nothing and is
+// logged.
 void Send_NRPN(int number, int value);
 
 // The current part's MIDI channel, 0-15 (0 when the stored value is not a channel).

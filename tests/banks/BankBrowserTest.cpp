@@ -450,6 +450,33 @@ TEST_F(BankBrowser, WriteDialogOkWithoutSlotDoesNothingAndCancelKeepsTheEditBuff
     EXPECT_TRUE(sent().isEmpty());
 }
 
+TEST_F(BankBrowser, ACurrentPartOutsideTheFourPartsWritesAndChangesNothing)
+{
+    Program_Module::setMenuChooser([](const QStringList &, QPoint) { return 5; });
+    for (const int part : {-1, 4, 99}) {
+        SCOPED_TRACE(part);
+        Program_Module::CUR_CHANNEL = part;
+        const QByteArray slot = EVL_PROG[1][3]->Data;
+        const QByteArray editBuffer = T4_PRGE[0]->Data;
+        Access_Module::Access(701, 0);
+        writesnd *dialog = writesnd::current();
+        ASSERT_NE(dialog, nullptr);
+        dialog->Event_Activate();
+        dialog->Combo2->setCurrentIndex(1);
+        dialog->selectSlot(3);
+        dialog->oks_Action();
+        EXPECT_EQ(writesnd::current(), dialog);
+        dialog->close();
+        QApplication::processEvents();
+
+        Program_Module::CategoryPop(QStringLiteral("ED"), 0, 0);
+        EXPECT_EQ(EVL_PROG[1][3]->Data, slot);
+        EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+        EXPECT_TRUE(sent().isEmpty());
+    }
+    Program_Module::CUR_CHANNEL = 0;
+}
+
 TEST_F(BankBrowser, WriteComboDialogWritesSlotAndName)
 {
     Program_Module::SelectCmb(0, 56);
