@@ -21,7 +21,11 @@ public:
     void disconnectSource(MidiPlatform::Input) override {}
     void connectDestination(const QString &) override {}
     void disconnectDestination() override {}
-    void send(MidiPlatform::Output, const QByteArray &) override {}
+    MidiPlatform::SendResult send(MidiPlatform::Output, const QByteArray &) override
+    {
+        return MidiPlatform::SendResult::Sent;
+    }
+    QString lastSendError() const override { return {}; }
 };
 
 } // namespace BenchMidi

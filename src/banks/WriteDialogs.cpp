@@ -9,6 +9,7 @@
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "midi/SendFailures.h"
 #include "platform/SkinFonts.h"
 
 #include <QComboBox>
@@ -77,6 +78,14 @@ QLabel *label(QWidget *parent, const QString &text, QRect geometry, const QFont 
 QString catCaption(int cat)
 {
     return Program_Module::shownCategory(cat);
+}
+
+// A write that did not reach the synth says so; the editor's bank holds it.
+void reportUnsent(const MIDI_Module::SendWatch &watch)
+{
+    if (!watch.allSent())
+        MIDI_Module::reportSendFailure(
+            QStringLiteral("Written to the editor's bank only. Not sent to the synth: %1.").arg(watch.failure()));
 }
 
 } // namespace
@@ -287,10 +296,12 @@ void writesnd::oks_Action()
         return;
     program->SetName(typedRecordName(sper->text()));
     program->SetCat(WriteCat);
+    const MIDI_Module::SendWatch watch;
     ZZZZZ::Send_Write_Program(*program, bank, slot);
     Program_Module::PrgBankList(bank, slot);
     program->Display();
     Program_Module::SelectPrg(bank, slot);
+    reportUnsent(watch);
     close();
 }
 
@@ -348,12 +359,14 @@ void writeCmb::oks_Action()
         return;
     combo->SetName(typedRecordName(sper->text()));
     combo->SetCat(WriteCat);
+    const MIDI_Module::SendWatch watch;
     ZZZZZ::Send_Write_Combo(*combo, 0, slot);
     Program_Module::CmbBankList(0, slot);
     // Selected before it is shown, so that the LCD's number is the written
     // slot's and not the previous combo's.
     Program_Module::SelectCmb(0, slot);
     combo->Display();
+    reportUnsent(watch);
     close();
 }
 

@@ -5,6 +5,7 @@
 #include "midi/MidiSettingsFile.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
+#include "midi/SendFailures.h"
 #include "platform/RtMidiBackend.h"
 
 namespace MIDI_OSX_Module {
@@ -187,6 +188,7 @@ void MSBSetupSources()
 
 void MIDI_OUT_OSX_ACTIVATE()
 {
+    MIDI_Module::forgetReportedSendFailure();
     MIDI_OUT_OSX_DEACTIVATE();
     activate(MIDI_Module::MIDI_OUT_NUMBER, realDestinations, currentDest, MIDI_Module::MIDI_OUT_STRING,
              MIDI_Module::MIDIPORT_OUT_NAME, [](const QString &id) {
@@ -233,14 +235,30 @@ void MIDI_KBD_OSX_DEACTIVATE()
         midi->disconnectSource(Input::Keyboard);
 }
 
-void MSBMIDIActionOutSYX(bool echo, const QByteArray &data)
+namespace {
+
+// Hands the message to the synth output and accounts for it.
+bool sendToSynth(MidiPlatform::MidiBackend *midi, const QByteArray &message)
+{
+    const MidiPlatform::SendResult result = midi ? midi->send(Output::Synth, message) : MidiPlatform::SendResult::NoPort;
+    QString why;
+    if (result == MidiPlatform::SendResult::NoPort)
+        why = MIDI_Module::noOutputPortReason();
+    else if (result == MidiPlatform::SendResult::Failed)
+        why = MIDI_Module::refusedReason(midi->lastSendError());
+    MIDI_Module::noteSendToSynth(message, result == MidiPlatform::SendResult::Sent, why);
+    return result == MidiPlatform::SendResult::Sent;
+}
+
+} // namespace
+
+bool MSBMIDIActionOutSYX(bool echo, const QByteArray &data)
 {
     MidiPlatform::MidiBackend *midi = backend();
-    if (!midi)
-        return;
-    midi->send(Output::Synth, data);
-    if (echo && MIDI_Module::VsysexOn)
+    const bool sent = sendToSynth(midi, data);
+    if (midi && echo && MIDI_Module::VsysexOn)
         midi->send(Output::VirtualSource, data);
+    return sent;
 }
 
 QByteArray shortMessage(int status, int data1, int data2)
@@ -267,17 +285,16 @@ QByteArray shortMessage(int status, int data1, int data2)
     return message;
 }
 
-void MSBMIDIActionOutCC(bool echo, int b0, int b1, int b2)
+bool MSBMIDIActionOutCC(bool echo, int b0, int b1, int b2)
 {
-    MidiPlatform::MidiBackend *midi = backend();
-    if (!midi)
-        return;
     const QByteArray message = shortMessage(b0, b1, b2);
     if (message.isEmpty())
-        return;
-    midi->send(Output::Synth, message);
-    if (echo)
+        return false;
+    MidiPlatform::MidiBackend *midi = backend();
+    const bool sent = sendToSynth(midi, message);
+    if (midi && echo)
         midi->send(Output::VirtualSource, message);
+    return sent;
 }
 
 } // namespace MIDI_OSX_Module

@@ -26,6 +26,10 @@ struct Endpoint
     QString name;
 };
 
+// What became of a message handed to send(): handed to an open port, not sent
+// because no port is open there, or refused by the MIDI service.
+enum class SendResult { Sent, NoPort, Failed };
+
 class MidiBackend
 {
 public:
@@ -58,8 +62,10 @@ public:
     virtual void disconnectDestination() = 0;
 
     // Sends one complete message. With no destination connected (or no
-    // virtual source) nothing happens and nothing is reported.
-    virtual void send(Output output, const QByteArray &message) = 0;
+    // virtual source) nothing is sent: NoPort. Failed when the MIDI service
+    // refused it; lastSendError() then says why.
+    virtual SendResult send(Output output, const QByteArray &message) = 0;
+    virtual QString lastSendError() const = 0;
 
     void setInputHandler(InputHandler handler) { m_handler = std::move(handler); }
 

@@ -44,6 +44,14 @@ const QSet<QString> &ownConnectionPorts()
 
 void ignoreError(RtMidiError::Type, const std::string &, void *) {}
 
+// The outputs' errors: noted for the send that raised them.
+void noteSendError(RtMidiError::Type, const std::string &text, void *userData)
+{
+    auto *error = static_cast<RtMidiBackend::SendError *>(userData);
+    error->raised = true;
+    error->text = text;
+}
+
 bool compiled(RtMidi::Api api)
 {
     std::vector<RtMidi::Api> apis;
@@ -137,6 +145,7 @@ RtMidiBackend::RtMidiBackend()
     , m_synthReceiver(std::make_unique<Receiver>(Receiver{this, Input::Synth}))
     , m_keyboardReceiver(std::make_unique<Receiver>(Receiver{this, Input::Keyboard}))
     , m_virtualReceiver(std::make_unique<Receiver>(Receiver{this, Input::VirtualDestination}))
+    , m_sendError(std::make_unique<SendError>())
 {
 }
 
@@ -168,7 +177,7 @@ bool RtMidiBackend::open()
             auto out = std::make_unique<RtMidiOut>(rt, OutputClient);
             auto in = std::make_unique<RtMidiIn>(rt, InputClient);
             auto keyboard = std::make_unique<RtMidiIn>(rt, KeyboardClient);
-            out->setErrorCallback(ignoreError);
+            out->setErrorCallback(noteSendError, m_sendError.get());
             for (auto [port, receiver] : {std::pair{in.get(), m_synthReceiver.get()},
                                           std::pair{keyboard.get(), m_keyboardReceiver.get()}}) {
                 port->setErrorCallback(ignoreError);
@@ -210,7 +219,7 @@ bool RtMidiBackend::createVirtualSource(const QString &name)
     try {
         const QByteArray utf8 = name.toUtf8();
         auto source = std::make_unique<RtMidiOut>(rtApi(m_api), utf8.toStdString());
-        source->setErrorCallback(ignoreError);
+        source->setErrorCallback(noteSendError, m_sendError.get());
         source->openVirtualPort(utf8.toStdString());
         m_virtualSource = std::move(source);
         return true;
@@ -345,20 +354,26 @@ void RtMidiBackend::disconnectDestination()
     }
 }
 
-void RtMidiBackend::send(Output output, const QByteArray &message)
+SendResult RtMidiBackend::send(Output output, const QByteArray &message)
 {
     if (message.isEmpty())
-        return;
+        return SendResult::Sent;
     RtMidiOut *port = output == Output::Synth ? m_out.get() : m_virtualSource.get();
-    if (!port)
-        return;
-    if (output == Output::Synth && !port->isPortOpen())
-        return;
+    if (!port || (output == Output::Synth && !port->isPortOpen()))
+        return SendResult::NoPort;
+    *m_sendError = {};
     try {
         port->sendMessage(reinterpret_cast<const unsigned char *>(message.constData()),
                           static_cast<size_t>(message.size()));
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        *m_sendError = {true, error.getMessage()};
     }
+    return m_sendError->raised ? SendResult::Failed : SendResult::Sent;
+}
+
+QString RtMidiBackend::lastSendError() const
+{
+    return QString::fromStdString(m_sendError->text);
 }
 
 } // namespace MidiPlatform

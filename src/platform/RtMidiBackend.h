@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <memory>
+#include <string>
 
 class RtMidiIn;
 class RtMidiOut;
@@ -38,11 +39,19 @@ public:
     void disconnectSource(Input input) override;
     void connectDestination(const QString &id) override;
     void disconnectDestination() override;
-    void send(Output output, const QByteArray &message) override;
+    SendResult send(Output output, const QByteArray &message) override;
+    QString lastSendError() const override;
 
     MidiApi api() const { return m_api; }
 
     struct Receiver;
+    // What the MIDI service said about the last send that it refused; the
+    // outputs' error callback fills it while sendMessage runs.
+    struct SendError
+    {
+        bool raised = false;
+        std::string text;
+    };
     // Called on RtMidi's thread: copies the bytes and posts them on.
     void post(Input input, const unsigned char *bytes, size_t size);
 
@@ -55,6 +64,7 @@ private:
     std::unique_ptr<Receiver> m_synthReceiver;
     std::unique_ptr<Receiver> m_keyboardReceiver;
     std::unique_ptr<Receiver> m_virtualReceiver;
+    std::unique_ptr<SendError> m_sendError;
     std::unique_ptr<RtMidiOut> m_out;
     std::unique_ptr<RtMidiIn> m_in;
     std::unique_ptr<RtMidiIn> m_keyboard;

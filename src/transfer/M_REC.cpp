@@ -5,6 +5,7 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DumpRequests.h"
+#include "midi/SendFailures.h"
 #include "platform/SkinFonts.h"
 #include "transfer/BulkTexts.h"
 
@@ -154,7 +155,7 @@ void M_REC::StartCom_Action()
     FireReq = first->kind;
     FireHH = first->bank;
     FireLL = first->number;
-    for (int i = 0; i < first->sends; ++i)
+    for (int i = 0; i < first->sends && Program_Module::Receive_ON; ++i)
         sendPending();
 }
 
@@ -172,7 +173,13 @@ void M_REC::sendPending()
 {
     TimerREC->start();
     Program_Module::setRequestInFlight(FireReq, FireHH, FireLL);
+    const MIDI_Module::SendWatch watch;
     ZAD_MIDI_Module::Dump_Reqest(FireReq, FireHH, FireLL);
+    if (!watch.allSent()) {
+        // No reply can come: no time-out question, the receive stops here.
+        stopReceive();
+        Stat->setText(QStringLiteral("Request not sent: ") + watch.failure());
+    }
 }
 
 void M_REC::TimerREC_Action()

@@ -3,7 +3,9 @@
 #include "files/FileDialogs.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/MidiSenders.h"
+#include "midi/SendFailures.h"
 #include "platform/SkinFonts.h"
+#include "transfer/BulkTexts.h"
 #include "transfer/OsUpdate.h"
 
 #include <QApplication>
@@ -150,7 +152,12 @@ void M_UP::SendOS()
 void M_UP::sendNext()
 {
     if (next_ < messages_.size()) {
+        const MIDI_Module::SendWatch watch;
         MIDI_Module::Send_sysex_OS(true, messages_[next_]);
+        if (!watch.allSent()) {
+            stopSending(watch.failure());
+            return;
+        }
         ++next_;
         PBar->setValue(next_);
     }
@@ -164,6 +171,17 @@ void M_UP::sendNext()
         return;
     }
     waitEnded();
+}
+
+void M_UP::stopSending(const QString &why)
+{
+    // No wait and no device inquiry follow: the synth did not get the update.
+    SendTimer->stop();
+    busy_ = false;
+    setOtherWindowsEnabled(true);
+    Stat->setText(BulkTexts::notSentText(why, next_, static_cast<int>(messages_.size())));
+    PushButton1->setText(QStringLiteral("Close"));
+    PushButton1->show();
 }
 
 void M_UP::waitEnded()

@@ -59,6 +59,8 @@ protected:
 private:
     M_UP();
     void sendNext();
+    // A message did not go out: the update ends there and says why.
+    void stopSending(const QString &why);
     void waitEnded();
     void setOtherWindowsEnabled(bool enabled);
 

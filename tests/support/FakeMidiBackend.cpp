@@ -140,15 +140,19 @@ void FakeMidiBackend::disconnectDestination()
     m_world->connectedDestination.clear();
 }
 
-void FakeMidiBackend::send(Output output, const QByteArray &message)
+MidiPlatform::SendResult FakeMidiBackend::send(Output output, const QByteArray &message)
 {
+    using MidiPlatform::SendResult;
     if (message.isEmpty())
-        return;
+        return SendResult::Sent;
     if (output == Output::Synth && m_world->connectedDestination.isEmpty())
-        return;
+        return SendResult::NoPort;
     if (output == Output::VirtualSource && m_world->virtualSource.isEmpty())
-        return;
+        return SendResult::NoPort;
+    if (output == Output::Synth && !m_world->failSends.isEmpty())
+        return SendResult::Failed;
     m_world->sent.append({output, message});
+    return SendResult::Sent;
 }
 
 std::shared_ptr<FakeMidiWorld> installFakeMidi()

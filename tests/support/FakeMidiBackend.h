@@ -33,6 +33,9 @@ struct FakeMidiWorld
     QString virtualSource;      // name, empty until created
     QString virtualDestination; // name, empty until created
     bool open = false;
+    // When not empty, the MIDI service refuses every message for the synth
+    // with these words.
+    QString failSends;
     QList<Sent> sent;
     FakeMidiBackend *current = nullptr;
 
@@ -66,7 +69,8 @@ public:
     void disconnectSource(MidiPlatform::Input input) override;
     void connectDestination(const QString &id) override;
     void disconnectDestination() override;
-    void send(MidiPlatform::Output output, const QByteArray &message) override;
+    MidiPlatform::SendResult send(MidiPlatform::Output output, const QByteArray &message) override;
+    QString lastSendError() const override { return m_world->failSends; }
 
     void receive(MidiPlatform::Input input, const QByteArray &message) { deliver(input, message); }
 

@@ -313,7 +313,71 @@ TEST_F(TransferWindows, ClosingEndsTheReceiveAndLaterRepliesAreSingleDumps)
     EXPECT_EQ(fresh->PBar->value(), 0);
 }
 
+TEST_F(TransferWindows, ARequestThatCannotBeSentStopsTheReceiveWithoutAQuestion)
+{
+    world->connectedDestination.clear();
+    MIDI_Module::Receive_TYPE = 3;
+    M_REC *w = M_REC::accessor();
+    w->Show();
+    w->StartCom->click();
+    EXPECT_EQ(w->Stat->text(), "Request not sent: no MIDI output port is open");
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_FALSE(w->TimerREC->isActive());
+    EXPECT_TRUE(w->StartCom->isEnabled());
+    runEventsFor(1400);
+    EXPECT_TRUE(question.texts.isEmpty());
+    EXPECT_TRUE(notice.messages.isEmpty()) << "the window says it itself";
+    EXPECT_TRUE(w->isVisible());
+}
+
 // ---- Transmit ----
+
+TEST_F(TransferWindows, ATransmitThatCannotSendStopsAndNeverSaysSent)
+{
+    struct Case
+    {
+        int sentFirst; // messages that go out before the port fails
+        bool refused;  // the MIDI service refuses, or no port is open
+        const char *status;
+    };
+    const Case cases[] = {
+        {0, false, "Stopped, 0 of 128 sent: no MIDI output port is open"},
+        {5, true, "Stopped, 5 of 128 sent: the MIDI service refused it (port vanished)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        world->connectedDestination = QStringLiteral("synth-in");
+        world->failSends.clear();
+        world->clearSent();
+        MIDI_Module::Receive_TYPE = 1;
+        ZAD_Format::Format_Program_Bank(0, true);
+        M_TRN *w = M_TRN::accessor();
+        w->Show();
+        w->StartCom->click();
+        w->Timer1->stop();
+        for (int p = 0; p < c.sentFirst; ++p)
+            w->Timer1_Action();
+        if (c.refused)
+            world->failSends = QStringLiteral("port vanished");
+        else
+            world->connectedDestination.clear();
+        w->Timer1->start();
+        ASSERT_TRUE(waitUntil([&] { return !w->Timer1->isActive(); }, Patience));
+
+        EXPECT_EQ(w->Stat->text(), c.status);
+        EXPECT_EQ(toSynth().size(), c.sentFirst);
+        EXPECT_EQ(w->PBar->value(), c.sentFirst);
+        EXPECT_TRUE(w->StartCom->isEnabled());
+        // No closing step: the window stays open with what happened.
+        EXPECT_FALSE(w->Timer2->isActive());
+        runEventsFor(200);
+        EXPECT_EQ(M_TRN::current(), w);
+        EXPECT_EQ(toSynth().size(), c.sentFirst);
+        EXPECT_TRUE(notice.messages.isEmpty()) << "the window says it itself";
+        w->close();
+        settle();
+    }
+}
 
 TEST_F(TransferWindows, ABankGoesOutOneMessagePerTick)
 {
@@ -810,6 +874,40 @@ TEST_F(OsUpdateWindows, CancelInTheSenderSendsNothingAndClosesBoth)
     ZAD_FileL_Module::OSUPDATER();
     EXPECT_TRUE(cancelled);
     runEventsFor(700);
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_EQ(M_UP::current(), nullptr);
+    EXPECT_EQ(ADOSUP::current(), nullptr);
+}
+
+TEST_F(OsUpdateWindows, AnUpdateThatCannotBeSentStopsWithoutTheWaitOrTheInquiry)
+{
+    world->connectedDestination.clear();
+    dialogs.openPaths << file(update(3, 10));
+    QString status;
+    bool closable = false;
+    Poller driver([&] {
+        if (ADOSUP *box = ADOSUP::current(); box && box->isVisible() && !M_UP::current()) {
+            pressLater(box->PushBut[2]);
+            return false;
+        }
+        M_UP *sender = M_UP::current();
+        if (!sender || !sender->isVisible())
+            return false;
+        if (sender->StartCom->isEnabled()) {
+            sender->StartCom->click();
+            return false;
+        }
+        if (!sender->Stat->text().startsWith(QStringLiteral("Stopped")))
+            return false;
+        status = sender->Stat->text();
+        closable = sender->PushButton1->isVisible() && !sender->busy();
+        sender->PushButton1->click();
+        return true;
+    });
+    ZAD_FileL_Module::OSUPDATER();
+    EXPECT_EQ(status, "Stopped, 0 of 3 sent: no MIDI output port is open");
+    EXPECT_TRUE(closable);
+    runEventsFor(200);
     EXPECT_TRUE(toSynth().isEmpty());
     EXPECT_EQ(M_UP::current(), nullptr);
     EXPECT_EQ(ADOSUP::current(), nullptr);
