@@ -21,6 +21,8 @@ namespace {
 
 QPointer<M_REC> instance;
 
+const QString TimeOutQuestion = QStringLiteral("Data not received or received incomplete - request again?");
+
 QLabel *makeLabel(QWidget *parent, QRect geometry, const QFont &font, Qt::Alignment alignment)
 {
     auto *label = new QLabel(QStringLiteral(":"), parent);
@@ -112,8 +114,15 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
     FireReq = kind;
     FireHH = hi;
     FireLL = lo;
-    Timer1->start();
     TimerREC->stop();
+    if (asking_) {
+        // The reply to the request asked about came after all: the question is
+        // moot, and the transfer goes on once it has closed.
+        replyWhileAsking_ = true;
+        ZZZZZ::withdrawQuestion(TimeOutQuestion);
+        return;
+    }
+    Timer1->start();
 }
 
 void M_REC::setProgress(int value)
@@ -188,16 +197,30 @@ void M_REC::TimerREC_Action()
     // A time-out while the question is open is answered by that question.
     if (asking_)
         return;
+    // The question is about the request in flight; nothing else is sent while
+    // it is open.
+    const int kind = FireReq;
+    const int hi = FireHH;
+    const int lo = FireLL;
     asking_ = true;
+    replyWhileAsking_ = false;
     const QPointer<M_REC> self(this);
-    ZZZZZ::MqBOX(QStringLiteral("Data not received or received incomplete - request again?"));
+    ZZZZZ::MqBOX(TimeOutQuestion);
     if (!self || closed_)
         return;
     asking_ = false;
-    if (Declaration_Module::OKSelect == 1)
+    if (replyWhileAsking_) {
+        Timer1->start();
+        return;
+    }
+    if (Declaration_Module::OKSelect == 1) {
+        FireReq = kind;
+        FireHH = hi;
+        FireLL = lo;
         sendPending();
-    else
+    } else {
         stopReceive();
+    }
 }
 
 void M_REC::stopReceive()
@@ -211,6 +234,9 @@ void M_REC::stopReceive()
 void M_REC::Event_Close()
 {
     closed_ = true;
+    // The last reply, or the user, ends the transfer under an open question.
+    if (asking_)
+        ZZZZZ::withdrawQuestion(TimeOutQuestion);
     stopReceive();
     MIDI_Module::Receive_TYPE = 0;
 }

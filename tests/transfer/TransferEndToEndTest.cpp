@@ -14,6 +14,7 @@
 #include "transfer/GlobalParameters.h"
 #include "transfer/M_REC.h"
 #include "transfer/M_TRN.h"
+#include "transfer/TransferFakes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -352,6 +353,33 @@ TEST_F(TransferEndToEnd, ASilentSynthIsAskedAgainAndTheTransferCompletes)
     EXPECT_EQ(requests.last(), comboRequest(127));
     EXPECT_EQ(recorder.status.last(), "Bank  Received");
     EXPECT_EQ(question.texts.size(), 1);
+}
+
+TEST_F(TransferEndToEnd, AReplyLaterThanTheTimeOutTakesTheQuestionBackAndTheReceiveGoesOn)
+{
+    TestTransfer::WaitingQuestion waiting;
+    r2.reset();
+    TestMidi::Registration<MessageQuestionView> registration(&waiting);
+    // The first reply comes 1.6 s after its request, past the 1.2 s time-out;
+    // the others at once.
+    synth.setReplyDelayMs(1600);
+    int requestsWhenWithdrawn = -1;
+    waiting.whenOpen = [&] { synth.setReplyDelayMs(0); };
+    waiting.whenWithdrawn = [&] { requestsWhenWithdrawn = static_cast<int>(requestsSeenBySynth().size()); };
+    startReceive(9);
+    ASSERT_TRUE(waitUntil([] { return M_REC::current() == nullptr; }, WholeTransfer));
+
+    EXPECT_EQ(waiting.asked, QStringList{"Data not received or received incomplete - request again?"});
+    EXPECT_EQ(waiting.withdrawn, 1);
+    EXPECT_EQ(requestsWhenWithdrawn, 1) << "nothing was sent while the question was open";
+    // Each combo asked for once: the question's request was not sent again.
+    const QList<QByteArray> requests = requestsSeenBySynth();
+    ASSERT_EQ(requests.size(), 128);
+    for (int n = 0; n < 128; ++n)
+        ASSERT_EQ(requests[n], comboRequest(n));
+    for (int s = 0; s < 128; ++s)
+        ASSERT_EQ(TRT_COMB[0][static_cast<size_t>(s)]->Data, synth.combo(s)) << s;
+    EXPECT_EQ(recorder.status.last(), "Bank  Received");
 }
 
 TEST_F(TransferEndToEnd, TransmitsBankB)

@@ -278,6 +278,79 @@ TEST_F(TransferWindows, CancelOrNoOnTheTimeOutEndsTheReceiveCleanly)
     }
 }
 
+// The time-out question as a box that waits for its answer.
+class RequestAgainQuestion : public TransferWindows
+{
+protected:
+    TestTransfer::WaitingQuestion waiting;
+
+    void SetUp() override
+    {
+        TransferWindows::SetUp();
+        rq.reset();
+        Views::registerView<MessageQuestionView>(&waiting);
+    }
+    void TearDown() override
+    {
+        Views::unregisterView<MessageQuestionView>(&waiting);
+        TransferWindows::TearDown();
+    }
+    M_REC *startCombos()
+    {
+        MIDI_Module::Receive_TYPE = 9;
+        M_REC *w = M_REC::accessor();
+        w->Show();
+        w->StartCom->click();
+        return w;
+    }
+};
+
+TEST_F(RequestAgainQuestion, NothingIsSentWhileItIsOpenAndOkAsksForTheSameItemAgain)
+{
+    waiting.answerAfterMs = 400;
+    qsizetype sentWhenOpen = -1;
+    waiting.whenOpen = [&] { sentWhenOpen = toSynth().size(); };
+    startCombos();
+    ASSERT_TRUE(waitUntil([&] { return !waiting.asked.isEmpty(); }, Patience));
+    EXPECT_EQ(sentWhenOpen, 1);
+    EXPECT_EQ(waiting.asked, QStringList{TimeOutQuestion});
+    EXPECT_EQ(toSynth(), (QList<QByteArray>{hex("F0 01 26 21 00 F7"), hex("F0 01 26 21 00 F7")}));
+    EXPECT_EQ(waiting.withdrawn, 0);
+}
+
+TEST_F(RequestAgainQuestion, ALateReplyTakesItBackAndTheReceiveGoesOn)
+{
+    qsizetype sentWhenWithdrawn = -1;
+    waiting.whenOpen = [&] { fromSynth(comboDump(7, 0)); };
+    waiting.whenWithdrawn = [&] { sentWhenWithdrawn = toSynth().size(); };
+    M_REC *w = startCombos();
+    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == 2; }, Patience));
+    EXPECT_EQ(waiting.withdrawn, 1);
+    EXPECT_EQ(sentWhenWithdrawn, 1) << "the next request waited for the question";
+    EXPECT_EQ(TRT_COMB[0][0]->Data, TestRecords::patternCombo(7)->Data);
+    // The next item, not the one the question was about.
+    EXPECT_EQ(toSynth(), (QList<QByteArray>{hex("F0 01 26 21 00 F7"), hex("F0 01 26 21 01 F7")}));
+    EXPECT_TRUE(w->TimerREC->isActive());
+    EXPECT_TRUE(Program_Module::Receive_ON);
+}
+
+TEST_F(RequestAgainQuestion, TheLastReplyComingLateEndsTheReceiveAndTakesItBack)
+{
+    M_REC *w = startCombos();
+    for (int n = 0; n < 127; ++n) {
+        ASSERT_TRUE(waitUntil([&] { return toSynth().size() == n + 1; }, Patience)) << n;
+        fromSynth(comboDump(n, n));
+    }
+    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == 128; }, Patience));
+    waiting.whenOpen = [&] { fromSynth(comboDump(127, 127)); };
+    ASSERT_TRUE(waitUntil([&] { return M_REC::current() == nullptr; }, Patience));
+    EXPECT_NE(w, M_REC::current());
+    EXPECT_EQ(waiting.withdrawn, 1);
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    runEventsFor(100);
+    EXPECT_EQ(toSynth().size(), 128);
+}
+
 TEST_F(TransferWindows, ClosingEndsTheReceiveAndLaterRepliesAreSingleDumps)
 {
     MIDI_Module::Receive_TYPE = 7;
