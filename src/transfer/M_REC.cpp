@@ -128,6 +128,10 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
 void M_REC::setProgress(int value)
 {
     PBar->setValue(value);
+    // The status line overlaps the bar's lower edge. Its repaints paint that
+    // strip of the bar, which then counts as up to date and skips repainting
+    // the rest for a step this small: drawn whole here.
+    PBar->update();
 }
 
 void M_REC::setStatus(const QString &text)

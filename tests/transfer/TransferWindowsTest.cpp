@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -401,6 +402,42 @@ TEST_F(TransferWindows, ARequestThatCannotBeSentStopsTheReceiveWithoutAQuestion)
     EXPECT_TRUE(question.texts.isEmpty());
     EXPECT_TRUE(notice.messages.isEmpty()) << "the window says it itself";
     EXPECT_TRUE(w->isVisible());
+}
+
+// Notes the regions in which a widget is painted.
+struct PaintLog : QObject
+{
+    QList<QRegion> regions;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
+
+TEST_F(TransferWindows, TheReceiveBarIsPaintedWholeForEveryItem)
+{
+    MIDI_Module::Receive_TYPE = 1;
+    M_REC *w = M_REC::accessor();
+    w->Show();
+    w->StartCom->click();
+    QApplication::processEvents();
+    PaintLog paints;
+    w->PBar->installEventFilter(&paints);
+    for (int n = 0; n < 12; ++n) {
+        SCOPED_TRACE(n);
+        paints.regions.clear();
+        fromSynth(programDump(n, 0, n));
+        QApplication::processEvents();
+        // The status line below it changes too; the bar is drawn whole all the same.
+        ASSERT_FALSE(paints.regions.isEmpty());
+        QRegion painted;
+        for (const QRegion &region : paints.regions)
+            painted += region;
+        EXPECT_TRUE(QRegion(w->PBar->rect()).subtracted(painted).isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return toSynth().size() == n + 3; }, Patience));
+    }
 }
 
 // ---- Transmit ----
@@ -994,3 +1031,4 @@ TEST_F(OsUpdateWindows, NothingLoadedSendsNothing)
     EXPECT_EQ(M_UP::current(), nullptr);
     EXPECT_TRUE(toSynth().isEmpty());
 }
+
