@@ -3,7 +3,7 @@
 // Recording stand-ins for the Global Settings window, the MIDI Setup
 // window's channel pop-up and the question box.
 
-#include "app/MessageQuestion.h"
+#include "dialogs/MessageQuestion.h"
 #include "transfer/GlobalsViews.h"
 
 #include <QEventLoop>
