@@ -896,6 +896,37 @@ TEST_F(OsUpdateWindows, AFileThatIsNotAnUpdateIsRefused)
     EXPECT_TRUE(toSynth().isEmpty());
 }
 
+TEST_F(OsUpdateWindows, AFileAboveFourMiBIsRefusedBeforeAnythingIsSent)
+{
+    // 4096 messages of 1 KiB: exactly 4 MiB, taken; one byte more is refused.
+    const QByteArray largest = update(4096, 1024 - 5);
+    ASSERT_EQ(largest.size(), 4 * 1024 * 1024);
+    ADOSUP *box = ADOSUP::accessor();
+    box->show();
+    dialogs.openPaths << file(largest + QByteArray(1, '\0'));
+    box->PushBut[2]->click();
+    EXPECT_EQ(dialogs.messages, QStringList{"This file is too large for a Rodev OS update: 4097 KiB, where an "
+                                            "update has at most 4096 KiB. Nothing was sent."});
+    EXPECT_TRUE(MIDI_Module::SYSEXSTR.isEmpty());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(M_UP::current(), nullptr);
+
+    dialogs.openPaths << file(largest);
+    bool offered = false;
+    Poller cancel([&] {
+        M_UP *sender = M_UP::current();
+        if (!sender || !sender->isVisible())
+            return false;
+        offered = true;
+        sender->PushButton1->click();
+        return true;
+    });
+    box->PushBut[2]->click();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(toSynth().isEmpty());
+}
+
 TEST_F(OsUpdateWindows, SentMessageByMessageThenTheWaitKeepsTheWindowsDisabled)
 {
     // 12 messages of 250 bytes: 3000 bytes, a wait of one second.
@@ -912,6 +943,7 @@ TEST_F(OsUpdateWindows, SentMessageByMessageThenTheWaitKeepsTheWindowsDisabled)
         bool disabledInWait = false;
         bool closeRefusedInWait = false;
         QString status;
+        QString waitStatus;
     } seen;
     Poller driver([&] {
         if (ADOSUP *box = ADOSUP::current(); box && box->isVisible() && !M_UP::current() && !seen.started) {
@@ -929,7 +961,8 @@ TEST_F(OsUpdateWindows, SentMessageByMessageThenTheWaitKeepsTheWindowsDisabled)
             EXPECT_FALSE(sender->PushButton1->isVisible());
             return false;
         }
-        if (sender->busy() && sender->PBar->value() == 12 && !otherWindow.isEnabled()) {
+        if (sender->busy() && sender->WaitTimer->isActive() && !otherWindow.isEnabled()) {
+            seen.waitStatus = sender->Stat->text();
             seen.disabledInWait = true;
             sender->close();
             seen.closeRefusedInWait = sender->isVisible();
@@ -959,6 +992,7 @@ TEST_F(OsUpdateWindows, SentMessageByMessageThenTheWaitKeepsTheWindowsDisabled)
     EXPECT_TRUE(std::is_sorted(seen.progress.begin(), seen.progress.end()));
     EXPECT_EQ(seen.progress.back(), 12);
     EXPECT_TRUE(seen.disabledInWait);
+    EXPECT_EQ(seen.waitStatus, "The Rodev takes the update in: 1 s left. DO NOT TURN OFF POWER!");
     EXPECT_TRUE(seen.closeRefusedInWait);
     EXPECT_TRUE(otherWindow.isEnabled());
     EXPECT_EQ(M_UP::current(), nullptr);
