@@ -5,6 +5,7 @@
 #include "dialogs/MessageQuestion.h"
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
+#include "midi/MidiSenders.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/PortLayer.h"
 #include "support/JackServer.h"
@@ -445,6 +446,31 @@ TEST_F(TransferEndToEnd, TransmitsAllData)
     for (int p = 0; p < 640; ++p)
         ASSERT_EQ(bars[p], p);
     printTransmitSpeed("transmit all data", start);
+}
+
+TEST_F(TransferEndToEnd, GlobalSettingsWithASilentSynthSayNothingCameAndChangeNothingUntilAControlMoves)
+{
+    PGlobals_Module::installDumpReader();
+    synth.setSilent(true);
+    Key_Piano_Module::MIDI_CH = {6, 7, 8, 9};
+    const auto before = Key_Piano_Module::MIDI_CH;
+    synth.clearReceived();
+    Glb *w = Glb::accessor();
+    ASSERT_TRUE(waitUntil([&] { return !synth.received().isEmpty(); }, Patience));
+    TestSupport::runEventsFor(1500);
+
+    EXPECT_TRUE(w->NothingReceived->isVisible());
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH, before);
+    EXPECT_EQ(MIDI_Module::currentPartChannel(), 6);
+    // Only requests went out.
+    for (const QByteArray &m : synth.received())
+        ASSERT_EQ(m, hex("F0 01 26 0E F7"));
+
+    // The user moves a control: that one change goes out, on the part's own channel.
+    w->VS[0]->setValue(13);
+    ASSERT_TRUE(waitUntil([&] { return !synth.nrpns().isEmpty(); }, Patience));
+    EXPECT_EQ(synth.nrpns(), (QList<SynthSimulator::Nrpn>{{384, 13, 6}}));
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH, before);
 }
 
 TEST_F(TransferEndToEnd, GlobalSettingsAreReadAndEveryChangeIsSent)

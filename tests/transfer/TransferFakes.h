@@ -23,6 +23,7 @@ struct FakeGlobalSettings : GlobalSettingsView
     std::map<int, int> readouts;
     std::map<int, int> items;
     std::map<int, bool> ticks;
+    std::vector<bool> received;
     int calls = 0;
     void setSlider(int index, int value) override
     {
@@ -44,6 +45,7 @@ struct FakeGlobalSettings : GlobalSettingsView
         ticks[index] = ticked;
         ++calls;
     }
+    void showReceived(bool r) override { received.push_back(r); }
 };
 
 struct FakeMidiSetupChannel : MidiSetupChannelView

@@ -730,6 +730,7 @@ TEST_F(GlobalSettingsWindow, OpensWithTheStoredValuesAndAsksTheSynth)
     for (int index = 30; index <= 33; ++index)
         EXPECT_EQ(w->Qsp[static_cast<size_t>(index)]->text(), "-14");
     EXPECT_TRUE(toSynth().size() == 1); // showing the stored values sent nothing
+    EXPECT_TRUE(w->NothingReceived->isVisible());
 
     // The synth's answer fills the window and sends nothing back.
     fromSynth(dumpOf({{0, 20}, {1, 77}, {2, 5}, {9, 3}, {3, 2}, {11, 1}, {7, 1}, {6, 1}, {12, 3}, {18, 28}}));
@@ -746,6 +747,7 @@ TEST_F(GlobalSettingsWindow, OpensWithTheStoredValuesAndAsksTheSynth)
     EXPECT_EQ(w->Qsp[33]->text(), "14");
     EXPECT_EQ(Key_Piano_Module::MIDI_CH[0], 4);
     EXPECT_EQ(toSynth().size(), 1);
+    EXPECT_FALSE(w->NothingReceived->isVisible());
 
     // "Get" asks again each time.
     w->PushButton2->click();
