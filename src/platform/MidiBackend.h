@@ -48,8 +48,10 @@ public:
     virtual bool createVirtualSource(const QString &name) = 0;
     virtual bool createVirtualDestination(const QString &name) = 0;
 
-    // The endpoints present now, in the MIDI service's order, the backend's
-    // own virtual ones included and its connection ports left out.
+    // The endpoints present now, in the MIDI service's order, without the
+    // backend's own: its connection ports and its virtual source and
+    // destination, so that the program never listens to its own output nor
+    // sends to its own input.
     virtual QList<Endpoint> sources() = 0;
     virtual QList<Endpoint> destinations() = 0;
 

@@ -44,6 +44,13 @@ const QSet<QString> &ownConnectionPorts()
 
 void ignoreError(RtMidiError::Type, const std::string &, void *) {}
 
+// The display name of a virtual port made under that name: its client and
+// its port both carry the name.
+QString virtualPortName(const QString &name)
+{
+    return name + QLatin1Char(':') + name;
+}
+
 // The outputs' errors: noted for the send that raised them.
 void noteSendError(RtMidiError::Type, const std::string &text, void *userData)
 {
@@ -222,6 +229,7 @@ bool RtMidiBackend::createVirtualSource(const QString &name)
         source->setErrorCallback(noteSendError, m_sendError.get());
         source->openVirtualPort(utf8.toStdString());
         m_virtualSource = std::move(source);
+        m_ownVirtualPorts.insert(virtualPortName(name));
         return true;
     } catch (const RtMidiError &) {
         m_virtualSource.reset();
@@ -241,6 +249,7 @@ bool RtMidiBackend::createVirtualDestination(const QString &name)
         destination->setCallback(onMessage, m_virtualReceiver.get());
         destination->openVirtualPort(utf8.toStdString());
         m_virtualDestination = std::move(destination);
+        m_ownVirtualPorts.insert(virtualPortName(name));
         return true;
     } catch (const RtMidiError &) {
         m_virtualDestination.reset();
@@ -251,7 +260,7 @@ bool RtMidiBackend::createVirtualDestination(const QString &name)
 namespace {
 
 template <typename Port>
-QList<Endpoint> listEndpoints(Port *port)
+QList<Endpoint> listEndpoints(Port *port, const QSet<QString> &ownVirtualPorts)
 {
     QList<Endpoint> endpoints;
     if (!port)
@@ -261,7 +270,7 @@ QList<Endpoint> listEndpoints(Port *port)
         for (unsigned int i = 0; i < count; ++i) {
             const QString id = QString::fromStdString(port->getPortName(i));
             const QString name = displayNameOf(id);
-            if (id.isEmpty() || ownConnectionPorts().contains(name))
+            if (id.isEmpty() || ownConnectionPorts().contains(name) || ownVirtualPorts.contains(name))
                 continue;
             endpoints.append({id, name});
         }
@@ -287,12 +296,12 @@ int indexOf(Port *port, const QString &id)
 
 QList<Endpoint> RtMidiBackend::sources()
 {
-    return listEndpoints(m_in.get());
+    return listEndpoints(m_in.get(), m_ownVirtualPorts);
 }
 
 QList<Endpoint> RtMidiBackend::destinations()
 {
-    return listEndpoints(m_out.get());
+    return listEndpoints(m_out.get(), m_ownVirtualPorts);
 }
 
 RtMidiIn *RtMidiBackend::inputFor(Input input) const

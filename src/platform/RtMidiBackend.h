@@ -3,6 +3,7 @@
 #include "platform/MidiBackend.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 #include <string>
@@ -20,8 +21,8 @@ MidiApi chooseMidiApi();
 
 // The backend on RtMidi. Each RtMidi port is a client of the MIDI service of
 // its own; the synth output, the synth input and the keyboard input are named
-// "Rodev:outport", "Rodev In:inport" and "Rodev Keyboard:inport" there and
-// are not listed as endpoints. RtMidi delivers input on its own thread: the
+// "Rodev:outport", "Rodev In:inport" and "Rodev Keyboard:inport" there and,
+// like the virtual ports, are not listed as endpoints. RtMidi delivers input on its own thread: the
 // bytes are copied and posted to the thread that created the backend.
 class RtMidiBackend : public MidiBackend
 {
@@ -70,6 +71,8 @@ private:
     std::unique_ptr<RtMidiIn> m_keyboard;
     std::unique_ptr<RtMidiOut> m_virtualSource;
     std::unique_ptr<RtMidiIn> m_virtualDestination;
+    // The display names of the virtual ports made so far: never endpoints.
+    QSet<QString> m_ownVirtualPorts;
 };
 
 // Turns RtMidi's port name into a display name: ALSA's trailing

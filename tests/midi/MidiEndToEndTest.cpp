@@ -4,6 +4,7 @@
 #include "core/Selection.h"
 #include "core/SoundSenders.h"
 #include "midi/DeviceInquiry.h"
+#include "midi/MidiSenders.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/PortLayer.h"
 #include "platform/RtMidiBackend.h"
@@ -103,22 +104,37 @@ protected:
     QByteArray fromSynth(int bank, int slot) const { return synth.program(bank, slot); }
 };
 
-TEST_F(MidiEndToEnd, TheVirtualPortsAreListedUnderTheirNames)
+TEST_F(MidiEndToEnd, TheProgramsOwnPortsAreNotOfferedAndNothingComesBackThroughThem)
 {
+    const QString ownOutput = QStringLiteral("Rodev V-Output Port:Rodev V-Output Port");
+    const QString ownInput = QStringLiteral("Rodev V-Input Port:Rodev V-Input Port");
+    // A keyboard port saved under the program's own virtual output.
+    MIDI_Module::MIDI_KBD_STRING = ownOutput;
     openPorts();
     QStringList sources, destinations;
     for (int k = 1; k <= MIDI_Module::MIDIPORT_IN_COUNT; ++k)
         sources << MIDI_Module::MIDIPORT_IN_NAME[static_cast<size_t>(k)];
     for (int k = 1; k <= MIDI_Module::MIDIPORT_OUT_COUNT; ++k)
         destinations << MIDI_Module::MIDIPORT_OUT_NAME[static_cast<size_t>(k)];
-    EXPECT_TRUE(sources.contains(QStringLiteral("Rodev V-Output Port:Rodev V-Output Port"))) << sources.join('|').toStdString();
-    EXPECT_TRUE(destinations.contains(QStringLiteral("Rodev V-Input Port:Rodev V-Input Port")));
-    EXPECT_TRUE(sources.contains(SynthSimulator::sourceName()));
+    EXPECT_TRUE(sources.contains(SynthSimulator::sourceName())) << sources.join('|').toStdString();
     EXPECT_TRUE(destinations.contains(SynthSimulator::destinationName()));
-    // The program's own connection ports are no endpoints.
+    // Neither the virtual ports nor the connection ports are offered.
     for (const QString &name : sources + destinations)
-        EXPECT_FALSE(name.startsWith(QStringLiteral("Rodev:")) || name.startsWith(QStringLiteral("Rodev In:")))
-            << name.toStdString();
+        EXPECT_FALSE(name.startsWith(QStringLiteral("Rodev"))) << name.toStdString();
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, -1);
+
+    // Other programs still find them.
+    TestJack::JackMidiPeer listener(QStringLiteral("Listener"));
+    ASSERT_TRUE(listener.listenTo(ownOutput));
+    TestJack::JackMidiPeer otherProgram(QStringLiteral("Other Program"));
+    ASSERT_TRUE(otherProgram.sendTo(ownInput));
+
+    // A note played goes to the synth and the virtual output once, and comes back nowhere.
+    MIDI_Module::Send_CC(true, 0x90, 60, 100);
+    ASSERT_TRUE(listener.waitForReceived(1, Patience));
+    TestSupport::runEventsFor(300);
+    EXPECT_EQ(synth.received(), QList<QByteArray>{hex("90 3C 64")});
+    EXPECT_EQ(listener.received(), QList<QByteArray>{hex("90 3C 64")});
 }
 
 TEST_F(MidiEndToEnd, WithoutAlsaJackIsUsedUnasked)

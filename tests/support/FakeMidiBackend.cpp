@@ -84,24 +84,16 @@ bool FakeMidiBackend::createVirtualDestination(const QString &name)
     return true;
 }
 
+// The service offers the virtual ports as well; a backend lists them no more
+// than its connection ports.
 QList<Endpoint> FakeMidiBackend::sources()
 {
-    if (!m_world->open)
-        return {};
-    QList<Endpoint> list = m_world->sources;
-    if (!m_world->virtualSource.isEmpty())
-        list.append({QStringLiteral("virtual-source"), FakeMidiWorld::virtualName(m_world->virtualSource)});
-    return list;
+    return m_world->open ? m_world->sources : QList<Endpoint>();
 }
 
 QList<Endpoint> FakeMidiBackend::destinations()
 {
-    if (!m_world->open)
-        return {};
-    QList<Endpoint> list = m_world->destinations;
-    if (!m_world->virtualDestination.isEmpty())
-        list.append({QStringLiteral("virtual-destination"), FakeMidiWorld::virtualName(m_world->virtualDestination)});
-    return list;
+    return m_world->open ? m_world->destinations : QList<Endpoint>();
 }
 
 namespace {

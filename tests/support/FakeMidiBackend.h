@@ -48,8 +48,6 @@ struct FakeMidiWorld
     // (only while the input is connected, or the virtual destination exists).
     void inject(MidiPlatform::Input input, const QByteArray &message);
 
-    // Display name of a fake endpoint, "client:port".
-    static QString virtualName(const QString &name) { return name + QLatin1Char(':') + name; }
 };
 
 // An in-process backend that records output and injects input.

@@ -42,8 +42,6 @@ using TestMidi::hex;
 namespace {
 
 const QByteArray Inquiry = hex("F0 7E 7F 06 01 F7");
-const QString VirtualSourceRow = QStringLiteral("Rodev V-Output Port:Rodev V-Output Port");
-const QString VirtualDestinationRow = QStringLiteral("Rodev V-Input Port:Rodev V-Input Port");
 
 struct FakeGlobals : GlobalChannelHandler
 {
@@ -193,12 +191,12 @@ TEST_F(MidiSetupWindow, LayoutTextsAndPlaces)
 TEST_F(MidiSetupWindow, ShowingListsThePortLayersPortsInOrderAndPolls)
 {
     MIDI_IO *window = shown();
+    // The program's own virtual ports are not offered.
     const QStringList sources = {QStringLiteral("1|Synth:out"), QStringLiteral("2|Keys:out"),
-                                 QStringLiteral("3|Other:out"), QStringLiteral("4|") + VirtualSourceRow};
+                                 QStringLiteral("3|Other:out")};
     EXPECT_EQ(rows(window->cbi), sources);
     EXPECT_EQ(rows(window->cbk), sources);
-    EXPECT_EQ(rows(window->Cbo), (QStringList{QStringLiteral("1|Synth:in"), QStringLiteral("2|Other:in"),
-                                              QStringLiteral("3|") + VirtualDestinationRow}));
+    EXPECT_EQ(rows(window->Cbo), (QStringList{QStringLiteral("1|Synth:in"), QStringLiteral("2|Other:in")}));
     EXPECT_EQ(selected(window->cbi), 0);
     EXPECT_EQ(selected(window->Cbo), 0);
     EXPECT_EQ(selected(window->cbk), -1);
