@@ -119,6 +119,14 @@ void onMessage(double, std::vector<unsigned char> *message, void *userData)
     receiver->backend->post(receiver->input, message->data(), message->size());
 }
 
+// Every message type, each one to the receiver.
+void listenOn(RtMidiIn &port, RtMidiBackend::Receiver *receiver)
+{
+    port.setErrorCallback(ignoreError);
+    port.ignoreTypes(false, false, false);
+    port.setCallback(onMessage, receiver);
+}
+
 } // namespace
 
 QString displayNameOf(const QString &portName)
@@ -181,19 +189,14 @@ bool RtMidiBackend::open()
             return false;
         try {
             const RtMidi::Api rt = rtApi(candidate);
+            // The keyboard's client is opened only when a keyboard port is
+            // connected: on JACK every client wakes on every period.
             auto out = std::make_unique<RtMidiOut>(rt, OutputClient);
             auto in = std::make_unique<RtMidiIn>(rt, InputClient);
-            auto keyboard = std::make_unique<RtMidiIn>(rt, KeyboardClient);
             out->setErrorCallback(noteSendError, m_sendError.get());
-            for (auto [port, receiver] : {std::pair{in.get(), m_synthReceiver.get()},
-                                          std::pair{keyboard.get(), m_keyboardReceiver.get()}}) {
-                port->setErrorCallback(ignoreError);
-                port->ignoreTypes(false, false, false);
-                port->setCallback(onMessage, receiver);
-            }
+            listenOn(*in, m_synthReceiver.get());
             m_out = std::move(out);
             m_in = std::move(in);
-            m_keyboard = std::move(keyboard);
             m_api = candidate;
             return true;
         } catch (const RtMidiError &) {
@@ -244,9 +247,7 @@ bool RtMidiBackend::createVirtualDestination(const QString &name)
     try {
         const QByteArray utf8 = name.toUtf8();
         auto destination = std::make_unique<RtMidiIn>(rtApi(m_api), utf8.toStdString());
-        destination->setErrorCallback(ignoreError);
-        destination->ignoreTypes(false, false, false);
-        destination->setCallback(onMessage, m_virtualReceiver.get());
+        listenOn(*destination, m_virtualReceiver.get());
         destination->openVirtualPort(utf8.toStdString());
         m_virtualDestination = std::move(destination);
         m_ownVirtualPorts.insert(virtualPortName(name));
@@ -316,9 +317,22 @@ RtMidiIn *RtMidiBackend::inputFor(Input input) const
     }
 }
 
+RtMidiIn *RtMidiBackend::openKeyboardInput()
+{
+    if (!m_keyboard && m_out) {
+        try {
+            auto keyboard = std::make_unique<RtMidiIn>(rtApi(m_api), KeyboardClient);
+            listenOn(*keyboard, m_keyboardReceiver.get());
+            m_keyboard = std::move(keyboard);
+        } catch (const RtMidiError &) {
+        }
+    }
+    return m_keyboard.get();
+}
+
 void RtMidiBackend::connectSource(Input input, const QString &id)
 {
-    RtMidiIn *port = inputFor(input);
+    RtMidiIn *port = input == Input::Keyboard ? openKeyboardInput() : inputFor(input);
     if (!port)
         return;
     try {
@@ -328,10 +342,17 @@ void RtMidiBackend::connectSource(Input input, const QString &id)
             port->openPort(static_cast<unsigned int>(index), InputPortName);
     } catch (const RtMidiError &) {
     }
+    if (input == Input::Keyboard && !m_keyboard->isPortOpen())
+        m_keyboard.reset();
 }
 
 void RtMidiBackend::disconnectSource(Input input)
 {
+    if (input == Input::Keyboard) {
+        // With no port to serve, the keyboard's client goes.
+        m_keyboard.reset();
+        return;
+    }
     if (RtMidiIn *port = inputFor(input)) {
         try {
             port->closePort();

@@ -20,7 +20,8 @@ enum class MidiApi { None, Alsa, Jack, Platform };
 MidiApi chooseMidiApi();
 
 // The backend on RtMidi. Each RtMidi port is a client of the MIDI service of
-// its own; the synth output, the synth input and the keyboard input are named
+// its own, the keyboard input's only while a keyboard port is connected; the
+// synth output, the synth input and the keyboard input are named
 // "Rodev:outport", "Rodev In:inport" and "Rodev Keyboard:inport" there and,
 // like the virtual ports, are not listed as endpoints. RtMidi delivers input on its own thread: the
 // bytes are copied and posted to the thread that created the backend.
@@ -58,6 +59,9 @@ public:
 
 private:
     RtMidiIn *inputFor(Input input) const;
+    // The keyboard input, its client opened now if it was not yet (and the
+    // MIDI service is open); null when it cannot be.
+    RtMidiIn *openKeyboardInput();
 
     // Declared first so that it is destroyed last: pending deliveries die with it.
     std::unique_ptr<QObject> m_relay;

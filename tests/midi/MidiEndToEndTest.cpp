@@ -137,6 +137,28 @@ TEST_F(MidiEndToEnd, TheProgramsOwnPortsAreNotOfferedAndNothingComesBackThroughT
     EXPECT_EQ(listener.received(), QList<QByteArray>{hex("90 3C 64")});
 }
 
+TEST_F(MidiEndToEnd, TheKeyboardsClientIsOpenOnlyWhileAKeyboardPortIsConnected)
+{
+    TestJack::JackMidiPeer keys(QStringLiteral("Keys"));
+    ASSERT_TRUE(keys.openVirtualOutput(QStringLiteral("out")));
+    openPorts();
+    EXPECT_TRUE(server.hasClient(QStringLiteral("Rodev")));
+    EXPECT_TRUE(server.hasClient(QStringLiteral("Rodev In")));
+    EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev Keyboard")));
+
+    MIDI_OSX_Module::GetDeviceNamesOSX();
+    MIDI_Module::MIDI_KBD_NUMBER = static_cast<int>(MIDI_OSX_Module::realSources.indexOf(QStringLiteral("Keys Out:out")));
+    ASSERT_GE(MIDI_Module::MIDI_KBD_NUMBER, 0);
+    MIDI_OSX_Module::MIDI_KBD_OSX_ACTIVATE();
+    EXPECT_TRUE(server.hasClient(QStringLiteral("Rodev Keyboard")));
+    // The keyboard plays through to the synth.
+    keys.send(hex("90 3C 64"));
+    ASSERT_TRUE(waitUntil([&] { return synth.received().contains(hex("90 3C 64")); }, Patience));
+
+    MIDI_OSX_Module::MIDI_KBD_OSX_DEACTIVATE();
+    EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev Keyboard")));
+}
+
 TEST_F(MidiEndToEnd, WithoutAlsaJackIsUsedUnasked)
 {
     if (QFileInfo::exists(QStringLiteral("/dev/snd/seq")))

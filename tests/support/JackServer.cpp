@@ -102,6 +102,24 @@ bool JackServer::start(QString *why)
     return true;
 }
 
+bool JackServer::hasClient(const QString &name) const
+{
+    jack_set_error_function(quiet);
+    jack_set_info_function(quiet);
+    jack_status_t status;
+    const QByteArray server = m_name.toLocal8Bit();
+    jack_client_t *client = jack_client_open("rodev-fixture-clients",
+                                             static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                             &status, server.constData());
+    if (!client)
+        return false;
+    char *uuid = jack_get_uuid_for_client_name(client, name.toUtf8().constData());
+    if (uuid)
+        jack_free(uuid);
+    jack_client_close(client);
+    return uuid != nullptr;
+}
+
 void JackServer::stop()
 {
     if (m_process) {
