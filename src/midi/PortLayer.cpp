@@ -80,6 +80,8 @@ int lastMatch(const QString &saved, int count, const std::array<QString, MIDI_Mo
 }
 
 // One activation: port, endpoint list, number, current endpoint, name variable, name list.
+// An endpoint that cannot be connected (gone since the listing) is treated
+// as a number past the list.
 template <typename Connect>
 void activate(int &number, const QList<QString> &endpoints, QString &current, QString &name,
               const std::array<QString, MIDI_Module::MaxListedPorts + 1> &names, Connect connect)
@@ -89,14 +91,35 @@ void activate(int &number, const QList<QString> &endpoints, QString &current, QS
         name.clear();
         return;
     }
-    if (number >= endpoints.size()) {
+    if (number >= endpoints.size() || !connect(endpoints[number])) {
         current.clear();
         number = -1;
         return;
     }
     current = endpoints[number];
-    connect(current);
     name = names[static_cast<size_t>(number + 1)];
+}
+
+// A chosen port after a fresh listing: left as it is while still connected
+// to the endpoint of its name, connected again by name when that endpoint is
+// listed, otherwise disconnected with number -1 and its name kept.
+template <typename Connected, typename Activate, typename Deactivate>
+void follow(int &number, const QString &name, int count, const std::array<QString, MIDI_Module::MaxListedPorts + 1> &names,
+            const QList<QString> &endpoints, const QString &current, Connected connected, Activate activate,
+            Deactivate deactivate)
+{
+    if (name.isEmpty())
+        return;
+    const int listed = lastMatch(name, count, names);
+    if (listed < 0) {
+        deactivate();
+        number = -1;
+        return;
+    }
+    const bool same = listed < endpoints.size() && endpoints[listed] == current;
+    number = listed;
+    if (!same || !connected())
+        activate();
 }
 
 } // namespace
@@ -192,8 +215,8 @@ void MIDI_OUT_OSX_ACTIVATE()
     MIDI_OUT_OSX_DEACTIVATE();
     activate(MIDI_Module::MIDI_OUT_NUMBER, realDestinations, currentDest, MIDI_Module::MIDI_OUT_STRING,
              MIDI_Module::MIDIPORT_OUT_NAME, [](const QString &id) {
-                 if (auto *midi = backend())
-                     midi->connectDestination(id);
+                 auto *midi = backend();
+                 return midi && midi->connectDestination(id);
              });
 }
 
@@ -202,8 +225,8 @@ void MIDI_IN_OSX_ACTIVATE()
     MIDI_IN_OSX_DEACTIVATE();
     activate(MIDI_Module::MIDI_IN_NUMBER, realSources, currentSource, MIDI_Module::MIDI_IN_STRING,
              MIDI_Module::MIDIPORT_IN_NAME, [](const QString &id) {
-                 if (auto *midi = backend())
-                     midi->connectSource(Input::Synth, id);
+                 auto *midi = backend();
+                 return midi && midi->connectSource(Input::Synth, id);
              });
 }
 
@@ -212,9 +235,23 @@ void MIDI_KBD_OSX_ACTIVATE()
     MIDI_KBD_OSX_DEACTIVATE();
     activate(MIDI_Module::MIDI_KBD_NUMBER, realSources, currentSourceKBD, MIDI_Module::MIDI_KBD_STRING,
              MIDI_Module::MIDIPORT_IN_NAME, [](const QString &id) {
-                 if (auto *midi = backend())
-                     midi->connectSource(Input::Keyboard, id);
+                 auto *midi = backend();
+                 return midi && midi->connectSource(Input::Keyboard, id);
              });
+}
+
+void ReconnectChosenPorts()
+{
+    using namespace MIDI_Module;
+    MidiPlatform::MidiBackend *midi = backend();
+    if (!midi)
+        return;
+    follow(MIDI_OUT_NUMBER, MIDI_OUT_STRING, MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME, realDestinations, currentDest,
+           [midi] { return midi->destinationConnected(); }, MIDI_OUT_OSX_ACTIVATE, MIDI_OUT_OSX_DEACTIVATE);
+    follow(MIDI_IN_NUMBER, MIDI_IN_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME, realSources, currentSource,
+           [midi] { return midi->sourceConnected(Input::Synth); }, MIDI_IN_OSX_ACTIVATE, MIDI_IN_OSX_DEACTIVATE);
+    follow(MIDI_KBD_NUMBER, MIDI_KBD_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME, realSources, currentSourceKBD,
+           [midi] { return midi->sourceConnected(Input::Keyboard); }, MIDI_KBD_OSX_ACTIVATE, MIDI_KBD_OSX_DEACTIVATE);
 }
 
 void MIDI_OUT_OSX_DEACTIVATE()

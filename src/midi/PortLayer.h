@@ -61,6 +61,12 @@ void MSBSetupSources();
 void MIDI_OUT_OSX_ACTIVATE();
 void MIDI_IN_OSX_ACTIVATE();
 void MIDI_KBD_OSX_ACTIVATE();
+// After a listing (GetDeviceNamesOSX): each chosen port (a saved name) that
+// is still connected stays so; one whose endpoint is listed again is
+// connected again by name; one whose endpoint is not listed is disconnected.
+// Its number is then the row of its endpoint, or -1 when it is not
+// connected, so that -1 means exactly "not connected"; the names stay.
+void ReconnectChosenPorts();
 // Disconnect the port; the choice variables stay as they are.
 void MIDI_OUT_OSX_DEACTIVATE();
 void MIDI_IN_OSX_DEACTIVATE();

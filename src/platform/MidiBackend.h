@@ -57,11 +57,17 @@ public:
 
     // Connects an input (Synth or Keyboard) to the source with that id,
     // after disconnecting what it had. An id no longer present connects
-    // nothing.
-    virtual void connectSource(Input input, const QString &id) = 0;
+    // nothing. True when the input is now connected.
+    virtual bool connectSource(Input input, const QString &id) = 0;
     virtual void disconnectSource(Input input) = 0;
-    virtual void connectDestination(const QString &id) = 0;
+    virtual bool connectDestination(const QString &id) = 0;
     virtual void disconnectDestination() = 0;
+    // Whether the input, or the synth output, is still connected to the
+    // endpoint it was connected to. An endpoint that went away takes its
+    // connection with it, also when it comes back. Where the MIDI service
+    // cannot tell, false: the caller connects again.
+    virtual bool sourceConnected(Input input) = 0;
+    virtual bool destinationConnected() = 0;
 
     // Sends one complete message. With no destination connected (or no
     // virtual source) nothing is sent: NoPort. Failed when the MIDI service

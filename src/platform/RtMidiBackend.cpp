@@ -93,6 +93,37 @@ bool jackServerAnswers()
 #endif
 }
 
+// Whether JACK connects the port `theirs` with our port `ours` (full
+// "client:port" names), asked through a client of its own that is never
+// activated.
+bool jackConnects(const QString &theirs, const QString &ours)
+{
+#ifdef RODEV_HAVE_JACK
+    jack_set_error_function(quietJack);
+    jack_set_info_function(quietJack);
+    jack_status_t status;
+    jack_client_t *client = jack_client_open("Rodev probe", JackNoStartServer, &status);
+    jack_set_error_function(loudJack);
+    jack_set_info_function(loudJack);
+    if (!client)
+        return false;
+    bool connected = false;
+    if (jack_port_t *port = jack_port_by_name(client, theirs.toUtf8().constData())) {
+        if (const char **names = jack_port_get_all_connections(client, port)) {
+            for (const char **name = names; *name; ++name)
+                connected = connected || ours == QString::fromUtf8(*name);
+            jack_free(names);
+        }
+    }
+    jack_client_close(client);
+    return connected;
+#else
+    Q_UNUSED(theirs);
+    Q_UNUSED(ours);
+    return false;
+#endif
+}
+
 bool alsaSequencerPresent()
 {
     const QFileInfo seq(QStringLiteral("/dev/snd/seq"));
@@ -217,6 +248,9 @@ void RtMidiBackend::close()
     m_out.reset();
     m_in.reset();
     m_keyboard.reset();
+    m_synthSource.clear();
+    m_keyboardSource.clear();
+    m_destination.clear();
     m_virtualSource.reset();
     if (!m_virtualDestination)
         m_api = MidiApi::None;
@@ -330,11 +364,13 @@ RtMidiIn *RtMidiBackend::openKeyboardInput()
     return m_keyboard.get();
 }
 
-void RtMidiBackend::connectSource(Input input, const QString &id)
+bool RtMidiBackend::connectSource(Input input, const QString &id)
 {
     RtMidiIn *port = input == Input::Keyboard ? openKeyboardInput() : inputFor(input);
     if (!port)
-        return;
+        return false;
+    QString &connected = input == Input::Keyboard ? m_keyboardSource : m_synthSource;
+    connected.clear();
     try {
         port->closePort();
         const int index = indexOf(port, id);
@@ -342,8 +378,11 @@ void RtMidiBackend::connectSource(Input input, const QString &id)
             port->openPort(static_cast<unsigned int>(index), InputPortName);
     } catch (const RtMidiError &) {
     }
-    if (input == Input::Keyboard && !m_keyboard->isPortOpen())
+    if (port->isPortOpen())
+        connected = id;
+    else if (input == Input::Keyboard)
         m_keyboard.reset();
+    return !connected.isEmpty();
 }
 
 void RtMidiBackend::disconnectSource(Input input)
@@ -351,8 +390,10 @@ void RtMidiBackend::disconnectSource(Input input)
     if (input == Input::Keyboard) {
         // With no port to serve, the keyboard's client goes.
         m_keyboard.reset();
+        m_keyboardSource.clear();
         return;
     }
+    m_synthSource.clear();
     if (RtMidiIn *port = inputFor(input)) {
         try {
             port->closePort();
@@ -361,10 +402,11 @@ void RtMidiBackend::disconnectSource(Input input)
     }
 }
 
-void RtMidiBackend::connectDestination(const QString &id)
+bool RtMidiBackend::connectDestination(const QString &id)
 {
+    m_destination.clear();
     if (!m_out)
-        return;
+        return false;
     try {
         m_out->closePort();
         const int index = indexOf(m_out.get(), id);
@@ -372,16 +414,38 @@ void RtMidiBackend::connectDestination(const QString &id)
             m_out->openPort(static_cast<unsigned int>(index), OutputPortName);
     } catch (const RtMidiError &) {
     }
+    if (m_out->isPortOpen())
+        m_destination = id;
+    return !m_destination.isEmpty();
 }
 
 void RtMidiBackend::disconnectDestination()
 {
+    m_destination.clear();
     if (!m_out)
         return;
     try {
         m_out->closePort();
     } catch (const RtMidiError &) {
     }
+}
+
+bool RtMidiBackend::sourceConnected(Input input)
+{
+    const bool keyboard = input == Input::Keyboard;
+    const QString &source = keyboard ? m_keyboardSource : m_synthSource;
+    const RtMidiIn *port = inputFor(input);
+    if (m_api != MidiApi::Jack || source.isEmpty() || !port || !port->isPortOpen())
+        return false;
+    return jackConnects(source, QStringLiteral("%1:%2").arg(QLatin1String(keyboard ? KeyboardClient : InputClient),
+                                                          QLatin1String(InputPortName)));
+}
+
+bool RtMidiBackend::destinationConnected()
+{
+    if (m_api != MidiApi::Jack || m_destination.isEmpty() || !m_out || !m_out->isPortOpen())
+        return false;
+    return jackConnects(m_destination, QStringLiteral("%1:%2").arg(QLatin1String(OutputClient), QLatin1String(OutputPortName)));
 }
 
 SendResult RtMidiBackend::send(Output output, const QByteArray &message)

@@ -37,10 +37,13 @@ public:
     bool createVirtualDestination(const QString &name) override;
     QList<Endpoint> sources() override;
     QList<Endpoint> destinations() override;
-    void connectSource(Input input, const QString &id) override;
+    bool connectSource(Input input, const QString &id) override;
     void disconnectSource(Input input) override;
-    void connectDestination(const QString &id) override;
+    bool connectDestination(const QString &id) override;
     void disconnectDestination() override;
+    // On JACK the server is asked; ALSA is not, and answers false.
+    bool sourceConnected(Input input) override;
+    bool destinationConnected() override;
     SendResult send(Output output, const QByteArray &message) override;
     QString lastSendError() const override;
 
@@ -77,6 +80,11 @@ private:
     std::unique_ptr<RtMidiIn> m_virtualDestination;
     // The display names of the virtual ports made so far: never endpoints.
     QSet<QString> m_ownVirtualPorts;
+    // The endpoints (RtMidi port names) that the synth input, the keyboard
+    // input and the synth output were connected to; empty for none.
+    QString m_synthSource;
+    QString m_keyboardSource;
+    QString m_destination;
 };
 
 // Turns RtMidi's port name into a display name: ALSA's trailing

@@ -159,6 +159,32 @@ TEST_F(MidiEndToEnd, TheKeyboardsClientIsOpenOnlyWhileAKeyboardPortIsConnected)
     EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev Keyboard")));
 }
 
+TEST_F(MidiEndToEnd, ASynthThatCameBackIsConnectedAgainByName)
+{
+    openPorts();
+    MIDI_OSX_Module::GetDeviceNamesOSX();
+    MIDI_OSX_Module::ReconnectChosenPorts();
+    auto *midi = MIDI_OSX_Module::backend();
+    ASSERT_TRUE(midi->destinationConnected());
+    ASSERT_TRUE(midi->sourceConnected(MidiPlatform::Input::Synth));
+
+    // Its ports vanish and come back under the same names: JACK dropped the
+    // connections with them.
+    synth.stop();
+    ASSERT_TRUE(synth.start());
+    EXPECT_FALSE(midi->destinationConnected());
+    EXPECT_FALSE(midi->sourceConnected(MidiPlatform::Input::Synth));
+
+    MIDI_OSX_Module::GetDeviceNamesOSX();
+    MIDI_OSX_Module::ReconnectChosenPorts();
+    EXPECT_GE(MIDI_Module::MIDI_OUT_NUMBER, 0);
+    EXPECT_GE(MIDI_Module::MIDI_IN_NUMBER, 0);
+    EXPECT_TRUE(midi->destinationConnected());
+    EXPECT_TRUE(midi->sourceConnected(MidiPlatform::Input::Synth));
+    Program_Module::SelectPrg(2, 5);
+    ASSERT_TRUE(waitUntil([&] { return EVL_PROG[2][5]->Data == fromSynth(2, 5); }, Patience));
+}
+
 TEST_F(MidiEndToEnd, WithoutAlsaJackIsUsedUnasked)
 {
     if (QFileInfo::exists(QStringLiteral("/dev/snd/seq")))

@@ -39,6 +39,24 @@ void FakeMidiWorld::inject(Input input, const QByteArray &message)
         current->receive(input, message);
 }
 
+void FakeMidiWorld::unplug(const QString &sourceId, const QString &destinationId)
+{
+    sources.removeIf([&](const Endpoint &e) { return e.id == sourceId; });
+    destinations.removeIf([&](const Endpoint &e) { return e.id == destinationId; });
+    for (QString *connected : {&connectedSynthSource, &connectedKeyboardSource}) {
+        if (*connected == sourceId)
+            connected->clear();
+    }
+    if (connectedDestination == destinationId)
+        connectedDestination.clear();
+}
+
+void FakeMidiWorld::plugIn(const Endpoint &source, const Endpoint &destination)
+{
+    sources.append(source);
+    destinations.append(destination);
+}
+
 FakeMidiBackend::FakeMidiBackend(std::shared_ptr<FakeMidiWorld> world)
     : m_world(std::move(world))
 {
@@ -108,10 +126,16 @@ bool listed(const QList<Endpoint> &endpoints, const QString &id)
 
 } // namespace
 
-void FakeMidiBackend::connectSource(Input input, const QString &id)
+bool FakeMidiBackend::connectSource(Input input, const QString &id)
 {
     QString &connected = input == Input::Synth ? m_world->connectedSynthSource : m_world->connectedKeyboardSource;
     connected = listed(sources(), id) ? id : QString();
+    return !connected.isEmpty();
+}
+
+bool FakeMidiBackend::sourceConnected(Input input)
+{
+    return !(input == Input::Synth ? m_world->connectedSynthSource : m_world->connectedKeyboardSource).isEmpty();
 }
 
 void FakeMidiBackend::disconnectSource(Input input)
@@ -122,9 +146,10 @@ void FakeMidiBackend::disconnectSource(Input input)
         m_world->connectedKeyboardSource.clear();
 }
 
-void FakeMidiBackend::connectDestination(const QString &id)
+bool FakeMidiBackend::connectDestination(const QString &id)
 {
     m_world->connectedDestination = listed(destinations(), id) ? id : QString();
+    return !m_world->connectedDestination.isEmpty();
 }
 
 void FakeMidiBackend::disconnectDestination()

@@ -47,6 +47,11 @@ struct FakeMidiWorld
     // Hands a message to the port layer as if it had arrived on that input
     // (only while the input is connected, or the virtual destination exists).
     void inject(MidiPlatform::Input input, const QByteArray &message);
+    // A device goes away: its endpoints are no longer listed, and every
+    // connection to them ends. Plugged in again it is listed again, connected
+    // to nothing.
+    void unplug(const QString &sourceId, const QString &destinationId);
+    void plugIn(const MidiPlatform::Endpoint &source, const MidiPlatform::Endpoint &destination);
 
 };
 
@@ -63,10 +68,12 @@ public:
     bool createVirtualDestination(const QString &name) override;
     QList<MidiPlatform::Endpoint> sources() override;
     QList<MidiPlatform::Endpoint> destinations() override;
-    void connectSource(MidiPlatform::Input input, const QString &id) override;
+    bool connectSource(MidiPlatform::Input input, const QString &id) override;
     void disconnectSource(MidiPlatform::Input input) override;
-    void connectDestination(const QString &id) override;
+    bool connectDestination(const QString &id) override;
     void disconnectDestination() override;
+    bool sourceConnected(MidiPlatform::Input input) override;
+    bool destinationConnected() override { return !m_world->connectedDestination.isEmpty(); }
     MidiPlatform::SendResult send(MidiPlatform::Output output, const QByteArray &message) override;
     QString lastSendError() const override { return m_world->failSends; }
 

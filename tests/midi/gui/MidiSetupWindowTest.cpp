@@ -318,6 +318,41 @@ TEST_F(MidiSetupWindow, TheChosenRowsFollowTheConnectedPortsByName)
     EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, QStringLiteral("New:out"));
 }
 
+TEST_F(MidiSetupWindow, APortThatWentAwayIsChosenOnlyOnceItIsConnectedAgain)
+{
+    MIDI_IO *window = shown();
+    choose(window, window->cbk, 1);
+    window->ChKbd->click();
+    ASSERT_EQ(world->connectedKeyboardSource, QStringLiteral("keys-out"));
+
+    // The synth is switched off: its ports go, and their connections with them.
+    world->unplug(QStringLiteral("synth-out"), QStringLiteral("synth-in"));
+    window->Event_Activate();
+    EXPECT_EQ(selected(window->cbi), -1);
+    EXPECT_EQ(selected(window->Cbo), -1);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, -1);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, -1);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, QStringLiteral("Synth:out"));
+    // The keyboard, still there, stays connected in its new row.
+    EXPECT_EQ(selected(window->cbk), 0);
+    EXPECT_TRUE(window->ChKbd->isChecked());
+
+    // Switched on again: listed again, but connected to nothing until the
+    // window is shown or brought to the front.
+    world->plugIn({QStringLiteral("synth-out"), QStringLiteral("Synth:out")},
+                  {QStringLiteral("synth-in"), QStringLiteral("Synth:in")});
+    EXPECT_TRUE(world->connectedDestination.isEmpty());
+    world->clearSent();
+    MIDI_IO::showWindow();
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("synth-out"));
+    EXPECT_EQ(world->connectedDestination, QStringLiteral("synth-in"));
+    EXPECT_EQ(window->cbi->topLevelItem(selected(window->cbi))->text(1), QStringLiteral("Synth:out"));
+    EXPECT_EQ(window->Cbo->topLevelItem(selected(window->Cbo))->text(1), QStringLiteral("Synth:in"));
+    EXPECT_EQ(world->connectedKeyboardSource, QStringLiteral("keys-out"));
+    // The poll reaches the synth again.
+    EXPECT_EQ(world->sentToSynth(), QList<QByteArray>{Inquiry});
+}
+
 TEST_F(MidiSetupWindow, ResetClosesAndReopensThePortsAndListsThemAfresh)
 {
     MIDI_IO *window = shown();
