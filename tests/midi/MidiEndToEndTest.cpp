@@ -7,6 +7,7 @@
 #include "midi/MidiSenders.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/PortLayer.h"
+#include "midi/SendFailures.h"
 #include "platform/RtMidiBackend.h"
 #include "support/JackMidiPeer.h"
 #include "support/JackServer.h"
@@ -183,6 +184,19 @@ TEST_F(MidiEndToEnd, ASynthThatCameBackIsConnectedAgainByName)
     EXPECT_TRUE(midi->sourceConnected(MidiPlatform::Input::Synth));
     Program_Module::SelectPrg(2, 5);
     ASSERT_TRUE(waitUntil([&] { return EVL_PROG[2][5]->Data == fromSynth(2, 5); }, Patience));
+}
+
+TEST_F(MidiEndToEnd, WithTheOutputDisconnectedNothingCountsAsSent)
+{
+    openPorts();
+    MIDI_Module::MIDI_OUT_NUMBER = -1;
+    MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+    const MIDI_Module::SendWatch watch;
+    EXPECT_FALSE(MIDI_Module::Send_sysex(true, hex("F0 01 26 06 F7")));
+    EXPECT_FALSE(MIDI_Module::Send_CC(true, 0xC0, 5, 5));
+    EXPECT_EQ(watch.failure(), MIDI_Module::noOutputPortReason());
+    TestSupport::runEventsFor(200);
+    EXPECT_TRUE(synth.received().isEmpty());
 }
 
 TEST_F(MidiEndToEnd, WithoutAlsaJackIsUsedUnasked)
