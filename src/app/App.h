@@ -38,7 +38,7 @@ struct AppMenuBarInstaller
 
 // The editor's control table (Par_Module.InitializeParameters): the parameter
 // controls of the four parts, built once as the last step of the open event.
-// Registered by the editor panel.
+// The start-up registers the editor's table (Par_Module).
 struct ParameterControlsBuilder
 {
     virtual ~ParameterControlsBuilder() = default;
@@ -58,6 +58,10 @@ public:
     // Start-up without the event loop: shared dialogs, the splash, the open
     // event. run() calls it; a timing harness calls it alone.
     void startUp();
+
+    // Makes the editor's control table (Par_Module) the builder of the open
+    // event's last step, unless a builder is registered already.
+    static void installEditorControls();
 
     // Every error that escapes an event handler or timer ends here.
     bool notify(QObject *receiver, QEvent *event) override;
