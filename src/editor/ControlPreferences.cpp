@@ -1,6 +1,6 @@
 #include "ControlPreferences.h"
 
-#include "app/PreferenceFile.h"
+#include "files/PreferenceFile.h"
 
 namespace ControlPreferences {
 

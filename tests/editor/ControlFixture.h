@@ -4,7 +4,7 @@
 // stores, the catalogue loaded, the control table built, program mode, the
 // wheel stepping up when scrolled down and knobs turning in circles.
 
-#include "app/PreferenceFile.h"
+#include "files/PreferenceFile.h"
 #include "core/Catalogue.h"
 #include "core/ParameterMaps.h"
 #include "core/ParameterRoads.h"

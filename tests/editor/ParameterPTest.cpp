@@ -1,4 +1,4 @@
-#include "app/PreferenceFile.h"
+#include "files/PreferenceFile.h"
 #include "editor/ParameterP.h"
 #include "platform/SkinPictures.h"
 
