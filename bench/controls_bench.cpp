@@ -2,13 +2,12 @@
 // drag step from the mouse event to its NRPN at the port with the control
 // drawn again offscreen, and the memory all controls take.
 
+#include "FreshStores.h"
 #include "PortlessBackend.h"
 #include "core/Catalogue.h"
 #include "core/Stores.h"
 #include "editor/Par_Module.h"
 #include "files/PreferenceFile.h"
-#include "midi/KeyPianoState.h"
-#include "midi/MidiState.h"
 #include "midi/PortLayer.h"
 #include "platform/SkinPictures.h"
 #include "support/ControlHost.h"
@@ -39,13 +38,7 @@ public:
 
 void freshStores()
 {
-    Declaration_Module::initialize();
-    Program_Module::initialize();
-    Declarations::initialize();
-    MIDI_Module::initialize();
-    Key_Piano_Module::initializeNoteState();
-    Program_Module::openEditBuffers();
-    Declarations::buildQHEAD();
+    BenchStores::freshStores();
     Declarations::LoadLabels();
     Skin::knobFrames(); // made by the start-up's step before the table
 }
@@ -145,13 +138,3 @@ void BM_MemoryOfAllControls(benchmark::State &state)
 BENCHMARK(BM_MemoryOfAllControls)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,5 +1,7 @@
 #include "ControlOwner.h"
 
+#include "ControlPreferences.h"
+
 #include <QMouseEvent>
 #include <QString>
 #include <QWheelEvent>
@@ -39,6 +41,28 @@ QString arrowKeyText(int qtKey)
     case Qt::Key_Down: return QString(QChar(31));
     default: return {};
     }
+}
+
+int arrowKeyStep(const QString &key)
+{
+    if (key.isEmpty())
+        return 0;
+    switch (key.at(0).unicode()) {
+    case 28:
+    case 30:
+        return -1;
+    case 29:
+    case 31:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int wheelStep(int deltaY)
+{
+    const int step = ControlPreferences::wheelStep();
+    return deltaY < 0 ? -step : (deltaY > 0 ? step : 0);
 }
 
 } // namespace ControlEvents

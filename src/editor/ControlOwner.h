@@ -23,6 +23,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 
 #include <optional>
 
@@ -70,5 +71,14 @@ int wheelDeltaX(const QWheelEvent &event);
 // The arrow keys as the controls' key handlers take them: the text of one
 // character, 28 left, 29 right, 30 up, 31 down; any other key the empty text.
 QString arrowKeyText(int qtKey);
+
+// The step a key (as text) makes on a control: -1 for left and up, +1 for
+// right and down, 0 for any other key.
+int arrowKeyStep(const QString &key);
+
+// The step a wheel turn makes on a control: the user's wheel step
+// (ControlPreferences::wheelStep) scrolled down, against it scrolled up, 0
+// without a vertical turn.
+int wheelStep(int deltaY);
 
 } // namespace ControlEvents

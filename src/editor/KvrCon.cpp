@@ -344,10 +344,7 @@ int KvrCon::KnobImg_Turn(int x, int y, int c) const
 bool KvrCon::E_MouseWheel(int layerBase, int, int, int, int deltaY)
 {
     L_ID = layerBase;
-    const int step = ControlPreferences::wheelStep();
-    if (deltaY < 0)
-        Increment(-step);
-    else if (deltaY > 0)
+    if (const int step = ControlEvents::wheelStep(deltaY))
         Increment(step);
     return false;
 }
@@ -356,20 +353,8 @@ void KvrCon::E_KeyDown(const QString &key)
 {
     if (CntType != KindLed && CntType != KindKnob && CntType != KindLedUnder)
         return;
-    if (key.isEmpty())
-        return;
-    switch (key.at(0).unicode()) {
-    case 28:
-    case 30:
-        Increment(-1);
-        break;
-    case 29:
-    case 31:
-        Increment(1);
-        break;
-    default:
-        break;
-    }
+    if (const int step = ControlEvents::arrowKeyStep(key))
+        Increment(step);
 }
 
 void KvrCon::ChBounds(int dx, int dy)
@@ -417,21 +402,12 @@ void KvrCon::PaintSwitch()
 
 void KvrCon::Repaint()
 {
-    switch (CntType) {
-    case KindMenu:
-        ValueLab(ValueLabel);
-        break;
-    case KindLed:
-    case KindLedUnder:
-        PaintSwitch();
-        break;
-    case KindKnob:
+    // The look is drawn from state: only the parts worked out from the value
+    // are brought up to date.
+    if (CntType == KindKnob)
         PaintKnob();
-        ValueLab(ValueLabel);
-        break;
-    default:
-        break;
-    }
+    else if (CntType == KindLed || CntType == KindLedUnder)
+        PaintSwitch();
 }
 
 const QImage *KvrCon::knobFrame() const

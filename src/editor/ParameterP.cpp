@@ -1,7 +1,6 @@
 #include "ParameterP.h"
 
 #include "ControlOwner.h"
-#include "ControlPreferences.h"
 
 #include "platform/SkinPictures.h"
 
@@ -94,20 +93,10 @@ void ParameterP::Event_MouseDrag(int, int y)
 
 bool ParameterP::Event_KeyDown(const QString &key)
 {
-    if (!takesKeys() || key.isEmpty())
+    if (!takesKeys())
         return false;
-    switch (key.at(0).unicode()) {
-    case 28:
-    case 30:
-        Increment(-1);
-        break;
-    case 29:
-    case 31:
-        Increment(1);
-        break;
-    default:
-        break;
-    }
+    if (const int step = ControlEvents::arrowKeyStep(key))
+        Increment(step);
     return false;
 }
 
@@ -115,10 +104,7 @@ bool ParameterP::Event_MouseWheel(int, int, int, int deltaY)
 {
     if (isStrip())
         return false;
-    const int step = ControlPreferences::wheelStep();
-    if (deltaY < 0)
-        Increment(-step);
-    else if (deltaY > 0)
+    if (const int step = ControlEvents::wheelStep(deltaY))
         Increment(step);
     return false;
 }

@@ -1,6 +1,7 @@
 #include "ControlFixture.h"
 
 #include "platform/SkinPictures.h"
+#include "support/OwnerPictures.h"
 
 #include <QPainter>
 
@@ -12,24 +13,12 @@
 
 namespace {
 
-constexpr QRgb Sentinel = 0xFF123456;
+using OwnerPictures::changedArea;
 constexpr QRgb Background = 0xFF221E1E;
 
 QImage ownerPicture(QSize size = {1400, 800})
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Sentinel);
-    return image;
-}
-
-QRect changedArea(const QImage &image)
-{
-    QRect area;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != Sentinel)
-                area |= QRect(x, y, 1, 1);
-    return area;
+    return OwnerPictures::blank(size);
 }
 
 // The control drawn alone at its place.

@@ -6,6 +6,7 @@
 #include "editor/ZoneKeyClass_V.h"
 #include "platform/SkinPictures.h"
 #include "support/ControlHost.h"
+#include "support/OwnerPictures.h"
 
 #include <QPainter>
 
@@ -13,24 +14,12 @@
 
 namespace {
 
-constexpr QRgb Sentinel = 0xFF123456;
+using OwnerPictures::changedArea;
+using OwnerPictures::Sentinel;
 
 QImage ownerPicture(QSize size = {1200, 700})
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Sentinel);
-    return image;
-}
-
-// The rectangle of an owner picture that drawing changed.
-QRect changedArea(const QImage &image)
-{
-    QRect area;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != Sentinel)
-                area |= QRect(x, y, 1, 1);
-    return area;
+    return OwnerPictures::blank(size);
 }
 
 // A repaint requester that remembers what it was asked.

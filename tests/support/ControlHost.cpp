@@ -73,30 +73,29 @@ void ControlHost::showParameter(int part, int number, int value)
     }
     if (offset < 0 || offset >= ControlOffsets)
         return;
-    for (KvrCon *control : m_controls)
-        if (control->xIndex == offset && control->SetValue(value))
-            repaintArea(control->bounds());
-    for (EnvClassV &envelope : m_envelopes)
-        if (envelope.showsOffset(offset))
-            envelope.DrawEnvSnd(offset, *this);
+    showOffset(offset, value);
     if (m_layerBase == 0 && offset == SplitPoint)
         zones.Set_KeyZone(0, value, *this);
     if (m_layerBase == 0 && offset == ModeParameter)
         selector.SetValue(value, *this);
 }
 
+void ControlHost::showOffset(int offset, int value)
+{
+    for (KvrCon *control : m_controls)
+        if (control->xIndex == offset && control->SetValue(value))
+            repaintArea(control->bounds());
+    for (EnvClassV &envelope : m_envelopes)
+        if (envelope.showsOffset(offset))
+            envelope.DrawEnvSnd(offset, *this);
+}
+
 void ControlHost::showStoredValues()
 {
     for (int offset = 0; offset < ControlOffsets; ++offset) {
         const int value = EditBufferBytes::storedByte(m_part, m_layerBase, offset);
-        if (value < 0)
-            continue;
-        for (KvrCon *control : m_controls)
-            if (control->xIndex == offset && control->SetValue(value))
-                repaintArea(control->bounds());
-        for (EnvClassV &envelope : m_envelopes)
-            if (envelope.showsOffset(offset))
-                envelope.DrawEnvSnd(offset, *this);
+        if (value >= 0)
+            showOffset(offset, value);
     }
     const int split = EditBufferBytes::storedByte(m_part, 0, SplitPoint);
     if (m_layerBase == 0)

@@ -101,6 +101,8 @@ protected:
 
 private:
     void showParameter(int part, int number, int value);
+    // The controls and envelopes of one layer or voice offset.
+    void showOffset(int offset, int value);
     void pressAt(QPoint at, bool contextual);
     void dragAt(QPoint at);
     void releaseAt(QPoint at);
