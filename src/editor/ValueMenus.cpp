@@ -136,9 +136,9 @@ void fill(QMenu &menu, const ValueMenuItem &root)
     }
 }
 
-std::optional<int> exec(const ValueMenuItem &root, QPoint screenTopLeft, QWidget *parent)
+std::optional<int> exec(const ValueMenuItem &root, QPoint screenTopLeft)
 {
-    QMenu menu(parent);
+    QMenu menu;
     fill(menu, root);
     const QAction *chosen = menu.exec(screenTopLeft);
     if (!chosen || !chosen->data().isValid())

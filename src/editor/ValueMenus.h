@@ -12,7 +12,6 @@
 #include <vector>
 
 class QMenu;
-class QWidget;
 
 struct ValueMenuItem
 {
@@ -58,7 +57,8 @@ QString menuText(const QString &caption);
 void fill(QMenu &menu, const ValueMenuItem &root);
 
 // Pops the menu up at the screen point and waits; the chosen value, or
-// nothing when the menu was dismissed.
-std::optional<int> exec(const ValueMenuItem &root, QPoint screenTopLeft, QWidget *parent = nullptr);
+// nothing when the menu was dismissed. The menu belongs to no window, so
+// that a window closed meanwhile cannot take it along.
+std::optional<int> exec(const ValueMenuItem &root, QPoint screenTopLeft);
 
 } // namespace ValueMenus

@@ -4,6 +4,9 @@
 #include "support/ControlHost.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -101,6 +104,26 @@ TEST(ValueMenuLists, AnAmpersandShowsAsItself)
     EXPECT_EQ(actions[1]->text(), QStringLiteral("S&&H"));
     ASSERT_NE(actions[1]->menu(), nullptr);
     EXPECT_EQ(actions[1]->menu()->actions().at(0)->text(), QStringLiteral("Noise && More"));
+}
+
+// Keys typed into the menu that pops up next.
+void typeIntoNextMenu(QList<Qt::Key> keys)
+{
+    QTimer::singleShot(0, [keys] {
+        QWidget *menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        for (Qt::Key key : keys)
+            QTest::keyClick(menu, key);
+    });
+}
+
+TEST(ValueMenuLists, APoppedUpMenuAnswersTheChosenValueOrNothing)
+{
+    const ValueMenuItem glide = ValueMenus::flatList(11);
+    typeIntoNextMenu({Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(ValueMenus::exec(glide, QPoint(100, 100)), 1);
+    typeIntoNextMenu({Qt::Key_Down, Qt::Key_Escape});
+    EXPECT_EQ(ValueMenus::exec(glide, QPoint(100, 100)), std::nullopt);
 }
 
 // A value menu control on a layer panel of the host.
