@@ -1,12 +1,13 @@
-// The main of the benchmarks of windows and controls: a QApplication,
-// offscreen unless the environment names a platform.
-#include <QApplication>
-
+// The main of the benchmarks of windows: a QApplication, offscreen unless the
+// environment names another platform, then the benchmarks.
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
