@@ -15,6 +15,7 @@
 #include "dialogs/Intr.h"
 #include "dialogs/MesQ.h"
 #include "dialogs/MessageQuestion.h"
+#include "editor/Par_Module.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
 #include "files/Libraries.h"
@@ -92,6 +93,12 @@ struct StandInEditorOpener : EditorWindowOpenerView
         if (opening)
             Module_Conf::Switch_Mode(Program_Module::ModeProgram, true);
     }
+};
+
+// The editor's control table, built as the last step of the open event.
+struct EditorControlTable : ParameterControlsBuilder
+{
+    void InitializeParameters() override { Par_Module::InitializeParameters(); }
 };
 
 // Plain messages of the MIDI layer.
@@ -277,6 +284,7 @@ void App::startUp()
     TMAIN::install();
     if (!Views::registered<EditorWindowOpenerView>())
         Views::registerView<EditorWindowOpenerView>(&standInEditor);
+    installEditorControls();
 
     initializeStores();
     // The splash is the default window: it opens before the open event, and
@@ -285,6 +293,13 @@ void App::startUp()
     guarded([] { Intr::accessor(); });
     guarded(Event_Open);
     Intr::setStartUpRunning(false);
+}
+
+void App::installEditorControls()
+{
+    static EditorControlTable controlTable;
+    if (!Views::registered<ParameterControlsBuilder>())
+        Views::registerView<ParameterControlsBuilder>(&controlTable);
 }
 
 bool App::notify(QObject *receiver, QEvent *event)
