@@ -3,6 +3,7 @@
 #include "core/Catalogue.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/TransWin.h"
+#include "editor/ParameterP.h"
 #include "midi/MidiSenders.h"
 #include "piano/GrandPiano_Class.h"
 #include "piano/Key_Piano_Module.h"
@@ -30,6 +31,18 @@ bool quitting = false;
 constexpr int Modulation = 1;
 constexpr int BendCentre = 64;
 constexpr int TransparencySlot = 9;
+
+ParameterP *strip(QWidget *parent, const QRect &place, int kind)
+{
+    auto *control = new ParameterP(parent);
+    control->setGeometry(place);
+    control->Value = 0;
+    control->Min = 0;
+    control->Max = 127;
+    control->CntType = kind;
+    control->Event_Open(); // takes the strip picture's size
+    return control;
+}
 
 QLabel *valueLabel(QWidget *parent, const QRect &place, const QString &help)
 {
@@ -102,6 +115,14 @@ VPiano::VPiano()
     GrandP->Backcolor = QColor(41, 41, 41);
     connect(GrandP, &GrandPiano_Class::Key_ON, this, &VPiano::GrandP_Key_ON);
     connect(GrandP, &GrandPiano_Class::Key_OFF, this, &VPiano::GrandP_Key_OFF);
+
+    WheelC11 = strip(this, QRect(11, 13, 18, 90), ParameterP::CentredStripKind);
+    WheelC11->setObjectName(QStringLiteral("WheelC11"));
+    connect(WheelC11, &ParameterP::ValueChanged, this, [this] { WheelC11_ValueChanged(WheelC11->Value); });
+    connect(WheelC11, &ParameterP::MouseUp, this, &VPiano::WheelC11_MouseUp);
+    ModC11 = strip(this, QRect(39, 13, 19, 90), ParameterP::StripKind);
+    ModC11->setObjectName(QStringLiteral("ModC11"));
+    connect(ModC11, &ParameterP::ValueChanged, this, [this] { ModC11_ValueChanged(ModC11->Value); });
 
     MIDIbox = valueLabel(this, QRect(822, 40, 51, 13), QStringLiteral("MIDI Channel"));
     LabVol = valueLabel(this, QRect(822, 64, 53, 13), QStringLiteral("Piano Note Velocity"));
@@ -197,6 +218,7 @@ void VPiano::WheelC11_ValueChanged(int value)
 
 void VPiano::WheelC11_MouseUp()
 {
+    WheelC11->SetValue(BendCentre);
     MIDI_Module::Send_CC(true, PitchBendStatus + MIDI_Module::currentPartChannel(), 0, BendCentre);
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 class GrandPiano_Class;
+class ParameterP;
 class QLabel;
 class QSlider;
 
@@ -38,12 +39,9 @@ public:
     int Adj = 0;     // what Slid sets: 0 nothing, 2 the velocity, 3 the octave
 
     GrandPiano_Class *GrandP = nullptr;
-    // The pitch-bend and modulation strips (vertical strip controls, values
-    // 0-127) take their places at 11, 13 and 39, 13; their change events go to
-    // WheelC11_ValueChanged and ModC11_ValueChanged, the pitch-bend strip's
-    // mouse-up to WheelC11_MouseUp.
-    QWidget *WheelC11 = nullptr;
-    QWidget *ModC11 = nullptr;
+    // The pitch-bend strip (resting at 64) and the modulation strip, values 0-127.
+    ParameterP *WheelC11 = nullptr;
+    ParameterP *ModC11 = nullptr;
     QLabel *MIDIbox = nullptr;
     QLabel *LabVol = nullptr;
     QLabel *LabOct = nullptr;

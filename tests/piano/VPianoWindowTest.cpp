@@ -1,7 +1,9 @@
 #include "banks/WriteDialogs.h"
 #include "dialogs/TransWin.h"
+#include "editor/ParameterP.h"
 #include "core/Catalogue.h"
 #include "midi/NoteReleaseTimer.h"
+#include "midi/gui/MIDI_IO.h"
 #include "piano/GrandPiano_Class.h"
 #include "piano/Key_Piano_Module.h"
 #include "piano/StatWin.h"
@@ -69,6 +71,12 @@ protected:
         QMouseEvent move(QEvent::MouseMove, at, window->GrandP->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(window->GrandP, &move);
+    }
+    void dragStrip(ParameterP *strip, int y)
+    {
+        const QPointF at(8, y);
+        QMouseEvent move(QEvent::MouseMove, at, strip->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &move);
     }
     void clickLabel(QLabel *label)
     {
@@ -182,19 +190,81 @@ TEST_F(VPianoWindow, ComputerKeysPlayInTheWindowAndLightTheKeys)
     EXPECT_EQ(toSynth(), messages("90 28 64 80 28 64"));
 }
 
+// A key held in the window ends on the next tick of the note release once the
+// program can no longer see it, although no release of it arrived. (Closing
+// the window with a key held is played in the whole-program test: only a real
+// window system moves the keys away from a closed window.)
+TEST_F(VPianoWindow, AHeldKeyEndsWhenTheProgramLosesTheKeys)
+{
+    MIDI_IO::install(); // the release asks the tracked keys
+    ComputerKeyState *tracked = Views::registered<ComputerKeyState>();
+    ASSERT_NE(tracked, nullptr);
+    QWidget other;
+    struct Case
+    {
+        const char *loss;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"another of its windows takes the keys, the key goes up there",
+         [&] {
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             QTest::keyRelease(&other, Qt::Key_Z);
+         }},
+        {"another application takes the keys",
+         [] {
+             QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+             QApplication::sendEvent(qApp, &inactive);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.loss);
+        VPiano::showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        world->clearSent();
+        QTest::keyPress(window, Qt::Key_Z);
+        NoteReleaseTimer::TimerNote_Action();
+        EXPECT_EQ(toSynth(), messages("90 24 64")) << "held: it sounds";
+        c.apply();
+        NoteReleaseTimer::TimerNote_Action();
+        EXPECT_EQ(toSynth(), messages("90 24 64 80 24 64"));
+        EXPECT_FALSE(NoteReleaseTimer::isActive());
+        other.hide();
+    }
+    Views::unregisterView<ComputerKeyState>(tracked);
+}
+
 TEST_F(VPianoWindow, ThePitchStripReturnsToTheCentreAndModulationStays)
 {
-    window->WheelC11_ValueChanged(100);
-    window->WheelC11_ValueChanged(127);
+    ParameterP *bend = window->WheelC11;
+    EXPECT_EQ(bend->Value, 64) << "it rests at the centre";
+    EXPECT_EQ(window->ModC11->Value, 0);
+
+    // Up from the centre to the top: one bend for each new value, then the
+    // release brings the strip back to 64 and says so to the synth once.
+    QTest::mousePress(bend, Qt::LeftButton, Qt::NoModifier, QPoint(8, 73));
+    EXPECT_TRUE(toSynth().isEmpty()) << "a press alone bends nothing";
+    for (int y : {72, 71, 71, 40, 10, 0})
+        dragStrip(bend, y);
+    EXPECT_EQ(toSynth(), messages("E0 00 41 E0 00 42 E0 00 61 E0 00 7F"));
     EXPECT_EQ(window->GrandP->statusText(), QStringLiteral("Pitch: 127"));
-    window->WheelC11_MouseUp();
-    EXPECT_EQ(toSynth(), messages("E0 00 64 E0 00 7F E0 00 40"));
+    QTest::mouseRelease(bend, Qt::LeftButton, Qt::NoModifier, QPoint(8, 0));
+    EXPECT_EQ(toSynth(), messages("E0 00 41 E0 00 42 E0 00 61 E0 00 7F E0 00 40"));
+    EXPECT_EQ(bend->Value, 64);
+    EXPECT_EQ(bend->mValue, 64) << "drawn at the centre";
     EXPECT_EQ(window->GrandP->statusText(), QStringLiteral("Pitch: 127"));
 
+    // Modulation on part 2's channel stays where it is let go.
     world->clearSent();
     Program_Module::CUR_CHANNEL = 1;
-    window->ModC11_ValueChanged(90);
+    ParameterP *modulation = window->ModC11;
+    QTest::mousePress(modulation, Qt::LeftButton, Qt::NoModifier, QPoint(8, 100));
+    dragStrip(modulation, 47); // 127 - 37
+    QTest::mouseRelease(modulation, Qt::LeftButton, Qt::NoModifier, QPoint(8, 47));
     EXPECT_EQ(toSynth(), messages("B1 01 5A"));
+    EXPECT_EQ(modulation->Value, 90);
     EXPECT_EQ(window->GrandP->statusText(), QStringLiteral("Modul: 90"));
 }
 
