@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <utility>
+
 namespace {
 
 constexpr int HighestKey = 127;
@@ -150,8 +152,11 @@ void GrandPiano_Class::mousePressEvent(QMouseEvent *event)
     }
     event->accept();
     m_pressing = true;
-    m_mouseKey = key;
+    // A key the host lit and that is still LastN is not started again; it
+    // ends with the release like every lit key.
+    m_mouseKey = -1;
     if (key != LastN) {
+        m_mouseKey = key;
         Q_EMIT Key_ON(key);
         PaintKeyDN(key);
     }
@@ -169,11 +174,14 @@ void GrandPiano_Class::mouseMoveEvent(QMouseEvent *event)
     const int key = PianoZone(x, y);
     if (!isKey(key) || key == LastN)
         return;
-    if (key == m_mouseKey && KON[static_cast<size_t>(key)])
+    if (key == m_mouseKey)
         return; // still on the key this drag holds
-    if (isKey(m_mouseKey) && KON[static_cast<size_t>(m_mouseKey)]) {
+    // The key left behind ends, also when the host cleared its light meanwhile
+    // (the same note ended elsewhere): what the mouse started, the mouse ends.
+    if (isKey(m_mouseKey)) {
         const int left = m_mouseKey;
-        PaintKeyUP(left);
+        if (KON[static_cast<size_t>(left)])
+            PaintKeyUP(left);
         Q_EMIT Key_OFF(left);
     }
     m_mouseKey = key;
@@ -205,12 +213,16 @@ void GrandPiano_Class::endPress()
 void GrandPiano_Class::releaseAll()
 {
     m_pressing = false;
-    m_mouseKey = -1;
+    const int held = std::exchange(m_mouseKey, -1);
+    // The key the mouse holds ends even when the host cleared its light.
+    const bool heldUnlit = isKey(held) && !KON[static_cast<size_t>(held)];
     for (int key = 0; key <= HighestKey; ++key) {
         if (KON[static_cast<size_t>(key)]) {
             PaintKeyUP(key);
             Q_EMIT Key_OFF(key);
         }
     }
+    if (heldUnlit)
+        Q_EMIT Key_OFF(held);
     xqx = -1;
 }

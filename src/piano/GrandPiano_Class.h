@@ -8,7 +8,9 @@
 //
 // With DragMe on, dragging plays the keys under the pointer one after the
 // other: the key left behind is released (Key_OFF) before the next one is
-// pressed (Key_ON), so a glissando never holds two notes of one key.
+// pressed (Key_ON), so a glissando never holds two notes of one key. A key
+// started by the mouse always gets its Key_OFF, even when the host cleared its
+// light while it was held.
 
 #include <QColor>
 #include <QImage>
@@ -76,5 +78,5 @@ private:
 
     QString m_status;
     bool m_pressing = false; // a press was accepted and its release is due
-    int m_mouseKey = -1;     // the key the current press or drag holds
+    int m_mouseKey = -1;     // the key the current press or drag started; -1 none
 };

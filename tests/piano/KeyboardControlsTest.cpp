@@ -127,6 +127,21 @@ TEST_F(PianoKeyboard, AGlissandoEndsEachKeyBeforeTheNext)
         EXPECT_FALSE(piano->KON[static_cast<size_t>(key)]) << key;
 }
 
+// The same note ended elsewhere clears the key's light while the mouse holds
+// it; the mouse's own note still ends when the mouse leaves the key or lets go.
+TEST_F(PianoKeyboard, AKeyTheMouseStartedEndsEvenWhenTheHostClearedIt)
+{
+    piano->DragMe = true;
+    press(5, 80);
+    piano->PaintKeyUP(0);
+    drag(25, 80);
+    piano->PaintKeyUP(2);
+    release(25, 80);
+    EXPECT_EQ(log.events, (std::vector<int>{0, off(0), 2, off(2)}));
+    release(25, 80); // a second release ends nothing
+    EXPECT_EQ(log.events.size(), 4u);
+}
+
 TEST_F(PianoKeyboard, WithoutDragMeOnlyThePressedKeyPlays)
 {
     press(5, 80);

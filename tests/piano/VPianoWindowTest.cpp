@@ -149,6 +149,18 @@ TEST_F(VPianoWindow, TheMouseNoteEndsOnTheChannelItStartedOn)
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(toSynth(), messages("90 24 64 80 24 00 95 26 64 85 26 00"));
+
+    // The synth's own keys play and end the same note while the mouse holds
+    // it: the mouse's note still ends at its release.
+    VPiano::showWindow();
+    Key_Piano_Module::MIDI_CH[0] = 0;
+    world->clearSent();
+    press(0);
+    fromSynth(hex("90 24 50"));
+    fromSynth(hex("80 24 00"));
+    EXPECT_FALSE(window->GrandP->KON[0]);
+    release(0);
+    EXPECT_EQ(toSynth(), messages("90 24 64 80 24 00"));
 }
 
 TEST_F(VPianoWindow, NotesPlayedElsewhereLightTheirKeys)
@@ -327,7 +339,10 @@ TEST_F(VPianoWindow, TheTransparencyCornerOpensTheTransparencyDialogForIt)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->FFF, window);
     EXPECT_EQ(dialog->PIndex, 9);
+    dialog->Slider1->setValue(60);
+    EXPECT_NEAR(window->windowOpacity(), 0.6, 0.01);
     dialog->hide();
+    window->setWindowOpacity(1.0);
 }
 
 TEST_F(VPianoWindow, ClosingOnlyHidesItAndKeepsItsState)
