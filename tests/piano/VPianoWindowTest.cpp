@@ -278,6 +278,11 @@ TEST_F(VPianoWindow, ThePitchStripReturnsToTheCentreAndModulationStays)
     EXPECT_EQ(toSynth(), messages("B1 01 5A"));
     EXPECT_EQ(modulation->Value, 90);
     EXPECT_EQ(window->GrandP->statusText(), QStringLiteral("Modul: 90"));
+
+    // The letters still play with a strip in the keyboard focus.
+    modulation->setFocus();
+    QTest::keyPress(modulation, Qt::Key_Z);
+    EXPECT_EQ(toSynth(), messages("B1 01 5A 91 24 64"));
 }
 
 TEST_F(VPianoWindow, TheSliderSetsTheVelocityOrTheOctaveNeverBoth)
