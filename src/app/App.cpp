@@ -1,5 +1,6 @@
 #include "App.h"
 #include "Access_Module.h"
+#include "MenuBars.h"
 
 #include "ShellState.h"
 #include "StartWindow.h"
@@ -202,6 +203,8 @@ void App::startUp()
     Views::registerView<FileDialogs>(&fileDialogs);
     Views::registerView<MidiUserNotice>(&midiNotice);
     MesQ::install();
+    Access_Module::install();
+    AppMenuHandlers::install();
     // The MIDI Setup window and the monitor are only faces: the key-state
     // source for the note release and the monitor's log are installed here.
     MIDI_IO::install();

@@ -1,11 +1,10 @@
 #include "TMAIN.h"
 
+#include "BankMenus.h"
 #include "CategoryMenu.h"
 #include "ModeSwitch.h"
 #include "WriteDialogs.h"
 
-#include "app/Access_Module.h"
-#include "app/MenuBars.h"
 #include "core/BankBrowserViews.h"
 #include "core/BankLists.h"
 #include "core/RecordDisplay.h"
@@ -14,6 +13,7 @@
 #include "core/Selection.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/Commands.h"
 #include "dialogs/Intr.h"
 #include "dialogs/MessageQuestion.h"
 #include "editor/ButtonClass.h"
@@ -570,7 +570,7 @@ TMAIN::TMAIN()
     auto enabled = [](const QString &name) {
         return name.compare(QLatin1String("FileClose"), Qt::CaseInsensitive) == 0
             || name.compare(QLatin1String("OptionsDebugOn"), Qt::CaseInsensitive) == 0
-            || AppMenuHandlers::available(name);
+            || Menus::applicationHandlerAvailable(name);
     };
     MenuProg = Menus::buildBar(Menus::menuProgTable(), choose, enabled, this);
     MenuProg->setObjectName(QStringLiteral("MenuProg"));
@@ -656,7 +656,7 @@ void TMAIN::installBar(QMenuBar *bar)
     Menus::refreshEnabled(bar, [](const QString &name) {
         return name.compare(QLatin1String("FileClose"), Qt::CaseInsensitive) == 0
             || name.compare(QLatin1String("OptionsDebugOn"), Qt::CaseInsensitive) == 0
-            || AppMenuHandlers::available(name);
+            || Menus::applicationHandlerAvailable(name);
     });
     layout_->setMenuBar(bar);
     Menus::setBarShortcutsActive(bar, true);
@@ -717,7 +717,7 @@ void TMAIN::showMode(int mode)
 
 void TMAIN::chooseItem(const QString &name)
 {
-    AppMenuHandlers::dispatch(name, [this](const QString &item, bool &handled) {
+    Menus::dispatch(name, [this](const QString &item, bool &handled) {
         if (item.compare(QLatin1String("FileClose"), Qt::CaseInsensitive) == 0) {
             handled = _FileClose_Action();
             return true;

@@ -3,12 +3,12 @@
 #include "CategoryMenu.h"
 #include "TMAIN.h"
 
-#include "app/Access_Module.h"
 #include "core/BankLists.h"
 #include "core/Selection.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/Commands.h"
 #include "platform/SkinFonts.h"
 
 #include <QComboBox>

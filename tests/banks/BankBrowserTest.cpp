@@ -1,6 +1,7 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
 #include "dialogs/MessageQuestion.h"
+#include "banks/BankMenus.h"
 #include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
@@ -93,6 +94,10 @@ protected:
         EVL_PROG[2][5]->SetName(name16("Glass Choir"));
         EVL_PROG[2][5]->SetCat(3);
         world = TestMidi::openFakeSynthPorts();
+        // The application's wiring that the browser relies on: the command
+        // router and the menu handlers.
+        Access_Module::install();
+        AppMenuHandlers::install();
         TMAIN::install();
         window = TMAIN::accessor();
         TMAIN::refreshAllRows();
