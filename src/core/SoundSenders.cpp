@@ -3,11 +3,10 @@
 #include "BankBrowserViews.h"
 #include "BankLists.h"
 #include "DumpMessages.h"
+#include "MidiLink.h"
 #include "ParameterRoads.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
-#include "midi/MidiSenders.h"
-#include "midi/SysexDispatch.h"
 
 namespace ZZZZZ {
 
@@ -51,7 +50,7 @@ void Send_Edit_Program(Rodev_program &program, bool copy)
     if (Program_Module::E_FIX)
         Program_Module::Send_Param_Bulk(program, 0, 383);
     else
-        MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
+        Midi::sendSysex(MIDIOutXBuffer);
 }
 
 void Send_Edit_Combo(Rodev_Combo &combo, bool copy)
@@ -67,7 +66,7 @@ void Send_Edit_Combo(Rodev_Combo &combo, bool copy)
         const QByteArray name = combo.Name();
         Views::notify<BankBrowserLcdView>([&](BankBrowserLcdView &lcd) { lcd.LCD_C_Set_Prg(name); });
     }
-    MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
+    Midi::sendSysex(MIDIOutXBuffer);
 }
 
 void Send_Write_Program(Rodev_program &program, int bank, int slot)
@@ -79,10 +78,10 @@ void Send_Write_Program(Rodev_program &program, int bank, int slot)
     // The written dump is taken in exactly as if the synth had sent it: the
     // slot becomes the current program and the edit buffer holds the dump.
     const QByteArray dump = MIDIOutXBuffer;
-    ZAD_MIDI_Module::MIDIExclRec(dump);
+    Midi::dispatchReceived(dump);
     PUSHpr(program, bank, slot);
     Program_Module::PrgBankList(bank, slot);
-    MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
+    Midi::sendSysex(MIDIOutXBuffer);
 }
 
 void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
@@ -93,7 +92,7 @@ void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
     MIDIOutXBuffer = Format_Rodev_Combo(combo, bank, slot);
     PUSHcb(combo, bank, slot);
     Program_Module::CmbBankList(bank, slot);
-    MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
+    Midi::sendSysex(MIDIOutXBuffer);
 }
 
 void PUSHpr(const Rodev_program &program, int bank, int slot)

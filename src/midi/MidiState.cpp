@@ -1,5 +1,6 @@
 #include "midi/MidiState.h"
 
+#include "midi/CoreLink.h"
 #include "midi/ReceiveDispatch.h"
 
 namespace MIDI_Module {
@@ -53,6 +54,7 @@ void initialize()
     Win_MIDI_IO = 0;
     Declarations::DebugOn = false;
     cancelSlotFollowUp();
+    installCoreLink();
 }
 
 } // namespace MIDI_Module

@@ -1,0 +1,35 @@
+#include "midi/CoreLink.h"
+
+#include "core/MidiLink.h"
+#include "midi/DumpRequests.h"
+#include "midi/MidiSenders.h"
+#include "midi/SysexDispatch.h"
+
+namespace MIDI_Module {
+
+namespace {
+
+struct Link : MidiLink
+{
+    void sendNrpn(int number, int value) override { Send_NRPN(number, value); }
+    void sendSysex(const QByteArray &message) override { Send_sysex(true, message); }
+    void selectSlot(int bank, int slot) override
+    {
+        const int channel = currentPartChannel();
+        Send_CC(true, 0xB0 + channel, 32, bank);
+        Send_CC(true, 0xC0 + channel, slot, slot);
+    }
+    void requestDump(int kind, int a, int b) override { ZAD_MIDI_Module::Dump_Reqest(kind, a, b); }
+    void dispatchReceived(const QByteArray &message) override { ZAD_MIDI_Module::MIDIExclRec(message); }
+};
+
+} // namespace
+
+void installCoreLink()
+{
+    static Link link;
+    if (Views::registered<MidiLink>() != &link)
+        Views::registerView<MidiLink>(&link);
+}
+
+} // namespace MIDI_Module
