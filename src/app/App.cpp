@@ -34,6 +34,7 @@
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
 #include "midi/KeyPianoState.h"
+#include "platform/Logging.h"
 #include "platform/SkinPictures.h"
 
 #include <QDateTime>
@@ -226,14 +227,30 @@ void App::startUp()
     Intr::setStartUpRunning(false);
 }
 
+namespace {
+
+// "event 1 (Timer) for QTimer \"name\"": what was being delivered to whom.
+QString eventPlace(const QObject *receiver, const QEvent *event)
+{
+    QString place = QStringLiteral("event %1").arg(event ? static_cast<int>(event->type()) : -1);
+    if (receiver) {
+        place += QStringLiteral(" for %1").arg(QString::fromLatin1(receiver->metaObject()->className()));
+        if (!receiver->objectName().isEmpty())
+            place += QStringLiteral(" \"%1\"").arg(receiver->objectName());
+    }
+    return place;
+}
+
+} // namespace
+
 bool App::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        return Event_UnhandledException(error.what());
+        return Event_UnhandledException(error.what(), eventPlace(receiver, event));
     } catch (...) {
-        return Event_UnhandledException(nullptr);
+        return Event_UnhandledException(nullptr, eventPlace(receiver, event));
     }
 }
 
@@ -385,9 +402,12 @@ bool App::_FileQuit_Action()
     return true;
 }
 
-bool App::Event_UnhandledException(const char *)
+bool App::Event_UnhandledException(const char *what, const QString &where)
 {
     ++state().unhandledErrors;
+    qCCritical(lcApp).noquote() << "An error that no handler took ended the action it arose in"
+                                << (where.isEmpty() ? QString() : QStringLiteral("(%1)").arg(where)) + QLatin1Char(':')
+                                << (what ? QString::fromLocal8Bit(what) : QStringLiteral("an exception of unknown type"));
     return true;
 }
 

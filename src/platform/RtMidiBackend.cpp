@@ -1,5 +1,7 @@
 #include "platform/RtMidiBackend.h"
 
+#include "platform/Logging.h"
+
 #include <RtMidi.h>
 
 #include <QFileInfo>
@@ -42,7 +44,28 @@ const QSet<QString> &ownConnectionPorts()
     return ports;
 }
 
-void ignoreError(RtMidiError::Type, const std::string &, void *) {}
+// What an RtMidi object's errors are about, for the log.
+const char *const SynthOutputPort = "synth output";
+const char *const SynthInputPort = "synth input";
+const char *const KeyboardInputPort = "keyboard input";
+const char *const VirtualSourcePort = "virtual source";
+const char *const VirtualDestinationPort = "virtual destination";
+
+// The message being handed to an output port on this thread, so that an
+// error reported while it is sent names its bytes.
+thread_local const QByteArray *bytesBeingSent = nullptr;
+
+// RtMidi reports its errors here instead of throwing them.
+void logError(RtMidiError::Type type, const std::string &text, void *port)
+{
+    logServiceError(type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING,
+                    static_cast<const char *>(port), QString::fromStdString(text));
+}
+
+void logFailure(const char *doing, const RtMidiError &error)
+{
+    qCWarning(lcMidi).noquote() << doing << "failed:" << QString::fromStdString(error.getMessage());
+}
 
 bool compiled(RtMidi::Api api)
 {
@@ -106,6 +129,17 @@ void onMessage(double, std::vector<unsigned char> *message, void *userData)
 
 } // namespace
 
+void logServiceError(bool warningOnly, const char *port, const QString &text)
+{
+    const QString where = QStringLiteral("on the %1 port").arg(QString::fromLatin1(port ? port : "MIDI service's"));
+    const QString sending =
+        bytesBeingSent ? QStringLiteral(" (sending %1)").arg(QString::fromLatin1(bytesBeingSent->toHex(' '))) : QString();
+    if (warningOnly)
+        qCDebug(lcMidi).noquote() << "MIDI service warning" << where + sending + QLatin1Char(':') << text;
+    else
+        qCWarning(lcMidi).noquote() << "MIDI service error" << where + sending + QLatin1Char(':') << text;
+}
+
 QString displayNameOf(const QString &portName)
 {
     static const QRegularExpression alsaNumbers(QStringLiteral("\\s+\\d+:\\d+$"));
@@ -168,10 +202,11 @@ bool RtMidiBackend::open()
             auto out = std::make_unique<RtMidiOut>(rt, OutputClient);
             auto in = std::make_unique<RtMidiIn>(rt, InputClient);
             auto keyboard = std::make_unique<RtMidiIn>(rt, KeyboardClient);
-            out->setErrorCallback(ignoreError);
+            out->setErrorCallback(logError, const_cast<char *>(SynthOutputPort));
+            in->setErrorCallback(logError, const_cast<char *>(SynthInputPort));
+            keyboard->setErrorCallback(logError, const_cast<char *>(KeyboardInputPort));
             for (auto [port, receiver] : {std::pair{in.get(), m_synthReceiver.get()},
                                           std::pair{keyboard.get(), m_keyboardReceiver.get()}}) {
-                port->setErrorCallback(ignoreError);
                 port->ignoreTypes(false, false, false);
                 port->setCallback(onMessage, receiver);
             }
@@ -180,7 +215,8 @@ bool RtMidiBackend::open()
             m_keyboard = std::move(keyboard);
             m_api = candidate;
             return true;
-        } catch (const RtMidiError &) {
+        } catch (const RtMidiError &error) {
+            logFailure("Opening the MIDI service", error);
             return false;
         }
     };
@@ -210,11 +246,12 @@ bool RtMidiBackend::createVirtualSource(const QString &name)
     try {
         const QByteArray utf8 = name.toUtf8();
         auto source = std::make_unique<RtMidiOut>(rtApi(m_api), utf8.toStdString());
-        source->setErrorCallback(ignoreError);
+        source->setErrorCallback(logError, const_cast<char *>(VirtualSourcePort));
         source->openVirtualPort(utf8.toStdString());
         m_virtualSource = std::move(source);
         return true;
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Creating the virtual source \"%1\"").arg(name)), error);
         m_virtualSource.reset();
         return false;
     }
@@ -227,13 +264,14 @@ bool RtMidiBackend::createVirtualDestination(const QString &name)
     try {
         const QByteArray utf8 = name.toUtf8();
         auto destination = std::make_unique<RtMidiIn>(rtApi(m_api), utf8.toStdString());
-        destination->setErrorCallback(ignoreError);
+        destination->setErrorCallback(logError, const_cast<char *>(VirtualDestinationPort));
         destination->ignoreTypes(false, false, false);
         destination->setCallback(onMessage, m_virtualReceiver.get());
         destination->openVirtualPort(utf8.toStdString());
         m_virtualDestination = std::move(destination);
         return true;
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Creating the virtual destination \"%1\"").arg(name)), error);
         m_virtualDestination.reset();
         return false;
     }
@@ -256,7 +294,8 @@ QList<Endpoint> listEndpoints(Port *port)
                 continue;
             endpoints.append({id, name});
         }
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure("Listing the MIDI ports", error);
     }
     return endpoints;
 }
@@ -308,7 +347,8 @@ void RtMidiBackend::connectSource(Input input, const QString &id)
         const int index = indexOf(port, id);
         if (index >= 0)
             port->openPort(static_cast<unsigned int>(index), InputPortName);
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Connecting the source \"%1\"").arg(id)), error);
     }
 }
 
@@ -317,7 +357,8 @@ void RtMidiBackend::disconnectSource(Input input)
     if (RtMidiIn *port = inputFor(input)) {
         try {
             port->closePort();
-        } catch (const RtMidiError &) {
+        } catch (const RtMidiError &error) {
+            logFailure("Disconnecting a source", error);
         }
     }
 }
@@ -331,7 +372,8 @@ void RtMidiBackend::connectDestination(const QString &id)
         const int index = indexOf(m_out.get(), id);
         if (index >= 0)
             m_out->openPort(static_cast<unsigned int>(index), OutputPortName);
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Connecting the destination \"%1\"").arg(id)), error);
     }
 }
 
@@ -341,7 +383,8 @@ void RtMidiBackend::disconnectDestination()
         return;
     try {
         m_out->closePort();
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure("Disconnecting the destination", error);
     }
 }
 
@@ -354,11 +397,14 @@ void RtMidiBackend::send(Output output, const QByteArray &message)
         return;
     if (output == Output::Synth && !port->isPortOpen())
         return;
+    bytesBeingSent = &message;
     try {
         port->sendMessage(reinterpret_cast<const unsigned char *>(message.constData()),
                           static_cast<size_t>(message.size()));
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Sending %1").arg(QString::fromLatin1(message.toHex(' ')))), error);
     }
+    bytesBeingSent = nullptr;
 }
 
 } // namespace MidiPlatform

@@ -10,12 +10,14 @@
 #include "midi/KeyPianoState.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMidiBackend.h"
+#include "support/LogCapture.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -436,6 +438,7 @@ TEST_F(AppLife, QuitAsksFirstAndQuitsThroughTheCloseEvent)
 
 TEST_F(AppLife, AnErrorEndsOnlyTheHandlerItAroseIn)
 {
+    TestSupport::LogCapture log;
     const int errorsBefore = App::unhandledErrorCount();
     bool afterFirst = false;
     bool ranOn = false;
@@ -457,6 +460,13 @@ TEST_F(AppLife, AnErrorEndsOnlyTheHandlerItAroseIn)
     EXPECT_FALSE(afterFirst);
     EXPECT_TRUE(ranOn);
     EXPECT_EQ(App::unhandledErrorCount(), errorsBefore + 2);
+    // Each error is logged with what it said and what was being delivered.
+    const QList<QString> logged = log.texts(QStringLiteral("rodev.app"));
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("in a timer"))) << logged[0].toStdString();
+    EXPECT_TRUE(logged[1].contains(QStringLiteral("an exception of unknown type"))) << logged[1].toStdString();
+    for (const QString &line : logged)
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\(event \\d+ for \\w+")))) << line.toStdString();
 }
 
 } // namespace
