@@ -318,7 +318,8 @@ void Access(int code, int arg, int /*arg2*/)
 void install()
 {
     static Router router;
-    Views::registerView<CommandRouterView>(&router);
+    static Views::Registration<CommandRouterView> registration;
+    registration.reset(&router);
 }
 
 } // namespace Access_Module

@@ -180,8 +180,8 @@ void installTransfers()
 {
     static GlobalsFromNrpn globals;
     static GlobalChannelFromSetup channel;
-    Views::registerView<GlobalParameterHandler>(&globals);
-    Views::registerView<GlobalChannelHandler>(&channel);
+    static const Views::Registration<GlobalParameterHandler> globalsRegistration{&globals};
+    static const Views::Registration<GlobalChannelHandler> channelRegistration{&channel};
     PGlobals_Module::installDumpReader();
     using Access_Module::Window;
     Access_Module::setWindowOpener(Window::M_REC, [] { M_REC::accessor()->Show(); });
@@ -201,8 +201,8 @@ void App::startUp()
     static QtFileDialogs fileDialogs;
     static AppMidiNotice midiNotice;
     static StandInEditorOpener standInEditor;
-    Views::registerView<FileDialogs>(&fileDialogs);
-    Views::registerView<MidiUserNotice>(&midiNotice);
+    static const Views::Registration<FileDialogs> fileDialogsRegistration{&fileDialogs};
+    static const Views::Registration<MidiUserNotice> midiNoticeRegistration{&midiNotice};
     MesQ::install();
     Access_Module::install();
     AppMenuHandlers::install();
@@ -215,8 +215,9 @@ void App::startUp()
     // The bank browser: the splash's opener, the record display, the mode
     // switch and the write dialogs' openers.
     TMAIN::install();
+    static Views::Registration<EditorWindowOpenerView> standInRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
-        Views::registerView<EditorWindowOpenerView>(&standInEditor);
+        standInRegistration.reset(&standInEditor);
 
     initializeStores();
     // The splash is the default window: it opens before the open event, and

@@ -125,7 +125,8 @@ void requestEditBuffer()
 void install()
 {
     static MidiModeSwitch handler;
-    Views::registerView<ModeSwitchHandler>(&handler);
+    static Views::Registration<ModeSwitchHandler> registration;
+    registration.reset(&handler);
 }
 
 } // namespace Module_Conf

@@ -86,7 +86,7 @@ void setCell(QTableWidget *grid, int row, int column, const QString &text)
 }
 
 // The views through which code without widgets reaches the browser.
-struct BrowserViews : BankBrowserListView, BankBrowserSelectionView, BankBrowserLcdView, BankBrowserStatusView
+struct BrowserViews : BankSlotView, BankBrowserSelectionView, BankBrowserLcdView, BankBrowserStatusView
 {
     void setProgramRow(int bank, int row, const QByteArray &name, const QString &category) override
     {
@@ -166,6 +166,19 @@ BrowserViews &browserViews()
     static BrowserViews views;
     return views;
 }
+
+} // namespace
+
+// The window's share of the views: registered while it exists.
+struct TMAIN::Registrations
+{
+    Views::Registration<BankSlotView> slots{&browserViews()};
+    Views::Registration<BankBrowserSelectionView> selection{&browserViews()};
+    Views::Registration<BankBrowserLcdView> lcd{&browserViews()};
+    Views::Registration<BankBrowserStatusView> status{&browserViews()};
+};
+
+namespace {
 
 // Showing a whole record: its location label and the browser's LCD always,
 // then the editor's panels when the record's kind is the one being edited.
@@ -530,8 +543,10 @@ void TMAIN::install()
 {
     static BrowserOpener opener;
     static BrowserRecordDisplay display;
-    Views::registerView<BankBrowserOpenerView>(&opener);
-    Views::registerView<RecordDisplayView>(&display);
+    static Views::Registration<BankBrowserOpenerView> openerRegistration;
+    static Views::Registration<RecordDisplayView> displayRegistration;
+    openerRegistration.reset(&opener);
+    displayRegistration.reset(&display);
     Module_Conf::install();
     installWriteDialogOpeners();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { quitting = true; });
@@ -628,10 +643,7 @@ TMAIN::TMAIN()
 
     resize(1000, 502 + (installedBar_ ? installedBar_->sizeHint().height() : 0));
 
-    Views::registerView<BankBrowserListView>(&browserViews());
-    Views::registerView<BankBrowserSelectionView>(&browserViews());
-    Views::registerView<BankBrowserLcdView>(&browserViews());
-    Views::registerView<BankBrowserStatusView>(&browserViews());
+    registrations_ = std::make_unique<Registrations>();
 
     // The open event: the panels laid out and filled.
     client->resize(1000, 502);
@@ -641,6 +653,8 @@ TMAIN::TMAIN()
     CRX->fillList();
     ReSizeMe();
 }
+
+TMAIN::~TMAIN() = default;
 
 void TMAIN::installBar(QMenuBar *bar)
 {

@@ -44,7 +44,8 @@ MesQ *MesQ::current()
 void MesQ::install()
 {
     static MesQQuestionView view;
-    Views::registerView<MessageQuestionView>(&view);
+    static Views::Registration<MessageQuestionView> registration;
+    registration.reset(&view);
 }
 
 MesQ::MesQ()

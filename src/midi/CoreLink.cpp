@@ -28,8 +28,8 @@ struct Link : MidiLink
 void installCoreLink()
 {
     static Link link;
-    if (Views::registered<MidiLink>() != &link)
-        Views::registerView<MidiLink>(&link);
+    static Views::Registration<MidiLink> registration;
+    registration.reset(&link);
 }
 
 } // namespace MIDI_Module

@@ -51,10 +51,7 @@ ParameterDrain::ParameterDrain(QObject *parent)
     connect(&PArMIDITimer, &QTimer::timeout, this, [] { PArMIDITimer_Action(); });
 }
 
-ParameterDrain::~ParameterDrain()
-{
-    Views::unregisterView<ParameterDrainHandler>(this);
-}
+ParameterDrain::~ParameterDrain() = default;
 
 ParameterDrain *ParameterDrain::install()
 {
@@ -64,7 +61,7 @@ ParameterDrain *ParameterDrain::install()
             return nullptr;
         theDrain = new ParameterDrain(app);
     }
-    Views::registerView<ParameterDrainHandler>(theDrain.data());
+    theDrain->m_registration.reset(theDrain.data());
     return theDrain.data();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ViewRegistry.h"
 #include "midi/MidiViews.h"
 
 #include <QObject>
@@ -62,4 +63,6 @@ public:
 private:
     explicit ParameterDrain(QObject *parent);
     ~ParameterDrain() override;
+
+    Views::Registration<ParameterDrainHandler> m_registration;
 };

@@ -197,10 +197,7 @@ Glb::Glb()
     connect(PushButton2, &QPushButton::clicked, this, &Glb::PushButton2_Action);
 }
 
-Glb::~Glb()
-{
-    Views::unregisterView<GlobalSettingsView>(this);
-}
+Glb::~Glb() = default;
 
 void Glb::qSc_Open(int index)
 {
@@ -213,7 +210,7 @@ void Glb::qSc_Open(int index)
 
 void Glb::Event_Open()
 {
-    Views::registerView<GlobalSettingsView>(this);
+    registration_.reset(this);
     Declaration_Module::Win_Main = 1;
     const bool was = setGonot(true);
     PGlobals_Module::Display_Main();
@@ -230,7 +227,7 @@ void Glb::Event_Close()
 {
     closed_ = true;
     Declaration_Module::Win_Main = 0;
-    Views::unregisterView<GlobalSettingsView>(this);
+    registration_.reset();
 }
 
 void Glb::VS_ValueChanged(int index)

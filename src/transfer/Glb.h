@@ -6,6 +6,7 @@
 // global dump; every change the user makes is sent at once (an NRPN, or the
 // channel sequence for the MIDI channel).
 
+#include "core/ViewRegistry.h"
 #include "transfer/GlobalsViews.h"
 
 #include <QDialog>
@@ -69,4 +70,5 @@ protected:
 private:
     Glb();
     bool closed_ = false;
+    Views::Registration<GlobalSettingsView> registration_;
 };

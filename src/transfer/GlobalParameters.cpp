@@ -295,7 +295,8 @@ void requestGlobals()
 void installDumpReader()
 {
     static DumpReader reader;
-    Views::registerView<GlobalDumpHandler>(&reader);
+    static Views::Registration<GlobalDumpHandler> registration;
+    registration.reset(&reader);
 }
 
 } // namespace PGlobals_Module

@@ -98,13 +98,10 @@ M_REC::M_REC()
     connect(Timer1, &QTimer::timeout, this, &M_REC::Timer1_Action);
     connect(TimerREC, &QTimer::timeout, this, &M_REC::TimerREC_Action);
 
-    Views::registerView<ReceiveWindowView>(this);
+    registration_.reset(this);
 }
 
-M_REC::~M_REC()
-{
-    Views::unregisterView<ReceiveWindowView>(this);
-}
+M_REC::~M_REC() = default;
 
 void M_REC::Fire_Req(int kind, int hi, int lo)
 {
@@ -225,7 +222,7 @@ void M_REC::closeEvent(QCloseEvent *event)
 {
     if (!closed_)
         Event_Close();
-    Views::unregisterView<ReceiveWindowView>(this);
+    registration_.reset();
     if (instance == this)
         instance = nullptr;
     // Accepted as a plain window does; the dialog's own handling would reject() again.

@@ -7,6 +7,7 @@
 // to request again. Whoever opens it sets MIDI_Module::Receive_TYPE first.
 
 #include "core/ReceiveWindowView.h"
+#include "core/ViewRegistry.h"
 
 #include <QDialog>
 
@@ -73,4 +74,5 @@ private:
 
     bool asking_ = false;
     bool closed_ = false;
+    Views::Registration<ReceiveWindowView> registration_;
 };

@@ -122,17 +122,12 @@ struct OrderProbe : AppMenuBarInstaller, ParameterControlsBuilder
 
 struct ProbeRegistration
 {
-    OrderProbe &probe;
+    Views::Registration<AppMenuBarInstaller> bars;
+    Views::Registration<ParameterControlsBuilder> controls;
     explicit ProbeRegistration(OrderProbe &p)
-        : probe(p)
+        : bars(&p)
+        , controls(&p)
     {
-        Views::registerView<AppMenuBarInstaller>(&p);
-        Views::registerView<ParameterControlsBuilder>(&p);
-    }
-    ~ProbeRegistration()
-    {
-        Views::unregisterView<AppMenuBarInstaller>(&probe);
-        Views::unregisterView<ParameterControlsBuilder>(&probe);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
+#include "support/ViewTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -265,10 +266,10 @@ TEST_F(BankBrowser, ContextClickOpensTheListMenuForThatRecordOnly)
         void SetQMQCMenuP(const QByteArray &name) override { names << name; }
         void SetQMQCMenuC(const QByteArray &name) override { names << "C:" + name; }
     } popups;
-    Views::registerView<ListPopupMenuView>(&popups);
+    Views::Registration<ListPopupMenuView> popupsRegistration{&popups};
     clickCell(window->PRX->PrgGrd[2], 5, 1, Qt::RightButton);
     clickCell(window->CRX->CmbGrd[0], 10, 0, Qt::RightButton);
-    Views::unregisterView<ListPopupMenuView>(&popups);
+    popupsRegistration.reset();
     ASSERT_EQ(popups.names.size(), 2);
     EXPECT_EQ(popups.names[0], EVL_PROG[2][5]->Name());
     EXPECT_EQ(popups.names[1], "C:" + TRT_COMB[0][10]->Name());
@@ -352,7 +353,7 @@ TEST(LCD, HitAreas)
 TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
 {
     ListMenusLog lists;
-    Views::registerView<ListMenuOperations>(&lists);
+    Views::Registration<ListMenuOperations> listsRegistration{&lists};
     Program_Module::SelectPrg(3, 56);
     world->clearSent();
     PRXCon *panel = window->PRX;
@@ -365,7 +366,7 @@ TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
     // The number field never reacts.
     QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
     QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(305, 10));
-    Views::unregisterView<ListMenuOperations>(&lists);
+    listsRegistration.reset();
     EXPECT_EQ(lists.log, QStringList{QStringLiteral("ProgramListMenu 9 3 56")});
 
     int asked = 0;
@@ -657,7 +658,8 @@ TEST_F(BankBrowser, DebugOnFollowsTheFlag)
 TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
 {
     Answer answer;
-    Views::registerView<MessageQuestionView>(&answer);
+    const TestViews::SetAside<MessageQuestionView> questionBox;
+    Views::Registration<MessageQuestionView> answerRegistration{&answer};
     EVL_PROG[0][0]->SetName(name16("Mine"));
     TRT_COMB[0][0]->SetName(name16("Mine too"));
     Program_Module::PrgBankList(0, 0);
@@ -669,7 +671,7 @@ TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
 
     answer.button = 1;
     AppMenuHandlers::run(QStringLiteral("LoadFactoryPresetsRodev"));
-    Views::unregisterView<MessageQuestionView>(&answer);
+    answerRegistration.reset();
     EXPECT_NE(EVL_PROG[0][0]->Name(), name16("Mine"));
     for (int b = 0; b < 4; ++b) {
         for (int r : {0, 77, 127})

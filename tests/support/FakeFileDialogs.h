@@ -28,8 +28,10 @@ struct FakeFileDialogs : FileDialogs
     QStringList messages;
     QStringList questions;
 
-    FakeFileDialogs() { Views::registerView<FileDialogs>(this); }
-    ~FakeFileDialogs() override { Views::unregisterView<FileDialogs>(this); }
+    FakeFileDialogs()
+        : m_registration(this)
+    {
+    }
     FakeFileDialogs(const FakeFileDialogs &) = delete;
     FakeFileDialogs &operator=(const FakeFileDialogs &) = delete;
 
@@ -50,4 +52,7 @@ struct FakeFileDialogs : FileDialogs
         questions.append(question);
         return answers.isEmpty() ? false : answers.takeFirst();
     }
+
+private:
+    Views::Registration<FileDialogs> m_registration;
 };

@@ -4,6 +4,7 @@
 #include "support/MidiViewFakes.h"
 #include "transfer/GlobalParameters.h"
 #include "transfer/TransferFakes.h"
+#include "support/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -319,7 +320,9 @@ TEST_F(GlobalParameters, TheRequestAndTheDispatchedDump)
     requestGlobals();
     EXPECT_EQ(toSynth(), QList<QByteArray>{hex("F0 01 26 0E F7")});
 
-    // Registered as the sysex dispatch's global-dump reader, with GONOT set by the dispatch.
+    // Registered as the sysex dispatch's global-dump reader (in the fake's
+    // place), with GONOT set by the dispatch.
+    r4.reset();
     installDumpReader();
     openWindow();
     ZAD_MIDI_Module::MIDIExclRec(dumpOf({{0, 20}, {2, 1}}));
@@ -328,5 +331,5 @@ TEST_F(GlobalParameters, TheRequestAndTheDispatchedDump)
     EXPECT_EQ(window.items[2], 1);
     EXPECT_FALSE(Declarations::GONOT);
     EXPECT_EQ(toSynth().size(), 1);
-    Views::unregisterView<GlobalDumpHandler>(Views::registered<GlobalDumpHandler>());
+    TestViews::forget<GlobalDumpHandler>();
 }

@@ -58,7 +58,8 @@ void Debug::closeWindow()
 void Debug::install()
 {
     static MonitorLines lines;
-    Views::registerView<MidiMonitorView>(&lines);
+    static Views::Registration<MidiMonitorView> registration;
+    registration.reset(&lines);
 }
 
 QString Debug::formatLine(const QString &prefix, const QByteArray &message)

@@ -185,8 +185,9 @@ void MIDI_IO::install()
         }
     };
     static TrackedKeys keys;
+    static Views::Registration<ComputerKeyState> registration;
     KeyStateTracker::instance(); // watches the keys from now on
-    Views::registerView<ComputerKeyState>(&keys);
+    registration.reset(&keys);
 }
 
 MIDI_IO::MIDI_IO()
@@ -259,8 +260,8 @@ MIDI_IO::MIDI_IO()
     // The window's opening steps.
     MIDI_Module::Win_MIDI_IO = 1;
     showOptions();
-    Views::registerView<MidiSetupStatusView>(this);
-    Views::registerView<MidiSetupChannelView>(this);
+    m_statusRegistration.reset(this);
+    m_channelRegistration.reset(this);
 }
 
 MIDI_IO::~MIDI_IO()
@@ -274,8 +275,8 @@ void MIDI_IO::forget()
         return;
     instance = nullptr;
     MIDI_Module::Win_MIDI_IO = 0;
-    Views::unregisterView<MidiSetupStatusView>(this);
-    Views::unregisterView<MidiSetupChannelView>(this);
+    m_statusRegistration.reset();
+    m_channelRegistration.reset();
 }
 
 void MIDI_IO::showOptions()
