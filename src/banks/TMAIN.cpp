@@ -11,6 +11,7 @@
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
 #include "core/Selection.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"
@@ -188,25 +189,23 @@ struct BrowserRecordDisplay : RecordDisplayView
     void displayProgram(Rodev_program &program) override
     {
         using namespace Program_Module;
-        Declarations::GONOT = true;
+        const Declarations::ShowingGuard showing;
         const QChar letter = Cur_SBn >= 0 && Cur_SBn < 4 ? QChar(char16_t(u'A' + Cur_SBn)) : QChar(u'?');
         program.BnPr = QString(letter) + QLatin1Char(':') + three(Cur_SPr + 1);
         if (instance)
             instance->PRX->LCD_P_Set_Names(program.BnPr, QString::fromLatin1(program.Name()), shownCategory(program.Cat()));
         if (Layer_ID <= 200)
             Views::notify<EditorRecordDisplayView>([&](EditorRecordDisplayView &view) { view.displayProgramPanels(program); });
-        Declarations::GONOT = false;
     }
     void displayCombo(Rodev_Combo &combo) override
     {
         using namespace Program_Module;
-        Declarations::GONOT = true;
+        const Declarations::ShowingGuard showing;
         combo.BnPr = three(Cur_CPr + 1);
         if (instance)
             instance->CRX->LCD_C_Set_Names(combo.BnPr, QString::fromLatin1(combo.Name()), shownCategory(combo.Cat()));
         if (Layer_ID >= 0x200)
             Views::notify<EditorRecordDisplayView>([&](EditorRecordDisplayView &view) { view.displayComboPanels(combo); });
-        Declarations::GONOT = false;
     }
 };
 

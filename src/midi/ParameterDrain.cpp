@@ -3,6 +3,7 @@
 #include "core/BankBrowserViews.h"
 #include "core/ParameterMaps.h"
 #include "core/ParameterRoads.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/MidiState.h"
@@ -79,15 +80,11 @@ void ParameterDrain::PArMIDITimer_Action()
 {
     using MIDI_Module::PRMC;
     MIDI_Module::PAR_ON = 0;
-    Declarations::GONOT = true;
+    const Declarations::ShowingGuard showing;
     while (PRMC.Count > 0) {
-        // A display refreshed for the last entry may have ended a bracket of
-        // its own; this drain still sends nothing.
-        Declarations::GONOT = true;
         FirePar(PRMC.A[0], PRMC.B[0], PRMC.C[0]);
         PRMC.Remove();
     }
-    Declarations::GONOT = false;
 }
 
 int ParameterDrain::partOfChannel(int channel)

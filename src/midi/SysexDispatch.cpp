@@ -1,6 +1,7 @@
 #include "midi/SysexDispatch.h"
 
 #include "core/DumpReceivers.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DeviceInquiry.h"
@@ -64,15 +65,14 @@ bool isCompleteSysex(const QByteArray &message, int minimum)
 
 void MIDIExclRec(const QByteArray &message)
 {
-    Declarations::GONOT = true;
     // The shortest message acted on is F0 01 26 command F7.
     if (isCompleteSysex(message, 5)) {
+        const Declarations::ShowingGuard showing;
         if (byteAt(message, 1) == 0x7E && byteAt(message, 3) == 0x06)
             DeviceInq(message);
         if (byteAt(message, 1) == 0x01 && byteAt(message, 2) == 0x26)
             dispatchRodev(message);
     }
-    Declarations::GONOT = false;
     if (Declarations::DebugOn)
         Views::notify<MidiMonitorView>([&](MidiMonitorView &monitor) { monitor.PrintXR(message); });
 }

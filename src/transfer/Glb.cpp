@@ -1,5 +1,6 @@
 #include "transfer/Glb.h"
 
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "platform/SkinFonts.h"
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include <utility>
 
 namespace {
 
@@ -25,11 +25,6 @@ QPointer<Glb> instance;
 QFont systemFont(int size)
 {
     return Skin::font(QStringLiteral("System"), size);
-}
-
-bool setGonot(bool on)
-{
-    return std::exchange(Declarations::GONOT, on);
 }
 
 int readoutOffset(int index)
@@ -212,9 +207,8 @@ void Glb::Event_Open()
 {
     registration_.reset(this);
     Declaration_Module::Win_Main = 1;
-    const bool was = setGonot(true);
+    const Declarations::ShowingGuard showing;
     PGlobals_Module::Display_Main();
-    setGonot(was);
 }
 
 void Glb::Event_Activate()
@@ -268,9 +262,8 @@ void Glb::qSk_Action(int index)
         if (!guard)
             return;
         if (answer == QMessageBox::Ok) {
-            const bool was = setGonot(true);
+            const Declarations::ShowingGuard showing;
             box->setChecked(true);
-            setGonot(was);
             return;
         }
     }

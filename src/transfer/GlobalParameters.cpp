@@ -1,5 +1,6 @@
 #include "transfer/GlobalParameters.h"
 
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DumpRequests.h"
@@ -9,7 +10,6 @@
 #include "midi/KeyPianoState.h"
 #include "transfer/GlobalsViews.h"
 
-#include <utility>
 
 namespace Declaration_Module {
 int Win_Main = 0;
@@ -49,22 +49,6 @@ void onWindow(Call &&call)
 {
     Views::notify<GlobalSettingsView>(call);
 }
-
-// Sets GONOT for the life of the object and puts back what it was.
-class DoNotTransmit
-{
-public:
-    DoNotTransmit()
-        : m_was(std::exchange(Declarations::GONOT, true))
-    {
-    }
-    ~DoNotTransmit() { Declarations::GONOT = m_was; }
-    DoNotTransmit(const DoNotTransmit &) = delete;
-    DoNotTransmit &operator=(const DoNotTransmit &) = delete;
-
-private:
-    bool m_was;
-};
 
 // The channel item on the window's pop-up and, once the MIDI Setup window
 // exists, on its channel pop-up.
@@ -210,7 +194,7 @@ void Main_Dump(const QByteArray &message)
     if (message.size() != GlobalDumpLength || byteAt(message, 0) != 0xF0 || byteAt(message, 1) != 0x01
         || byteAt(message, 2) != 0x26 || byteAt(message, 3) != 0x0F || byteAt(message, GlobalDumpLength - 1) != 0xF7)
         return;
-    const DoNotTransmit quiet;
+    const Declarations::ShowingGuard showing;
     constexpr int DataStart = 4;
     bool channelTaken = false;
     for (int k = 0; k < DumpValues; ++k) {

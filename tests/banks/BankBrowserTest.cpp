@@ -1,6 +1,5 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
-#include "dialogs/MessageQuestion.h"
 #include "banks/BankMenus.h"
 #include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
@@ -8,14 +7,18 @@
 #include "banks/WriteDialogs.h"
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
+#include "core/RecordDisplay.h"
 #include "core/Selection.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/MessageQuestion.h"
 #include "editor/ButtonClass.h"
 #include "editor/LabelClass.h"
 #include "files/DataContainer.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
+#include "midi/SysexDispatch.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
@@ -212,15 +215,42 @@ TEST_F(BankBrowser, ClickOnBankCRowSixSelectsOnTheSynthAndTheAnswerReachesTheLcd
     EXPECT_FALSE(Declarations::GONOT);
 }
 
+TEST_F(BankBrowser, AReceivedRecordIsShownToEveryListenerWhileNothingIsSent)
+{
+    // Another window that shows whole records, registered after the browser.
+    struct Follower : RecordDisplayView
+    {
+        std::vector<bool> showing;
+        QString browserLcd;
+        void displayProgram(Rodev_program &) override
+        {
+            showing.push_back(Declarations::GONOT);
+            browserLcd = TMAIN::current()->PRX->LCD.NamePrgX;
+        }
+        void displayCombo(Rodev_Combo &) override {}
+    } follower;
+    const Views::Registration<RecordDisplayView> following{&follower};
+    world->clearSent();
+
+    ZAD_MIDI_Module::MIDIExclRec(ZZZZZ::Format_Rodev_Program_Edit(*EVL_PROG[2][5]));
+    // The browser showed it first; its own guard ended without clearing the
+    // dispatch's, so the follower too shows it without sending.
+    EXPECT_EQ(follower.showing, std::vector<bool>{true});
+    EXPECT_TRUE(follower.browserLcd.startsWith(QStringLiteral("Glass Choir")));
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_FALSE(Declarations::GONOT);
+}
+
 TEST_F(BankBrowser, SelectionsAndRefreshesMadeByTheProgramNeverEcho)
 {
     Program_Module::SelectPrg(1, 10);
     EXPECT_EQ(sent(), selectionBytes(1, 10)); // once, from the selector itself
     EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 10);
     world->clearSent();
-    Declarations::GONOT = true;
-    Program_Module::SelectPrg(3, 1);
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard showing;
+        Program_Module::SelectPrg(3, 1);
+    }
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(window->PRX->PrgGrd[1]->selectedRanges().isEmpty());
     TMAIN::refreshAllRows();
@@ -525,9 +555,10 @@ TEST_F(BankBrowser, ModeButtonsSwitchBarsPanelsAndTellTheSynth)
 
     // A switch the synth reported sends nothing back.
     world->clearSent();
-    Declarations::GONOT = true;
-    Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard showing;
+        Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
+    }
     TestSupport::runEventsFor(200);
     EXPECT_EQ(window->installedBar(), window->MenuCombo);
     EXPECT_TRUE(sent().isEmpty());

@@ -175,7 +175,7 @@ TEST_F(ParameterDrainTest, ReceivedNrpnsReachTheirRecordOrTheGlobalsAndAreNeverE
 
 TEST_F(ParameterDrainTest, ABurstIsAppliedInArrivalOrderInOneRunWithGonotHeld)
 {
-    views.bracketGonot = true; // a refresh that ends a bracket of its own
+    views.ownGuard = true; // a refresh that shows under a guard of its own
     const int splitBefore = T4_PRGE[0]->byteAt(99);
     fromSynth(nrpnBlock(0, 114, 1) + nrpnBlock(0, 114, 2) + nrpnBlock(0, 118, 60));
     EXPECT_EQ(MIDI_Module::PRMC.Count, 3);

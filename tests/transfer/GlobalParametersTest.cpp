@@ -1,5 +1,6 @@
 // The synth's global parameters: the dump, the display, the NRPNs sent and
 // the part channels, on the fake MIDI backend.
+#include "core/ShowingGuard.h"
 #include "midi/SysexDispatch.h"
 #include "support/MidiViewFakes.h"
 #include "transfer/GlobalParameters.h"
@@ -62,16 +63,14 @@ protected:
     void TearDown() override
     {
         PGlobals_Module::initialize();
-        Declarations::GONOT = false;
         MidiFixture::TearDown();
     }
     void openWindow() { Declaration_Module::Win_Main = 1; }
     // As the sysex dispatch and the received-NRPN drain call in.
     static void received(const std::function<void()> &call)
     {
-        Declarations::GONOT = true;
+        const Declarations::ShowingGuard showing;
         call();
-        Declarations::GONOT = false;
     }
 };
 

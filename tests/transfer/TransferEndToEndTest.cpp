@@ -174,7 +174,6 @@ protected:
         qunsetenv("RODEV_MIDI_API");
         MIDI_Module::initialize();
         PGlobals_Module::initialize();
-        Declarations::GONOT = false;
         Declarations::DebugOn = false;
     }
 

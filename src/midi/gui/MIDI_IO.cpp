@@ -1,5 +1,6 @@
 #include "midi/gui/MIDI_IO.h"
 
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DeviceInquiry.h"
@@ -29,24 +30,6 @@ namespace {
 QPointer<MIDI_IO> instance;
 
 using PortNames = std::array<QString, MIDI_Module::MaxListedPorts + 1>;
-
-// GONOT set for the life of the object, so that the change handlers leave the
-// window's own changes of its controls alone; the value before is restored.
-class QuietChanges
-{
-public:
-    QuietChanges()
-        : m_before(Declarations::GONOT)
-    {
-        Declarations::GONOT = true;
-    }
-    ~QuietChanges() { Declarations::GONOT = m_before; }
-    QuietChanges(const QuietChanges &) = delete;
-    QuietChanges &operator=(const QuietChanges &) = delete;
-
-private:
-    bool m_before;
-};
 
 QFont windowFont()
 {
@@ -282,7 +265,7 @@ void MIDI_IO::forget()
 void MIDI_IO::showOptions()
 {
     MIDIClock1->setChecked(MIDI_Module::ClockOn);
-    QuietChanges quiet;
+    const Declarations::ShowingGuard quiet;
     // The current part's channel: the window never opens on "All Channels".
     qSc->setCurrentIndex(MIDI_Module::currentPartChannel() + 1);
 }
@@ -311,7 +294,7 @@ void MIDI_IO::Event_Activate()
 void MIDI_IO::DisplayDevices()
 {
     using namespace MIDI_Module;
-    QuietChanges quiet;
+    const Declarations::ShowingGuard quiet;
     cbk->clear();
     cbi->clear();
     Cbo->clear();
@@ -327,7 +310,7 @@ void MIDI_IO::DisplayDevices()
 
 void MIDI_IO::showConnectedRows()
 {
-    QuietChanges quiet;
+    const Declarations::ShowingGuard quiet;
     selectRow(cbi, MIDI_Module::MIDI_IN_NUMBER);
     selectRow(Cbo, MIDI_Module::MIDI_OUT_NUMBER);
     selectRow(cbk, MIDI_Module::MIDI_KBD_NUMBER);
@@ -349,7 +332,7 @@ void MIDI_IO::cbi_Change()
         ChKbd->setChecked(false);
     MIDI_OSX_Module::MIDI_IN_OSX_ACTIVATE();
     {
-        QuietChanges quiet;
+        const Declarations::ShowingGuard quiet;
         selectRow(cbi, MIDI_IN_NUMBER);
     }
     Poll();
@@ -366,7 +349,7 @@ void MIDI_IO::Cbo_Change()
     MIDI_OUT_NUMBER = row;
     MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
     {
-        QuietChanges quiet;
+        const Declarations::ShowingGuard quiet;
         selectRow(Cbo, MIDI_OUT_NUMBER);
     }
     Poll();
@@ -409,7 +392,7 @@ void MIDI_IO::cbk_Change()
         // Refused: the synth input's port. The list goes back to the
         // keyboard port that stays connected, if any.
         if (ChKbd->isChecked()) {
-            QuietChanges quiet;
+            const Declarations::ShowingGuard quiet;
             selectRow(cbk, MIDI_KBD_NUMBER);
         }
         return;
@@ -473,7 +456,7 @@ void MIDI_IO::selectGlobalChannel(int row)
 {
     if (row < 0 || row >= ChannelRows)
         return;
-    QuietChanges quiet;
+    const Declarations::ShowingGuard quiet;
     qSc->setCurrentIndex(row);
 }
 
