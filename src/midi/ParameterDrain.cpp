@@ -112,9 +112,9 @@ void ParameterDrain::FirePar(int number, int value, int channel)
     if (part < 0 || value < 0 || value > HighestValue)
         return;
 
-    if (number >= FirstGlobal && number <= LastGlobal) {
+    if (const int global = PGlobals_Module::indexOfReceivedNrpn(number); global >= 0) {
         Views::notify<GlobalParameterHandler>(
-            [&](GlobalParameterHandler &globals) { globals.MAIN_Parameter(number - FirstGlobal, value); });
+            [&](GlobalParameterHandler &globals) { globals.MAIN_Parameter(global, value); });
         return;
     }
 

@@ -60,33 +60,12 @@ Glb *Glb::current()
 
 QStringList Glb::popUpItems(int index)
 {
-    switch (index) {
-    case 2: {
-        QStringList items{QStringLiteral("All Channels")};
-        for (int channel = 1; channel <= 16; ++channel)
-            items << QStringLiteral("Channel ") + QString::number(channel);
-        return items;
+    QStringList items;
+    if (const PGlobals_Module::CaptionList caption = PGlobals_Module::popUpCaptions(index)) {
+        for (int value = 0; !caption(value).isEmpty(); ++value)
+            items << caption(value);
     }
-    case 3:
-        return {QStringLiteral("Off"),    QStringLiteral("Out 1"),   QStringLiteral("Out 4"),
-                QStringLiteral("Out 8"),  QStringLiteral("Out 12"),  QStringLiteral("In End"),
-                QStringLiteral("InOut 4"), QStringLiteral("InOut 8")};
-    case 4:
-        return {QStringLiteral("Internal"), QStringLiteral("Internal with send"), QStringLiteral("External"),
-                QStringLiteral("External with send")};
-    case 6:
-        return {QStringLiteral("NRPN"), QStringLiteral("CC"), QStringLiteral("Off")};
-    case 7:
-        return {QStringLiteral("All"), QStringLiteral("NRPN only"), QStringLiteral("CC only"), QStringLiteral("Off")};
-    case 16:
-        return {QStringLiteral("Stereo"), QStringLiteral("Mono"), QStringLiteral("Quad"), QStringLiteral("Q LR34")};
-    case 20:
-        return {QStringLiteral("Relative"), QStringLiteral("PassThru"), QStringLiteral("Jump")};
-    case 22:
-        return {QStringLiteral("MIDI Out"), QStringLiteral("MIDI Thru")};
-    default:
-        return {};
-    }
+    return items;
 }
 
 Glb::Glb()

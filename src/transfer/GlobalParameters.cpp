@@ -126,57 +126,6 @@ int dumpValueIndex(int k)
     return DumpToIndex[static_cast<size_t>(k)];
 }
 
-std::optional<ValueRange> controlRange(int index)
-{
-    switch (index) {
-    case 0:
-        return ValueRange{0, 24};
-    case 1:
-        return ValueRange{0, 100};
-    case ChannelIndex:
-        return ValueRange{0, ChannelItems - 1};
-    case 3:
-        return ValueRange{0, 7};
-    case 4:
-    case 7:
-    case 16:
-        return ValueRange{0, 3};
-    case 6:
-    case 20:
-        return ValueRange{0, 2};
-    case 22:
-        return ValueRange{0, 1};
-    case 5:
-    case 10:
-    case 11:
-    case 23:
-        return ValueRange{0, 1};
-    case 30:
-    case 31:
-    case 32:
-    case 33:
-        return ValueRange{0, 28};
-    default:
-        return std::nullopt;
-    }
-}
-
-int nrpnNumber(int index)
-{
-    switch (index) {
-    case 30:
-        return 403;
-    case 31:
-        return 408;
-    case 32:
-        return 409;
-    case 33:
-        return 410;
-    default:
-        return 384 + index;
-    }
-}
-
 void partChannelsFrom(int channelValue)
 {
     if (channelValue < 0 || channelValue >= ChannelItems)
