@@ -1,5 +1,6 @@
 #include "transfer/GlobalParameters.h"
 
+#include "core/ReceivedBytes.h"
 #include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -37,11 +38,6 @@ bool inControlRange(int index, int value)
 {
     const std::optional<ValueRange> range = controlRange(index);
     return !range || (value >= range->min && value <= range->max);
-}
-
-int byteAt(const QByteArray &message, int i)
-{
-    return static_cast<unsigned char>(message[i]);
 }
 
 template <typename Call>
@@ -140,8 +136,8 @@ void partChannelsFrom(int channelValue)
 
 void Main_Dump(const QByteArray &message)
 {
-    if (message.size() != GlobalDumpLength || byteAt(message, 0) != 0xF0 || byteAt(message, 1) != 0x01
-        || byteAt(message, 2) != 0x26 || byteAt(message, 3) != 0x0F || byteAt(message, GlobalDumpLength - 1) != 0xF7)
+    const ReceivedBytes in(message);
+    if (in.length() != GlobalDumpLength || !in.startsWith({0xF0, 0x01, 0x26, 0x0F}) || in.last() != 0xF7)
         return;
     const Declarations::ShowingGuard showing;
     constexpr int DataStart = 4;
@@ -150,7 +146,7 @@ void Main_Dump(const QByteArray &message)
         const int index = dumpValueIndex(k);
         if (index < 0)
             continue;
-        const int value = (byteAt(message, DataStart + 2 * k) & 0x0F) + 16 * (byteAt(message, DataStart + 2 * k + 1) & 0x0F);
+        const int value = (in.at(DataStart + 2 * k) & 0x0F) + 16 * (in.at(DataStart + 2 * k + 1) & 0x0F);
         if (!inControlRange(index, value))
             continue;
         MAIN_PAR[static_cast<size_t>(index)] = value;
