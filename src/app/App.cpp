@@ -35,6 +35,7 @@
 #include "midi/PortLayer.h"
 #include "midi/KeyPianoState.h"
 #include "platform/Logging.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinPictures.h"
 
 #include <QDateTime>
@@ -186,12 +187,7 @@ void installTransfers()
     using Access_Module::Window;
     Access_Module::setWindowOpener(Window::M_REC, [] { M_REC::accessor()->Show(); });
     Access_Module::setWindowOpener(Window::M_TRN, [] { M_TRN::accessor()->Show(); });
-    Access_Module::setWindowOpener(Window::Glb, [] {
-        Glb *window = Glb::accessor();
-        window->show();
-        window->raise();
-        window->activateWindow();
-    });
+    Access_Module::setWindowOpener(Window::Glb, [] { showInFront(*Glb::accessor()); });
 }
 
 } // namespace

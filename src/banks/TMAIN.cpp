@@ -21,6 +21,7 @@
 #include "editor/LabelClass.h"
 #include "midi/MidiState.h"
 #include "midi/gui/Debug.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QAction>
@@ -43,7 +44,7 @@ namespace {
 constexpr int ListTop = 50;
 constexpr int RowHeight = 18;
 bool quitting = false;
-TMAIN *instance = nullptr;
+SingleWindow<TMAIN> instance;
 
 QString three(int number)
 {
@@ -510,9 +511,7 @@ void CRXCon::contextClicked(BankGrid *, int row)
 
 TMAIN *TMAIN::accessor()
 {
-    if (!instance)
-        instance = new TMAIN;
-    return instance;
+    return instance.get([] { return new TMAIN; });
 }
 
 TMAIN *TMAIN::current()
@@ -522,10 +521,7 @@ TMAIN *TMAIN::current()
 
 void TMAIN::showWindow()
 {
-    TMAIN *window = accessor();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showInFront(*accessor());
 }
 
 void TMAIN::refreshAllRows()

@@ -3,6 +3,7 @@
 #include "MessageQuestion.h"
 #include "core/ViewRegistry.h"
 #include "platform/SkinFonts.h"
+#include "platform/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -11,7 +12,7 @@
 
 namespace {
 
-QPointer<MesQ> openBox;
+SingleWindow<MesQ> openBox;
 
 struct MesQQuestionView : MessageQuestionView
 {
@@ -31,9 +32,7 @@ struct MesQQuestionView : MessageQuestionView
 
 MesQ *MesQ::accessor()
 {
-    if (!openBox)
-        openBox = new MesQ;
-    return openBox;
+    return openBox.get([] { return new MesQ; });
 }
 
 MesQ *MesQ::current()

@@ -3,6 +3,7 @@
 #include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/GlobalParameters.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-QPointer<Glb> instance;
+SingleWindow<Glb> instance;
 
 QFont systemFont(int size)
 {
@@ -43,14 +44,10 @@ int readoutOffset(int index)
 
 Glb *Glb::accessor()
 {
-    if (!instance) {
-        instance = new Glb;
-        instance->Event_Open();
-        instance->show();
-        instance->raise();
-        instance->activateWindow();
-    }
-    return instance;
+    return instance.get([] { return new Glb; }, [](Glb &window) {
+        window.Event_Open();
+        showInFront(window);
+    });
 }
 
 Glb *Glb::current()

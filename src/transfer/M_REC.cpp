@@ -5,6 +5,7 @@
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
 #include "midi/DumpRequests.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/BulkTexts.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-QPointer<M_REC> instance;
+SingleWindow<M_REC> instance;
 
 QLabel *makeLabel(QWidget *parent, QRect geometry, const QFont &font, Qt::Alignment alignment)
 {
@@ -53,9 +54,7 @@ QTimer *makeOneShot(QObject *parent, int ms)
 
 M_REC *M_REC::accessor()
 {
-    if (!instance)
-        instance = new M_REC;
-    return instance;
+    return instance.get([] { return new M_REC; });
 }
 
 M_REC *M_REC::current()
@@ -65,9 +64,7 @@ M_REC *M_REC::current()
 
 void M_REC::Show()
 {
-    show();
-    raise();
-    activateWindow();
+    showInFront(*this);
 }
 
 M_REC::M_REC()

@@ -5,6 +5,7 @@
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
 #include "midi/MidiSenders.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/BulkTexts.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-QPointer<M_TRN> instance;
+SingleWindow<M_TRN> instance;
 
 QLabel *makeLabel(QWidget *parent, QRect geometry, const QFont &font, Qt::Alignment alignment)
 {
@@ -43,9 +44,7 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, QRect geometry)
 
 M_TRN *M_TRN::accessor()
 {
-    if (!instance)
-        instance = new M_TRN;
-    return instance;
+    return instance.get([] { return new M_TRN; });
 }
 
 M_TRN *M_TRN::current()
@@ -55,9 +54,7 @@ M_TRN *M_TRN::current()
 
 void M_TRN::Show()
 {
-    show();
-    raise();
-    activateWindow();
+    showInFront(*this);
 }
 
 M_TRN::M_TRN()

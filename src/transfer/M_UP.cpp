@@ -3,6 +3,7 @@
 #include "files/FileDialogs.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/MidiSenders.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/OsUpdate.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-QPointer<M_UP> instance;
+SingleWindow<M_UP> instance;
 
 // A monotonic clock in whole seconds: the wait counts whole seconds, as a
 // tick counter divided by 60 with the fraction dropped does.

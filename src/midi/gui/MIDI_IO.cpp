@@ -9,6 +9,7 @@
 #include "midi/NoteReleaseTimer.h"
 #include "midi/PortLayer.h"
 #include "platform/KeyStateTracker.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QCheckBox>
@@ -27,7 +28,7 @@
 
 namespace {
 
-QPointer<MIDI_IO> instance;
+SingleWindow<MIDI_IO> instance;
 
 using PortNames = std::array<QString, MIDI_Module::MaxListedPorts + 1>;
 
@@ -136,9 +137,7 @@ int connectedRow(int number, const QString &name, int count, const PortNames &na
 
 MIDI_IO *MIDI_IO::accessor()
 {
-    if (!instance)
-        instance = new MIDI_IO;
-    return instance;
+    return instance.get([] { return new MIDI_IO; });
 }
 
 MIDI_IO *MIDI_IO::current()
@@ -152,9 +151,7 @@ void MIDI_IO::showWindow()
     if (window->isVisible())
         window->listAndPoll(); // a hidden window does this when it is shown
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showInFront(*window);
 }
 
 void MIDI_IO::install()
