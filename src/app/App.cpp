@@ -18,6 +18,8 @@
 #include "dialogs/MessageQuestion.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
+#include "files/Libraries.h"
+#include "files/LibraryFiles.h"
 #include "files/PreferenceFile.h"
 #include "files/SettingsFile.h"
 #include "files/WholeFiles.h"
@@ -42,8 +44,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
+
+#include <algorithm>
+#include <memory>
 
 namespace Declarations {
 std::array<QImage, 101> KNOBimg;
@@ -98,22 +104,21 @@ struct AppMidiNotice : MidiUserNotice
 
 QString platformLineEnd()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("\r\n");
-#else
-    return QStringLiteral("\n");
-#endif
+    return QString::fromLatin1(WholeFiles::lineEnd());
 }
 
 // A name beside the autosave file that no file has yet:
-// "Rodev4.dat.damaged-<date>-<time>", with a number added when needed.
+// "Rodev4.dat.damaged-<date>-<time>.tt4", with a number added when needed.
+// It ends as a "Rodev Data" file does, so that the open dialog of "Load All
+// Rodev Data" lists it.
 QString asideName(const QString &path)
 {
     const QString base =
         path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = base;
+    const QString extension = QStringLiteral(".tt4");
+    QString name = base + extension;
     for (int n = 2; QFileInfo::exists(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
+        name = base + QLatin1Char('-') + QString::number(n) + extension;
     return name;
 }
 
@@ -129,7 +134,8 @@ void keepDamagedAutosaveAside(const QString &path, const QStringList &fromFactor
                        .arg(QDir::toNativeSeparators(path), banks);
     if (QFile::rename(path, aside)) {
         state().damagedAutosaveKeptAs = aside;
-        text += QStringLiteral("The damaged file was kept as \"%1\", so nothing in it is lost. "
+        text += QStringLiteral("The damaged file was kept as \"%1\", so nothing in it is lost: \"Load All Rodev "
+                               "Data\" loads the banks it still holds. "
                                "The banks will be saved to a new file when the editor closes.")
                     .arg(QDir::toNativeSeparators(aside));
     } else {
@@ -139,6 +145,15 @@ void keepDamagedAutosaveAside(const QString &path, const QStringList &fromFactor
                                "changes to the banks.");
     }
     FileDialogCalls::showMessage(text);
+}
+
+// True when none of the 24 category names that the settings file keeps
+// holds a text.
+bool noCategoryNameStored()
+{
+    constexpr size_t storedNames = 24;
+    const auto &names = PRG_Lib_Module::CatLabel;
+    return std::all_of(names.begin(), names.begin() + storedNames, [](const QString &name) { return name.isEmpty(); });
 }
 
 } // namespace
@@ -156,10 +171,54 @@ App::~App() = default;
 
 int App::run()
 {
+    if (!lockPreferencesFolder())
+        return 1;
     startUp();
     const int code = exec();
     MIDI_OSX_Module::releaseBackend();
+    unlockPreferencesFolder();
     return code;
+}
+
+namespace {
+
+std::unique_ptr<QLockFile> &preferencesLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+
+} // namespace
+
+bool App::lockPreferencesFolder()
+{
+    std::unique_ptr<QLockFile> &lock = preferencesLock();
+    if (lock)
+        return true;
+    if (!Declarations::findAppPrefPath())
+        return true; // no folder to share: the writes report their own failures
+    const QString folder = Declarations::app_pref_path;
+    auto held = std::make_unique<QLockFile>(folder + QStringLiteral("Rodev.lock"));
+    // Held for the whole run, however long: never taken as stale while the
+    // copy that holds it runs.
+    held->setStaleLockTime(0);
+    if (held->tryLock(0)) {
+        lock = std::move(held);
+        return true;
+    }
+    if (held->error() != QLockFile::LockFailedError)
+        return true; // the folder refuses a lock file: the writes report that themselves
+    QMessageBox::warning(nullptr, QCoreApplication::applicationName(),
+                         QStringLiteral("Rodev is already running with the preferences in \"%1\". This copy "
+                                        "quits without saving anything, so that the two do not overwrite each "
+                                        "other's banks and settings.")
+                             .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())));
+    return false;
+}
+
+void App::unlockPreferencesFolder()
+{
+    preferencesLock().reset();
 }
 
 namespace {
@@ -199,6 +258,7 @@ void App::startUp()
     static StandInEditorOpener standInEditor;
     static const Views::Registration<FileDialogs> fileDialogsRegistration{&fileDialogs};
     static const Views::Registration<MidiUserNotice> midiNoticeRegistration{&midiNotice};
+    Libraries::installFileKinds();
     MesQ::install();
     Access_Module::install();
     AppMenuHandlers::install();
@@ -265,6 +325,8 @@ void App::initializeStores()
     Declaration_Module::OKSelect = 0;
     Declarations::KNOBimg = {};
     PRG_Lib_Module::CatLabel = {};
+    PRG_Lib_Module::initialize();
+    CMB_Lib_Module::initialize();
 }
 
 void App::Event_Open()
@@ -304,8 +366,9 @@ void App::Event_Open()
     MapModule::MphPam();
     // 14. Settings, preferences and banks.
     StartMeUp();
-    // 15. Default category names when none were stored.
-    if (PRG_Lib_Module::CatLabel[0].isEmpty())
+    // 15. Default category names, only when the settings file held none at
+    // all: a name the user stored is never replaced.
+    if (noCategoryNameStored())
         InitCat();
     // 16. The sysex header.
     Declarations::buildQHEAD();

@@ -11,6 +11,7 @@
 #include "dialogs/MessageQuestion.h"
 #include "dialogs/PrefWin.h"
 #include "files/DataContainer.h"
+#include "files/gui/PatchView.h"
 
 #include "transfer/ADOSUP.h"
 
@@ -70,6 +71,25 @@ bool loadFactoryPresets()
     return true;
 }
 
+// Initialises a program bank (0-3) or the combo bank (-1) in memory after
+// asking, as restoring the factory presets does; No keeps the bank.
+void initializeBank(int programBank)
+{
+    const QString question = programBank < 0
+        ? QStringLiteral("Replace all 128 combos of the combo bank in memory with the initial combo? Changes "
+                         "not saved to a file are lost.")
+        : QStringLiteral("Replace all 128 programs of Program Bank %1 in memory with the initial program? "
+                         "Changes not saved to a file are lost.")
+              .arg(QChar(char16_t(u'A' + programBank)));
+    ZZZZZ::MqBOX(question);
+    if (Declaration_Module::OKSelect != 1)
+        return;
+    if (programBank < 0)
+        Program_Module::initial_CMB_bank(0, true);
+    else
+        Program_Module::initial_PRG_bank(programBank, true);
+}
+
 QHash<QString, Handler> makeHandlers()
 {
     QHash<QString, Handler> h;
@@ -118,7 +138,7 @@ QHash<QString, Handler> makeHandlers()
         h.insert(("ReceiveBankProgramBank" + letter).toLower(), Handler{router(403, bank, true), {}});
         h.insert(("TransmitBankProgramBank" + letter).toLower(), Handler{router(604, bank, true), {}});
         h.insert(("InitializeProgramBank" + letter).toLower(), Handler{[bank] {
-                                                                           Program_Module::initial_PRG_bank(bank, true);
+                                                                           initializeBank(bank);
                                                                            return bank == 3;
                                                                        },
                                                                        {}});
@@ -139,7 +159,7 @@ QHash<QString, Handler> makeHandlers()
     add("MIDIReceiveCurrentProgram", router(404, 0, true));
     add("MIDITransmitCurrentProgram", router(601, 0, true));
     add("ComboInitializeComboBank", [] {
-        Program_Module::initial_CMB_bank(0, true);
+        initializeBank(-1);
         return true;
     });
     using Program_Module::Cur_CBn;
@@ -179,6 +199,13 @@ QHash<QString, Handler> makeHandlers()
     add("EditInitialProgram", router(1300, 0, true), listMenusThere);
     add("EditRenameProgram", router(1400, 0, true), [] { return Views::registered<RenameDialogView>() != nullptr; });
     add("FileQuit", [] { return App::_FileQuit_Action(); });
+    // The Patch View: the File menu's item, and the bank managers' item name.
+    auto patchView = [] {
+        PatchView::showWindow();
+        return true;
+    };
+    add("FilePatchView", patchView);
+    add("mnuPatcgView", patchView);
     // The OS update is reached only through these two handler names.
     add("FileRodevOSUpdate", [] {
         ZAD_FileL_Module::OSUPDATER();

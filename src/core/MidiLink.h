@@ -1,10 +1,9 @@
 #pragma once
 
 // What the sound code of core hands to the MIDI layer: parameter changes,
-// dumps, slot selections and requests for the synth, and a dump to be taken
-// in as if the synth had sent it. The MIDI layer registers its side when its
-// module initialiser runs (MIDI_Module::initialize); with none registered
-// nothing is sent. Whether to send at all (GONOT) is the caller's business.
+// dumps, slot selections and requests for the synth. The MIDI layer registers
+// its side when its module initialiser runs (MIDI_Module::initialize); with
+// none registered nothing is sent. Whether to send at all (GONOT) is the caller's business.
 //
 //   Midi::sendNrpn(MapModule::outgoingNrpn(number), value);
 
@@ -24,8 +23,6 @@ struct MidiLink
     virtual void selectSlot(int bank, int slot) = 0;
     // One of the synth's requests (ZAD_MIDI_Module::Dump_Reqest).
     virtual void requestDump(int kind, int a, int b) = 0;
-    // A complete sysex message through the receive dispatch.
-    virtual void dispatchReceived(const QByteArray &message) = 0;
 };
 
 namespace Midi {
@@ -48,11 +45,6 @@ inline void selectSlot(int bank, int slot)
 inline void requestDump(int kind, int a, int b)
 {
     Views::notify<MidiLink>([&](MidiLink &link) { link.requestDump(kind, a, b); });
-}
-
-inline void dispatchReceived(const QByteArray &message)
-{
-    Views::notify<MidiLink>([&](MidiLink &link) { link.dispatchReceived(message); });
 }
 
 } // namespace Midi

@@ -3,7 +3,6 @@
 #include "core/MidiLink.h"
 #include "midi/DumpRequests.h"
 #include "midi/MidiSenders.h"
-#include "midi/SysexDispatch.h"
 
 namespace MIDI_Module {
 
@@ -20,7 +19,6 @@ struct Link : MidiLink
         Send_CC(true, 0xC0 + channel, slot, slot);
     }
     void requestDump(int kind, int a, int b) override { ZAD_MIDI_Module::Dump_Reqest(kind, a, b); }
-    void dispatchReceived(const QByteArray &message) override { ZAD_MIDI_Module::MIDIExclRec(message); }
 };
 
 } // namespace

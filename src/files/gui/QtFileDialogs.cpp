@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -24,8 +25,7 @@ QString QtFileDialogs::chooseSavePath(const QString &title, const FileTypes::Fil
 {
     // The suggested name (a sound's name, blank-padded) is offered as a file
     // name in the home folder; it never names another folder.
-    QString fileName = suggestedName.trimmed();
-    fileName.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    const QString fileName = FileDialogCalls::suggestedFileName(suggestedName);
     const QString start = fileName.isEmpty() ? QDir::homePath() : QDir::home().filePath(fileName);
     return QFileDialog::getSaveFileName(dialogParent(), title, start, FileTypes::nameFilter(type));
 }
@@ -40,4 +40,21 @@ bool QtFileDialogs::askOK(const QString &question)
     return QMessageBox::question(dialogParent(), QApplication::applicationName(), question,
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Ok;
+}
+
+int QtFileDialogs::askOKNoCancel(const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), question, QMessageBox::NoButton,
+                    dialogParent());
+    QPushButton *cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+    QPushButton *no = box.addButton(QStringLiteral("&NO"), QMessageBox::NoRole);
+    QPushButton *ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == ok)
+        return FileAnswer::OK;
+    if (box.clickedButton() == no)
+        return FileAnswer::No;
+    return FileAnswer::Cancel;
 }
