@@ -4,11 +4,12 @@
 
 bool ReceivedBytes::dataBetween(qsizetype first, qsizetype end) const
 {
-    for (qsizetype position = first; position < end; ++position) {
-        if (!isData(position))
-            return false;
-    }
-    return true;
+    if (first >= end)
+        return true;
+    if (first < 0 || end > m_bytes.size())
+        return false;
+    return std::all_of(m_bytes.begin() + first, m_bytes.begin() + end,
+                       [](char byte) { return static_cast<unsigned char>(byte) <= 0x7F; });
 }
 
 bool ReceivedBytes::startsWith(std::initializer_list<int> head) const

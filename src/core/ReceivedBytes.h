@@ -3,13 +3,15 @@
 // The one reader of bytes that came from outside (a received MIDI message or
 // block, a sysex file's contents): it never reads past the end. A position
 // outside the bytes reads as -1, which no test for a status or data byte
-// takes for one.
+// takes for one. It reads the caller's bytes in place, so it lives no longer
+// than they do (a temporary byte string is refused).
 //
 //   const ReceivedBytes in(message);
 //   if (in.isSysex(5) && in.at(1) == 0x01 && in.at(2) == 0x26)
 //       command = in.at(3);
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <initializer_list>
 
@@ -20,13 +22,13 @@ public:
         : m_bytes(bytes)
     {
     }
+    explicit ReceivedBytes(QByteArray &&) = delete;
 
     // A data byte: 00h-7Fh.
     static bool isDataByte(int value) { return value >= 0 && value <= 0x7F; }
 
     qsizetype length() const { return m_bytes.size(); }
     bool isEmpty() const { return m_bytes.isEmpty(); }
-    const QByteArray &bytes() const { return m_bytes; }
 
     // Byte `position` as 0-255, or -1 outside the bytes.
     int at(qsizetype position) const
@@ -47,5 +49,5 @@ public:
     bool isSysex(qsizetype minimum = 2) const;
 
 private:
-    QByteArray m_bytes;
+    QByteArrayView m_bytes;
 };

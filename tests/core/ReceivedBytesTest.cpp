@@ -13,13 +13,15 @@ QByteArray hex(const char *text)
 
 TEST(ReceivedBytes, NeverReadsPastEitherEnd)
 {
-    const ReceivedBytes in(hex("F0 01 80"));
+    const QByteArray bytes = hex("F0 01 80");
+    const ReceivedBytes in(bytes);
     EXPECT_EQ(in.at(0), 0xF0);
     EXPECT_EQ(in.at(2), 0x80);
     EXPECT_EQ(in.at(3), -1);
     EXPECT_EQ(in.at(-1), -1);
     EXPECT_EQ(in.last(), 0x80);
-    EXPECT_EQ(ReceivedBytes(QByteArray()).last(), -1);
+    const QByteArray none;
+    EXPECT_EQ(ReceivedBytes(none).last(), -1);
     EXPECT_TRUE(in.isData(1));
     EXPECT_FALSE(in.isData(2)); // a status byte
     EXPECT_FALSE(in.isData(3)); // past the end
@@ -47,6 +49,8 @@ TEST(ReceivedBytes, AWholeSysexMessage)
         {"F0 01 A6 30 F7", 2, false},  // a status byte inside
         {"F0 01 26 F7 F7", 2, false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(ReceivedBytes(hex(c.bytes)).isSysex(c.minimum), c.whole) << c.bytes << " min " << c.minimum;
+    for (const Case &c : cases) {
+        const QByteArray bytes = hex(c.bytes);
+        EXPECT_EQ(ReceivedBytes(bytes).isSysex(c.minimum), c.whole) << c.bytes << " min " << c.minimum;
+    }
 }
