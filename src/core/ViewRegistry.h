@@ -37,12 +37,14 @@ concept SeveralListeners = requires { requires View::severalListeners; };
 
 namespace detail {
 
-// The registered views of one interface, in the order they registered.
+// The registered views of one interface, in the order they registered. The
+// list is never destroyed: registrations that live until the program ends
+// (an install function's) may go after any other object of the run.
 template <typename View>
 std::vector<View *> &listeners()
 {
-    static std::vector<View *> list;
-    return list;
+    static auto *const list = new std::vector<View *>;
+    return *list;
 }
 
 // Logs and counts a refused second registration of a view with one owner.

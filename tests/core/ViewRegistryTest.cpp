@@ -105,7 +105,7 @@ TEST(ViewRegistry, ASecondOwnerOfAViewIsRefusedAndTheFirstStays)
 {
     Owner first, second;
     Views::Registration<OwnedView> owner{&first};
-#ifdef QT_NO_DEBUG
+#if defined(QT_NO_DEBUG) && !defined(QT_FORCE_ASSERTS)
     TestSupport::LogCapture log;
     const int refusedBefore = Views::refusedRegistrations();
     Views::Registration<OwnedView> intruder{&second};
@@ -119,7 +119,7 @@ TEST(ViewRegistry, ASecondOwnerOfAViewIsRefusedAndTheFirstStays)
     // The refused object going leaves the owner registered.
     intruder = Views::Registration<OwnedView>();
     EXPECT_EQ(Views::registered<OwnedView>(), &first);
-#else
+#else // Q_ASSERT is on: the programming error stops the program
     EXPECT_DEATH({ Views::Registration<OwnedView> intruder{&second}; }, "one owner");
 #endif
     // Once the owner has gone, another may register.
