@@ -2,6 +2,7 @@
 
 #include "midi/CoreLink.h"
 #include "midi/ReceiveDispatch.h"
+#include "midi/SendFailures.h"
 
 namespace MIDI_Module {
 
@@ -55,6 +56,7 @@ void initialize()
     Declarations::DebugOn = false;
     cancelSlotFollowUp();
     installCoreLink();
+    forgetReportedSendFailure();
 }
 
 } // namespace MIDI_Module

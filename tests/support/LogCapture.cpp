@@ -16,6 +16,12 @@ LogCapture::LogCapture()
     m_previous = qInstallMessageHandler(handle);
 }
 
+LogCapture::LogCapture(const char *category)
+    : LogCapture()
+{
+    m_category = category;
+}
+
 LogCapture::~LogCapture()
 {
     qInstallMessageHandler(m_previous);
@@ -24,10 +30,17 @@ LogCapture::~LogCapture()
 
 void LogCapture::handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (!current)
+    LogCapture *capture = current;
+    if (!capture)
         return;
-    QMutexLocker lock(&current->m_mutex);
-    current->m_entries.append({QString::fromLatin1(context.category ? context.category : ""), type, text});
+    const char *category = context.category ? context.category : "";
+    if (capture->m_category && qstrcmp(category, capture->m_category) != 0) {
+        if (capture->m_previous)
+            capture->m_previous(type, context, text);
+        return;
+    }
+    QMutexLocker lock(&capture->m_mutex);
+    capture->m_entries.append({QString::fromLatin1(category), type, text});
 }
 
 QList<LogCapture::Entry> LogCapture::entries() const
@@ -44,6 +57,17 @@ QList<QString> LogCapture::texts(const QString &category) const
             found.append(entry.text);
     }
     return found;
+}
+
+QStringList LogCapture::messages() const
+{
+    return m_category ? texts(QString::fromLatin1(m_category)) : QStringList();
+}
+
+void LogCapture::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_entries.clear();
 }
 
 } // namespace TestSupport
