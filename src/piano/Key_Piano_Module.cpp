@@ -173,7 +173,8 @@ void releaseSoundingNotes()
 void install()
 {
     static NoteOffOfKeys noteOff;
-    Views::registerView<ComputerKeyNoteOff>(&noteOff);
+    static Views::Registration<ComputerKeyNoteOff> registration;
+    registration.reset(&noteOff);
 }
 
 } // namespace Key_Piano_Module

@@ -44,7 +44,8 @@ StatWin *StatWin::current()
 void StatWin::install()
 {
     static Popup popup;
-    Views::registerView<KeyStatusPopupView>(&popup);
+    static Views::Registration<KeyStatusPopupView> registration;
+    registration.reset(&popup);
 }
 
 StatWin::StatWin()

@@ -152,13 +152,10 @@ VPiano::VPiano()
     Transp = 36;
     LabOct->setText(QStringLiteral(" Oct + %1").arg(Transp / 12));
     Key_Piano_Module::VPiano_Win = 1;
-    Views::registerView<VPianoKeysView>(this);
+    m_keysRegistration.reset(this);
 }
 
-VPiano::~VPiano()
-{
-    Views::unregisterView<VPianoKeysView>(this);
-}
+VPiano::~VPiano() = default;
 
 void VPiano::NoteON(int note)
 {

@@ -8,6 +8,7 @@
 // received on the part's channel. There is one window for the whole run;
 // closing it only hides it, so its octave and lit keys stay.
 
+#include "core/ViewRegistry.h"
 #include "midi/VPianoView.h"
 
 #include <QWidget>
@@ -87,4 +88,5 @@ private:
         int channel;
     };
     std::array<std::optional<SentNote>, 128> m_sent;
+    Views::Registration<VPianoKeysView> m_keysRegistration;
 };

@@ -35,7 +35,8 @@ bool typingIntoText()
 void install()
 {
     static TypedKeys keys;
-    Views::registerView<ComputerKeyNotesView>(&keys);
+    static Views::Registration<ComputerKeyNotesView> registration;
+    registration.reset(&keys);
     Key_Piano_Module::install();
     StatWin::install();
     VPiano::install();

@@ -47,6 +47,7 @@ protected:
     void SetUp() override
     {
         MidiFixture::SetUp();
+        r7.reset(); // the window lights its own keys
         Key_Piano_Module::MIDI_CH = {0, 1, 2, 3};
         Program_Module::CUR_CHANNEL = 0;
         window = VPiano::accessor();
@@ -209,8 +210,6 @@ TEST_F(VPianoWindow, ComputerKeysPlayInTheWindowAndLightTheKeys)
 TEST_F(VPianoWindow, AHeldKeyEndsWhenTheProgramLosesTheKeys)
 {
     MIDI_IO::install(); // the release asks the tracked keys
-    ComputerKeyState *tracked = Views::registered<ComputerKeyState>();
-    ASSERT_NE(tracked, nullptr);
     QWidget other;
     struct Case
     {
@@ -245,7 +244,6 @@ TEST_F(VPianoWindow, AHeldKeyEndsWhenTheProgramLosesTheKeys)
         EXPECT_FALSE(NoteReleaseTimer::isActive());
         other.hide();
     }
-    Views::unregisterView<ComputerKeyState>(tracked);
 }
 
 TEST_F(VPianoWindow, ThePitchStripReturnsToTheCentreAndModulationStays)

@@ -28,6 +28,7 @@
 #include "editor/ZoneKeyClass_V.h"
 
 #include "core/ParameterViews.h"
+#include "core/ViewRegistry.h"
 
 #include <QWidget>
 
@@ -122,4 +123,5 @@ private:
     EnvClassV *m_dragEnvelope = nullptr;
     int m_pressedLabel = -1;
     int m_pressedLed = -1;
+    Views::Registration<ParameterPanelsView> m_panelsRegistration;
 };
