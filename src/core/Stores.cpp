@@ -24,6 +24,7 @@ std::vector<ProgramRef> TopPKids;
 int TopPKidsCount = 0;
 std::vector<ComboRef> TopCKids;
 int TopCKidsCount = 0;
+int Win_GENE = 0;
 std::array<QString, 201> SndLab;
 std::array<QString, 21> SndGroup;
 std::array<int, 401> sp_min{};
@@ -57,6 +58,7 @@ void initialize()
     TopPKidsCount = 0;
     TopCKids.clear();
     TopCKidsCount = 0;
+    Win_GENE = 0;
     SndLab = {};
     SndGroup = {};
     sp_min = {};

@@ -48,6 +48,8 @@ extern std::vector<ProgramRef> TopPKids;
 extern int TopPKidsCount;
 extern std::vector<ComboRef> TopCKids;
 extern int TopCKidsCount;
+// 1 once the genetics window has been created; never reset.
+extern int Win_GENE;
 
 // Parameter catalogue, filled once at start.
 extern std::array<QString, 201> SndLab;

@@ -1,0 +1,186 @@
+#include "Breeding.h"
+
+#include "core/Rodev_Combo.h"
+#include "core/Rodev_program.h"
+#include "core/Stores.h"
+
+#include <QRandomGenerator>
+
+#include <limits>
+
+namespace Genetics {
+
+namespace {
+
+constexpr int LayerImageSize = Rodev_program::ImageSize;
+constexpr int NameLength = Rodev_program::NameLength;
+
+// Floor of a / b for b > 0, also for a negative a.
+int floorDiv(int a, int b)
+{
+    const int q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+int clampToLimits(int offset, int value)
+{
+    const auto at = static_cast<size_t>(offset);
+    if (value > Declaration_Module::sp_max[at])
+        value = Declaration_Module::sp_max[at];
+    // Where the two limits cross, the lower one wins.
+    if (value < Declaration_Module::sp_min[at])
+        value = Declaration_Module::sp_min[at];
+    return value;
+}
+
+QByteArray layerImage(const LayerValues &kid)
+{
+    QByteArray image(LayerImageSize, '\0');
+    for (int i = 0; i < LayerImageSize; ++i)
+        image[i] = static_cast<char>(kid[static_cast<size_t>(i)] & 0xFF);
+    return image;
+}
+
+QByteArray bredName(const LayerValues &kid)
+{
+    QByteArray name(NameLength, '\0');
+    for (int i = 0; i < NameLength; ++i)
+        name[i] = static_cast<char>(kid[static_cast<size_t>(Rodev_program::NameOffset + i)] & 0xFF);
+    return name;
+}
+
+// What the program and combo runs share: the kid values of each of the 128
+// kids in turn, handed to makeKid with the kid's index.
+template <typename MakeKid>
+void breedRun(int method, const QByteArray &motherData, const QByteArray &fatherData, ExclusionFlags &excluded,
+              Generator &generator, const Progress &progress, MakeKid &&makeKid)
+{
+    setFixedExclusions(excluded);
+    const LayerValues mother = parentValues(motherData);
+    const LayerValues father = parentValues(fatherData);
+    LayerValues kid = mother;
+    for (int k = 0; k < KidCount; ++k) {
+        breedKid(method, k, mother, father, excluded, kid, generator);
+        makeKid(k, kid);
+        if (progress)
+            progress(k);
+    }
+}
+
+} // namespace
+
+Generator::Generator(quint64 seed)
+    : state_(seed)
+{
+}
+
+Generator Generator::fromEntropy()
+{
+    return Generator(QRandomGenerator::system()->generate64());
+}
+
+quint64 Generator::next()
+{
+    // SplitMix64.
+    quint64 z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+int Generator::draw(int low, int high)
+{
+    if (high <= low)
+        return low;
+    const quint64 span = static_cast<quint64>(static_cast<qint64>(high) - low) + 1;
+    // Values below 2^64 mod span would make the low results more likely.
+    const quint64 threshold = (std::numeric_limits<quint64>::max() - span + 1) % span;
+    quint64 r = next();
+    while (r < threshold)
+        r = next();
+    return low + static_cast<int>(r % span);
+}
+
+void setFixedExclusions(ExclusionFlags &flags)
+{
+    for (int i = 96; i <= 100; ++i)
+        flags[static_cast<size_t>(i)] = true;
+    for (int i = 111; i <= 117; ++i)
+        flags[static_cast<size_t>(i)] = true;
+}
+
+LayerValues parentValues(const QByteArray &parentData)
+{
+    LayerValues values{};
+    for (int i = 0; i < ParentDataSize; ++i)
+        values[static_cast<size_t>(i)] = RecordBytes::byteAt(parentData, i);
+    return values;
+}
+
+void breedKid(int method, int k, const LayerValues &mother, const LayerValues &father,
+              const ExclusionFlags &excluded, LayerValues &kid, Generator &generator)
+{
+    for (int i = 0; i < ParentDataSize; ++i) {
+        const auto at = static_cast<size_t>(i);
+        if (excluded[at])
+            continue;
+        int value = kid[at];
+        switch (method) {
+        case Mix:
+        case Mutate:
+            value = generator.draw(0, 1) == 0 ? mother[at] : father[at];
+            break;
+        case Morph:
+            // Kid 0 is the mother's value, kid 127 the father's.
+            value = mother[at] + floorDiv((father[at] - mother[at]) * k, KidCount - 1);
+            break;
+        case Random:
+            value = generator.draw(Declaration_Module::sp_min[at], Declaration_Module::sp_max[at]);
+            break;
+        default:
+            break;
+        }
+        kid[at] = clampToLimits(i, value);
+    }
+}
+
+bool GenerateP(int method, const QByteArray &mother, const QByteArray &father, ExclusionFlags &excluded,
+               int layerNo, Generator &generator, const Progress &progress)
+{
+    const int part = Program_Module::CUR_CHANNEL;
+    if (part < 0 || part >= static_cast<int>(Declaration_Module::T4_PRGE.size()))
+        return false;
+    const ProgramRef editBuffer = Declaration_Module::T4_PRGE[static_cast<size_t>(part)];
+    if (!editBuffer)
+        return false;
+    const int base = layerNo == 0 ? 0 : layerNo == 1 ? Rodev_program::LayerSize : -1;
+    breedRun(method, mother, father, excluded, generator, progress, [&](int k, const LayerValues &kid) {
+        auto record = std::make_shared<Rodev_program>();
+        record->CopyFrom(*editBuffer);
+        if (base >= 0)
+            record->SetLayer(base, layerImage(kid));
+        record->SetName(bredName(kid));
+        Declaration_Module::MW_KidP[static_cast<size_t>(k)] = std::move(record);
+    });
+    return true;
+}
+
+bool GenerateC(int method, const QByteArray &mother, const QByteArray &father, ExclusionFlags &excluded,
+               int layerNo, Generator &generator, const Progress &progress)
+{
+    const ComboRef editBuffer = Declaration_Module::T4_CMBE;
+    if (!editBuffer)
+        return false;
+    const int voiceId = layerNo >= 0 && layerNo <= 3 ? 0x200 + 0x100 * layerNo : -1;
+    breedRun(method, mother, father, excluded, generator, progress, [&](int k, const LayerValues &kid) {
+        auto record = std::make_shared<Rodev_Combo>();
+        record->CopyFrom(*editBuffer);
+        if (voiceId >= 0)
+            record->SetVoice(voiceId, layerImage(kid));
+        record->SetName(bredName(kid));
+        Declaration_Module::MW_KidC[static_cast<size_t>(k)] = std::move(record);
+    });
+    return true;
+}
+
+} // namespace Genetics
