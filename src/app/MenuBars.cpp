@@ -159,6 +159,15 @@ const std::vector<ItemSpec> comboTable = {
     {"HelpMenu", "AppleAbout", "About", ""},
 };
 
+const std::vector<ItemSpec> genTable = {
+    {"", "FileMenu", "&File", nullptr},
+    {"FileMenu", "FileDovorovBankManagerLibrarian", "Rodev Bank Manager/Librarian", "Cmd+L"},
+    {"FileMenu", "FilePhantomProgramBanks", "Phantom Program Banks", "Cmd+Shift+L"},
+    {"FileMenu", "FileQuit", "Close", "Cmd+W"},
+    {"", "EditMenu", "Edit", nullptr},
+    {"EditMenu", "EditClearToKids", "Clear Top Offspring", ""},
+};
+
 const char *const ShortcutProperty = "rodevShortcut";
 
 } // namespace
@@ -171,6 +180,11 @@ const std::vector<ItemSpec> &menuProgTable()
 const std::vector<ItemSpec> &menuComboTable()
 {
     return comboTable;
+}
+
+const std::vector<ItemSpec> &menuGenTable()
+{
+    return genTable;
 }
 
 QKeySequence shortcutFor(const char *text)

@@ -36,6 +36,8 @@ struct ItemSpec
 // The bank browser's bar in program and multi mode, and in combo mode.
 const std::vector<ItemSpec> &menuProgTable();
 const std::vector<ItemSpec> &menuComboTable();
+// The genetics window's bar; its window handles all four items.
+const std::vector<ItemSpec> &menuGenTable();
 
 // "Cmd+Shift+Option+L" as Ctrl+Shift+Alt+L; nullptr or "" gives none.
 QKeySequence shortcutFor(const char *text);
