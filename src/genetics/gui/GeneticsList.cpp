@@ -47,7 +47,7 @@ public:
         painter->fillRect(option.rect, list_->ground);
         const bool selected = option.state & QStyle::State_Selected;
         if (selected)
-            painter->fillRect(option.rect, option.palette.highlight());
+            painter->fillRect(option.rect, option.palette.color(QPalette::Highlight));
         const auto column = static_cast<size_t>(index.column());
         const QColor text = selected ? QColor(0, 0, 0)
                                      : column < list_->textColours.size() ? list_->textColours[column] : QColor(255, 255, 255);

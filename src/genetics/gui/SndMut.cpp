@@ -333,7 +333,7 @@ void SndMut::buildLists()
         PrList[static_cast<size_t>(n)] = list;
     }
 
-    PPGrid = new GeneticsList({30, 16, 170}, {QStringLiteral("No."), QStringLiteral("E"), QStringLiteral("Parameter")},
+    PPGrid = new GeneticsList({30, 16, 0}, {QStringLiteral("No."), QStringLiteral("E"), QStringLiteral("Parameter")},
                               client);
     PPGrid->setObjectName(QStringLiteral("PPGrid"));
     PPGrid->setGeometry(653, 72, 216, 417);
@@ -345,7 +345,8 @@ void SndMut::buildLists()
     connect(PPGrid, &QTableWidget::cellClicked, this, [this](int row, int column) { gridClicked(row, column); });
 
     auto offspringList = [this](const char *name, const QString &heading, QRect place, QColor nameColour) {
-        auto *list = new GeneticsList({45, 170}, {QStringLiteral("No."), heading}, client);
+        // The name column takes the width that the scroll bar leaves.
+        auto *list = new GeneticsList({45, 0}, {QStringLiteral("No."), heading}, client);
         list->setObjectName(QString::fromLatin1(name));
         list->setGeometry(place);
         list->textColours = {QColor(0xD8, 0xCA, 0x18), nameColour};
