@@ -7,7 +7,7 @@
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
 #include "midi/ReceiveDispatch.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 
 #include <benchmark/benchmark.h>
 

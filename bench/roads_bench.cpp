@@ -3,7 +3,7 @@
 #include "core/ParameterRoads.h"
 #include "core/Stores.h"
 #include "midi/MidiState.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 
 #include <benchmark/benchmark.h>
 

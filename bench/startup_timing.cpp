@@ -12,7 +12,7 @@
 // A message box that start-up shows (on a display without a compositing
 // manager, "Couldn't make window transparent") is answered at once.
 #include "app/App.h"
-#include "app/Intr.h"
+#include "dialogs/Intr.h"
 #include "files/FileTypes.h"
 #include "PortlessBackend.h"
 #include "midi/PortLayer.h"

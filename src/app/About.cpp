@@ -1,6 +1,6 @@
 #include "About.h"
 
-#include "AppVersion.h"
+#include "dialogs/AppVersion.h"
 #include "editor/ButtonClass.h"
 #include "platform/SkinFonts.h"
 #include "platform/SkinPictures.h"

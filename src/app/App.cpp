@@ -1,11 +1,6 @@
 #include "App.h"
 #include "Access_Module.h"
 
-#include "Intr.h"
-#include "MesQ.h"
-#include "MessageQuestion.h"
-#include "PreferenceFile.h"
-#include "SettingsFile.h"
 #include "ShellState.h"
 #include "StartWindow.h"
 
@@ -17,8 +12,13 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "core/ZAD_Format.h"
+#include "dialogs/Intr.h"
+#include "dialogs/MesQ.h"
+#include "dialogs/MessageQuestion.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
+#include "files/PreferenceFile.h"
+#include "files/SettingsFile.h"
 #include "files/WholeFiles.h"
 #include "files/gui/QtFileDialogs.h"
 #include "genetics/gui/Morpher.h"
@@ -34,7 +34,7 @@
 #include "transfer/M_TRN.h"
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 #include "platform/SkinPictures.h"
 
 #include <QDateTime>
@@ -43,6 +43,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace Declarations {
 std::array<QImage, 101> KNOBimg;
@@ -105,14 +107,17 @@ QString platformLineEnd()
 }
 
 // A name beside the autosave file that no file has yet:
-// "Rodev4.dat.damaged-<date>-<time>", with a number added when needed.
+// "Rodev4.dat.damaged-<date>-<time>.tt4", with a number added when needed.
+// It ends as a "Rodev Data" file does, so that the open dialog of "Load All
+// Rodev Data" lists it.
 QString asideName(const QString &path)
 {
     const QString base =
         path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = base;
+    const QString extension = QStringLiteral(".tt4");
+    QString name = base + extension;
     for (int n = 2; QFileInfo::exists(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
+        name = base + QLatin1Char('-') + QString::number(n) + extension;
     return name;
 }
 
@@ -128,7 +133,8 @@ void keepDamagedAutosaveAside(const QString &path, const QStringList &fromFactor
                        .arg(QDir::toNativeSeparators(path), banks);
     if (QFile::rename(path, aside)) {
         state().damagedAutosaveKeptAs = aside;
-        text += QStringLiteral("The damaged file was kept as \"%1\", so nothing in it is lost. "
+        text += QStringLiteral("The damaged file was kept as \"%1\", so nothing in it is lost: \"Load All Rodev "
+                               "Data\" loads the banks it still holds. "
                                "The banks will be saved to a new file when the editor closes.")
                     .arg(QDir::toNativeSeparators(aside));
     } else {
@@ -138,6 +144,15 @@ void keepDamagedAutosaveAside(const QString &path, const QStringList &fromFactor
                                "changes to the banks.");
     }
     FileDialogCalls::showMessage(text);
+}
+
+// True when none of the 24 category names that the settings file keeps
+// holds a text.
+bool noCategoryNameStored()
+{
+    constexpr size_t storedNames = 24;
+    const auto &names = PRG_Lib_Module::CatLabel;
+    return std::all_of(names.begin(), names.begin() + storedNames, [](const QString &name) { return name.isEmpty(); });
 }
 
 } // namespace
@@ -292,8 +307,9 @@ void App::Event_Open()
     MapModule::MphPam();
     // 14. Settings, preferences and banks.
     StartMeUp();
-    // 15. Default category names when none were stored.
-    if (PRG_Lib_Module::CatLabel[0].isEmpty())
+    // 15. Default category names, only when the settings file held none at
+    // all: a name the user stored is never replaced.
+    if (noCategoryNameStored())
         InitCat();
     // 16. The sysex header.
     Declarations::buildQHEAD();

@@ -3,13 +3,13 @@
 #include "About.h"
 #include "Access_Module.h"
 #include "App.h"
-#include "MessageQuestion.h"
-#include "PrefWin.h"
 
 #include "banks/TMAIN.h"
 #include "core/BankLists.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/MessageQuestion.h"
+#include "dialogs/PrefWin.h"
 #include "files/DataContainer.h"
 
 #include <QAction>
@@ -375,6 +375,25 @@ bool loadFactoryPresets()
     return true;
 }
 
+// Initialises a program bank (0-3) or the combo bank (-1) in memory after
+// asking, as restoring the factory presets does; No keeps the bank.
+void initializeBank(int programBank)
+{
+    const QString question = programBank < 0
+        ? QStringLiteral("Replace all 128 combos of the combo bank in memory with the initial combo? Changes "
+                         "not saved to a file are lost.")
+        : QStringLiteral("Replace all 128 programs of Program Bank %1 in memory with the initial program? "
+                         "Changes not saved to a file are lost.")
+              .arg(QChar(char16_t(u'A' + programBank)));
+    ZZZZZ::MqBOX(question);
+    if (Declaration_Module::OKSelect != 1)
+        return;
+    if (programBank < 0)
+        Program_Module::initial_CMB_bank(0, true);
+    else
+        Program_Module::initial_PRG_bank(programBank, true);
+}
+
 QHash<QString, Handler> makeHandlers()
 {
     QHash<QString, Handler> h;
@@ -423,7 +442,7 @@ QHash<QString, Handler> makeHandlers()
         h.insert(("ReceiveBankProgramBank" + letter).toLower(), Handler{router(403, bank, true), {}});
         h.insert(("TransmitBankProgramBank" + letter).toLower(), Handler{router(604, bank, true), {}});
         h.insert(("InitializeProgramBank" + letter).toLower(), Handler{[bank] {
-                                                                           Program_Module::initial_PRG_bank(bank, true);
+                                                                           initializeBank(bank);
                                                                            return bank == 3;
                                                                        },
                                                                        {}});
@@ -444,7 +463,7 @@ QHash<QString, Handler> makeHandlers()
     add("MIDIReceiveCurrentProgram", router(404, 0, true));
     add("MIDITransmitCurrentProgram", router(601, 0, true));
     add("ComboInitializeComboBank", [] {
-        Program_Module::initial_CMB_bank(0, true);
+        initializeBank(-1);
         return true;
     });
     using Program_Module::Cur_CBn;

@@ -2,6 +2,7 @@
 
 #include "WriteDialogs.h"
 
+#include "core/BankBrowserViews.h"
 #include "core/ParameterRoads.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
@@ -22,14 +23,18 @@ MenuChooser &chooser()
 }
 
 // Shows a real menu; each item carries its list index, separators none.
+// The texts are shown as they are: an "&" (as in a category "R&B") is no
+// mnemonic.
 int showMenu(const QStringList &items, QPoint at)
 {
     QMenu menu;
     for (int i = 0; i < items.size(); ++i) {
-        if (items.at(i) == QLatin1String("-"))
+        if (items.at(i) == QLatin1String("-")) {
             menu.addSeparator();
-        else
-            menu.addAction(items.at(i))->setData(i);
+        } else {
+            QString caption = items.at(i);
+            menu.addAction(caption.replace(QLatin1Char('&'), QLatin1String("&&")))->setData(i);
+        }
     }
     QAction *chosen = menu.exec(at);
     if (!chosen || chosen->isSeparator() || !chosen->data().isValid())
@@ -66,6 +71,7 @@ void CategoryPop(const QString &tag, int bank, int slot)
     if (cat < 0)
         return;
     const QString caption = names.at(cat);
+    const QString keep = QStringLiteral("*"); // an LCD text that stays as it is
     using namespace Declaration_Module;
     if (tag == QLatin1String("RN")) {
         Views::notify<RenameCategoryView>([&](RenameCategoryView &dialog) { dialog.setCategory(cat, caption); });
@@ -94,6 +100,9 @@ void CategoryPop(const QString &tag, int bank, int slot)
             return;
         program->SetCat(cat);
         ZZZZZ::Send_Write_Program(*program, bank, slot);
+        // The LCD names the current program: its category follows.
+        if (bank == Cur_SBn && slot == Cur_SPr)
+            Views::notify<BankBrowserLcdView>([&](BankBrowserLcdView &lcd) { lcd.LCD_P_Set_Names(keep, "*", caption); });
     } else if (tag == QLatin1String("CN")) {
         if (bank != 0 || slot < 0 || slot >= BankSlots)
             return;
@@ -102,6 +111,8 @@ void CategoryPop(const QString &tag, int bank, int slot)
             return;
         combo->SetCat(cat);
         ZZZZZ::Send_Write_Combo(*combo, bank, slot);
+        if (bank == Cur_CBn && slot == Cur_CPr)
+            Views::notify<BankBrowserLcdView>([&](BankBrowserLcdView &lcd) { lcd.LCD_C_Set_Names(keep, "*", caption); });
     }
 }
 

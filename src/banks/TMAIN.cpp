@@ -5,9 +5,7 @@
 #include "WriteDialogs.h"
 
 #include "app/Access_Module.h"
-#include "app/Intr.h"
 #include "app/MenuBars.h"
-#include "app/MessageQuestion.h"
 #include "core/BankBrowserViews.h"
 #include "core/BankLists.h"
 #include "core/RecordDisplay.h"
@@ -16,6 +14,8 @@
 #include "core/Selection.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/Intr.h"
+#include "dialogs/MessageQuestion.h"
 #include "editor/ButtonClass.h"
 #include "editor/LabelClass.h"
 #include "midi/MidiState.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "piano/VPianoView.h"
+#include "midi/VPianoView.h"
 
 // The bank browser: the four program banks side by side (PRX) or the combo
 // bank (CRX), one at a time by mode, with a drawn LCD of the current sound,

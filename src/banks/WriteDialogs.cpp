@@ -9,6 +9,7 @@
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "platform/NameField.h"
 #include "platform/SkinFonts.h"
 
 #include <QComboBox>
@@ -81,19 +82,6 @@ QString catCaption(int cat)
 
 } // namespace
 
-QByteArray typedRecordName(const QString &text)
-{
-    QByteArray name;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 32 && u <= 126)
-            name.append(static_cast<char>(u));
-        if (name.size() == 16)
-            break;
-    }
-    return name.leftJustified(16, ' ', true);
-}
-
 // ---------------------------------------------------------- WriteDialogBase
 
 WriteDialogBase::WriteDialogBase(const QString &title, int top)
@@ -123,6 +111,7 @@ WriteDialogBase::WriteDialogBase(const QString &title, int top)
     sper->setGeometry(114, 35 - dy, 159, 22);
     sper->setFont(Skin::font(QStringLiteral("Helvetica"), 14));
     sper->setToolTip(QStringLiteral("Enter new patch name here"));
+    limitToRecordName(sper);
     sper->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(193, 255, 82); color: black; }"));
     Label3 = label(this, QStringLiteral("New Name:"), QRect(28, 39 - dy, 70, 16), helvetica12);
 
@@ -147,6 +136,7 @@ WriteDialogBase::WriteDialogBase(const QString &title, int top)
     categ->setObjectName(QStringLiteral("Categ"));
     categ->setGeometry(155, 59 - dy, 155, 20);
     categ->setFont(Skin::font(QStringLiteral("System"), 12, true));
+    categ->setTextFormat(Qt::PlainText); // a category name is shown as typed
     QPalette colours = categ->palette();
     colours.setColor(QPalette::WindowText, QColor(0, 0, 64));
     categ->setPalette(colours);
@@ -267,7 +257,8 @@ void writesnd::Event_Activate()
     const ProgramRef &program = Declaration_Module::T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
     if (!program)
         return;
-    sper->setText(QString::fromLatin1(program->Name()));
+    // Shown as it will be stored.
+    sper->setText(recordNameText(QString::fromLatin1(program->Name())));
     WriteCat = program->Cat();
     Categ->setText(catCaption(WriteCat));
     if (Combo2->currentIndex() != Cur_SBn)
@@ -288,9 +279,10 @@ void writesnd::oks_Action()
     program->SetName(typedRecordName(sper->text()));
     program->SetCat(WriteCat);
     ZZZZZ::Send_Write_Program(*program, bank, slot);
-    Program_Module::PrgBankList(bank, slot);
-    program->Display();
+    // The written slot becomes the current program; selected before it is
+    // shown, so that the LCD's number is the written slot's.
     Program_Module::SelectPrg(bank, slot);
+    program->Display();
     close();
 }
 
@@ -334,7 +326,7 @@ void writeCmb::Event_Activate()
     const ComboRef &combo = Declaration_Module::T4_CMBE;
     if (!combo)
         return;
-    sper->setText(QString::fromLatin1(combo->Name()));
+    sper->setText(recordNameText(QString::fromLatin1(combo->Name())));
     WriteCat = combo->Cat();
     Categ->setText(catCaption(WriteCat));
     selectSlot(Program_Module::Cur_CPr);
@@ -349,7 +341,6 @@ void writeCmb::oks_Action()
     combo->SetName(typedRecordName(sper->text()));
     combo->SetCat(WriteCat);
     ZZZZZ::Send_Write_Combo(*combo, 0, slot);
-    Program_Module::CmbBankList(0, slot);
     // Selected before it is shown, so that the LCD's number is the written
     // slot's and not the previous combo's.
     Program_Module::SelectCmb(0, slot);

@@ -13,9 +13,6 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-// A name typed by the user: printable ASCII 32-126 only, at most 16 bytes.
-QByteArray typedRecordName(const QString &text);
-
 // The parts the two dialogs share.
 class WriteDialogBase : public QDialog
 {

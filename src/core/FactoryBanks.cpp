@@ -1,6 +1,6 @@
 #include "FactoryBanks.h"
 
-#include "files/MarkerReader.h"
+#include "MarkerReader.h"
 
 #include <QFile>
 

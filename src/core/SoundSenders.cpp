@@ -7,7 +7,6 @@
 #include "Stores.h"
 #include "ViewRegistry.h"
 #include "midi/MidiSenders.h"
-#include "midi/SysexDispatch.h"
 
 namespace ZZZZZ {
 
@@ -76,10 +75,9 @@ void Send_Write_Program(Rodev_program &program, int bank, int slot)
         return;
     using Declaration_Module::MIDIOutXBuffer;
     MIDIOutXBuffer = Format_Rodev_Program(program, bank, slot);
-    // The written dump is taken in exactly as if the synth had sent it: the
-    // slot becomes the current program and the edit buffer holds the dump.
-    const QByteArray dump = MIDIOutXBuffer;
-    ZAD_MIDI_Module::MIDIExclRec(dump);
+    // Only the slot takes the program: the dump does not go through the
+    // receive path, which would load it into the edit buffer, make the slot
+    // the current program and, during a bulk receive, take it as a reply.
     PUSHpr(program, bank, slot);
     Program_Module::PrgBankList(bank, slot);
     MIDI_Module::Send_sysex(true, MIDIOutXBuffer);

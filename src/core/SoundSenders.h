@@ -12,7 +12,9 @@ namespace ZZZZZ {
 void Send_Edit_Program(Rodev_program &program, bool copy);
 void Send_Edit_Combo(Rodev_Combo &combo, bool copy);
 
-// Write the sound into a bank slot of the synth and of the editor's banks.
+// Write the sound into a bank slot of the synth and of the editor's banks,
+// and refresh that slot's rows. The edit buffers, the current selection and
+// any transfer in progress stay as they were.
 void Send_Write_Program(Rodev_program &program, int bank, int slot);
 void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot);
 

@@ -1,11 +1,11 @@
 #include "DataContainer.h"
 
 #include "FileDialogs.h"
-#include "MarkerReader.h"
 #include "WholeFiles.h"
 
 #include "core/BankLists.h"
 #include "core/FactoryBanks.h"
+#include "core/MarkerReader.h"
 #include "core/Stores.h"
 
 #include <array>
@@ -37,34 +37,165 @@ QString programBankName(int bank)
 const QString comboBankName = QStringLiteral("Combo Bank");
 
 constexpr int Slots = Declaration_Module::BankSlots;
+constexpr int MarkerLength = 12;
 
-// Every slot of the bank gets a fresh record from the bytes between the
-// bank's markers, when there are exactly 128 records' worth.
-template <typename Record>
-bool readBank(std::array<std::shared_ptr<Record>, Slots> &slots, QByteArrayView start, QByteArrayView end,
-              QByteArrayView text)
+// The five bank sections a container can hold: program banks 0-3, then the
+// combo bank. A section is its start marker, the records of its 128 slots
+// back to back, and its end marker.
+constexpr int SectionCount = Declaration_Module::ProgramBanks + 1;
+constexpr int ComboSection = Declaration_Module::ProgramBanks;
+
+struct SectionKind
 {
-    const QByteArrayView d = dataBetween(start, end, text);
-    if (d.size() != Slots * Record::Size)
-        return false;
+    QByteArray start;
+    QByteArray end;
+    qsizetype dataLength;
+};
+
+const std::array<SectionKind, SectionCount> &sectionKinds()
+{
+    static const std::array<SectionKind, SectionCount> kinds = [] {
+        std::array<SectionKind, SectionCount> k;
+        for (int bank = 0; bank < Declaration_Module::ProgramBanks; ++bank)
+            k[static_cast<size_t>(bank)] = {programStart(bank), programEnd(bank), Slots * Rodev_program::Size};
+        k[ComboSection] = {comboStart(0), comboEnd(0), Slots * Rodev_Combo::Size};
+        return k;
+    }();
+    return kinds;
+}
+
+// The record bytes of every whole section of a text; an empty view for a
+// section the text does not hold whole.
+using Sections = std::array<QByteArrayView, SectionCount>;
+
+// The section that stands whole at `at` (start marker there, end marker
+// exactly its fixed length further on), or -1.
+int wholeSectionAt(QByteArrayView text, qsizetype at)
+{
+    const QByteArrayView rest = text.sliced(at);
+    for (int k = 0; k < SectionCount; ++k) {
+        const SectionKind &kind = sectionKinds()[static_cast<size_t>(k)];
+        const qsizetype endAt = MarkerLength + kind.dataLength;
+        if (rest.startsWith(kind.start) && rest.size() >= endAt + MarkerLength
+            && rest.sliced(endAt, MarkerLength) == QByteArrayView(kind.end))
+            return k;
+    }
+    return -1;
+}
+
+// Finds the next place where a section may start, for resynchronising
+// after a damaged section. Each marker's next occurrence is kept, so that a
+// text full of markers is still searched only once per marker.
+class MarkerSearch
+{
+public:
+    explicit MarkerSearch(QByteArrayView text)
+        : text_(text)
+    {
+        next_.fill(NotSearched);
+    }
+
+    // The first position at or after `from` where a section's start marker
+    // stands, or -1.
+    qsizetype nextFrom(qsizetype from)
+    {
+        qsizetype best = -1;
+        for (size_t k = 0; k < next_.size(); ++k) {
+            qsizetype &at = next_[k];
+            if (at == NotSearched || (at >= 0 && at < from))
+                at = text_.indexOf(QByteArrayView(sectionKinds()[k].start), from);
+            if (at >= 0 && (best < 0 || at < best))
+                best = at;
+        }
+        return best;
+    }
+
+private:
+    static constexpr qsizetype NotSearched = -2;
+    QByteArrayView text_;
+    std::array<qsizetype, SectionCount> next_{};
+};
+
+// Walks the sections in order: each starts where the previous one ended and
+// is taken by its fixed length, its end marker standing where it must. What
+// a name or a record holds is never searched, so marker texts inside the
+// records cannot disturb the reading. Only after a damaged section is the
+// text searched for the next section's start marker, to go on from there.
+// The walk ends where the container's end marker stands in place of a
+// section, or at the end of the text (a file cut short keeps the sections
+// before the cut). Of a section that appears twice, the first whole one
+// counts.
+Sections readSections(QByteArrayView text)
+{
+    Sections sections;
+    MarkerSearch search(text);
+    qsizetype at = 0;
+    while (at < text.size()) {
+        if (text.sliced(at).startsWith(QByteArrayView(containerEnd)))
+            break;
+        if (const int k = wholeSectionAt(text, at); k >= 0) {
+            const qsizetype length = sectionKinds()[static_cast<size_t>(k)].dataLength;
+            QByteArrayView &section = sections[static_cast<size_t>(k)];
+            if (section.isNull())
+                section = text.sliced(at + MarkerLength, length);
+            at += MarkerLength + length + MarkerLength;
+            continue;
+        }
+        at = search.nextFrom(at + 1);
+        if (at < 0)
+            break;
+    }
+    return sections;
+}
+
+// The text that follows the container's start marker; a null view when the
+// data holds no container.
+QByteArrayView containerText(QByteArrayView data)
+{
+    const qsizetype at = data.indexOf(QByteArrayView(containerStart));
+    if (at < 0)
+        return {};
+    return data.sliced(at + containerStart.size());
+}
+
+// Every slot of the bank gets a fresh record from the section's bytes.
+template <typename Record>
+void takeBank(std::array<std::shared_ptr<Record>, Slots> &slots, QByteArrayView section)
+{
     for (int i = 0; i < Slots; ++i) {
         auto record = std::make_shared<Record>();
-        record->SetData(d.sliced(i * Record::Size, Record::Size).toByteArray());
+        record->SetData(section.sliced(i * Record::Size, Record::Size).toByteArray());
         slots[static_cast<size_t>(i)] = std::move(record);
     }
+}
+
+// Takes section k into its bank; false (and nothing changed) when the text
+// did not hold it whole.
+bool takeSection(const Sections &sections, int k)
+{
+    const QByteArrayView section = sections[static_cast<size_t>(k)];
+    if (section.isNull())
+        return false;
+    if (k == ComboSection)
+        takeBank(Declaration_Module::TRT_COMB[0], section);
+    else
+        takeBank(Declaration_Module::EVL_PROG[static_cast<size_t>(k)], section);
     return true;
 }
 
-bool readProgramBank(QByteArrayView text, int bank)
+QString sectionName(int k)
 {
-    return programBankExists(bank)
-        && readBank(Declaration_Module::EVL_PROG[static_cast<size_t>(bank)], programStart(bank), programEnd(bank), text);
+    return k == ComboSection ? comboBankName : programBankName(k);
 }
 
-bool readComboBank(QByteArrayView text, int bank)
+void refreshSection(int k)
 {
-    return comboBankExists(bank)
-        && readBank(Declaration_Module::TRT_COMB[static_cast<size_t>(bank)], comboStart(bank), comboEnd(bank), text);
+    for (int row = 0; row < Slots; ++row) {
+        if (k == ComboSection)
+            Program_Module::CmbBankList(0, row);
+        else
+            Program_Module::PrgBankList(k, row);
+    }
 }
 
 // Appends the bank record to out; false (and out unchanged) for a bank that
@@ -128,12 +259,12 @@ void appendAllBanks(QByteArray &out)
 
 bool Get_Program_Bank(const QByteArray &text, int bank)
 {
-    return readProgramBank(text, bank);
+    return programBankExists(bank) && takeSection(readSections(text), bank);
 }
 
 bool Get_Combo_Bank(const QByteArray &text, int bank)
 {
-    return readComboBank(text, bank);
+    return comboBankExists(bank) && takeSection(readSections(text), ComboSection);
 }
 
 QByteArray Set_Program_Bank(int bank)
@@ -175,22 +306,16 @@ bool Save_Rodev(const QString &path)
 
 namespace {
 
-QStringList loadBanks(QByteArrayView text)
+// Takes every whole section into its bank and refreshes its rows; returns
+// the names of the banks that keep what they held.
+QStringList loadBanks(const Sections &sections)
 {
     QStringList kept;
-    for (int bank = 0; bank < Declaration_Module::ProgramBanks; ++bank) {
-        if (readProgramBank(text, bank)) {
-            for (int row = 0; row < Slots; ++row)
-                Program_Module::PrgBankList(bank, row);
-        } else {
-            kept << programBankName(bank);
-        }
-    }
-    if (readComboBank(text, 0)) {
-        for (int row = 0; row < Slots; ++row)
-            Program_Module::CmbBankList(0, row);
-    } else {
-        kept << comboBankName;
+    for (int k = 0; k < SectionCount; ++k) {
+        if (takeSection(sections, k))
+            refreshSection(k);
+        else
+            kept << sectionName(k);
     }
     return kept;
 }
@@ -199,13 +324,13 @@ QStringList loadBanks(QByteArrayView text)
 
 QStringList Load_Rodev_Data(const QByteArray &text)
 {
-    return loadBanks(text);
+    return loadBanks(readSections(text));
 }
 
 bool Load_Rodev_All(const QByteArray &data)
 {
-    const QStringList kept = loadBanks(dataBetween(containerStart, containerEnd, data));
-    if (kept.size() == Declaration_Module::ProgramBanks + 1) {
+    const QStringList kept = loadBanks(readSections(containerText(data)));
+    if (kept.size() == SectionCount) {
         FileDialogCalls::showMessage(QStringLiteral("This file holds no Rodev data; nothing was loaded."));
         return false;
     }
@@ -227,18 +352,14 @@ QStringList PreLoad_App(const QByteArray &text, bool report)
         for (auto &slot : bank)
             slot = std::make_shared<Rodev_Combo>();
 
-    const QByteArrayView inner = dataBetween(containerStart, containerEnd, text);
-    const QByteArray &factory = FactoryBanks::text();
+    const Sections saved = readSections(containerText(text));
+    const Sections factory = readSections(FactoryBanks::text());
     QStringList fromFactory;
-    for (int bank = 0; bank < ProgramBanks; ++bank) {
-        if (!readProgramBank(inner, bank)) {
-            readProgramBank(factory, bank);
-            fromFactory << programBankName(bank);
+    for (int k = 0; k < SectionCount; ++k) {
+        if (!takeSection(saved, k)) {
+            takeSection(factory, k);
+            fromFactory << sectionName(k);
         }
-    }
-    if (!readComboBank(inner, 0)) {
-        readComboBank(factory, 0);
-        fromFactory << comboBankName;
     }
     if (report && !text.isEmpty() && !fromFactory.isEmpty()) {
         FileDialogCalls::showMessage(

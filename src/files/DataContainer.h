@@ -8,14 +8,20 @@
 // editor holds them, each as a bank record between its own markers, all
 // between "Rodev  Data >" and "< Rodev  Data". The same container is the
 // "Rodev Data" file (.tt4) and the autosave file Rodev4.dat.
+//
+// The readers walk the bank records one after another by their fixed
+// lengths, so whatever bytes the records hold (a name that reads like a
+// marker included) they load back as they were written. A damaged record
+// is skipped up to the next record's start marker; every whole record is
+// taken, in whatever order the records stand.
 namespace ZAD_FileL_Module {
 
 constexpr int ProgramBankRecordLength = 51224;
 constexpr int ComboBankRecordLength = 131096;
 constexpr int ContainerLength = 336018; // without the file's leading zero byte
 
-// Reads one bank record of the text into the store; true when it was found
-// with its exact length. Otherwise nothing changes.
+// Reads one bank record of the text (a run of bank records) into the store;
+// true when the text holds it whole. Otherwise nothing changes.
 bool Get_Program_Bank(const QByteArray &text, int bank);
 bool Get_Combo_Bank(const QByteArray &text, int bank);
 
@@ -35,14 +41,15 @@ QByteArray Save_Rodev_All();
 // a failure is reported and the old file stays.
 bool Save_Rodev(const QString &path);
 
-// Loads every bank record of the container's inner text and refreshes the
-// rows of the banks loaded. Returns the names of the banks that the text did
-// not supply; those keep what they held.
+// Loads every whole bank record of the container's inner text and refreshes
+// the rows of the banks loaded. Returns the names of the banks that the text
+// did not supply; those keep what they held.
 QStringList Load_Rodev_Data(const QByteArray &text);
 
-// Reader of the "Rodev Data" file: the container's inner text goes to
-// Load_Rodev_Data. A file without any readable bank, or with some missing,
-// says so. True when at least one bank was loaded.
+// Reader of the "Rodev Data" file: the bank records after the container's
+// start marker go to Load_Rodev_Data, also from a file cut short. A file
+// without any readable bank, or with some missing, says so. True when at
+// least one bank was loaded.
 bool Load_Rodev_All(const QByteArray &data);
 
 // Start-up load: every slot of every bank gets a new record, from the

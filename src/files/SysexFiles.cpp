@@ -1,10 +1,10 @@
 #include "SysexFiles.h"
 
 #include "FileDialogs.h"
-#include "MarkerReader.h"
 
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
+#include "core/MarkerReader.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"

@@ -6,8 +6,8 @@
 #include "midi/MidiState.h"
 #include "midi/ReceiveDispatch.h"
 #include "midi/SysexDispatch.h"
-#include "piano/KeyPianoState.h"
-#include "piano/VPianoView.h"
+#include "midi/KeyPianoState.h"
+#include "midi/VPianoView.h"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 
 namespace MIDI_Module {
 

@@ -1,7 +1,7 @@
 #include "midi/NoteReleaseTimer.h"
 
 #include "core/ViewRegistry.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/MidiState.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 #include "transfer/GlobalsViews.h"
 
 #include <utility>

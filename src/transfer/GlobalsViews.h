@@ -23,4 +23,4 @@ struct GlobalSettingsView
 // computer-keyboard notes (ComputerKeyNotesView) are declared with their
 // owners.
 #include "midi/MidiSetupViews.h"
-#include "piano/VPianoView.h"
+#include "midi/VPianoView.h"

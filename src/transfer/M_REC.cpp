@@ -1,9 +1,9 @@
 #include "transfer/M_REC.h"
 
-#include "app/MessageQuestion.h"
 #include "core/DumpReceivers.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/MessageQuestion.h"
 #include "midi/DumpRequests.h"
 #include "platform/SkinFonts.h"
 #include "transfer/BulkTexts.h"

@@ -1,13 +1,14 @@
 #include "app/App.h"
-#include "app/PreferenceFile.h"
-#include "app/SettingsFile.h"
+#include "files/PreferenceFile.h"
+#include "files/SettingsFile.h"
 #include "app/ShellState.h"
 #include "core/FactoryBanks.h"
 #include "core/Stores.h"
 #include "files/DataContainer.h"
 #include "files/FileTestHelpers.h"
+#include "files/FilesModule.h"
 #include "midi/MidiState.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMidiBackend.h"
 #include "support/QtTestSupport.h"
@@ -254,6 +255,27 @@ TEST_P(DamagedAutosave, FactoryBanksAreUsedAndTheFileIsKeptAside)
     EXPECT_TRUE(allBanks() == loaded);
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(damagedFilesKept().size(), 1);
+
+    // The copy set aside is a "Rodev Data" file: "Load All Rodev Data" takes
+    // its whole banks and names the others.
+    EXPECT_TRUE(keptPath.endsWith(QLatin1String(".tt4")));
+    for (auto &bank : EVL_PROG)
+        for (auto &slot : bank)
+            slot = TestRecords::patternProgram(77);
+    for (auto &slot : TRT_COMB[0])
+        slot = TestRecords::patternCombo(77);
+    const std::vector<QByteArray> others = allBanks();
+    dialogs.openPaths = {keptPath};
+    Files_Module::F_LOAD(Files_Module::Kind::AllData, QString(), 0);
+    for (int bank = 0; bank < 5; ++bank) {
+        const bool factoryBank = std::find(fromFactory.begin(), fromFactory.end(), bank) != fromFactory.end();
+        EXPECT_TRUE(bankOf(allBanks(), bank) == bankOf(factoryBank ? others : saved, bank)) << bank;
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    if (fromFactory.size() == 5)
+        EXPECT_TRUE(dialogs.messages[0].contains(QLatin1String("holds no Rodev data")));
+    else
+        EXPECT_TRUE(dialogs.messages[0].contains(QLatin1String(GetParam().named)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -266,8 +288,9 @@ INSTANTIATE_TEST_SUITE_P(
                        return QByteArray(file).remove(1 + 13 + 4 * ZAD_FileL_Module::ProgramBankRecordLength + 20, 1);
                    },
                    {4}, "Combo Bank"},
-        DamageCase{"CutShort", [](const QByteArray &file) { return file.left(file.size() / 3); }, {0, 1, 2, 3, 4},
-                   "Program Bank B"}),
+        // A third of the file: banks A and B lie whole before the cut.
+        DamageCase{"CutShort", [](const QByteArray &file) { return file.left(file.size() / 3); }, {2, 3, 4},
+                   "Program Bank C"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AppLife, ADamagedAutosaveThatCannotBeSetAsideIsNotWrittenOver)
@@ -328,8 +351,10 @@ TEST_F(AppLife, ShutDownWritesTheMidiSettingsTheBanksAndTheSettings)
 struct CategoryCase
 {
     const char *name;
+    bool settingsFile;
     const char *first;  // stored name of category 0
     const char *second; // stored name of category 1
+    const char *expectedFirst;
     const char *expectedSecond;
     const char *expected24;
 };
@@ -338,25 +363,40 @@ class StoredCategories : public AppLife, public ::testing::WithParamInterface<Ca
 {
 };
 
-TEST_P(StoredCategories, DefaultsOnlyWithoutAFirstName)
+// The default names fill only a settings file that holds no category name
+// at all; a stored name is never replaced, and is written back as it was.
+TEST_P(StoredCategories, DefaultsOnlyWithoutAnyStoredName)
 {
-    QStringList lines(50);
-    lines[2] = lines[3] = lines[4] = QStringLiteral("-1");
-    lines[5] = QLatin1String(GetParam().first);
-    lines[6] = QLatin1String(GetParam().second);
-    lines[32] = QStringLiteral("100");
-    ASSERT_TRUE(QDir().mkpath(prefs()));
-    ASSERT_TRUE(FileTest::writeRaw(settings(), lines.join(QLatin1Char('\n')).toLatin1() + '\n'));
+    const CategoryCase &c = GetParam();
+    if (c.settingsFile) {
+        QStringList lines(50);
+        lines[2] = lines[3] = lines[4] = QStringLiteral("-1");
+        lines[5] = QLatin1String(c.first);
+        lines[6] = QLatin1String(c.second);
+        lines[32] = QStringLiteral("100");
+        ASSERT_TRUE(QDir().mkpath(prefs()));
+        ASSERT_TRUE(FileTest::writeRaw(settings(), lines.join(QLatin1Char('\n')).toLatin1() + '\n'));
+    }
 
     App::Event_Open();
-    EXPECT_EQ(PRG_Lib_Module::CatLabel[1], QLatin1String(GetParam().expectedSecond));
-    EXPECT_EQ(PRG_Lib_Module::CatLabel[24], QLatin1String(GetParam().expected24));
+    EXPECT_EQ(PRG_Lib_Module::CatLabel[0], QLatin1String(c.expectedFirst));
+    EXPECT_EQ(PRG_Lib_Module::CatLabel[1], QLatin1String(c.expectedSecond));
+    EXPECT_EQ(PRG_Lib_Module::CatLabel[24], QLatin1String(c.expected24));
+
+    App::Event_Close();
+    const QStringList written = fileLines(settings());
+    ASSERT_GE(written.size(), 7);
+    EXPECT_EQ(written[5], QLatin1String(c.expectedFirst));
+    EXPECT_EQ(written[6], QLatin1String(c.expectedSecond));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, StoredCategories,
-                         ::testing::Values(CategoryCase{"Stored", "Basses", "Mine", "Mine", ""},
-                                           CategoryCase{"FirstEmpty", "", "Mine", "Keys", "Harmonics"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, StoredCategories,
+    ::testing::Values(CategoryCase{"Stored", true, "Basses", "Mine", "Basses", "Mine", ""},
+                      CategoryCase{"FirstEmpty", true, "", "Mine", "", "Mine", ""},
+                      CategoryCase{"NoneStored", true, "", "", "- Not Assigned -", "Keys", "Harmonics"},
+                      CategoryCase{"NoSettingsFile", false, "", "", "- Not Assigned -", "Keys", "Harmonics"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AppLife, AnOpenEventEndedByAnErrorWritesNothingOverTheUsersFiles)
 {

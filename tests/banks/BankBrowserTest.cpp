@@ -1,12 +1,14 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
-#include "app/MessageQuestion.h"
+#include "dialogs/MessageQuestion.h"
 #include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
 #include "banks/WriteDialogs.h"
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
+#include "core/DumpReceivers.h"
+#include "core/ReceiveWindowView.h"
 #include "core/Selection.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -15,6 +17,7 @@
 #include "files/DataContainer.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
+#include "platform/NameField.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
@@ -23,9 +26,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
@@ -69,6 +74,18 @@ struct Answer : MessageQuestionView
         OKSelect = button;
     }
 };
+
+// Types the text into the widget key by key, each key carrying its character
+// (also those outside ASCII, which QTest::keyClicks cannot type).
+void typeInto(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 QByteArray name16(const char *text)
 {
@@ -223,21 +240,45 @@ TEST_F(BankBrowser, SelectionsAndRefreshesMadeByTheProgramNeverEcho)
     EXPECT_EQ(sent().last(), hex("F0 01 26 21 07 F7"));
 }
 
+// A category chosen in the list writes that slot's record to the synth and
+// refreshes its row; the edit buffers, the current selection and the LCD of
+// the current sound stay as they were.
 TEST_F(BankBrowser, CategoryColumnChoosesWithoutSelecting)
 {
+    Program_Module::SelectPrg(1, 20);
+    Program_Module::SelectCmb(0, 30);
+    T4_PRGE[0]->SetData(TestRecords::patternProgram(61)->Data);
+    T4_CMBE->SetData(TestRecords::patternCombo(61)->Data);
+    T4_PRGE[0]->Display();
+    const QByteArray programEdit = T4_PRGE[0]->Data;
+    const QByteArray comboEdit = T4_CMBE->Data;
+    const QString lcdCategory = window->PRX->LCD.NameCatX;
+    world->clearSent();
+
     int offered = 0;
     Program_Module::setMenuChooser([&](const QStringList &items, QPoint) {
         offered = items.size();
         return 7;
     });
     clickCell(window->PRX->PrgGrd[0], 3, 2);
+    clickCell(window->CRX->CmbGrd[0], 9, 2);
     EXPECT_EQ(offered, 24);
     EXPECT_EQ(EVL_PROG[0][3]->Cat(), 7);
+    EXPECT_EQ(TRT_COMB[0][9]->Cat(), 7);
     EXPECT_EQ(window->PRX->PrgGrd[0]->item(3, 2)->text(), QStringLiteral("Cat7"));
-    ASSERT_FALSE(sent().isEmpty());
-    EXPECT_EQ(sent().last(), ZZZZZ::Format_Rodev_Program(*EVL_PROG[0][3], 0, 3)); // written to its slot
-    // The program writer made the slot current, as a received dump does.
-    EXPECT_EQ(Program_Module::Cur_SPr, 3);
+    EXPECT_EQ(window->CRX->CmbGrd[0]->item(9, 2)->text(), QStringLiteral("Cat7"));
+    // Written to their slots, and nothing else sent.
+    EXPECT_EQ(sent(), (QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*EVL_PROG[0][3], 0, 3),
+                                         ZZZZZ::Format_Rodev_Combo(*TRT_COMB[0][9], 0, 9)}));
+    EXPECT_EQ(T4_PRGE[0]->Data, programEdit);
+    EXPECT_EQ(T4_CMBE->Data, comboEdit);
+    EXPECT_EQ(Program_Module::Cur_SBn, 1);
+    EXPECT_EQ(Program_Module::Cur_SPr, 20);
+    EXPECT_EQ(Program_Module::Cur_CPr, 30);
+    EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 20);
+    EXPECT_TRUE(window->PRX->PrgGrd[0]->selectedRanges().isEmpty());
+    EXPECT_EQ(window->CRX->CmbGrd[0]->selectedRanges().first().topRow(), 30);
+    EXPECT_EQ(window->PRX->LCD.NameCatX, lcdCategory);
 
     // Dismissed: nothing changes and nothing is sent.
     world->clearSent();
@@ -249,7 +290,37 @@ TEST_F(BankBrowser, CategoryColumnChoosesWithoutSelecting)
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_EQ(EVL_PROG[1][4]->Cat(), programCat);
     EXPECT_EQ(TRT_COMB[0][4]->Cat(), comboCat);
-    EXPECT_TRUE(window->CRX->CmbGrd[0]->selectedRanges().isEmpty());
+    EXPECT_EQ(window->CRX->CmbGrd[0]->selectedRanges().first().topRow(), 30);
+}
+
+// During a bulk receive a category change writes its slot and leaves the
+// transfer where it was: the request in flight still waits for its reply.
+TEST_F(BankBrowser, CategoryChangeDuringABulkReceiveLeavesTheTransferAlone)
+{
+    struct ReceiveLog : ReceiveWindowView
+    {
+        int calls = 0;
+        void Fire_Req(int, int, int) override { ++calls; }
+        void setProgress(int) override { ++calls; }
+        void setStatus(const QString &) override { ++calls; }
+        void closeWindow() override { ++calls; }
+    } receive;
+    Views::registerView<ReceiveWindowView>(&receive);
+    Program_Module::Receive_ON = true;
+    MIDI_Module::Receive_TYPE = 3;
+    Program_Module::setRequestInFlight(5, 2, 5);
+    Program_Module::setMenuChooser([](const QStringList &, QPoint) { return 9; });
+    clickCell(window->PRX->PrgGrd[2], 5, 2);
+    const bool stillWaiting = Program_Module::isRequestInFlight();
+    Program_Module::Receive_ON = false;
+    Program_Module::clearRequestInFlight();
+    Views::unregisterView<ReceiveWindowView>(&receive);
+
+    EXPECT_TRUE(stillWaiting);
+    EXPECT_EQ(receive.calls, 0);
+    EXPECT_EQ(EVL_PROG[2][5]->Cat(), 9);
+    EXPECT_EQ(window->PRX->PrgGrd[2]->item(5, 2)->text(), QStringLiteral("Cat9"));
+    EXPECT_EQ(sent(), QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*EVL_PROG[2][5], 2, 5)});
 }
 
 TEST_F(BankBrowser, ContextClickOpensTheListMenuForThatRecordOnly)
@@ -283,6 +354,30 @@ TEST_F(BankBrowser, DoubleClickHidesTheBrowser)
     TMAIN::showWindow();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 2);
+}
+
+// The category pop-up shows the user's names as they are: "R&B" is no
+// mnemonic.
+TEST_F(BankBrowser, CategoryMenuShowsAmpersandsAsTyped)
+{
+    PRG_Lib_Module::CatLabel[5] = QStringLiteral("R&B");
+    PRG_Lib_Module::CatLabel[6] = QStringLiteral("Rock && Roll");
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions())
+            shown << action->iconText(); // the text without its mnemonic marks
+        menu->setActiveAction(menu->actions().at(5));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    Program_Module::CategoryPop(QStringLiteral("BN"), 0, 3);
+    ASSERT_EQ(shown.size(), 24);
+    EXPECT_EQ(shown[5], QStringLiteral("R&B"));
+    EXPECT_EQ(shown[6], QStringLiteral("Rock && Roll"));
+    EXPECT_EQ(shown[7], QStringLiteral("Cat7"));
+    EXPECT_EQ(EVL_PROG[0][3]->Cat(), 5);
+    EXPECT_EQ(window->PRX->PrgGrd[0]->item(3, 2)->text(), QStringLiteral("R&B"));
 }
 
 TEST(PopMenu, AnswersTheListIndexAndSeparatorsCountButAnswerNothing)
@@ -368,11 +463,17 @@ TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
         ++asked;
         return 12;
     });
+    const QByteArray editBuffer = T4_PRGE[0]->Data;
     QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(400, 10));
     QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(420, 12));
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(EVL_PROG[3][56]->Cat(), 12);
     EXPECT_EQ(window->PRX->PrgGrd[3]->item(56, 2)->text(), QStringLiteral("Cat12"));
+    // The LCD shows the current program's new category; the edit buffer
+    // keeps what it held.
+    EXPECT_EQ(window->PRX->LCD.NameCatX, QStringLiteral("Cat12"));
+    EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+    EXPECT_EQ(sent(), QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*EVL_PROG[3][56], 3, 56)});
 }
 
 // ----------------------------------------------------- write dialogs
@@ -383,6 +484,41 @@ TEST(WriteDialogName, TypedNamesAreCutToPrintableAsciiAndSixteenBytes)
     EXPECT_EQ(typedRecordName(QString()), QByteArray(16, ' '));
     EXPECT_EQ(typedRecordName(QStringLiteral("A very long program name")), QByteArray("A very long prog"));
     EXPECT_EQ(typedRecordName(QStringLiteral("Pad\u00e9\t\u2603 X~")), name16("Pad X~"));
+}
+
+// The name field takes only what a record's name can hold, as it is typed or
+// pasted: what it shows is what OK stores.
+TEST_F(BankBrowser, WriteDialogNameFieldTakesSixteenPrintableCharactersAsTyped)
+{
+    Access_Module::Access(701, 0);
+    writesnd *dialog = writesnd::current();
+    ASSERT_NE(dialog, nullptr);
+    QLineEdit *field = dialog->sper;
+    const struct { const char *what; bool typed; QString text; QString shown; } cases[] = {
+        {"typed, with a letter outside ASCII", true, QStringLiteral("Night Bells \u00e9 and more"),
+         QStringLiteral("Night Bells  and")},
+        {"pasted, with a tab, a control character and a snowman", false,
+         QStringLiteral("Pad\u00e9\t\u0001\u2603 X~"), QStringLiteral("Pad X~")},
+        {"pasted, too long", false, QStringLiteral("A very long program name"), QStringLiteral("A very long prog")},
+        {"pasted, nothing printable", false, QStringLiteral("\u0001\u007f\u00ff"), QString()},
+    };
+    for (const auto &c : cases) {
+        field->clear();
+        if (c.typed)
+            typeInto(field, c.text);
+        else
+            field->insert(c.text);
+        EXPECT_EQ(field->text(), c.shown) << c.what;
+        EXPECT_EQ(field->cursorPosition(), c.shown.size()) << c.what;
+    }
+
+    // A stored name with bytes a name cannot hold is shown as it will be stored.
+    T4_PRGE[0]->SetName(QByteArray("Bad\x01\x7fName\xe9"));
+    dialog->Event_Activate();
+    EXPECT_EQ(field->text(), QStringLiteral("BadName      "));
+    dialog->selectSlot(4);
+    dialog->oks_Action();
+    EXPECT_EQ(EVL_PROG[Program_Module::Cur_SBn][4]->Name(), name16("BadName"));
 }
 
 TEST_F(BankBrowser, WriteProgramDialogWritesSlotAndName)
@@ -408,7 +544,8 @@ TEST_F(BankBrowser, WriteProgramDialogWritesSlotAndName)
     EXPECT_EQ(dialog->selectedSlot(), 20);
 
     dialog->selectSlot(9);
-    dialog->sper->setText(QStringLiteral("Night Bells \u00e9 and more"));
+    dialog->sper->clear();
+    typeInto(dialog->sper, QStringLiteral("Night Bells \u00e9 and more"));
     Program_Module::setMenuChooser([](const QStringList &, QPoint) { return 17; });
     QTest::mouseClick(dialog->Categ, Qt::LeftButton);
     EXPECT_EQ(dialog->WriteCat, 17);
@@ -675,15 +812,41 @@ TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(BankBrowser, InitializeFromTheMenuChangesOnlyThatBankAndSendsNothing)
+// Initialising a bank asks first: No keeps the bank, OK replaces only that
+// bank in memory. Nothing is sent either way.
+TEST_F(BankBrowser, InitializeFromTheMenuAsksThenChangesOnlyThatBankAndSendsNothing)
 {
+    Answer answer;
+    Views::registerView<MessageQuestionView>(&answer);
     const QString bankA = window->PRX->PrgGrd[0]->item(7, 1)->text();
     const ProgramRef editBuffer = T4_PRGE[0];
+    const QByteArray bankB7 = EVL_PROG[1][7]->Data;
+    const QByteArray combo7 = TRT_COMB[0][7]->Data;
+
+    answer.button = 2; // No
     window->chooseItem(QStringLiteral("InitializeProgramBankB"));
+    window->chooseItem(QStringLiteral("ComboInitializeComboBank"));
+    EXPECT_EQ(answer.asked,
+              (QStringList{QStringLiteral("Replace all 128 programs of Program Bank B in memory with the initial "
+                                          "program? Changes not saved to a file are lost."),
+                           QStringLiteral("Replace all 128 combos of the combo bank in memory with the initial "
+                                          "combo? Changes not saved to a file are lost.")}));
+    EXPECT_EQ(EVL_PROG[1][7]->Data, bankB7);
+    EXPECT_EQ(TRT_COMB[0][7]->Data, combo7);
+
+    answer.button = 1; // OK
+    window->chooseItem(QStringLiteral("ComboInitializeComboBank"));
+    window->chooseItem(QStringLiteral("InitializeProgramBankB"));
+    Views::unregisterView<MessageQuestionView>(&answer);
+    EXPECT_EQ(answer.asked.size(), 4);
     Rodev_program initial;
     initial.INITIALIZE();
-    for (int r : {0, 64, 127})
+    Rodev_Combo initialCombo;
+    initialCombo.INITIALIZE();
+    for (int r : {0, 64, 127}) {
         EXPECT_EQ(window->PRX->PrgGrd[1]->item(r, 1)->text(), QString::fromLatin1(initial.Name()));
+        EXPECT_EQ(TRT_COMB[0][r]->Data, initialCombo.Data);
+    }
     EXPECT_NE(EVL_PROG[1][0], EVL_PROG[1][1]);
     EXPECT_EQ(window->PRX->PrgGrd[0]->item(7, 1)->text(), bankA);
     EXPECT_EQ(T4_PRGE[0], editBuffer);

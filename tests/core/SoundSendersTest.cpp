@@ -1,6 +1,7 @@
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
 #include "core/ParameterMaps.h"
+#include "core/DumpReceivers.h"
 #include "core/SoundSenders.h"
 #include "support/MidiViewFakes.h"
 #include "support/ParameterViewFakes.h"
@@ -28,37 +29,63 @@ protected:
     }
 };
 
-TEST_F(SoundSenders, WritingTheEditBufferMakesTheSlotCurrentAndSendsItsDump)
+// Writing a program puts a copy of all of it into the slot and sends its
+// dump; the edit buffer, the current program and the displays stay as they
+// were, and the dump is not taken in as if received.
+TEST_F(SoundSenders, WritingAProgramFillsOnlyItsSlotAndSendsItsDump)
 {
+    Program_Module::Cur_SBn = 3;
+    Program_Module::Cur_SPr = 7;
     ProgramRef part = T4_PRGE[0];
     part->SetData(TestRecords::pattern(Rodev_program::Size, 5, 3));
-    ZZZZZ::Send_Write_Program(*part, 1, 10);
+    const QByteArray partBefore = part->Data;
+    const ProgramRef library = TestRecords::patternProgram(77);
+    Declarations::DebugOn = true;
 
-    EXPECT_EQ(Program_Module::Cur_SBn, 1);
-    EXPECT_EQ(Program_Module::Cur_SPr, 10);
-    EXPECT_EQ(EVL_PROG[1][10]->Data, part->Data);
+    ZZZZZ::Send_Write_Program(*part, 1, 10);
+    ZZZZZ::Send_Write_Program(*library, 0, 0);
+
+    EXPECT_EQ(EVL_PROG[1][10]->Data, partBefore);
     EXPECT_NE(EVL_PROG[1][10], part); // a record of its own
+    EXPECT_EQ(EVL_PROG[0][0]->Data, library->Data);
     EXPECT_EQ(T4_PRGE[0], part);
-    ASSERT_EQ(toSynth().size(), 1);
+    EXPECT_EQ(part->Data, partBefore);
+    EXPECT_EQ(Program_Module::Cur_SBn, 3);
+    EXPECT_EQ(Program_Module::Cur_SPr, 7);
+    ASSERT_EQ(toSynth().size(), 2);
     const QByteArray sent = toSynth().first();
     EXPECT_EQ(sent.size(), ZZZZZ::ProgramDumpLength);
     EXPECT_EQ(sent.mid(3, 3), TestMidi::hex("02 01 0A"));
-    EXPECT_EQ(display.programs, std::vector<Rodev_program *>{part.get()});
-    EXPECT_EQ(rows.programRows, (std::vector<std::pair<int, int>>{{1, 10}, {1, 10}}));
+    EXPECT_EQ(toSynth().last(), ZZZZZ::Format_Rodev_Program(*library, 0, 0));
+    EXPECT_TRUE(display.programs.empty());
+    EXPECT_EQ(rows.programRows, (std::vector<std::pair<int, int>>{{1, 10}, {0, 0}}));
+    EXPECT_TRUE(monitor.receivedLines.isEmpty());
+    EXPECT_EQ(monitor.sentLines.size(), 2);
     EXPECT_FALSE(Declarations::GONOT);
 }
 
-TEST_F(SoundSenders, WritingAnotherProgramPutsAllOfItInTheSlotAndTheDumpInTheEditBuffer)
+// During a bulk receive a written program is not taken as the reply to the
+// request in flight, even when it names that very slot.
+TEST_F(SoundSenders, WritingDuringABulkReceiveLeavesTheTransferAlone)
 {
-    const ProgramRef library = TestRecords::patternProgram(77);
-    Declarations::DebugOn = true;
-    ZZZZZ::Send_Write_Program(*library, 0, 0);
-    EXPECT_EQ(EVL_PROG[0][0]->Data, library->Data);
-    EXPECT_EQ(T4_PRGE[0]->Data.left(384), library->Data.left(384));
-    EXPECT_EQ(T4_PRGE[0]->Data.mid(384), QByteArray(16, '\0'));
-    // Logged once as received (taken in like a reply) and once as sent.
-    EXPECT_EQ(monitor.receivedLines.size(), 1);
-    EXPECT_EQ(monitor.sentLines, monitor.receivedLines);
+    Program_Module::Receive_ON = true;
+    MIDI_Module::Receive_TYPE = 2;
+    const ProgramRef program = TestRecords::patternProgram(31);
+    const ComboRef combo = TestRecords::patternCombo(31);
+    Program_Module::setRequestInFlight(5, 1, 10);
+    ZZZZZ::Send_Write_Program(*program, 1, 10);
+    EXPECT_TRUE(Program_Module::isRequestInFlight());
+    Program_Module::setRequestInFlight(0x21, 0, 4);
+    ZZZZZ::Send_Write_Combo(*combo, 0, 4);
+    EXPECT_TRUE(Program_Module::isRequestInFlight());
+    Program_Module::Receive_ON = false;
+
+    EXPECT_EQ(EVL_PROG[1][10]->Data, program->Data);
+    EXPECT_EQ(TRT_COMB[0][4]->Data, combo->Data);
+    EXPECT_TRUE(receiveWindow.requests.empty());
+    EXPECT_TRUE(receiveWindow.progress.empty());
+    EXPECT_TRUE(receiveWindow.status.isEmpty());
+    EXPECT_EQ(toSynth().size(), 2);
 }
 
 TEST_F(SoundSenders, WritingACombo)

@@ -123,8 +123,14 @@ TEST_F(DataContainer, ADamagedBankRecordLeavesThatBankAsItWas)
         {"program bank B one byte long", QByteArray(good).insert(bank1Data + 7, 'x'), 1, "Program Bank B"},
         {"combo bank one byte short", QByteArray(good).remove(comboData + 9, 1), 4, "Combo Bank"},
         {"combo bank missing", QByteArray(good).remove(comboData - 12, ComboBankRecordLength), 4, "Combo Bank"},
-        {"marker spoilt by a name", QByteArray(good).replace(bank1Data + 184, 12, "<T4 PrgBnk 1"), 1,
-         "Program Bank B"},
+        // The search for the next section after the damage passes over
+        // marker texts in the damaged bank's names.
+        {"program bank A one byte short, later markers in its names",
+         QByteArray(good).replace(13 + 12 + 3 * 400 + 184, 12, "T4 PrgBnk 1>")
+             .replace(13 + 12 + 5 * 400 + 184, 13, "< Rodev  Data")
+             .replace(13 + 12 + 9 * 400 + 184, 12, "T4 CmbBnk 0>")
+             .remove(13 + 12 + 50 * 400, 1),
+         0, "Program Bank A"},
     };
     for (const auto &c : cases) {
         fillOtherBanks();
@@ -140,6 +146,97 @@ TEST_F(DataContainer, ADamagedBankRecordLeavesThatBankAsItWas)
         EXPECT_EQ(rows.programRows.size() + rows.comboRows.size(), 512u) << c.what;
         ASSERT_EQ(dialogs.messages.size(), 1) << c.what;
         EXPECT_TRUE(dialogs.messages[0].contains(QString::fromLatin1(c.named))) << c.what;
+    }
+}
+
+// Every marker text of the container, as a sound's name in any bank, or the
+// container's end marker inside a record's data, loads back as it was, from
+// a .tt4 file and from the autosave file.
+TEST_F(DataContainer, MarkerTextsInNamesAndDataLoadBackUnchanged)
+{
+    QList<QByteArray> markers{"Rodev  Data >", "< Rodev  Data", "T4 CmbBnk 0>", "<T4 CmbBnk 0"};
+    for (int b = 0; b < 4; ++b) {
+        const QByteArray n = QByteArray::number(b);
+        markers << "T4 PrgBnk " + n + ">" << "<T4 PrgBnk " + n;
+    }
+    const auto roundTrip = [&](const std::string &what) {
+        const std::vector<QByteArray> saved = allRecords();
+        const QByteArray file = QByteArray(1, '\0') + Save_Rodev_All();
+        ASSERT_EQ(file.size(), 336019) << what;
+        fillOtherBanks();
+        dialogs.messages.clear();
+        EXPECT_TRUE(Load_Rodev_All(file)) << what;
+        EXPECT_TRUE(allRecords() == saved) << what;
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << what;
+        EXPECT_TRUE(PreLoad_App(file).isEmpty()) << what;
+        EXPECT_TRUE(allRecords() == saved) << what;
+    };
+
+    for (const QByteArray &marker : markers) {
+        for (int bank = 0; bank < 5; ++bank) {
+            TestRecords::fillBanks();
+            for (int slot : {0, 64, 127}) {
+                if (bank < 4)
+                    Declaration_Module::EVL_PROG[bank][slot]->SetName(marker);
+                else
+                    Declaration_Module::TRT_COMB[0][slot]->SetName(marker);
+            }
+            roundTrip(marker.toStdString() + " as a name in bank " + std::to_string(bank));
+        }
+    }
+
+    // The container's end marker where a record's data begins, and at the
+    // very end of the last record, just before the combo bank's end marker.
+    TestRecords::fillBanks();
+    const QByteArray end("< Rodev  Data");
+    for (int bank = 0; bank < 4; ++bank) {
+        QByteArray data = Declaration_Module::EVL_PROG[bank][0]->Data;
+        Declaration_Module::EVL_PROG[bank][0]->SetData(data.replace(0, end.size(), end));
+    }
+    QByteArray last = Declaration_Module::TRT_COMB[0][127]->Data;
+    Declaration_Module::TRT_COMB[0][127]->SetData(last.replace(last.size() - end.size(), end.size(), end));
+    roundTrip("the container's end marker inside records' data");
+}
+
+// A file cut short keeps every bank record that lies whole before the cut.
+TEST_F(DataContainer, AFileCutShortLoadsItsWholeBanksAndNamesTheOthers)
+{
+    const QByteArray good = Save_Rodev_All();
+    const std::vector<QByteArray> fromFile = allRecords();
+    const std::vector<QByteArray> factory = factoryRecords();
+    const int bankEnd[5] = {13 + ProgramBankRecordLength, 13 + 2 * ProgramBankRecordLength,
+                            13 + 3 * ProgramBankRecordLength, 13 + 4 * ProgramBankRecordLength,
+                            13 + 4 * ProgramBankRecordLength + ComboBankRecordLength};
+    const struct { const char *what; int length; int wholeBanks; const char *named; } cases[] = {
+        {"inside bank C's records", bankEnd[1] + 20000, 2, "Program Bank C, Program Bank D, Combo Bank"},
+        {"inside bank B's end marker", bankEnd[1] - 3, 1,
+         "Program Bank B, Program Bank C, Program Bank D, Combo Bank"},
+        {"right after bank D", bankEnd[3], 4, "Combo Bank"},
+        {"inside the container's end marker", bankEnd[4] + 5, 5, ""},
+    };
+    for (const auto &c : cases) {
+        const QByteArray cut = good.left(c.length);
+        fillOtherBanks();
+        const std::vector<QByteArray> before = allRecords();
+        dialogs.messages.clear();
+        EXPECT_TRUE(Load_Rodev_All(cut)) << c.what;
+        for (int bank = 0; bank < 5; ++bank)
+            EXPECT_TRUE(bankOf(allRecords(), bank) == bankOf(bank < c.wholeBanks ? fromFile : before, bank))
+                << c.what << " bank " << bank;
+        if (c.wholeBanks == 5) {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << c.what;
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1) << c.what;
+            EXPECT_TRUE(dialogs.messages[0].endsWith(QString::fromLatin1(c.named) + QLatin1Char('.')))
+                << c.what << ": " << dialogs.messages[0].toStdString();
+        }
+
+        // At start the banks cut off come from the factory banks.
+        const QStringList fromFactory = PreLoad_App(QByteArray(1, '\0') + cut, false);
+        EXPECT_EQ(fromFactory.join(QStringLiteral(", ")), QString::fromLatin1(c.named)) << c.what;
+        for (int bank = 0; bank < 5; ++bank)
+            EXPECT_TRUE(bankOf(allRecords(), bank) == bankOf(bank < c.wholeBanks ? fromFile : factory, bank))
+                << c.what << " bank " << bank;
     }
 }
 

@@ -1,5 +1,5 @@
 #include "core/FactoryBanks.h"
-#include "files/MarkerReader.h"
+#include "core/MarkerReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/ViewRegistry.h"
 #include "midi/NoteReleaseTimer.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
 

@@ -2,7 +2,7 @@
 // on JACK) against the synth simulator, over a JACK server with the dummy
 // driver that each test starts and stops. The full receive and transmit print
 // how close they come to their pacing floor.
-#include "app/MessageQuestion.h"
+#include "dialogs/MessageQuestion.h"
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
 #include "midi/MidiSettingsFile.h"

@@ -1,6 +1,6 @@
 // The Receive, Transmit, Global Settings and OS update windows on the fake
 // MIDI backend, offscreen.
-#include "app/MessageQuestion.h"
+#include "dialogs/MessageQuestion.h"
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"

@@ -7,7 +7,7 @@
 #include "midi/NoteReleaseTimer.h"
 #include "midi/PortLayer.h"
 #include "midi/gui/MIDI_IO.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"

@@ -1,9 +1,10 @@
 #include "SettingsFile.h"
 
 #include "LineFiles.h"
-#include "midi/MidiState.h"
-#include "piano/KeyPianoState.h"
+
 #include "core/Stores.h"
+#include "midi/KeyPianoState.h"
+#include "midi/MidiState.h"
 
 #include <QDir>
 #include <QFile>

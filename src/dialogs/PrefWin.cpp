@@ -1,6 +1,6 @@
 #include "PrefWin.h"
 
-#include "PreferenceFile.h"
+#include "files/PreferenceFile.h"
 #include "platform/SkinFonts.h"
 
 #include <QCloseEvent>

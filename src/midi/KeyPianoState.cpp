@@ -1,4 +1,4 @@
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 
 namespace Key_Piano_Module {
 

@@ -1,4 +1,4 @@
-#include "files/MarkerReader.h"
+#include "core/MarkerReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/MessageQuestion.h"
+#include "dialogs/MessageQuestion.h"
 #include "core/ViewRegistry.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/PreferenceFile.h"
+#include "files/PreferenceFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

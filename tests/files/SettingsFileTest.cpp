@@ -1,6 +1,6 @@
 #include "midi/MidiState.h"
-#include "piano/KeyPianoState.h"
-#include "app/SettingsFile.h"
+#include "midi/KeyPianoState.h"
+#include "files/SettingsFile.h"
 #include "core/Stores.h"
 #include "files/WholeFiles.h"
 
