@@ -7,7 +7,7 @@
 #include "genetics/MorphSteps.h"
 #include "midi/MidiState.h"
 #include "midi/PortLayer.h"
-#include "piano/KeyPianoState.h"
+#include "midi/KeyPianoState.h"
 
 #include <QTemporaryDir>
 

@@ -14,7 +14,7 @@
 #include "editor/PBarClass.h"
 #include "genetics/Parents.h"
 #include "genetics/TopOffspring.h"
-#include "piano/VPianoView.h"
+#include "midi/VPianoView.h"
 #include "platform/SkinFonts.h"
 
 #include <QCheckBox>
