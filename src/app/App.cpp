@@ -17,6 +17,8 @@
 #include "dialogs/MessageQuestion.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
+#include "files/Libraries.h"
+#include "files/LibraryFiles.h"
 #include "files/PreferenceFile.h"
 #include "files/SettingsFile.h"
 #include "files/WholeFiles.h"
@@ -99,11 +101,7 @@ struct AppMidiNotice : MidiUserNotice
 
 QString platformLineEnd()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("\r\n");
-#else
-    return QStringLiteral("\n");
-#endif
+    return QString::fromLatin1(WholeFiles::lineEnd());
 }
 
 // A name beside the autosave file that no file has yet:
@@ -218,6 +216,7 @@ void App::startUp()
     static StandInEditorOpener standInEditor;
     Views::registerView<FileDialogs>(&fileDialogs);
     Views::registerView<MidiUserNotice>(&midiNotice);
+    Libraries::installFileKinds();
     MesQ::install();
     // The MIDI Setup window and the monitor are only faces: the key-state
     // source for the note release and the monitor's log are installed here.
@@ -268,6 +267,8 @@ void App::initializeStores()
     Declaration_Module::OKSelect = 0;
     Declarations::KNOBimg = {};
     PRG_Lib_Module::CatLabel = {};
+    PRG_Lib_Module::initialize();
+    CMB_Lib_Module::initialize();
 }
 
 void App::Event_Open()

@@ -11,6 +11,7 @@
 #include "dialogs/MessageQuestion.h"
 #include "dialogs/PrefWin.h"
 #include "files/DataContainer.h"
+#include "files/gui/PatchView.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -35,6 +36,7 @@ const std::vector<ItemSpec> progTable = {
     {"FileMenu", "UntitledSeparator", "-", nullptr},
     {"FileMenu", "FileProgramPhantomBanks", "Rodev Bank Manager/Librarian", "Cmd+L"},
     {"FileMenu", "FilePhantomBanks", "Phantom Program Banks", "Cmd+Shift+Option+L"},
+    {"FileMenu", "FilePatchView", "Patch View", nullptr},
     {"FileMenu", "UntitledMenu19", "-", nullptr},
     {"FileMenu", "FileLoadFactoryPresets", "Load Factory Presets", nullptr},
     {"FileLoadFactoryPresets", "LoadFactoryPresetsRodev", "Rodev", nullptr},
@@ -112,6 +114,7 @@ const std::vector<ItemSpec> comboTable = {
     {"FileMenu", "UntitledSeparator", "-", nullptr},
     {"FileMenu", "FileProgramPhantomBanks", "Rodev Bank Manager/Librarian", "Cmd+L"},
     {"FileMenu", "FilePhantomBanks", "Phantom Combo Banks", "Cmd+Shift+Option+L"},
+    {"FileMenu", "FilePatchView", "Patch View", nullptr},
     {"FileMenu", "UntitledSeparator5", "-", nullptr},
     {"FileMenu", "FileLoadFactoryPresets", "Load Factory Presets", nullptr},
     {"FileLoadFactoryPresets", "LoadFactoryPresetsRodev", "Rodev", ""},
@@ -503,6 +506,13 @@ QHash<QString, Handler> makeHandlers()
     add("EditInitialProgram", router(1300, 0, true), listMenusThere);
     add("EditRenameProgram", router(1400, 0, true), [] { return Views::registered<RenameDialogView>() != nullptr; });
     add("FileQuit", [] { return App::_FileQuit_Action(); });
+    // The Patch View: the File menu's item, and the bank managers' item name.
+    auto patchView = [] {
+        PatchView::showWindow();
+        return true;
+    };
+    add("FilePatchView", patchView);
+    add("mnuPatcgView", patchView);
     // The OS update is reached only through these two handler names.
     add("FileRodevOSUpdate", [] {
         ZAD_FileL_Module::OSUPDATER();

@@ -30,4 +30,11 @@ bool askOK(const QString &question)
     return ok;
 }
 
+int askOKNoCancel(const QString &question)
+{
+    int answer = FileAnswer::Cancel;
+    Views::notify<FileDialogs>([&](FileDialogs &d) { answer = d.askOKNoCancel(question); });
+    return answer;
+}
+
 } // namespace FileDialogCalls

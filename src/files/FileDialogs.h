@@ -8,7 +8,8 @@
 // messages and questions that loading and saving give. The program registers
 // its Qt dialogs at start (Views::registerView<FileDialogs>); tests register
 // a fake that answers. With none registered every dialog counts as
-// cancelled, every question as answered "no", and messages go nowhere.
+// cancelled, every question as answered "no" (a three-way question as
+// "Cancel"), and messages go nowhere.
 struct FileDialogs
 {
     virtual ~FileDialogs() = default;
@@ -22,7 +23,17 @@ struct FileDialogs
     virtual void showMessage(const QString &text) = 0;
     // A question; true when the user answered OK.
     virtual bool askOK(const QString &question) = 0;
+    // A question with the buttons Cancel, No and OK (the default): the answer
+    // as the system's question box gives it, 0 Cancel, 1 OK, 2 No.
+    virtual int askOKNoCancel(const QString &question) = 0;
 };
+
+// The answers of askOKNoCancel.
+namespace FileAnswer {
+constexpr int Cancel = 0;
+constexpr int OK = 1;
+constexpr int No = 2;
+} // namespace FileAnswer
 
 // The calls that loading and saving use: they go to the registered dialogs.
 namespace FileDialogCalls {
@@ -31,5 +42,7 @@ QString chooseOpenPath(const QString &title, const FileTypes::FileType &type);
 QString chooseSavePath(const QString &title, const FileTypes::FileType &type, const QString &suggestedName);
 void showMessage(const QString &text);
 bool askOK(const QString &question);
+// Cancel when no dialogs are registered.
+int askOKNoCancel(const QString &question);
 
 } // namespace FileDialogCalls

@@ -127,20 +127,70 @@ int SortSysexFile(const QByteArray &data)
     return static_cast<int>(SysexCol.size());
 }
 
-bool Filter_Program_Single(const QByteArray &data)
+bool isProgramFileLength(int length)
 {
-    switch (data.size()) {
+    switch (length) {
     case 400:
     case 401:
     case 444:
     case 445:
     case 446:
     case 447:
-        return Load_Program_Single_File(data);
+        return true;
     default:
-        refused("Rodev program");
         return false;
     }
+}
+
+bool isComboFileLength(int length)
+{
+    switch (length) {
+    case 1024:
+    case 1025:
+    case 1176:
+    case 1177:
+    case 1178:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QByteArray programOfSingleFile(const QByteArray &data)
+{
+    if (!isProgramFileLength(static_cast<int>(data.size())))
+        return {};
+    const QByteArray record = singleRecord(data, Rodev_program::Size, programFromDump);
+    return record.size() == Rodev_program::Size ? record : QByteArray();
+}
+
+QByteArray comboOfSingleFile(const QByteArray &data)
+{
+    if (!isComboFileLength(static_cast<int>(data.size())))
+        return {};
+    const QByteArray record = singleRecord(data, Rodev_Combo::Size, comboFromDump);
+    return record.size() == Rodev_Combo::Size ? record : QByteArray();
+}
+
+QByteArray programOfBankDump(const QByteArray &message)
+{
+    const QByteArray record =
+        ZAD_Zip::UnPackData(packedRecord(message, ProgramCommand, ZZZZZ::ProgramDumpLength, 6));
+    return record.size() == Rodev_program::Size ? record : QByteArray();
+}
+
+QByteArray comboOfBankDump(const QByteArray &message)
+{
+    const QByteArray record = ZAD_Zip::UnPackData(packedRecord(message, ComboCommand, ZZZZZ::ComboDumpLength, 5));
+    return record.size() == Rodev_Combo::Size ? record : QByteArray();
+}
+
+bool Filter_Program_Single(const QByteArray &data)
+{
+    if (isProgramFileLength(static_cast<int>(data.size())))
+        return Load_Program_Single_File(data);
+    refused("Rodev program");
+    return false;
 }
 
 bool Load_Program_Single_File(const QByteArray &data)
@@ -158,19 +208,8 @@ bool Load_Program_Single_File(const QByteArray &data)
 
 bool Load_Combo_Single(const QByteArray &data)
 {
-    switch (data.size()) {
-    case 1024:
-    case 1025:
-    case 1176:
-    case 1177:
-    case 1178:
-        break;
-    default:
-        refused("Rodev combo");
-        return false;
-    }
-    const QByteArray record = singleRecord(data, Rodev_Combo::Size, comboFromDump);
-    if (record.size() != Rodev_Combo::Size) {
+    const QByteArray record = comboOfSingleFile(data);
+    if (record.isEmpty()) {
         refused("Rodev combo");
         return false;
     }
@@ -192,9 +231,8 @@ bool Load_Program_Bank(const QByteArray &data, int bank)
     auto &slots = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)];
     int skipped = 0;
     for (int i = 0; i < Slots; ++i) {
-        const QByteArray record = ZAD_Zip::UnPackData(
-            packedRecord(messages.at(i), ProgramCommand, ZZZZZ::ProgramDumpLength, 6));
-        if (record.size() != Rodev_program::Size) {
+        const QByteArray record = programOfBankDump(messages.at(i));
+        if (record.isEmpty()) {
             ++skipped;
             continue;
         }
@@ -224,9 +262,8 @@ bool Load_Combo_Bank(const QByteArray &data, int bank)
     auto &slots = Declaration_Module::TRT_COMB[static_cast<size_t>(bank)];
     int skipped = 0;
     for (int i = 0; i < Slots; ++i) {
-        const QByteArray record = ZAD_Zip::UnPackData(
-            packedRecord(messages.at(i), ComboCommand, ZZZZZ::ComboDumpLength, 5));
-        if (record.size() != Rodev_Combo::Size) {
+        const QByteArray record = comboOfBankDump(messages.at(i));
+        if (record.isEmpty()) {
             ++skipped;
             continue;
         }

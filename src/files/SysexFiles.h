@@ -16,6 +16,18 @@ extern QList<QByteArray> SysexCol;
 // no F7h after it ends the scan. Returns the number of messages.
 int SortSysexFile(const QByteArray &data);
 
+// The record of a single-sound file, as the single-sound readers take it:
+// a file of one of the lengths below holding a bare record (with or without
+// the leading zero byte) or an edit-buffer or program (combo) dump as its
+// first message. Empty for anything else.
+QByteArray programOfSingleFile(const QByteArray &data);
+QByteArray comboOfSingleFile(const QByteArray &data);
+
+// The record of one message of a bank file: a program dump of 446 bytes
+// (command 02h), a combo dump of 1177 bytes (22h). Empty for anything else.
+QByteArray programOfBankDump(const QByteArray &message);
+QByteArray comboOfBankDump(const QByteArray &message);
+
 // Reader of single program files: only files of 400, 401, 444, 445, 446 or
 // 447 bytes go on to Load_Program_Single_File. True when a program was loaded.
 bool Filter_Program_Single(const QByteArray &data);

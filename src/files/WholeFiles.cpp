@@ -55,6 +55,15 @@ bool writeWithLeadingZero(const QString &path, const QByteArray &data, QString *
     return true;
 }
 
+QByteArray lineEnd()
+{
+#ifdef Q_OS_WIN
+    return QByteArrayLiteral("\r\n");
+#else
+    return QByteArrayLiteral("\n");
+#endif
+}
+
 QString writeFailureText(const QString &path, const QString &error)
 {
     return QStringLiteral("The file \"%1\" could not be saved (%2). Any earlier file of that name is unchanged.")

@@ -23,6 +23,9 @@ ReadStatus read(const QString &path, QByteArray &out, qint64 cap = LoadCap);
 // Writes one zero byte and then the data. On failure `error` (if given) says why.
 bool writeWithLeadingZero(const QString &path, const QByteArray &data, QString *error = nullptr);
 
+// The platform's end of line, for the text files the program writes.
+QByteArray lineEnd();
+
 // The message that a failed write shows.
 QString writeFailureText(const QString &path, const QString &error);
 

@@ -15,6 +15,7 @@
 #include "editor/ButtonClass.h"
 #include "editor/LabelClass.h"
 #include "files/DataContainer.h"
+#include "files/gui/PatchView.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
 #include "platform/NameField.h"
@@ -725,7 +726,7 @@ TEST(MenuTables, EveryItemNameReachesAHandlerAndNoShortcutIsAmbiguous)
             keys.insert(key.toString());
         }
     }
-    EXPECT_EQ(Menus::menuProgTable().size(), 74u);
+    EXPECT_EQ(Menus::menuProgTable().size(), 75u);
     EXPECT_EQ(Menus::shortcutFor("Cmd+Shift+Option+L"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_L));
     EXPECT_EQ(Menus::shortcutFor("Cmd+'"), QKeySequence(Qt::CTRL | Qt::Key_Apostrophe));
     EXPECT_TRUE(Menus::shortcutFor("").isEmpty());
@@ -769,6 +770,26 @@ TEST_F(BankBrowser, BarsCarryTheirItemsAndDispatchByName)
     Q_EMIT options->aboutToShow();
     EXPECT_FALSE(Menus::findItem(window->MenuProg, "OptionsProgramGenetics")->isEnabled());
     EXPECT_TRUE(Menus::findItem(window->MenuProg, "FileClose")->isEnabled());
+}
+
+TEST_F(BankBrowser, PatchViewIsOfferedInTheFileMenuOfBothBars)
+{
+    for (QMenuBar *bar : {window->MenuProg, window->MenuCombo}) {
+        QAction *item = Menus::findItem(bar, "FilePatchView");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QStringLiteral("Patch View"));
+        EXPECT_TRUE(item->isEnabled());
+    }
+    window->chooseItem(QStringLiteral("FilePatchView"));
+    PatchView *view = PatchView::current();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    // The bank managers' item name reaches the same window.
+    EXPECT_TRUE(AppMenuHandlers::run(QStringLiteral("mnuPatcgView")));
+    EXPECT_EQ(PatchView::current(), view);
+    view->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(PatchView::current(), nullptr);
 }
 
 TEST_F(BankBrowser, DebugOnFollowsTheFlag)

@@ -22,6 +22,8 @@ struct FakeFileDialogs : FileDialogs
     QStringList openPaths;
     QStringList savePaths;
     QList<bool> answers;
+    // Answers of the three-way questions: FileAnswer values (none left: Cancel).
+    QList<int> threeWayAnswers;
 
     QList<Shown> openDialogs;
     QList<Shown> saveDialogs;
@@ -49,5 +51,10 @@ struct FakeFileDialogs : FileDialogs
     {
         questions.append(question);
         return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    int askOKNoCancel(const QString &question) override
+    {
+        questions.append(question);
+        return threeWayAnswers.isEmpty() ? FileAnswer::Cancel : threeWayAnswers.takeFirst();
     }
 };

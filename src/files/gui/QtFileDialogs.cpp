@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -40,4 +41,21 @@ bool QtFileDialogs::askOK(const QString &question)
     return QMessageBox::question(dialogParent(), QApplication::applicationName(), question,
                                  QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Ok;
+}
+
+int QtFileDialogs::askOKNoCancel(const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), question, QMessageBox::NoButton,
+                    dialogParent());
+    QPushButton *cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
+    QPushButton *no = box.addButton(QStringLiteral("&NO"), QMessageBox::NoRole);
+    QPushButton *ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == ok)
+        return FileAnswer::OK;
+    if (box.clickedButton() == no)
+        return FileAnswer::No;
+    return FileAnswer::Cancel;
 }

@@ -12,4 +12,5 @@ public:
                            const QString &suggestedName) override;
     void showMessage(const QString &text) override;
     bool askOK(const QString &question) override;
+    int askOKNoCancel(const QString &question) override;
 };

@@ -1,11 +1,11 @@
 #include "Morpher.h"
 
-#include "LibraryLinks.h"
 #include "NoSend.h"
 
 #include "app/Access_Module.h"
 #include "core/Stores.h"
 #include "editor/LedClass.h"
+#include "files/Libraries.h"
 #include "platform/SkinFonts.h"
 
 #include <QCheckBox>
@@ -333,9 +333,9 @@ void Morpher::Command2_Click(int index)
         break;
     case 4:
         if (TMC)
-            LibraryLinks::addCurrentComboToLibrary();
+            CMB_Lib_Module::Libra_AddCurrent();
         else
-            LibraryLinks::addCurrentProgramToLibrary();
+            PRG_Lib_Module::Libra_AddCurrent();
         break;
     default:
         break;

@@ -1,7 +1,6 @@
 #include "SndMut.h"
 
 #include "GeneticsList.h"
-#include "LibraryLinks.h"
 #include "NoSend.h"
 
 #include "app/Access_Module.h"
@@ -12,6 +11,8 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "editor/PBarClass.h"
+#include "files/Libraries.h"
+#include "files/SoundDrags.h"
 #include "genetics/Parents.h"
 #include "genetics/TopOffspring.h"
 #include "midi/VPianoView.h"
@@ -371,14 +372,14 @@ void SndMut::buildLists()
     for (auto [list, combo] : {std::pair{TopPList, false}, std::pair{TopCList, true}}) {
         connect(list, &QTableWidget::itemSelectionChanged, this, [this, combo] { topChanged(combo); });
         list->dragRow = [this, combo](int row) { return dragTop(combo, row); };
-        list->acceptedType = combo ? LibraryLinks::ComboDragType : LibraryLinks::ProgramDragType;
+        list->acceptedType = combo ? SoundDrags::ComboType : SoundDrags::ProgramType;
         list->dropped = [this, combo](const QMimeData *data) { dropOnTop(combo, data); };
         list->setAcceptDrops(true);
         list->viewport()->setAcceptDrops(true);
         list->setDragDropMode(QAbstractItemView::DragDrop);
         list->setDropIndicatorShown(false);
     }
-    connect(TopCList, &GeneticsList::pressed, this, [] { LibraryLinks::resetProgramDrag(); });
+    connect(TopCList, &GeneticsList::pressed, this, [] { Program_Module::drag_prg_count = 0; });
 }
 
 // ------------------------------------------------------------- presenting
@@ -765,19 +766,18 @@ QMimeData *SndMut::dragKid(bool combo, int row)
 {
     GeneticsList *list = combo ? KidC : KidP;
     const int kid = list->rowNumber(row) - 1;
+    const bool inBrood = kid >= 0 && kid < Genetics::KidCount;
     if (combo) {
-        LibraryLinks::resetComboDrag();
-        const ComboRef record = kid >= 0 && kid < Genetics::KidCount ? MW_KidC[static_cast<size_t>(kid)] : nullptr;
-        if (!record || !LibraryLinks::dragCombo(*record))
+        CMB_Lib_Module::drag_Cmb_count = 0;
+        if (!inBrood || !CMB_Lib_Module::DragCombo(MW_KidC[static_cast<size_t>(kid)].get()))
             return nullptr;
     } else {
-        LibraryLinks::resetProgramDrag();
-        const ProgramRef record = kid >= 0 && kid < Genetics::KidCount ? MW_KidP[static_cast<size_t>(kid)] : nullptr;
-        if (!record || !LibraryLinks::dragProgram(*record))
+        Program_Module::drag_prg_count = 0;
+        if (!inBrood || !PRG_Lib_Module::DragProgram(MW_KidP[static_cast<size_t>(kid)].get()))
             return nullptr;
     }
     auto *data = new QMimeData;
-    data->setData(combo ? LibraryLinks::ComboDragType : LibraryLinks::ProgramDragType, LibraryLinks::TagKid.toLatin1());
+    data->setData(combo ? SoundDrags::ComboType : SoundDrags::ProgramType, SoundDrags::Kid.toLatin1());
     return data;
 }
 
@@ -787,45 +787,43 @@ QMimeData *SndMut::dragTop(bool combo, int row)
     GeneticsList *list = combo ? TopCList : TopPList;
     const int entry = list->rowNumber(row) - 1;
     if (combo) {
-        LibraryLinks::resetComboDrag();
-        const ComboRef record = entryAt(TopCKids, TopCKidsCount, entry);
-        if (!record || !LibraryLinks::dragCombo(*record))
+        CMB_Lib_Module::drag_Cmb_count = 0;
+        if (!CMB_Lib_Module::DragCombo(entryAt(TopCKids, TopCKidsCount, entry).get()))
             return nullptr;
     } else {
-        LibraryLinks::resetProgramDrag();
-        const ProgramRef record = entryAt(TopPKids, TopPKidsCount, entry);
-        if (!record || !LibraryLinks::dragProgram(*record))
+        Program_Module::drag_prg_count = 0;
+        if (!PRG_Lib_Module::DragProgram(entryAt(TopPKids, TopPKidsCount, entry).get()))
             return nullptr;
     }
     auto *data = new QMimeData;
-    data->setData(combo ? LibraryLinks::ComboDragType : LibraryLinks::ProgramDragType, LibraryLinks::TagTop.toLatin1());
+    data->setData(combo ? SoundDrags::ComboType : SoundDrags::ProgramType, SoundDrags::TopOffspring.toLatin1());
     return data;
 }
 
 void SndMut::dropOnTop(bool combo, const QMimeData *data)
 {
-    if (combo ? !LibraryLinks::comboDragUsed() : !LibraryLinks::programDragUsed())
+    // Nothing at all before a sound of this kind was ever dragged.
+    if (combo ? CMB_Lib_Module::drag_Cmb.empty() : PRG_Lib_Module::drag_prg.empty())
         return;
-    const QString tag = QString::fromLatin1(data->data(combo ? LibraryLinks::ComboDragType : LibraryLinks::ProgramDragType));
-    if (tag == LibraryLinks::TagBank || tag == LibraryLinks::TagKid || tag == LibraryLinks::TagLibrary) {
-        const int count = combo ? LibraryLinks::comboDragCount() : LibraryLinks::programDragCount();
+    int &count = combo ? CMB_Lib_Module::drag_Cmb_count : Program_Module::drag_prg_count;
+    const QString tag = QString::fromLatin1(data->data(combo ? SoundDrags::ComboType : SoundDrags::ProgramType));
+    if (tag == SoundDrags::BankPreset || tag == SoundDrags::Kid || tag == SoundDrags::LibraryPanel) {
         for (int i = 0; i < count; ++i) {
-            const int before = combo ? TopCKidsCount : TopPKidsCount;
+            // A full list stops the drop where it is; the buffer stays.
+            if ((combo ? TopCKidsCount : TopPKidsCount) >= TopKidsLimit) {
+                if (tell)
+                    tell(Genetics::topFullMessage());
+                return;
+            }
             if (combo) {
-                if (const ComboRef record = LibraryLinks::comboDragEntry(i))
+                if (const ComboRef record = entryAt(CMB_Lib_Module::drag_Cmb, count, i))
                     AddToTopOfC(*record);
-            } else if (const ProgramRef record = LibraryLinks::programDragEntry(i)) {
+            } else if (const ProgramRef record = entryAt(PRG_Lib_Module::drag_prg, count, i)) {
                 AddToTopOfP(*record);
             }
-            // A full list stops the drop where it is; the buffer stays.
-            if (before == TopKidsLimit)
-                return;
         }
     }
-    if (combo)
-        LibraryLinks::resetComboDrag();
-    else
-        LibraryLinks::resetProgramDrag();
+    count = 0;
 }
 
 void SndMut::addTopRow(GeneticsList *list, const QByteArray &name)
@@ -974,6 +972,6 @@ void SndMut::keyPressEvent(QKeyEvent *event)
 
 void SndMut::mousePressEvent(QMouseEvent *event)
 {
-    LibraryLinks::resetProgramDrag();
+    Program_Module::drag_prg_count = 0;
     QWidget::mousePressEvent(event);
 }

@@ -4,9 +4,10 @@
 #include "banks/ModeSwitch.h"
 #include "core/Catalogue.h"
 #include "core/DumpMessages.h"
+#include "files/Libraries.h"
+#include "files/SoundDrags.h"
 #include "genetics/Parents.h"
 #include "genetics/gui/GeneticsList.h"
-#include "genetics/gui/LibraryLinks.h"
 #include "genetics/gui/SndMut.h"
 #include "support/MidiViewFakes.h"
 
@@ -78,6 +79,8 @@ protected:
     void SetUp() override
     {
         MidiFixture::SetUp();
+        PRG_Lib_Module::initialize();
+        CMB_Lib_Module::initialize();
         Declarations::LoadLabels();
         LIVEEDIT = true; // as from start
         TestRecords::fillBanks();
@@ -104,8 +107,8 @@ protected:
         using Access_Module::Window;
         for (Window w : {Window::writesnd, Window::writeCmb, Window::MBANK, Window::CBANK})
             Access_Module::setWindowOpener(w, {});
-        LibraryLinks::resetProgramDrag();
-        LibraryLinks::resetComboDrag();
+        PRG_Lib_Module::initialize();
+        CMB_Lib_Module::initialize();
         MidiFixture::TearDown();
     }
 
@@ -526,14 +529,14 @@ TEST_F(GeneticsWindow, ADragOutOfTheTopListCarriesTheRowItStartedOn)
     GeneticsList *list = window->TopPList;
     std::unique_ptr<QMimeData> data(list->dragRow(list->pressedRow()));
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->data(LibraryLinks::ProgramDragType), QByteArray("Top Offspring"));
-    ASSERT_EQ(LibraryLinks::programDragCount(), 1);
-    EXPECT_EQ(LibraryLinks::programDragEntry(0)->Data, TopPKids[2]->Data);
+    EXPECT_EQ(data->data(SoundDrags::ProgramType), QByteArray("Top Offspring"));
+    ASSERT_EQ(Program_Module::drag_prg_count, 1);
+    EXPECT_EQ(PRG_Lib_Module::drag_prg[0]->Data, TopPKids[2]->Data);
 
     // Dropped back onto a Top list it appends nothing and empties the buffer.
     list->dropped(data.get());
     EXPECT_EQ(TopPKidsCount, 3);
-    EXPECT_EQ(LibraryLinks::programDragCount(), 0);
+    EXPECT_EQ(Program_Module::drag_prg_count, 0);
 }
 
 TEST_F(GeneticsWindow, EachKidDragCarriesExactlyThatKid)
@@ -542,47 +545,47 @@ TEST_F(GeneticsWindow, EachKidDragCarriesExactlyThatKid)
     std::unique_ptr<QMimeData> first(window->KidP->dragRow(10));
     std::unique_ptr<QMimeData> second(window->KidP->dragRow(20));
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(second->data(LibraryLinks::ProgramDragType), QByteArray("The Kid"));
-    ASSERT_EQ(LibraryLinks::programDragCount(), 1);
-    EXPECT_EQ(LibraryLinks::programDragEntry(0)->Data, MW_KidP[20]->Data);
+    EXPECT_EQ(second->data(SoundDrags::ProgramType), QByteArray("The Kid"));
+    ASSERT_EQ(Program_Module::drag_prg_count, 1);
+    EXPECT_EQ(PRG_Lib_Module::drag_prg[0]->Data, MW_KidP[20]->Data);
     // A kid dropped on the Top list is appended.
     window->TopPList->dropped(second.get());
     ASSERT_EQ(TopPKidsCount, 1);
     EXPECT_EQ(TopPKids[0]->Data, MW_KidP[20]->Data);
-    EXPECT_EQ(LibraryLinks::programDragCount(), 0);
+    EXPECT_EQ(Program_Module::drag_prg_count, 0);
     // A combo kid list bred in no run yet refuses the drag.
     EXPECT_EQ(window->KidC->dragRow(0), nullptr);
 }
 
 TEST_F(GeneticsWindow, ADropOfLibraryProgramsAppendsTheValidOnesNumberedWithoutGaps)
 {
-    LibraryLinks::resetProgramDrag();
+    Program_Module::drag_prg_count = 0;
     for (int n = 0; n < 5; ++n) {
         const bool valid = n != 1 && n != 3;
-        LibraryLinks::dragProgram(*TestRecords::program(TestRecords::pattern(valid ? 400 : 300, 3, n)));
+        PRG_Lib_Module::DragProgram(TestRecords::program(TestRecords::pattern(valid ? 400 : 300, 3, n)).get());
     }
     QMimeData data;
-    data.setData(LibraryLinks::ProgramDragType, "Lib Panel");
+    data.setData(SoundDrags::ProgramType, "Lib Panel");
     window->TopPList->dropped(&data);
     EXPECT_EQ(TopPKidsCount, 3);
     EXPECT_EQ(column(window->TopPList, 0), (QStringList{"001", "002", "003"}));
     EXPECT_EQ(TopPKids[2]->Data, TestRecords::pattern(400, 3, 4));
-    EXPECT_EQ(LibraryLinks::programDragCount(), 0);
+    EXPECT_EQ(Program_Module::drag_prg_count, 0);
 }
 
 TEST_F(GeneticsWindow, ADropOntoAFullTopListStopsThereAndSaysSo)
 {
-    LibraryLinks::resetProgramDrag();
-    LibraryLinks::dragProgram(*TestRecords::patternProgram(1));
-    LibraryLinks::dragProgram(*TestRecords::patternProgram(2));
+    Program_Module::drag_prg_count = 0;
+    PRG_Lib_Module::DragProgram(TestRecords::patternProgram(1).get());
+    PRG_Lib_Module::DragProgram(TestRecords::patternProgram(2).get());
     TopPKidsCount = TopKidsLimit - 1;
     QMimeData data;
-    data.setData(LibraryLinks::ProgramDragType, "Bank Preset");
+    data.setData(SoundDrags::ProgramType, "Bank Preset");
     window->TopPList->dropped(&data);
     EXPECT_EQ(TopPKidsCount, TopKidsLimit);
     EXPECT_EQ(window->TopPList->rowCount(), 1);
     EXPECT_EQ(told.size(), 1);
-    EXPECT_EQ(LibraryLinks::programDragCount(), 2); // left as it was
+    EXPECT_EQ(Program_Module::drag_prg_count, 2); // left as it was
 }
 
 TEST_F(GeneticsWindow, CloseHidesTheWindowAndNeverAsksToQuit)

@@ -1,6 +1,7 @@
 #include "core/Catalogue.h"
 #include "core/DumpMessages.h"
 #include "editor/LedClass.h"
+#include "files/Libraries.h"
 #include "genetics/gui/Morpher.h"
 #include "support/MidiViewFakes.h"
 
@@ -218,4 +219,20 @@ TEST_F(MorpherWindow, MoreHideAndCloseSetItsHeight)
     open();
     window->Command2[0]->click();
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MorpherWindow, AddToLibAddsTheEditorsOwnSoundUnlessLiveScrollPutTheStepThere)
+{
+    PRG_Lib_Module::initialize();
+    open();
+    window->qSv->setValue(60); // heard, not taken
+    window->Command2[4]->click();
+    ASSERT_EQ(PRG_Lib_Module::LIB_SIZE[0], 1);
+    EXPECT_EQ(PRG_Lib_Module::LIB_PRG[0][0]->byteAt(20), 100);
+    window->CB1->setChecked(true);
+    window->qSv->setValue(61);
+    window->Command2[4]->click();
+    ASSERT_EQ(PRG_Lib_Module::LIB_SIZE[0], 2);
+    EXPECT_EQ(PRG_Lib_Module::LIB_PRG[0][1]->byteAt(20), MorphersP[61]->byteAt(20));
+    PRG_Lib_Module::initialize();
 }

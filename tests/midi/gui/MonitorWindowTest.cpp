@@ -189,15 +189,13 @@ TEST_F(MidiMonitor, ClosingEndsTheLogAndTheNextLineStartsANewWindow)
     EXPECT_EQ(Debug::current()->DebStr(), QStringLiteral("REC (5) F0 1 26 30 F7 \r\n"));
 }
 
-TEST_F(MidiMonitor, AWrittenProgramIsLoggedAsReceivedThenSent)
+TEST_F(MidiMonitor, AWrittenProgramIsLoggedOnceAsSent)
 {
     TestRecords::fillBanks();
     Declarations::DebugOn = true;
     ZZZZZ::Send_Write_Program(*TestRecords::patternProgram(7), 1, 5);
     Debug *window = Debug::current();
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->lineCount(), 2);
-    const QStringList lines = window->DebStr().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("REC (446) F0 1 26 2 1 5 ")));
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("TRN (446) F0 1 26 2 1 5 ")));
+    ASSERT_EQ(window->lineCount(), 1);
+    EXPECT_TRUE(window->DebStr().startsWith(QStringLiteral("TRN (446) F0 1 26 2 1 5 ")));
 }
