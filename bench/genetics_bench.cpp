@@ -1,13 +1,12 @@
 // The speed of breeding and the traffic of the morpher that the README
 // reports.
+#include "FreshStores.h"
 #include "PortlessBackend.h"
 #include "core/Catalogue.h"
 #include "core/Stores.h"
 #include "genetics/Breeding.h"
 #include "genetics/MorphSteps.h"
-#include "midi/MidiState.h"
 #include "midi/PortLayer.h"
-#include "midi/KeyPianoState.h"
 
 #include <QTemporaryDir>
 
@@ -30,13 +29,7 @@ public:
 
 void freshStores()
 {
-    Declaration_Module::initialize();
-    Program_Module::initialize();
-    Declarations::initialize();
-    MIDI_Module::initialize();
-    Key_Piano_Module::initializeNoteState();
-    Program_Module::openEditBuffers();
-    Declarations::buildQHEAD();
+    BenchStores::freshStores();
     Declarations::LoadLabels();
 }
 

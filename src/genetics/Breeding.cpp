@@ -49,11 +49,13 @@ QByteArray bredName(const LayerValues &kid)
     return name;
 }
 
-// What the program and combo runs share: the kid values of each of the 128
-// kids in turn, handed to makeKid with the kid's index.
-template <typename MakeKid>
+// What the program and combo runs share: each of the 128 kids bred in turn
+// into a copy of the edit buffer (its target replaced through replace when
+// target is 0 or more, its name the bred name) and stored in the brood.
+template <typename Record>
 void breedRun(int method, const QByteArray &motherData, const QByteArray &fatherData, ExclusionFlags &excluded,
-              Generator &generator, const Progress &progress, MakeKid &&makeKid)
+              Generator &generator, const Progress &progress, const Record &editBuffer, int target,
+              void (Record::*replace)(int, const QByteArray &), std::array<std::shared_ptr<Record>, KidCount> &brood)
 {
     setFixedExclusions(excluded);
     const LayerValues mother = parentValues(motherData);
@@ -61,7 +63,12 @@ void breedRun(int method, const QByteArray &motherData, const QByteArray &father
     LayerValues kid = mother;
     for (int k = 0; k < KidCount; ++k) {
         breedKid(method, k, mother, father, excluded, kid, generator);
-        makeKid(k, kid);
+        auto record = std::make_shared<Record>();
+        record->CopyFrom(editBuffer);
+        if (target >= 0)
+            (record.get()->*replace)(target, layerImage(kid));
+        record->SetName(bredName(kid));
+        brood[static_cast<size_t>(k)] = std::move(record);
         if (progress)
             progress(k);
     }
@@ -154,14 +161,8 @@ bool GenerateP(int method, const QByteArray &mother, const QByteArray &father, E
     if (!editBuffer)
         return false;
     const int base = layerNo == 0 ? 0 : layerNo == 1 ? Rodev_program::LayerSize : -1;
-    breedRun(method, mother, father, excluded, generator, progress, [&](int k, const LayerValues &kid) {
-        auto record = std::make_shared<Rodev_program>();
-        record->CopyFrom(*editBuffer);
-        if (base >= 0)
-            record->SetLayer(base, layerImage(kid));
-        record->SetName(bredName(kid));
-        Declaration_Module::MW_KidP[static_cast<size_t>(k)] = std::move(record);
-    });
+    breedRun(method, mother, father, excluded, generator, progress, *editBuffer, base, &Rodev_program::SetLayer,
+             Declaration_Module::MW_KidP);
     return true;
 }
 
@@ -172,14 +173,8 @@ bool GenerateC(int method, const QByteArray &mother, const QByteArray &father, E
     if (!editBuffer)
         return false;
     const int voiceId = layerNo >= 0 && layerNo <= 3 ? 0x200 + 0x100 * layerNo : -1;
-    breedRun(method, mother, father, excluded, generator, progress, [&](int k, const LayerValues &kid) {
-        auto record = std::make_shared<Rodev_Combo>();
-        record->CopyFrom(*editBuffer);
-        if (voiceId >= 0)
-            record->SetVoice(voiceId, layerImage(kid));
-        record->SetName(bredName(kid));
-        Declaration_Module::MW_KidC[static_cast<size_t>(k)] = std::move(record);
-    });
+    breedRun(method, mother, father, excluded, generator, progress, *editBuffer, voiceId, &Rodev_Combo::SetVoice,
+             Declaration_Module::MW_KidC);
     return true;
 }
 

@@ -43,6 +43,23 @@ const std::vector<Preserve> &preserveBoxes()
     return boxes;
 }
 
+// Steps 0-100 from base to target into steps: each byte i for which moves(i)
+// holds goes its way, every other byte stays the base's.
+template <typename Record, typename Moves>
+void computeSteps(const Record &base, const Record &target, std::array<std::shared_ptr<Record>, 128> &steps, Moves moves)
+{
+    for (int s = 0; s < StepCount; ++s) {
+        QByteArray data(Record::Size, '\0');
+        for (int i = 0; i < Record::Size; ++i) {
+            const int from = base.byteAt(i);
+            data[i] = static_cast<char>(moves(i) ? morphByte(from, target.byteAt(i), s) : from);
+        }
+        auto step = std::make_shared<Record>();
+        step->SetData(data);
+        steps[static_cast<size_t>(s)] = std::move(step);
+    }
+}
+
 } // namespace
 
 void initialize()
@@ -81,17 +98,8 @@ void MorphFunP(MorphFlags &ExcFPar, int bank, int slot)
     if (bank >= 0 && bank < ProgramBanks && slot >= 0 && slot < BankSlots)
         target = EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
     const Rodev_program &to = target ? *target : base;
-    for (int s = 0; s < StepCount; ++s) {
-        QByteArray data(Rodev_program::Size, '\0');
-        for (int i = 0; i < Rodev_program::Size; ++i) {
-            const int from = base.byteAt(i);
-            const bool moves = ExcFPar[static_cast<size_t>(i % UnitSize)] == 0;
-            data[i] = static_cast<char>(moves ? morphByte(from, to.byteAt(i), s) : from);
-        }
-        auto step = std::make_shared<Rodev_program>();
-        step->SetData(data);
-        MorphersP[static_cast<size_t>(s)] = std::move(step);
-    }
+    // The same flag governs an offset in both layers.
+    computeSteps(base, to, MorphersP, [&](int i) { return ExcFPar[static_cast<size_t>(i % UnitSize)] == 0; });
 }
 
 void MorphFunC(MorphFlags &ExcFPar, const std::array<bool, 4> &moves, int slot)
@@ -105,20 +113,11 @@ void MorphFunC(MorphFlags &ExcFPar, const std::array<bool, 4> &moves, int slot)
     if (slot >= 0 && slot < BankSlots)
         target = TRT_COMB[0][static_cast<size_t>(slot)];
     const Rodev_Combo &to = target ? *target : base;
-    for (int s = 0; s < StepCount; ++s) {
-        QByteArray data(Rodev_Combo::Size, '\0');
-        for (int i = 0; i < Rodev_Combo::Size; ++i) {
-            const int voice = i / VoiceSize;
-            const int offset = i % VoiceSize;
-            const int from = base.byteAt(i);
-            const bool move = offset < UnitSize && moves[static_cast<size_t>(voice)]
-                && ExcFPar[static_cast<size_t>(offset)] == 0;
-            data[i] = static_cast<char>(move ? morphByte(from, to.byteAt(i), s) : from);
-        }
-        auto step = std::make_shared<Rodev_Combo>();
-        step->SetData(data);
-        MorphersC[static_cast<size_t>(s)] = std::move(step);
-    }
+    // Bytes 200-255 of each voice lie outside the morph.
+    computeSteps(base, to, MorphersC, [&](int i) {
+        const int offset = i % VoiceSize;
+        return offset < UnitSize && moves[static_cast<size_t>(i / VoiceSize)] && ExcFPar[static_cast<size_t>(offset)] == 0;
+    });
 }
 
 void SetFilt(MorphFlags &ExcFPar, bool combo)

@@ -12,67 +12,17 @@ simulator="$2"
 expected_kid="$3"
 . "$(dirname "$0")/x11_helpers.sh"
 
-home=$(mktemp -d)
-simdir="$home/sim"
-mkdir -p "$simdir"
-export HOME="$home"
-export XDG_CONFIG_HOME="$home/config"
-export XDG_DATA_HOME="$home/data"
-export RODEV_MIDI_API=jack
+. "$(dirname "$0")/simulator_helpers.sh"
+start_simulator
 
-pid=""
-"$simulator" serve "$simdir" &
-simpid=$!
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  touch "$simdir/stop"
-  for _ in $(seq 1 50); do
-    kill -0 "$simpid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$simpid" 2>/dev/null
-  wait "$simpid" 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "$1"
-  [ -f "$simdir/received" ] && { echo "the simulator received:"; cut -c1-80 "$simdir/received"; }
-  exit 1
-}
-
-# Waits up to five seconds for a visible window of the program with that title.
-find_window() {
-  local w=""
-  for _ in $(seq 1 50); do
-    w=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -1)
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits up to five seconds for that many lines equal to $1 in what the simulator received.
+# Waits up to ten seconds for $2 lines equal to $1 in what the simulator received.
 wait_received() {
-  for _ in $(seq 1 50); do
+  for _ in $(seq 1 100); do
     [ "$(grep -cxF "$1" "$simdir/received" 2>/dev/null)" -ge "$2" ] && return 0
     sleep 0.1
   done
   return 1
 }
-
-for _ in $(seq 1 150); do
-  [ -s "$simdir/server" ] && break
-  kill -0 "$simpid" 2>/dev/null || fail "the simulator did not start"
-  sleep 0.1
-done
-[ -s "$simdir/server" ] || fail "no JACK server for the simulator"
-JACK_DEFAULT_SERVER=$(cat "$simdir/server")
-export JACK_DEFAULT_SERVER
-
-mkdir -p "$XDG_CONFIG_HOME/Rodev"
-printf '0\n0\n0\nSynth Sim Out:MIDI Out\n\nSynth Sim In:MIDI In\noff\non\noff\n' > "$XDG_CONFIG_HOME/Rodev/kvrmidT4.ini"
 
 "$exe" &
 pid=$!

@@ -501,64 +501,65 @@ void SndMut::PrList_CellClick(int list, int row)
     Generate();
 }
 
+SndMut::Parent SndMut::parent(int n)
+{
+    if (n == 0)
+        return {GemBankM, GemProgM, MLay, MOMDATA, ButM};
+    return {GemBankD, GemProgD, DLay, DADDATA, ButD};
+}
+
 void SndMut::SelMom(int row)
 {
-    if (row < 0)
-        return;
-    GemProgM = row;
-    if (isProgramBank(GemBankM)) {
-        if (AutoA->isChecked() && programMode() && row < BankSlots) {
-            if (const ProgramRef program = EVL_PROG[static_cast<size_t>(GemBankM)][static_cast<size_t>(row)])
-                auditionProgram(*program);
-        }
-        if (MLay > 200)
-            SetMomBut(0);
-    } else if (GemBankM == Genetics::ComboBank) {
-        if (AutoA->isChecked() && comboMode() && row < BankSlots) {
-            if (const ComboRef combo = TRT_COMB[0][static_cast<size_t>(row)])
-                auditionCombo(*combo);
-        }
-        if (MLay < 0x200)
-            SetMomBut(0);
-    }
-    MOMDATA = Genetics::Set_Data(GemBankM, GemProgM, MLay);
+    selectParent(0, row);
 }
 
 void SndMut::SelDad(int row)
 {
+    selectParent(1, row);
+}
+
+void SndMut::selectParent(int n, int row)
+{
     if (row < 0)
         return;
-    GemProgD = row;
-    if (isProgramBank(GemBankD)) {
+    Parent p = parent(n);
+    p.slot = row;
+    if (isProgramBank(p.bank)) {
         if (AutoA->isChecked() && programMode() && row < BankSlots) {
-            if (const ProgramRef program = EVL_PROG[static_cast<size_t>(GemBankD)][static_cast<size_t>(row)])
+            if (const ProgramRef program = EVL_PROG[static_cast<size_t>(p.bank)][static_cast<size_t>(row)])
                 auditionProgram(*program);
         }
-        if (DLay > 200)
-            SetDadBut(0);
-    } else if (GemBankD == Genetics::ComboBank) {
+        // A voice left from a combo parent becomes layer A.
+        if (p.base > 200)
+            chooseParentLayer(n, 0);
+    } else if (p.bank == Genetics::ComboBank) {
         if (AutoA->isChecked() && comboMode() && row < BankSlots) {
             if (const ComboRef combo = TRT_COMB[0][static_cast<size_t>(row)])
                 auditionCombo(*combo);
         }
-        if (DLay < 0x200)
-            SetDadBut(0);
+        // A layer left from a program parent becomes voice 1.
+        if (p.base < 0x200)
+            chooseParentLayer(n, 0);
     }
-    DADDATA = Genetics::Set_Data(GemBankD, GemProgD, DLay);
+    p.data = Genetics::Set_Data(p.bank, p.slot, p.base);
 }
 
 void SndMut::SetMomBut(int index)
 {
-    MLay = Genetics::parentBase(GemBankM, index, MLay);
-    showDown(ButM, index);
-    MOMDATA = Genetics::Set_Data(GemBankM, GemProgM, MLay);
+    chooseParentLayer(0, index);
 }
 
 void SndMut::SetDadBut(int index)
 {
-    DLay = Genetics::parentBase(GemBankD, index, DLay);
-    showDown(ButD, index);
-    DADDATA = Genetics::Set_Data(GemBankD, GemProgD, DLay);
+    chooseParentLayer(1, index);
+}
+
+void SndMut::chooseParentLayer(int n, int index)
+{
+    Parent p = parent(n);
+    p.base = Genetics::parentBase(p.bank, index, p.base);
+    showDown(p.buttons, index);
+    p.data = Genetics::Set_Data(p.bank, p.slot, p.base);
 }
 
 void SndMut::ButM_Click(int index)
@@ -603,9 +604,14 @@ void SndMut::GenR_Click(int index)
     Generate();
 }
 
+bool SndMut::bothParentsChosen() const
+{
+    return PrList[0]->selectedRow() >= 0 && PrList[1]->selectedRow() >= 0;
+}
+
 void SndMut::Generate()
 {
-    if (PrList[0]->selectedRow() < 0 || PrList[1]->selectedRow() < 0)
+    if (!bothParentsChosen())
         return;
     if (programMode())
         GenerateP(GenTypeP);
@@ -615,26 +621,24 @@ void SndMut::Generate()
 
 void SndMut::GenerateP(int method)
 {
-    Genetics::Generator generator = makeGenerator();
-    Genetics::setFixedExclusions(ExcFPar);
-    if (PrList[0]->selectedRow() < 0 || PrList[1]->selectedRow() < 0)
-        return;
-    if (!Genetics::GenerateP(method, MOMDATA, DADDATA, ExcFPar, LayerNo, generator,
-                             [this](int k) { PBar->SetValue(k); }))
-        return;
-    fillKidList(false);
+    breed(false, method);
 }
 
 void SndMut::GenerateC(int method)
 {
+    breed(true, method);
+}
+
+void SndMut::breed(bool combo, int method)
+{
     Genetics::Generator generator = makeGenerator();
     Genetics::setFixedExclusions(ExcFPar);
-    if (PrList[0]->selectedRow() < 0 || PrList[1]->selectedRow() < 0)
+    if (!bothParentsChosen())
         return;
-    if (!Genetics::GenerateC(method, MOMDATA, DADDATA, ExcFPar, LayerNo, generator,
-                             [this](int k) { PBar->SetValue(k); }))
+    const auto run = combo ? Genetics::GenerateC : Genetics::GenerateP;
+    if (!run(method, MOMDATA, DADDATA, ExcFPar, LayerNo, generator, [this](int k) { PBar->SetValue(k); }))
         return;
-    fillKidList(true);
+    fillKidList(combo);
 }
 
 void SndMut::fillKidList(bool combo)
@@ -840,34 +844,22 @@ void SndMut::addTopRow(GeneticsList *list, const QByteArray &name)
     list->show();
 }
 
+void SndMut::showTopAppend(Genetics::TopAppend result, GeneticsList *list, const QByteArray &name)
+{
+    if (result == Genetics::TopAppend::Appended)
+        addTopRow(list, name);
+    else if (result == Genetics::TopAppend::Full && tell)
+        tell(Genetics::topFullMessage());
+}
+
 void SndMut::AddToTopOfP(Rodev_program &program)
 {
-    switch (Genetics::AddToTopOfP(program)) {
-    case Genetics::TopAppend::Appended:
-        addTopRow(TopPList, TopPKids[static_cast<size_t>(TopPKidsCount - 1)]->Name());
-        break;
-    case Genetics::TopAppend::Full:
-        if (tell)
-            tell(Genetics::topFullMessage());
-        break;
-    case Genetics::TopAppend::Invalid:
-        break;
-    }
+    showTopAppend(Genetics::AddToTopOfP(program), TopPList, program.Name());
 }
 
 void SndMut::AddToTopOfC(Rodev_Combo &combo)
 {
-    switch (Genetics::AddToTopOfC(combo)) {
-    case Genetics::TopAppend::Appended:
-        addTopRow(TopCList, TopCKids[static_cast<size_t>(TopCKidsCount - 1)]->Name());
-        break;
-    case Genetics::TopAppend::Full:
-        if (tell)
-            tell(Genetics::topFullMessage());
-        break;
-    case Genetics::TopAppend::Invalid:
-        break;
-    }
+    showTopAppend(Genetics::AddToTopOfC(combo), TopCList, combo.Name());
 }
 
 void SndMut::BevT_Action()

@@ -8,6 +8,7 @@
 // closing it only hides it, so its parents, kids and flags stay.
 
 #include "genetics/Breeding.h"
+#include "genetics/TopOffspring.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -135,6 +136,21 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // The state and buttons of the first (0) or second (1) parent.
+    struct Parent
+    {
+        int &bank;
+        int &slot;
+        int &base;
+        QByteArray &data;
+        std::array<QToolButton *, 4> &buttons;
+    };
+    Parent parent(int n);
+    void selectParent(int n, int row);
+    bool bothParentsChosen() const;
+    void breed(bool combo, int method);
+    void chooseParentLayer(int n, int index);
+
     SndMut();
     void buildControls();
     void buildLists();
@@ -148,6 +164,7 @@ private:
     QMimeData *dragTop(bool combo, int row);
     void dropOnTop(bool combo, const QMimeData *data);
     void addTopRow(GeneticsList *list, const QByteArray &name);
+    void showTopAppend(Genetics::TopAppend result, GeneticsList *list, const QByteArray &name);
     void fillKidList(bool combo);
     void gridChanged(int row, int column);
     void gridClicked(int row, int column);

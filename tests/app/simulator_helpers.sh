@@ -1,0 +1,63 @@
+# Running the real program against the synth simulator on a private JACK
+# dummy server. Source after x11_helpers.sh with simulator set to the
+# simulator's executable; then call start_simulator. It makes a home folder of
+# its own (HOME, XDG folders), starts the simulator in $simdir, points the
+# program's MIDI settings at the simulator's ports and arranges that the
+# program ($pid, once started), the simulator and the folder go at exit.
+
+home=$(mktemp -d)
+simdir="$home/sim"
+mkdir -p "$simdir"
+export HOME="$home"
+export XDG_CONFIG_HOME="$home/config"
+export XDG_DATA_HOME="$home/data"
+export RODEV_MIDI_API=jack
+pid=""
+simpid=""
+
+stop_simulator() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  touch "$simdir/stop"
+  for _ in $(seq 1 50); do
+    kill -0 "$simpid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$simpid" 2>/dev/null
+  wait "$simpid" 2>/dev/null
+  rm -rf "$home"
+}
+
+# Says why the test failed, with what the simulator received, and ends it.
+fail() {
+  echo "$1"
+  [ -f "$simdir/received" ] && { echo "the simulator received:"; cut -c1-100 "$simdir/received"; }
+  exit 1
+}
+
+start_simulator() {
+  "$simulator" serve "$simdir" &
+  simpid=$!
+  trap stop_simulator EXIT
+  for _ in $(seq 1 150); do
+    [ -s "$simdir/server" ] && break
+    kill -0 "$simpid" 2>/dev/null || fail "the simulator did not start"
+    sleep 0.1
+  done
+  [ -s "$simdir/server" ] || fail "no JACK server for the simulator"
+  JACK_DEFAULT_SERVER=$(cat "$simdir/server")
+  export JACK_DEFAULT_SERVER
+  # The MIDI settings: the synth's input and output by the simulator's names.
+  mkdir -p "$XDG_CONFIG_HOME/Rodev"
+  printf '0\n0\n0\nSynth Sim Out:MIDI Out\n\nSynth Sim In:MIDI In\noff\non\noff\n' > "$XDG_CONFIG_HOME/Rodev/kvrmidT4.ini"
+}
+
+# Waits up to ten seconds for a visible window of the program titled $1.
+find_window() {
+  local w=""
+  for _ in $(seq 1 100); do
+    w=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
