@@ -125,12 +125,9 @@ int GeneticsList::selectedRow() const
     return ranges.isEmpty() ? -1 : ranges.first().topRow();
 }
 
-void GeneticsList::chooseRow(int row)
+int GeneticsList::dragSourceRow() const
 {
-    if (row >= 0 && row < rowCount())
-        selectRow(row);
-    else
-        clearSelection();
+    return pressedRow_ >= 0 ? pressedRow_ : selectedRow();
 }
 
 int GeneticsList::rowNumber(int row) const
@@ -175,8 +172,7 @@ void GeneticsList::mousePressEvent(QMouseEvent *event)
 
 void GeneticsList::startDrag(Qt::DropActions)
 {
-    // The row the drag began on, not whichever row was chosen before.
-    const int row = pressedRow_ >= 0 ? pressedRow_ : selectedRow();
+    const int row = dragSourceRow();
     if (row < 0 || !dragRow)
         return;
     QMimeData *data = dragRow(row);

@@ -32,8 +32,6 @@ public:
 
     // The selected row, or -1.
     int selectedRow() const;
-    // Selects a row (-1: none) as the user would, raising the change.
-    void chooseRow(int row);
     // The number in column 0 of a row, or -1.
     int rowNumber(int row) const;
     // Adds a row of texts.
@@ -44,8 +42,9 @@ public:
     std::function<QMimeData *(int row)> dragRow;
     QString acceptedType;
     std::function<void(const QMimeData *)> dropped;
-    // The row under the last press in the list, or -1.
-    int pressedRow() const { return pressedRow_; }
+    // The row a drag starting now carries: the one under the press that
+    // starts it, not whichever row was chosen before; -1 for none.
+    int dragSourceRow() const;
 
 Q_SIGNALS:
     void headingPressed(int column);

@@ -527,7 +527,7 @@ TEST_F(GeneticsWindow, ADragOutOfTheTopListCarriesTheRowItStartedOn)
     }
     EXPECT_EQ(window->torow, 0);
     GeneticsList *list = window->TopPList;
-    std::unique_ptr<QMimeData> data(list->dragRow(list->pressedRow()));
+    std::unique_ptr<QMimeData> data(list->dragRow(list->dragSourceRow()));
     ASSERT_TRUE(data);
     EXPECT_EQ(data->data(SoundDrags::ProgramType), QByteArray("Top Offspring"));
     ASSERT_EQ(Program_Module::drag_prg_count, 1);
