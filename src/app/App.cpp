@@ -43,10 +43,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 namespace Declarations {
 std::array<QImage, 101> KNOBimg;
@@ -168,10 +170,54 @@ App::~App() = default;
 
 int App::run()
 {
+    if (!lockPreferencesFolder())
+        return 1;
     startUp();
     const int code = exec();
     MIDI_OSX_Module::releaseBackend();
+    unlockPreferencesFolder();
     return code;
+}
+
+namespace {
+
+std::unique_ptr<QLockFile> &preferencesLock()
+{
+    static std::unique_ptr<QLockFile> lock;
+    return lock;
+}
+
+} // namespace
+
+bool App::lockPreferencesFolder()
+{
+    std::unique_ptr<QLockFile> &lock = preferencesLock();
+    if (lock)
+        return true;
+    if (!Declarations::findAppPrefPath())
+        return true; // no folder to share: the writes report their own failures
+    const QString folder = Declarations::app_pref_path;
+    auto held = std::make_unique<QLockFile>(folder + QStringLiteral("Rodev.lock"));
+    // Held for the whole run, however long: never taken as stale while the
+    // copy that holds it runs.
+    held->setStaleLockTime(0);
+    if (held->tryLock(0)) {
+        lock = std::move(held);
+        return true;
+    }
+    if (held->error() != QLockFile::LockFailedError)
+        return true; // the folder refuses a lock file: the writes report that themselves
+    QMessageBox::warning(nullptr, QCoreApplication::applicationName(),
+                         QStringLiteral("Rodev is already running with the preferences in \"%1\". This copy "
+                                        "quits without saving anything, so that the two do not overwrite each "
+                                        "other's banks and settings.")
+                             .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())));
+    return false;
+}
+
+void App::unlockPreferencesFolder()
+{
+    preferencesLock().reset();
 }
 
 namespace {

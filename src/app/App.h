@@ -53,11 +53,19 @@ public:
     ~App() override;
 
     // The whole run: start-up, the event loop, and at its end shut-down.
-    // Returns the exit code.
+    // Returns the exit code; 1 when another copy runs on the same
+    // preferences folder.
     int run();
     // Start-up without the event loop: shared dialogs, the splash, the open
     // event. run() calls it; a timing harness calls it alone.
     void startUp();
+
+    // One copy of the program runs per preferences folder. Takes the lock
+    // file there for the rest of the run; false when another copy holds it,
+    // after saying so: this copy must then quit without writing anything.
+    // run() takes it before start-up and gives it back at the end.
+    static bool lockPreferencesFolder();
+    static void unlockPreferencesFolder();
 
     // Every error that escapes an event handler or timer ends here.
     bool notify(QObject *receiver, QEvent *event) override;

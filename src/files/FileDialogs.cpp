@@ -11,10 +11,34 @@ QString chooseOpenPath(const QString &title, const FileTypes::FileType &type)
     return path;
 }
 
+QString suggestedFileName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    QString fileName;
+    bool onlyDotsAndSeparators = true;
+    for (const QChar c : trimmed) {
+        if (c.category() == QChar::Other_Control)
+            continue;
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')) {
+            fileName.append(QLatin1Char('-'));
+            continue;
+        }
+        if (c != QLatin1Char('.') && !c.isSpace())
+            onlyDotsAndSeparators = false;
+        fileName.append(c);
+    }
+    if (onlyDotsAndSeparators)
+        return QStringLiteral("Untitled");
+    return fileName.trimmed();
+}
+
 QString chooseSavePath(const QString &title, const FileTypes::FileType &type, const QString &suggestedName)
 {
+    const QString fileName = suggestedFileName(suggestedName);
     QString path;
-    Views::notify<FileDialogs>([&](FileDialogs &d) { path = d.chooseSavePath(title, type, suggestedName); });
+    Views::notify<FileDialogs>([&](FileDialogs &d) { path = d.chooseSavePath(title, type, fileName); });
     return path;
 }
 

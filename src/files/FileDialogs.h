@@ -38,7 +38,16 @@ constexpr int No = 2;
 // The calls that loading and saving use: they go to the registered dialogs.
 namespace FileDialogCalls {
 
+// The file name a save dialog suggests for a sound's or a bank's name:
+// control characters dropped, slashes, backslashes and colons made dashes,
+// blanks at the ends trimmed, so that it names a file in the dialog's folder
+// and never another folder. A name made only of dots, slashes, blanks or
+// control characters gives "Untitled"; an empty or blank name suggests
+// nothing.
+QString suggestedFileName(const QString &name);
+
 QString chooseOpenPath(const QString &title, const FileTypes::FileType &type);
+// The dialogs are given the suggested name made safe by suggestedFileName.
 QString chooseSavePath(const QString &title, const FileTypes::FileType &type, const QString &suggestedName);
 void showMessage(const QString &text);
 bool askOK(const QString &question);

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -472,6 +473,39 @@ TEST_F(AppLife, QuitAsksFirstAndQuitsThroughTheCloseEvent)
     EXPECT_EQ(FileTest::readAll(autosave()).size(), 336019);
     EXPECT_TRUE(QFile::exists(settings()));
     QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+// A second copy on the same preferences folder says so and quits at once,
+// writing nothing there.
+TEST_F(AppLife, ASecondCopySaysSoAndQuitsWithoutWriting)
+{
+    ASSERT_TRUE(QDir().mkpath(prefs()));
+    const QString lockPath = prefs() + QStringLiteral("Rodev.lock");
+    {
+        QLockFile firstCopy(lockPath); // the copy that runs already
+        ASSERT_TRUE(firstCopy.tryLock(0));
+        QuitAnswer notice;
+        notice.answerWith(QMessageBox::Ok);
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        safety.start(10000);
+        EXPECT_EQ(static_cast<App *>(QCoreApplication::instance())->run(), 1);
+        EXPECT_EQ(notice.icon, QMessageBox::Warning);
+        EXPECT_TRUE(notice.text.startsWith(QLatin1String("Rodev is already running"))) << notice.text.toStdString();
+        EXPECT_TRUE(notice.text.contains(QLatin1Char('"') + QDir::toNativeSeparators(QDir(prefs()).absolutePath())
+                                         + QLatin1Char('"')));
+        EXPECT_EQ(QDir(prefs()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Rodev.lock")});
+        EXPECT_FALSE(world->open);
+    }
+    // With the folder free this copy takes it, and a further copy is kept out
+    // until it gives it back.
+    ASSERT_TRUE(App::lockPreferencesFolder());
+    QLockFile another(lockPath);
+    another.setStaleLockTime(0);
+    EXPECT_FALSE(another.tryLock(0));
+    App::unlockPreferencesFolder();
+    EXPECT_TRUE(another.tryLock(0));
 }
 
 TEST_F(AppLife, AnErrorEndsOnlyTheHandlerItAroseIn)

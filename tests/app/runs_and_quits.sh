@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The whole program as a user meets it, under the X server that xvfb-run
 # gives: it starts on an empty preferences folder, shows the splash and then
-# its window, and quits through the File menu's shortcut Ctrl+Q once the
-# question "Are you sure you want to exit?" is answered Yes (answered No first,
-# it keeps running). It must leave the autosave file and the settings file in
-# the preferences folder.
+# its window; a second copy started beside it says so and quits without
+# writing anything; the first quits through the File menu's shortcut Ctrl+Q
+# once the question "Are you sure you want to exit?" is answered Yes
+# (answered No first, it keeps running). It must leave the autosave file and
+# the settings file in the preferences folder.
 set -u
 exe="$1"
 . "$(dirname "$0")/x11_helpers.sh"
@@ -33,6 +34,36 @@ fail() {
 
 wait_for_main_window || fail "no window titled Rodev appeared"
 [ "$splash_seen" = 1 ] || fail "the splash did not show before the window"
+
+# A second copy on the same preferences folder says so and quits with exit
+# code 1, writing nothing; the first runs on.
+first=$pid
+"$exe" &
+second=$!
+pid=$second
+notice=$(wait_for_dialog 100)
+if [ -z "$notice" ]; then
+  kill "$second" 2>/dev/null
+  pid=$first
+  fail "a second copy showed no notice"
+fi
+press_in "$notice" Return
+for _ in $(seq 1 50); do
+  alive || break
+  sleep 0.1
+done
+if alive; then
+  kill "$second" 2>/dev/null
+  pid=$first
+  fail "the second copy did not quit"
+fi
+wait "$second"
+code=$?
+pid=$first
+[ "$code" = 1 ] || fail "the second copy's exit code was $code"
+alive || fail "the first copy quit with the second"
+written=$(ls "$XDG_CONFIG_HOME/Rodev" | grep -v '^Rodev.lock$' | tr '\n' ' ')
+[ -z "$written" ] || fail "the second copy left files: $written"
 
 # Ctrl+Q asks; No keeps the program running and writes nothing.
 press_in "$main_window" ctrl+q

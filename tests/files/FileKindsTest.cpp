@@ -146,6 +146,38 @@ TEST_F(FileKinds, SaveDialogTitleTypeAndSuggestedName)
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
+// A sound's name becomes a file name in the dialog's folder: it never names
+// another folder, and a name of nothing but dots or separators gives
+// "Untitled".
+TEST(SuggestedFileName, NamesStayInTheFolder)
+{
+    const struct { QString name; QString suggested; } cases[] = {
+        {QStringLiteral("Warm Pad        "), QStringLiteral("Warm Pad")},
+        {QStringLiteral("Bass/Lead\\Pad: 2"), QStringLiteral("Bass-Lead-Pad- 2")},
+        {QStringLiteral("..Pad"), QStringLiteral("..Pad")},
+        {QStringLiteral("Pad\u0001\u007fLead"), QStringLiteral("PadLead")},
+        {QStringLiteral("--"), QStringLiteral("--")},
+        {QStringLiteral(".."), QStringLiteral("Untitled")},
+        {QStringLiteral(".               "), QStringLiteral("Untitled")},
+        {QStringLiteral("../.."), QStringLiteral("Untitled")},
+        {QStringLiteral("/"), QStringLiteral("Untitled")},
+        {QStringLiteral(". \\ ."), QStringLiteral("Untitled")},
+        {QStringLiteral("\u0001\u0002\u001b"), QStringLiteral("Untitled")},
+        {QStringLiteral(""), QString()},
+        {QStringLiteral("                "), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FileDialogCalls::suggestedFileName(c.name), c.suggested) << c.name.toStdString();
+}
+
+TEST_F(FileKinds, ASoundNamedDotDotIsSuggestedAsUntitled)
+{
+    const QByteArray dump = ZZZZZ::Format_Rodev_Program_Edit(*TestRecords::patternProgram(1));
+    EXPECT_FALSE(F_SAVE(Kind::SingleProgram, QStringLiteral("..              "), 0, dump));
+    ASSERT_EQ(dialogs.saveDialogs.size(), 1);
+    EXPECT_EQ(dialogs.saveDialogs[0].suggestedName, QStringLiteral("Untitled"));
+}
+
 TEST_F(FileKinds, AppendedExtensionAsksBeforeReplacing)
 {
     const QByteArray dump = ZZZZZ::Format_Rodev_Program_Edit(*TestRecords::patternProgram(3));

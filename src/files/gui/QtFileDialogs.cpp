@@ -25,8 +25,7 @@ QString QtFileDialogs::chooseSavePath(const QString &title, const FileTypes::Fil
 {
     // The suggested name (a sound's name, blank-padded) is offered as a file
     // name in the home folder; it never names another folder.
-    QString fileName = suggestedName.trimmed();
-    fileName.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    const QString fileName = FileDialogCalls::suggestedFileName(suggestedName);
     const QString start = fileName.isEmpty() ? QDir::homePath() : QDir::home().filePath(fileName);
     return QFileDialog::getSaveFileName(dialogParent(), title, start, FileTypes::nameFilter(type));
 }

@@ -68,24 +68,34 @@ TEST(QtFileDialogs, OpenDialogOffersTheTypeAndGivesThePathChosen)
 
 TEST(QtFileDialogs, SaveDialogSuggestsTheNameInTheHomeFolderAndCancels)
 {
-    QStringList selected;
-    QStringList filters;
-    whenModalShows([&](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        if (!dialog)
-            return closeUnexpected(modal);
-        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-        selected = dialog->selectedFiles();
-        filters = dialog->nameFilters();
-        dialog->reject();
-    });
-    QtFileDialogs dialogs;
-    // A sound's name, blank-padded and holding a separator, stays a file name.
-    const QString chosen = dialogs.chooseSavePath(QStringLiteral("Save Rodev Combo As"), FileTypes::ApplicationZadT4C(),
-                                                  QStringLiteral("Pad/Strings     "));
-    EXPECT_TRUE(chosen.isEmpty());
-    EXPECT_EQ(selected, QStringList{QDir::home().filePath(QStringLiteral("Pad-Strings"))});
-    EXPECT_EQ(filters, QStringList{QStringLiteral("Rodev Combo (*.t4_c *.syx)")});
+    // A sound's name, blank-padded and holding a separator, stays a file
+    // name; a name of dots does not lead the dialog out of the folder.
+    const struct { QString name; QString file; } cases[] = {
+        {QStringLiteral("Pad/Strings     "), QStringLiteral("Pad-Strings")},
+        {QStringLiteral("..              "), QStringLiteral("Untitled")},
+    };
+    for (const auto &c : cases) {
+        QStringList selected;
+        QStringList filters;
+        QString directory;
+        whenModalShows([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (!dialog)
+                return closeUnexpected(modal);
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            selected = dialog->selectedFiles();
+            filters = dialog->nameFilters();
+            directory = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        QtFileDialogs dialogs;
+        const QString chosen = dialogs.chooseSavePath(QStringLiteral("Save Rodev Combo As"),
+                                                      FileTypes::ApplicationZadT4C(), c.name);
+        EXPECT_TRUE(chosen.isEmpty());
+        EXPECT_EQ(selected, QStringList{QDir::home().filePath(c.file)});
+        EXPECT_EQ(directory, QDir::home().absolutePath());
+        EXPECT_EQ(filters, QStringList{QStringLiteral("Rodev Combo (*.t4_c *.syx)")});
+    }
 }
 
 TEST(QtFileDialogs, MessagesAndQuestions)

@@ -1,0 +1,283 @@
+// The all-data container (a .tt4 file, or Rodev4.dat at start). Whatever the
+// bytes, "Load All Rodev Data" takes only banks that stand whole in the file
+// (start marker, every record, end marker, back to back), leaves the others
+// as they were, says which it could not read, and reports nothing loaded only
+// when nothing was. The start-up load takes the very same banks from the file
+// and every other bank from the factory banks, so that no slot is ever left
+// without a record of its length.
+//
+// Input: a mode byte. Mode 0: the file's bytes follow. Mode 1: the file is
+// built from pieces, so that whole bank records (tens of kilobytes) are a
+// few input bytes away. Each piece starts with a byte t:
+//   t & 3 == 0  a marker text: (t >> 2) % 12 picks the container's start or
+//               end marker or a bank's start or end marker;
+//   t & 3 == 1  record bytes: a 16-bit count c follows; 8 c + (t >> 2) % 8
+//               bytes of the factory banks' records;
+//   t & 3 == 2  raw bytes: a length byte and that many bytes follow;
+//   t & 3 == 3  a whole bank record as the program writes it, of the factory
+//               banks: (t >> 2) % 5 picks program bank A-D or the combo bank.
+
+#include "FuzzSupport.h"
+
+#include "core/FactoryBanks.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "files/DataContainer.h"
+#include "files/FileDialogs.h"
+
+#include <array>
+
+namespace {
+
+constexpr int Banks = 5; // program banks A-D, then the combo bank
+constexpr int Slots = Declaration_Module::BankSlots;
+constexpr qsizetype LargestFile = 4 * 1024 * 1024;
+
+const char *const bankNames[Banks] = {"Program Bank A", "Program Bank B", "Program Bank C", "Program Bank D",
+                                      "Combo Bank"};
+
+QByteArray startMarker(int k)
+{
+    return k < 4 ? "T4 PrgBnk " + QByteArray::number(k) + ">" : QByteArray("T4 CmbBnk 0>");
+}
+
+QByteArray endMarker(int k)
+{
+    return k < 4 ? "<T4 PrgBnk " + QByteArray::number(k) : QByteArray("<T4 CmbBnk 0");
+}
+
+qsizetype recordSize(int k)
+{
+    return k < 4 ? Rodev_program::Size : Rodev_Combo::Size;
+}
+
+// The twelve marker texts of the container.
+const QList<QByteArray> &markers()
+{
+    static const QList<QByteArray> all = [] {
+        QList<QByteArray> list{"Rodev  Data >", "< Rodev  Data"};
+        for (int k = 0; k < Banks; ++k)
+            list << startMarker(k) << endMarker(k);
+        return list;
+    }();
+    return all;
+}
+
+// What the program holds at start before it reads anything; the factory
+// banks' records and the bank records the writer makes of them.
+struct Known
+{
+    std::array<QList<QByteArray>, Banks> factory;
+    std::array<QByteArray, Banks> written;
+    QByteArray recordBytes;
+};
+
+const Known &known()
+{
+    static const Known k = [] {
+        Known made;
+        Fuzz::loadFactoryBanks();
+        for (int b = 0; b < Banks; ++b) {
+            for (int s = 0; s < Slots; ++s) {
+                made.factory[static_cast<size_t>(b)].append(
+                    b < 4 ? Declaration_Module::EVL_PROG[static_cast<size_t>(b)][static_cast<size_t>(s)]->Data
+                          : Declaration_Module::TRT_COMB[0][static_cast<size_t>(s)]->Data);
+            }
+            made.written[static_cast<size_t>(b)] =
+                b < 4 ? ZAD_FileL_Module::Set_Program_Bank(b) : ZAD_FileL_Module::Set_Combo_Bank(0);
+            made.recordBytes += made.factory[static_cast<size_t>(b)].join();
+        }
+        return made;
+    }();
+    return k;
+}
+
+// Builds the file into `file`, whose room is kept from one input to the next.
+void buildFile(Fuzz::Reader &reader, QByteArray &file)
+{
+    file.resize(0);
+    while (!reader.atEnd() && file.size() < LargestFile) {
+        const int t = reader.byte();
+        switch (t & 3) {
+        case 0:
+            file += markers().at((t >> 2) % markers().size());
+            break;
+        case 1: {
+            const qsizetype count = qsizetype(reader.word()) * 8 + (t >> 2) % 8;
+            const QByteArray &bytes = known().recordBytes;
+            for (qsizetype left = count; left > 0;) {
+                const qsizetype part = qMin(left, bytes.size());
+                file += QByteArrayView(bytes).first(part);
+                left -= part;
+            }
+            break;
+        }
+        case 2:
+            file += reader.take(reader.byte());
+            break;
+        default:
+            file += known().written[static_cast<size_t>((t >> 2) % Banks)];
+            break;
+        }
+    }
+}
+
+// The record bytes of every slot of bank k; an empty entry for a slot
+// without a record.
+QList<QByteArray> slotsOf(int k)
+{
+    QList<QByteArray> records;
+    records.reserve(Slots);
+    for (int s = 0; s < Slots; ++s) {
+        if (k < 4) {
+            const ProgramRef &p = Declaration_Module::EVL_PROG[static_cast<size_t>(k)][static_cast<size_t>(s)];
+            records.append(p ? p->Data : QByteArray());
+        } else {
+            const ComboRef &c = Declaration_Module::TRT_COMB[0][static_cast<size_t>(s)];
+            records.append(c ? c->Data : QByteArray());
+        }
+    }
+    return records;
+}
+
+bool allOfSize(const QList<QByteArray> &records, qsizetype size)
+{
+    for (const QByteArray &record : records) {
+        if (record.size() != size)
+            return false;
+    }
+    return true;
+}
+
+// True when bank k stands whole in the file with exactly these records.
+bool standsWhole(const QByteArray &file, int k, const QList<QByteArray> &records)
+{
+    const QByteArray start = startMarker(k);
+    const QByteArray end = endMarker(k);
+    const qsizetype length = Slots * recordSize(k);
+    for (qsizetype at = file.indexOf(start); at >= 0; at = file.indexOf(start, at + 1)) {
+        const qsizetype data = at + start.size();
+        if (data + length + end.size() > file.size()
+            || QByteArrayView(file).sliced(data + length, end.size()) != QByteArrayView(end))
+            continue;
+        bool same = true;
+        for (int s = 0; s < Slots && same; ++s)
+            same = QByteArrayView(file).sliced(data + s * recordSize(k), recordSize(k)) == QByteArrayView(records[s]);
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+struct MessageLog : FileDialogs
+{
+    QStringList messages;
+    QString chooseOpenPath(const QString &, const FileTypes::FileType &) override { return {}; }
+    QString chooseSavePath(const QString &, const FileTypes::FileType &, const QString &) override { return {}; }
+    void showMessage(const QString &text) override { messages.append(text); }
+    bool askOK(const QString &) override { return false; }
+    int askOKNoCancel(const QString &) override { return 0; }
+};
+
+MessageLog &messageLog()
+{
+    static MessageLog log;
+    static const bool registered = (Views::registerView<FileDialogs>(&log), true);
+    (void)registered;
+    return log;
+}
+
+QByteArray pieces(std::initializer_list<QByteArray> parts)
+{
+    QByteArray all(1, '\1');
+    for (const QByteArray &part : parts)
+        all += part;
+    return all;
+}
+
+QByteArray marker(int m)
+{
+    return QByteArray(1, static_cast<char>(m << 2));
+}
+
+QByteArray section(int k)
+{
+    return QByteArray(1, static_cast<char>(k << 2 | 3));
+}
+
+QByteArray records(qsizetype count)
+{
+    return QByteArray(1, static_cast<char>((count % 8) << 2 | 1)) + static_cast<char>((count / 8) & 0xFF)
+        + static_cast<char>((count / 8) >> 8);
+}
+
+} // namespace
+
+QList<QByteArray> Fuzz::seeds()
+{
+    // The writer's own container, whole.
+    Fuzz::loadFactoryBanks();
+    const QByteArray written = QByteArray(1, '\0') + ZAD_FileL_Module::Save_Rodev_All();
+    const QByteArray whole = pieces({marker(0), section(0), section(1), section(2), section(3), section(4), marker(1)});
+    return {
+        whole,
+        pieces({marker(0), section(0), section(1), records(20000)}),                 // cut short inside bank C
+        pieces({marker(0), section(0), marker(4), records(51199), marker(5), section(2), section(3), section(4),
+                marker(1)}),                                                      // bank B one byte short
+        pieces({marker(0), marker(2), records(184), marker(5), records(51200 - 196), marker(3), section(1),
+                section(2), section(3), section(4), marker(1)}),                    // a name reads "<T4 PrgBnk 1"
+        pieces({marker(0), section(4), section(2), marker(1)}),                        // another order
+        QByteArray(1, '\0') + written.left(96),                                   // the writer's first bytes
+        QByteArray(1, '\0') + written.left(14) + written.right(13),
+    };
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Fuzz::Reader reader(Fuzz::bytes(data, size));
+    const bool built = reader.byte() & 1;
+    const Known &start = known();
+    static QByteArray room;
+    if (built) {
+        room.reserve(LargestFile + 600000); // the largest piece beyond it
+        buildFile(reader, room);
+    }
+    const QByteArray file = built ? room : reader.rest();
+    MessageLog &log = messageLog();
+    log.messages.clear();
+
+    // "Load All Rodev Data" on empty banks: a bank is taken whole or not at all.
+    Declaration_Module::initialize();
+    const bool loaded = ZAD_FileL_Module::Load_Rodev_All(file);
+    std::array<bool, Banks> read{};
+    std::array<QList<QByteArray>, Banks> fromFile;
+    int readCount = 0;
+    for (int k = 0; k < Banks; ++k) {
+        const size_t b = static_cast<size_t>(k);
+        fromFile[b] = slotsOf(k);
+        read[b] = !fromFile[b].first().isEmpty();
+        if (!read[b]) {
+            FUZZ_CHECK(allOfSize(fromFile[b], 0));
+            continue;
+        }
+        ++readCount;
+        FUZZ_CHECK(allOfSize(fromFile[b], recordSize(k)));
+        FUZZ_CHECK(standsWhole(file, k, fromFile[b]));
+    }
+    FUZZ_CHECK(loaded == (readCount > 0));
+    FUZZ_CHECK(log.messages.size() == (readCount == Banks ? 0 : 1));
+    if (readCount > 0 && readCount < Banks) {
+        for (int k = 0; k < Banks; ++k)
+            FUZZ_CHECK(log.messages[0].contains(QLatin1String(bankNames[k])) == !read[static_cast<size_t>(k)]);
+    }
+
+    // The start-up load takes the same banks and the factory banks for the rest.
+    const QStringList fromFactory = ZAD_FileL_Module::PreLoad_App(file, false);
+    FUZZ_CHECK(fromFactory.size() == Banks - readCount);
+    for (int k = 0; k < Banks; ++k) {
+        const size_t b = static_cast<size_t>(k);
+        FUZZ_CHECK(fromFactory.contains(QLatin1String(bankNames[k])) == !read[b]);
+        FUZZ_CHECK(slotsOf(k) == (read[b] ? fromFile[b] : start.factory[b]));
+    }
+    return 0;
+}
