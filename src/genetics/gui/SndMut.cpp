@@ -365,11 +365,13 @@ void SndMut::buildLists()
     KidC = offspringList("KidC", QStringLiteral("The Kids"), {242, 196, 224, 18}, kidName);
     TopCList->hide();
 
-    for (auto [list, combo] : {std::pair{KidP, false}, std::pair{KidC, true}}) {
+    for (const bool combo : {false, true}) {
+        GeneticsList *list = combo ? KidC : KidP;
         connect(list, &QTableWidget::itemSelectionChanged, this, [this, combo] { kidChanged(combo); });
         list->dragRow = [this, combo](int row) { return dragKid(combo, row); };
     }
-    for (auto [list, combo] : {std::pair{TopPList, false}, std::pair{TopCList, true}}) {
+    for (const bool combo : {false, true}) {
+        GeneticsList *list = combo ? TopCList : TopPList;
         connect(list, &QTableWidget::itemSelectionChanged, this, [this, combo] { topChanged(combo); });
         list->dragRow = [this, combo](int row) { return dragTop(combo, row); };
         list->acceptedType = combo ? SoundDrags::ComboType : SoundDrags::ProgramType;
