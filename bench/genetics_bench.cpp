@@ -19,11 +19,12 @@ class CountingBackend : public BenchMidi::PortlessBackend
 {
 public:
     static inline long long toSynth = 0;
-    void send(MidiPlatform::Output output, const QByteArray &message) override
+    MidiPlatform::SendResult send(MidiPlatform::Output output, const QByteArray &message) override
     {
         if (output == MidiPlatform::Output::Synth)
             ++toSynth;
         benchmark::DoNotOptimize(message.size());
+        return MidiPlatform::SendResult::Sent;
     }
 };
 

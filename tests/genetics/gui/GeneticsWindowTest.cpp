@@ -427,8 +427,10 @@ TEST_F(GeneticsWindow, AnAuditionInSingleParameterModeReachesTheSynth)
     chooseParents();
     Program_Module::E_FIX = true;
     clickCell(window->KidP, 100, 1);
-    // All 384 parameters as controller messages, four each.
-    EXPECT_EQ(toSynth().size(), 384 * 4);
+    // All 384 offsets of the two layers as controller messages, four each,
+    // but for the four of each layer that go out under no number (115, 116,
+    // 118, 119).
+    EXPECT_EQ(toSynth().size(), (384 - 2 * 4) * 4);
 }
 
 TEST_F(GeneticsWindow, AHeadingPressNeverLeavesTheEditorSilent)
