@@ -59,6 +59,11 @@ public:
             box.text.clear();
             box.state &= ~QStyle::State_Selected;
             box.backgroundBrush = Qt::NoBrush;
+            // The list's own ground is black: the box keeps a white ground
+            // and a black tick, so that a ticked box shows as ticked.
+            box.palette.setColor(QPalette::Base, QColor(255, 255, 255));
+            box.palette.setColor(QPalette::Text, QColor(0, 0, 0));
+            box.palette.setColor(QPalette::WindowText, QColor(0, 0, 0));
             box.features &= ~QStyleOptionViewItem::HasDisplay;
             const QWidget *widget = option.widget;
             QStyle *style = widget ? widget->style() : nullptr;

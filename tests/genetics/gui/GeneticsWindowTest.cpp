@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -390,6 +391,17 @@ TEST_F(GeneticsWindow, GroupBoxesTheGridAndResetSetTheExclusionFlags)
     }
     for (QCheckBox *box : window->EXCL)
         EXPECT_FALSE(box->isChecked());
+}
+
+TEST_F(GeneticsWindow, ATickedGridBoxLooksTicked)
+{
+    // On the grid's dark ground a tick must still show.
+    GeneticsList *grid = window->PPGrid;
+    const QRect box = grid->visualRect(grid->model()->index(0, 1));
+    const QImage unticked = grid->viewport()->grab(box).toImage();
+    window->EXCL[0]->setChecked(true); // "OSC 1-2" ticks row 000
+    const QImage ticked = grid->viewport()->grab(box).toImage();
+    EXPECT_NE(ticked, unticked);
 }
 
 TEST_F(GeneticsWindow, ExcludedGroupsKeepTheMothersBytesInTheWindowsKids)
