@@ -24,13 +24,7 @@ wait_received() {
   return 1
 }
 
-"$exe" &
-pid=$!
-
-wait_for_main_window || fail "no window titled Rodev appeared"
-press_in "$main_window" ctrl+b
-browser=$(find_window "Rodev Sondrevik") || fail "Ctrl+B showed no bank browser"
-sleep 0.5
+open_bank_browser
 press_in "$browser" ctrl+g
 genetics=$(find_window "Program Genetics") || fail "Ctrl+G in the bank browser showed no genetics window"
 sleep 0.5

@@ -14,15 +14,8 @@ simulator="$2"
 . "$(dirname "$0")/simulator_helpers.sh"
 start_simulator
 
-"$exe" &
-pid=$!
-
-wait_for_main_window || fail "no window titled Rodev appeared"
-
 # Ctrl+B shows the bank browser.
-press_in "$main_window" ctrl+b
-browser=$(find_window "Rodev Sondrevik") || fail "Ctrl+B showed no bank browser"
-sleep 0.5
+open_bank_browser
 
 # Row 6 of bank C: the lists sit 50 pixels below the menu bar (the window is
 # the menu bar and 502 pixels), bank C's list 502 + 5 pixels from the left,

@@ -61,3 +61,14 @@ find_window() {
   done
   return 1
 }
+
+# Starts the program ($exe) and shows the bank browser with Ctrl+B, as a user
+# does first; sets pid, main_window and browser.
+open_bank_browser() {
+  "$exe" &
+  pid=$!
+  wait_for_main_window || fail "no window titled Rodev appeared"
+  press_in "$main_window" ctrl+b
+  browser=$(find_window "Rodev Sondrevik") || fail "Ctrl+B showed no bank browser"
+  sleep 0.5
+}
