@@ -1,6 +1,7 @@
 #include "Stores.h"
 
 #include "DumpReceivers.h"
+#include "ShowingGuard.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -25,6 +26,7 @@ int TopPKidsCount = 0;
 std::vector<ComboRef> TopCKids;
 int TopCKidsCount = 0;
 int Win_GENE = 0;
+bool LIVEEDIT = false;
 std::array<QString, 201> SndLab;
 std::array<QString, 21> SndGroup;
 std::array<int, 401> sp_min{};
@@ -59,6 +61,7 @@ void initialize()
     TopCKids.clear();
     TopCKidsCount = 0;
     Win_GENE = 0;
+    LIVEEDIT = false;
     SndLab = {};
     SndGroup = {};
     sp_min = {};
@@ -130,14 +133,31 @@ ProgramRef currentPartProgram()
 namespace Declarations {
 
 int Panel_Mode = 0;
-bool GONOT = false;
+
+namespace {
+bool showing = false;
+} // namespace
+
+const bool &GONOT = showing;
+
+ShowingGuard::ShowingGuard()
+    : m_before(showing)
+{
+    showing = true;
+}
+
+ShowingGuard::~ShowingGuard()
+{
+    showing = m_before;
+}
+
 QByteArray QHEAD;
 QString app_pref_path;
 
 void initialize()
 {
     Panel_Mode = 0;
-    GONOT = false;
+    showing = false;
     QHEAD.clear();
     app_pref_path.clear();
 }

@@ -50,6 +50,9 @@ extern std::vector<ComboRef> TopCKids;
 extern int TopCKidsCount;
 // 1 once the genetics window has been created; never reset.
 extern int Win_GENE;
+// The copy flag that list selections pass to the edit-buffer senders; set at
+// start, never cleared.
+extern bool LIVEEDIT;
 
 // Parameter catalogue, filled once at start.
 extern std::array<QString, 201> SndLab;
@@ -121,7 +124,10 @@ ProgramRef currentPartProgram();
 namespace Declarations {
 
 extern int Panel_Mode;
-extern bool GONOT;
+// Set while the program shows what it received or loaded instead of editing:
+// nothing is sent then. Read-only here; a ShowingGuard (ShowingGuard.h) sets
+// it and puts it back.
+extern const bool &GONOT;
 // Sysex header F0 01 26, built at start.
 extern QByteArray QHEAD;
 // The user's preferences folder, ending in a separator, so that a file in it

@@ -1,5 +1,6 @@
 #include "Breeding.h"
 
+#include "core/ParameterRecord.h"
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
 #include "core/Stores.h"
@@ -22,14 +23,13 @@ int floorDiv(int a, int b)
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-int clampToLimits(int offset, int value)
+int clampToLimits(size_t at, int value, const LayerLimits &limits)
 {
-    const auto at = static_cast<size_t>(offset);
-    if (value > Declaration_Module::sp_max[at])
-        value = Declaration_Module::sp_max[at];
+    if (value > limits.highest[at])
+        value = limits.highest[at];
     // Where the two limits cross, the lower one wins.
-    if (value < Declaration_Module::sp_min[at])
-        value = Declaration_Module::sp_min[at];
+    if (value < limits.lowest[at])
+        value = limits.lowest[at];
     return value;
 }
 
@@ -60,9 +60,10 @@ void breedRun(int method, const QByteArray &motherData, const QByteArray &father
     setFixedExclusions(excluded);
     const LayerValues mother = parentValues(motherData);
     const LayerValues father = parentValues(fatherData);
+    const LayerLimits limits = layerLimits();
     LayerValues kid = mother;
     for (int k = 0; k < KidCount; ++k) {
-        breedKid(method, k, mother, father, excluded, kid, generator);
+        breedKid(method, k, mother, father, excluded, limits, kid, generator);
         auto record = std::make_shared<Record>();
         record->CopyFrom(editBuffer);
         if (target >= 0)
@@ -124,8 +125,19 @@ LayerValues parentValues(const QByteArray &parentData)
     return values;
 }
 
+LayerLimits layerLimits()
+{
+    LayerLimits limits;
+    for (int i = 0; i < ParentDataSize; ++i) {
+        const ParameterRecord record = Parameters::ofLayer(i);
+        limits.lowest[static_cast<size_t>(i)] = record.minimum;
+        limits.highest[static_cast<size_t>(i)] = record.maximum;
+    }
+    return limits;
+}
+
 void breedKid(int method, int k, const LayerValues &mother, const LayerValues &father,
-              const ExclusionFlags &excluded, LayerValues &kid, Generator &generator)
+              const ExclusionFlags &excluded, const LayerLimits &limits, LayerValues &kid, Generator &generator)
 {
     for (int i = 0; i < ParentDataSize; ++i) {
         const auto at = static_cast<size_t>(i);
@@ -142,12 +154,12 @@ void breedKid(int method, int k, const LayerValues &mother, const LayerValues &f
             value = mother[at] + floorDiv((father[at] - mother[at]) * k, KidCount - 1);
             break;
         case Random:
-            value = generator.draw(Declaration_Module::sp_min[at], Declaration_Module::sp_max[at]);
+            value = generator.draw(limits.lowest[at], limits.highest[at]);
             break;
         default:
             break;
         }
-        kid[at] = clampToLimits(i, value);
+        kid[at] = clampToLimits(at, value, limits);
     }
 }
 

@@ -56,11 +56,21 @@ void setFixedExclusions(ExclusionFlags &flags);
 // Parent data as integers 0-255; bytes the data lacks read as 0.
 LayerValues parentValues(const QByteArray &parentData);
 
+// The lowest and highest value of each layer or voice offset 0-199, from the
+// parameter's record (the same for every layer and voice); an offset without
+// a parameter has 0 and 0.
+struct LayerLimits
+{
+    LayerValues lowest{};
+    LayerValues highest{};
+};
+LayerLimits layerLimits();
+
 // Breeds kid k (0-127) of a run into `kid`: every offset that is not excluded
-// gets its bred value, clamped to the parameter's limits (the catalogue's
-// Declaration_Module::sp_min / sp_max); an excluded offset is not touched.
+// gets its bred value, clamped to its limits; an excluded offset is not
+// touched.
 void breedKid(int method, int k, const LayerValues &mother, const LayerValues &father,
-              const ExclusionFlags &excluded, LayerValues &kid, Generator &generator);
+              const ExclusionFlags &excluded, const LayerLimits &limits, LayerValues &kid, Generator &generator);
 
 // Called with each kid's index as it is made.
 using Progress = std::function<void(int kid)>;

@@ -1,11 +1,13 @@
 #include "Morpher.h"
 
-#include "NoSend.h"
-
-#include "app/Access_Module.h"
+#include "core/BankLists.h"
+#include "core/ShowingGuard.h"
+#include "core/ViewRegistry.h"
 #include "core/Stores.h"
+#include "dialogs/Commands.h"
 #include "editor/LedClass.h"
 #include "files/Libraries.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QCheckBox>
@@ -25,7 +27,7 @@ using namespace MorpherModule;
 
 constexpr int WindowWidth = 527;
 
-Morpher *instance = nullptr;
+SingleWindow<Morpher> instance;
 bool quitting = false;
 
 QFont textFont(int size)
@@ -40,18 +42,31 @@ QString three(int number)
 
 } // namespace
 
+struct Morpher::BankRows : BankSlotView
+{
+    explicit BankRows(Morpher &window)
+        : window_(window)
+    {
+    }
+    void setProgramRow(int bank, int row, const QByteArray &name, const QString &) override
+    {
+        window_.showBankName(false, bank, row, name);
+    }
+    void setComboRow(int bank, int row, const QByteArray &name, const QString &) override
+    {
+        window_.showBankName(true, bank, row, name);
+    }
+
+    Morpher &window_;
+    Views::Registration<BankSlotView> registration_{this};
+};
+
 Morpher *Morpher::accessor()
 {
-    if (!instance)
-        instance = new Morpher;
-    return instance;
+    return instance.get([] { return new Morpher; });
 }
 
-Morpher::~Morpher()
-{
-    if (instance == this)
-        instance = nullptr;
-}
+Morpher::~Morpher() = default;
 
 Morpher *Morpher::current()
 {
@@ -203,6 +218,7 @@ Morpher::Morpher()
             Morph_CHn = row;
     });
     takeHeight(CompactHeight);
+    bankRows_ = std::make_unique<BankRows>(*this);
 }
 
 void Morpher::takeHeight(int height)
@@ -233,7 +249,7 @@ void Morpher::ShowMe()
     }
     {
         // The target list's first row, without a choice of its own.
-        const NoSend filling;
+        const Declarations::ShowingGuard filling;
         BankX_Click(0);
     }
     MphPr = 0;
@@ -247,9 +263,23 @@ void Morpher::ShowMe()
     SetFilt(ExcFPar, TMC);
     recompute();
     showBoxes();
-    show();
-    raise();
-    activateWindow();
+    showInFront(*this);
+}
+
+QString Morpher::targetRow(int row, const QByteArray &name) const
+{
+    // Programs carry their bank letter: "A001  " and the name.
+    const QString letter = TMC ? QString() : QString(QChar(char16_t(u'A' + MphBn)));
+    return letter + three(row + 1) + QStringLiteral("  ") + QString::fromLatin1(name);
+}
+
+void Morpher::showBankName(bool combo, int bank, int row, const QByteArray &name)
+{
+    if (combo != TMC || bank != MphBn || row < 0 || row >= PrGrid->count())
+        return;
+    PrGrid->setItemText(row, targetRow(row, name));
+    if (row == PrGrid->currentIndex())
+        rebuildHeading();
 }
 
 void Morpher::BankX_Click(int bank)
@@ -259,21 +289,16 @@ void Morpher::BankX_Click(int bank)
     {
         const QSignalBlocker blocker(PrGrid);
         PrGrid->clear();
-        if (!TMC) {
-            MphBn = bank;
-            const QChar letter(char16_t(u'A' + bank));
-            for (int r = 0; r < BankSlots; ++r) {
-                const ProgramRef &program = EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(r)];
-                PrGrid->addItem(QString(letter) + three(r + 1) + QStringLiteral("  ")
-                                + QString::fromLatin1(program ? program->Name() : QByteArray()));
+        MphBn = TMC ? 0 : bank;
+        for (int r = 0; r < BankSlots; ++r) {
+            QByteArray name;
+            if (TMC) {
+                if (const ComboRef &combo = TRT_COMB[0][static_cast<size_t>(r)])
+                    name = combo->Name();
+            } else if (const ProgramRef &program = EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(r)]) {
+                name = program->Name();
             }
-        } else {
-            MphBn = 0;
-            for (int r = 0; r < BankSlots; ++r) {
-                const ComboRef &combo = TRT_COMB[0][static_cast<size_t>(r)];
-                PrGrid->addItem(three(r + 1) + QStringLiteral("  ")
-                                + QString::fromLatin1(combo ? combo->Name() : QByteArray()));
-            }
+            PrGrid->addItem(targetRow(r, name));
         }
         PrGrid->setCurrentIndex(0);
     }

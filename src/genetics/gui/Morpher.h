@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class LedClass;
 class QCheckBox;
@@ -72,6 +73,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Follows the banks' rows, so that the target list shows a renamed or
+    // received sound's new name.
+    struct BankRows;
+    std::unique_ptr<BankRows> bankRows_;
+    void showBankName(bool combo, int bank, int row, const QByteArray &name);
+    QString targetRow(int row, const QByteArray &name) const;
+
     Morpher();
     void takeHeight(int height);
     void recompute();

@@ -1,21 +1,22 @@
 #include "SndMut.h"
 
 #include "GeneticsList.h"
-#include "NoSend.h"
 
-#include "app/Access_Module.h"
-#include "app/MenuBars.h"
-#include "app/ShellState.h"
 #include "banks/ModeSwitch.h"
+#include "core/BankLists.h"
+#include "core/ShowingGuard.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/Commands.h"
 #include "editor/PBarClass.h"
 #include "files/Libraries.h"
 #include "files/SoundDrags.h"
 #include "genetics/Parents.h"
 #include "genetics/TopOffspring.h"
 #include "midi/VPianoView.h"
+#include "platform/MenuTables.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QCheckBox>
@@ -45,7 +46,7 @@ constexpr int ClientHeight = 505;
 constexpr int ListRowHeight = 16;
 constexpr int KidListHeight = 300;
 
-SndMut *instance = nullptr;
+SingleWindow<SndMut> instance;
 bool quitting = false;
 
 const char *const motherBanks[] = {"Bank A", "Bank B", "Bank C", "Bank D", "Combo Bank"};
@@ -79,6 +80,16 @@ Ref entryAt(const std::vector<Ref> &store, int count, int index)
     return store[static_cast<size_t>(index)];
 }
 
+// The menu bar MenuGen; the window handles all four items itself.
+const std::vector<Menus::ItemSpec> genTable = {
+    {"", "FileMenu", "&File", nullptr},
+    {"FileMenu", "FileDovorovBankManagerLibrarian", "Rodev Bank Manager/Librarian", "Cmd+L"},
+    {"FileMenu", "FilePhantomProgramBanks", "Phantom Program Banks", "Cmd+Shift+L"},
+    {"FileMenu", "FileQuit", "Close", "Cmd+W"},
+    {"", "EditMenu", "Edit", nullptr},
+    {"EditMenu", "EditClearToKids", "Clear Top Offspring", ""},
+};
+
 // Hidden on every mode switch once it exists.
 struct GeneticsModeWindows : ModeWindowsView
 {
@@ -103,18 +114,32 @@ void auditionCombo(Rodev_Combo &combo)
 
 } // namespace
 
+struct SndMut::BankRows : BankSlotView
+{
+    explicit BankRows(SndMut &window)
+        : window_(window)
+    {
+    }
+    void setProgramRow(int bank, int row, const QByteArray &name, const QString &) override
+    {
+        window_.showBankName(bank, row, name);
+    }
+    void setComboRow(int bank, int row, const QByteArray &name, const QString &) override
+    {
+        if (bank == 0)
+            window_.showBankName(Genetics::ComboBank, row, name);
+    }
+
+    SndMut &window_;
+    Views::Registration<BankSlotView> registration_{this};
+};
+
 SndMut *SndMut::accessor()
 {
-    if (!instance)
-        instance = new SndMut;
-    return instance;
+    return instance.get([] { return new SndMut; });
 }
 
-SndMut::~SndMut()
-{
-    if (instance == this)
-        instance = nullptr;
-}
+SndMut::~SndMut() = default;
 
 SndMut *SndMut::current()
 {
@@ -124,9 +149,15 @@ SndMut *SndMut::current()
 void SndMut::install()
 {
     static GeneticsModeWindows modeWindows;
-    Views::registerView<ModeWindowsView>(&modeWindows);
+    static Views::Registration<ModeWindowsView> modeRegistration;
+    modeRegistration.reset(&modeWindows);
     Access_Module::setWindowOpener(Access_Module::Window::SndMut, [] { SndMut::accessor()->ShowMe(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { quitting = true; });
+}
+
+const std::vector<Menus::ItemSpec> &SndMut::menuTable()
+{
+    return genTable;
 }
 
 void SndMut::setQuitting(bool value)
@@ -157,7 +188,7 @@ SndMut::SndMut()
     layout->addWidget(client);
 
     MenuGen = Menus::buildBar(
-        Menus::menuGenTable(), [](const QString &name) { if (instance) instance->chooseItem(name); },
+        menuTable(), [](const QString &name) { if (instance) instance->chooseItem(name); },
         [](const QString &name) {
             using Access_Module::Window;
             auto byMode = [](Window program, Window combo) {
@@ -175,6 +206,7 @@ SndMut::SndMut()
 
     buildControls();
     buildLists();
+    bankRows_ = std::make_unique<BankRows>(*this);
     setFixedSize(ClientWidth, ClientHeight + MenuGen->sizeHint().height());
 
     // The opening: both parent lists on bank A, the grid's 200 rows, no
@@ -421,9 +453,7 @@ void SndMut::ShowMe()
         ButL[2]->setVisible(comboVoice);
         ButL[3]->setVisible(comboVoice);
     }
-    show();
-    raise();
-    activateWindow();
+    showInFront(*this);
 }
 
 void SndMut::showDown(std::array<QToolButton *, 4> &buttons, int index)
@@ -460,6 +490,16 @@ void SndMut::fillParentList(int n, int bank)
         list->addRow({Genetics::rowNumber(k), QString::fromLatin1(name)});
     }
     presentLayerButtons(n == 0 ? ButM : ButD, n == 0 ? MomV : DadV, bank);
+}
+
+void SndMut::showBankName(int bank, int row, const QByteArray &name)
+{
+    for (int n = 0; n < 2; ++n) {
+        if ((n == 0 ? GemBankM : GemBankD) != bank)
+            continue;
+        if (QTableWidgetItem *cell = PrList[static_cast<size_t>(n)]->item(row, 1))
+            cell->setText(QString::fromLatin1(name));
+    }
 }
 
 void SndMut::BnkM_Click(int bank)
@@ -584,12 +624,10 @@ void SndMut::ButL_Click(int index)
     showDown(ButL, index);
     const QString caption = ButL[static_cast<size_t>(index)]->text();
     if (caption == QLatin1String("A") || caption == QLatin1String("B"))
-        Access_Module::Access(900, caption == QLatin1String("A") ? 0 : 1, 0);
+        Commands::run(900, caption == QLatin1String("A") ? 0 : 1, 0);
     else if (caption.size() == 1 && caption.at(0) >= QLatin1Char('1') && caption.at(0) <= QLatin1Char('4'))
-        Access_Module::Access(901, caption.at(0).unicode() - '1', 0);
-    show();
-    raise();
-    activateWindow();
+        Commands::run(901, caption.at(0).unicode() - '1', 0);
+    showInFront(*this);
     Generate();
 }
 
@@ -764,7 +802,7 @@ void SndMut::headingPressed(GeneticsList *list, int column)
 {
     // Whatever the sort does to the selection is not a choice; once sorted,
     // the next choice is the user's again.
-    const NoSend showing;
+    const Declarations::ShowingGuard showing;
     list->sortBy(column);
 }
 
@@ -887,16 +925,16 @@ void SndMut::PushButton1_Action()
 void SndMut::PushButton2_Action()
 {
     if (programMode())
-        Access_Module::Access(701, 0, 0);
+        Commands::run(701, 0, 0);
     else if (comboMode())
-        Access_Module::Access(700, 0, 0);
+        Commands::run(700, 0, 0);
 }
 
 // ------------------------------------------------------------------ menus
 
 void SndMut::chooseItem(const QString &name)
 {
-    AppMenuHandlers::dispatch(name, [this](const QString &item, bool &handled) {
+    Menus::dispatch(name, [this](const QString &item, bool &handled) {
         auto is = [&item](const char *n) { return item.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
         if (is("FileDovorovBankManagerLibrarian"))
             handled = _FileDovorovBankManagerLibrarian_Action();
@@ -917,13 +955,13 @@ void SndMut::chooseItem(const QString &name)
 // the question whether to quit the whole program).
 bool SndMut::_FileDovorovBankManagerLibrarian_Action()
 {
-    Access_Module::Access(501, 0, 0);
+    Commands::run(501, 0, 0);
     return true;
 }
 
 bool SndMut::_FilePhantomProgramBanks_Action()
 {
-    Access_Module::Access(508, 0, 0);
+    Commands::run(508, 0, 0);
     return true;
 }
 

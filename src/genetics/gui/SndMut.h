@@ -10,11 +10,14 @@
 #include "genetics/Breeding.h"
 #include "genetics/TopOffspring.h"
 
+#include "platform/MenuTables.h"
+
 #include <QByteArray>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class GeneticsList;
 class PBarClass;
@@ -38,6 +41,8 @@ public:
     // Registers the router's opener (command 503) and the hiding on every
     // mode switch.
     static void install();
+    // The table of its menu bar MenuGen.
+    static const std::vector<Menus::ItemSpec> &menuTable();
     // True while the application quits, so that closing really closes.
     static void setQuitting(bool quitting);
     ~SndMut() override;
@@ -150,6 +155,12 @@ private:
     bool bothParentsChosen() const;
     void breed(bool combo, int method);
     void chooseParentLayer(int n, int index);
+
+    // Follows the banks' rows, so that a parent list shows a renamed or
+    // received sound's new name.
+    struct BankRows;
+    std::unique_ptr<BankRows> bankRows_;
+    void showBankName(int bank, int row, const QByteArray &name);
 
     SndMut();
     void buildControls();

@@ -1,8 +1,9 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
-#include "app/ShellState.h"
 #include "banks/ModeSwitch.h"
+#include "core/BankLists.h"
 #include "core/Catalogue.h"
+#include "core/ShowingGuard.h"
 #include "core/DumpMessages.h"
 #include "files/Libraries.h"
 #include "files/SoundDrags.h"
@@ -89,6 +90,10 @@ protected:
         EVL_PROG[0][1] = flatProgram(20, "Father");
         TRT_COMB[0][0] = flatCombo(30, "Combo Mother");
         TRT_COMB[0][9] = flatCombo(40, "Combo Father");
+        // The application's wiring: the command router and the menu handlers
+        // that the window's items would fall back on.
+        Access_Module::install();
+        AppMenuHandlers::install();
         layerRegistration.emplace(&layerSwitches);
         keyRegistration.emplace(&keyNotes);
         using Access_Module::Window;
@@ -230,6 +235,20 @@ TEST_F(GeneticsWindow, BankChoosersRefillTheirListsAndCaptions)
     // The choosers' menus offer the five banks.
     ASSERT_TRUE(window->DBSelect->menu());
     EXPECT_EQ(window->DBSelect->menu()->actions().size(), 5);
+}
+
+TEST_F(GeneticsWindow, ParentListsShowTheNamesTheirBanksNowHold)
+{
+    window->chooseFatherBank(4); // the combo bank
+    EVL_PROG[0][5]->SetName(name16("Renamed"));
+    Program_Module::PrgBankList(0, 5);
+    TRT_COMB[0][3]->SetName(name16("New Combo"));
+    Program_Module::CmbBankList(0, 3);
+    EVL_PROG[1][5]->SetName(name16("Elsewhere"));
+    Program_Module::PrgBankList(1, 5); // a bank no list shows
+    EXPECT_EQ(window->PrList[0]->item(5, 1)->text(), QString::fromLatin1(name16("Renamed")));
+    EXPECT_EQ(window->PrList[1]->item(3, 1)->text(), QString::fromLatin1(name16("New Combo")));
+    EXPECT_EQ(window->PrList[1]->item(5, 1)->text(), QString::fromLatin1(TRT_COMB[0][5]->Name()));
 }
 
 TEST_F(GeneticsWindow, AParentRowIsAuditionedInItsOwnModeAndTakenAsParentData)
@@ -533,10 +552,11 @@ TEST_F(GeneticsWindow, ADragOutOfTheTopListCarriesTheRowItStartedOn)
     // The press that starts a drag on row 003 while the program shows
     // (nothing is chosen then): the drag still carries entry 003.
     {
-        Declarations::GONOT = true;
         const QRect cell = window->TopPList->visualRect(window->TopPList->model()->index(2, 1));
-        QTest::mousePress(window->TopPList->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        Declarations::GONOT = false;
+        {
+            const Declarations::ShowingGuard showing;
+            QTest::mousePress(window->TopPList->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        }
         QTest::mouseRelease(window->TopPList->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     }
     EXPECT_EQ(window->torow, 0);
@@ -678,7 +698,7 @@ TEST_F(GeneticsWindow, KeysPlayNotesAndAModeSwitchHidesTheWindow)
     QTest::keyClick(window, Qt::Key_Z);
     EXPECT_EQ(keyNotes.keys, std::vector<int>{'z'});
     SndMut::install();
-    ASSERT_TRUE(Views::registered<ModeWindowsView>());
+    ASSERT_GT(Views::listenerCount<ModeWindowsView>(), 0);
     Views::notify<ModeWindowsView>([](ModeWindowsView &v) { v.hideForMode(Program_Module::ModeCombo); });
     EXPECT_FALSE(window->isVisible());
 }

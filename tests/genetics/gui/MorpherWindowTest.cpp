@@ -1,3 +1,4 @@
+#include "core/BankLists.h"
 #include "core/Catalogue.h"
 #include "core/DumpMessages.h"
 #include "editor/LedClass.h"
@@ -86,6 +87,22 @@ TEST_F(MorpherWindow, OpensOnTheEditBufferTowardsTheFirstProgramOfBankAAndSendsN
     EXPECT_EQ(window->CntNo->count(), 128);
     EXPECT_EQ(window->CntNo->currentIndex(), 30);
     EXPECT_EQ(window->ChNo->itemText(15), QStringLiteral("Chn. 16"));
+}
+
+TEST_F(MorpherWindow, TheTargetListShowsTheNamesItsBankNowHoldsWithoutRecomputing)
+{
+    open();
+    const QByteArray step100 = MorphersP[100]->Data;
+    EVL_PROG[0][0]->SetName("Renamed A");
+    Program_Module::PrgBankList(0, 0);
+    EVL_PROG[1][1]->SetName("In Bank B");
+    Program_Module::PrgBankList(1, 1); // not the bank listed
+    EXPECT_EQ(window->PrGrid->itemText(0), QStringLiteral("A001  Renamed A       "));
+    EXPECT_EQ(window->MorphLabel->text(), QStringLiteral("Base Sound to -> A001  Renamed A"));
+    EXPECT_NE(window->PrGrid->itemText(1), QStringLiteral("A002  In Bank B       "));
+    // The steps wait for the next computation.
+    EXPECT_EQ(MorphersP[100]->Data, step100);
+    EXPECT_TRUE(toSynth().isEmpty());
 }
 
 TEST_F(MorpherWindow, TheSliderSendsEachNewStepOnce)
