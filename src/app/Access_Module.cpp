@@ -1,11 +1,13 @@
 #include "Access_Module.h"
 
+#include "core/Clipboards.h"
 #include "core/DumpMessages.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "core/ZAD_Format.h"
 #include "files/FilesModule.h"
+#include "files/ListActions.h"
 #include "midi/DumpRequests.h"
 
 #include <array>
@@ -103,30 +105,26 @@ void byMode(ProgramCall &&program, ComboCall &&combo)
     }
 }
 
+// Clipboard entry 0, whatever the count, into the edit buffer, which is then
+// shown and sent.
 void pasteProgram()
 {
-    const auto &clipboard = Declaration_Module::COPY_PRG;
-    if (clipboard.empty() || !clipboard.front())
-        return;
+    const ProgramRef entry = ModPop::clipboardProgram();
     const ProgramRef target = currentProgram();
-    if (!target)
+    if (!entry || !target)
         return;
-    withView<ListMenuOperations>([&](ListMenuOperations &ops) { ops.PasteProgram(*target, *clipboard.front()); });
-    if (const ProgramRef program = currentProgram())
-        ZZZZZ::Send_Edit_Program(*program, true);
+    ModPop::PasteProgram(*target, *entry);
+    ZZZZZ::Send_Edit_Program(*target, true);
 }
 
 void pasteCombo()
 {
-    const auto &clipboard = Declaration_Module::COPY_CMB;
-    if (clipboard.empty() || !clipboard.front())
-        return;
+    const ComboRef entry = ModPop::clipboardCombo();
     const ComboRef target = currentCombo();
-    if (!target)
+    if (!entry || !target)
         return;
-    withView<ListMenuOperations>([&](ListMenuOperations &ops) { ops.PasteCombo(*target, *clipboard.front()); });
-    if (const ComboRef combo = currentCombo())
-        ZZZZZ::Send_Edit_Combo(*combo, true);
+    ModPop::PasteCombo(*target, *entry);
+    ZZZZZ::Send_Edit_Combo(*target, true);
 }
 
 void transmitAll()
@@ -152,6 +150,64 @@ bool hasWindowOpener(Window window)
 {
     const int index = static_cast<int>(window);
     return index >= 0 && index < WindowCount && static_cast<bool>(openers()[static_cast<size_t>(index)]);
+}
+
+bool hasHandler(int code, int arg)
+{
+    auto either = [](Window program, Window combo) {
+        switch (variant()) {
+        case Variant::Program:
+            return hasWindowOpener(program);
+        case Variant::Combo:
+            return hasWindowOpener(combo);
+        case Variant::Neither:
+            break;
+        }
+        return hasWindowOpener(program) || hasWindowOpener(combo);
+    };
+    switch (code) {
+    case 200: case 204: case 205: case 300: case 301: case 304:
+    case 402: case 404: case 405:
+    case 601: case 602:
+    case 1100: case 1200: case 1300:
+        return true;
+    case 400: case 401:
+        return hasWindowOpener(Window::M_REC);
+    case 403:
+        return isProgramBank(arg) && hasWindowOpener(Window::M_REC);
+    case 600: case 603:
+        return hasWindowOpener(Window::M_TRN);
+    case 604:
+        return isProgramBank(arg) && hasWindowOpener(Window::M_TRN);
+    case 501:
+        return either(Window::MBANK, Window::CBANK);
+    case 502:
+        return hasWindowOpener(Window::MIDI_IO);
+    case 503:
+        return hasWindowOpener(Window::SndMut);
+    case 504:
+        return hasWindowOpener(Window::VPiano);
+    case 505:
+        return hasWindowOpener(Window::Morpher);
+    case 506:
+        return either(Window::SNAP_P, Window::SNAP_C);
+    case 507:
+        return hasWindowOpener(Window::Glb);
+    case 508:
+        return either(Window::PhanPrg, Window::PhanCmb);
+    case 700:
+        return hasWindowOpener(Window::writeCmb);
+    case 701:
+        return hasWindowOpener(Window::writesnd);
+    case 800:
+        return Views::registered<SnapshotStore>() != nullptr;
+    case 900: case 901:
+        return Views::registered<LayerSwitchHandler>() != nullptr;
+    case 1400:
+        return Views::registered<RenameDialogView>() != nullptr;
+    default:
+        return false;
+    }
 }
 
 void Access(int code, int arg, int /*arg2*/)
@@ -300,19 +356,19 @@ void Access(int code, int arg, int /*arg2*/)
         byMode(
             [] {
                 if (const ProgramRef program = currentProgram())
-                    withView<ListMenuOperations>([&](ListMenuOperations &ops) { ops.CopyProgram(*program, true); });
+                    ModPop::CopyProgram(*program, true);
             },
             [] {
                 if (const ComboRef combo = currentCombo())
-                    withView<ListMenuOperations>([&](ListMenuOperations &ops) { ops.CopyCombo(*combo, true); });
+                    ModPop::CopyCombo(*combo, true);
             });
         break;
     case 1200:
         byMode(pasteProgram, pasteCombo);
         break;
     case 1300:
-        byMode([] { withView<ListMenuOperations>([](ListMenuOperations &ops) { ops.ProgramListMenu(8, 0, 0); }); },
-               [] { withView<ListMenuOperations>([](ListMenuOperations &ops) { ops.ComboListMenu(8, 0, 0); }); });
+        byMode([] { ModPop::ProgramListMenu(ModPop::ListAction::InitializeEditBuffer, 0, 0); },
+               [] { ModPop::ComboListMenu(ModPop::ListAction::InitializeEditBuffer, 0, 0); });
         break;
     case 1400:
         byMode(

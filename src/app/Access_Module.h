@@ -17,6 +17,7 @@
 
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
+#include "core/SoundPlaces.h"
 
 #include <QString>
 
@@ -30,6 +31,14 @@ namespace Access_Module {
 // Other codes ignore it. `arg2` is accepted and never read. An unknown code
 // does nothing.
 void Access(int code, int arg, int arg2 = 0);
+
+// True when the command has what it needs in this build: the window or
+// operation it reaches is registered (genetics, the piano, snapshots, phantom
+// banks and the like register when their windows are built). A code that
+// runs a program and a combo variant answers for the variant of the current
+// mode, and in multi mode, where it does nothing, for either. Codes that
+// need nothing registered answer true; an unknown code false.
+bool hasHandler(int code, int arg = 0);
 
 // The windows the router opens. Each is opened through its owner's opener,
 // which creates the single window on first use and shows it (the genetics
@@ -61,39 +70,12 @@ bool hasWindowOpener(Window window);
 
 } // namespace Access_Module
 
-// The clipboard and initialise operations of the program and combo list
-// pop-up menus (ModPop), registered by the editor window.
-struct ListMenuOperations
-{
-    virtual ~ListMenuOperations() = default;
-    // With reset the clipboard is emptied first; then it takes one copy.
-    virtual void CopyProgram(const Rodev_program &program, bool reset) = 0;
-    virtual void CopyCombo(const Rodev_Combo &combo, bool reset) = 0;
-    // Copies the source's data into the target.
-    virtual void PasteProgram(Rodev_program &target, const Rodev_program &source) = 0;
-    virtual void PasteCombo(Rodev_Combo &target, const Rodev_Combo &source) = 0;
-    // The list menus' actions; the router uses action 8 (a fresh initial
-    // sound becomes the edit buffer and is sent).
-    virtual void ProgramListMenu(int action, int bank, int slot) = 0;
-    virtual void ComboListMenu(int action, int bank, int slot) = 0;
-};
-
 // The snapshot store (QSnapShots): appends a copy of the sound and beeps.
 struct SnapshotStore
 {
     virtual ~SnapshotStore() = default;
     virtual void AddSnapShotPRG(const Rodev_program &program) = 0;
     virtual void AddSnapShotCMB(const Rodev_Combo &combo) = 0;
-};
-
-// The rename dialog (renwin): fills itself with the record's name and
-// category and shows; `source` names where the record lives ("ED" the
-// program edit buffer, "CD" the combo edit buffer, ...).
-struct RenameDialogView
-{
-    virtual ~RenameDialogView() = default;
-    virtual void Set_RenameP(const ProgramRef &program, int bank, int slot, const QString &source) = 0;
-    virtual void Set_RenameC(const ComboRef &combo, int bank, int slot, const QString &source) = 0;
 };
 
 // The editor's layer switch (Module_Conf.Switch_Layers): edits the layer or

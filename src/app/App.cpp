@@ -15,6 +15,7 @@
 #include "dialogs/Intr.h"
 #include "dialogs/MesQ.h"
 #include "dialogs/MessageQuestion.h"
+#include "dialogs/renwin.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
 #include "files/Libraries.h"
@@ -262,6 +263,7 @@ void App::startUp()
     Views::registerView<MidiUserNotice>(&midiNotice);
     Libraries::installFileKinds();
     MesQ::install();
+    renwin::install();
     // The MIDI Setup window and the monitor are only faces: the key-state
     // source for the note release and the monitor's log are installed here.
     MIDI_IO::install();

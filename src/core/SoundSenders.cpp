@@ -94,6 +94,46 @@ void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
     MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
 }
 
+bool Rename_Program_Slot(int bank, int slot, const std::optional<QByteArray> &name, int category)
+{
+    if (!validProgramSlot(bank, slot))
+        return false;
+    const ProgramRef program = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
+    if (!program)
+        return false;
+    if (name)
+        program->SetName(*name);
+    program->SetCat(category);
+    Send_Write_Program(*program, bank, slot);
+    if (bank == Program_Module::Cur_SBn && slot == Program_Module::Cur_SPr) {
+        const QByteArray shownName = name ? program->Name() : QByteArray("*");
+        const QString caption = Program_Module::shownCategory(program->Cat());
+        Views::notify<BankBrowserLcdView>(
+            [&](BankBrowserLcdView &lcd) { lcd.LCD_P_Set_Names(QStringLiteral("*"), shownName, caption); });
+    }
+    return true;
+}
+
+bool Rename_Combo_Slot(int bank, int slot, const std::optional<QByteArray> &name, int category)
+{
+    if (!validComboSlot(bank, slot))
+        return false;
+    const ComboRef combo = Declaration_Module::TRT_COMB[0][static_cast<size_t>(slot)];
+    if (!combo)
+        return false;
+    if (name)
+        combo->SetName(*name);
+    combo->SetCat(category);
+    Send_Write_Combo(*combo, bank, slot);
+    if (bank == Program_Module::Cur_CBn && slot == Program_Module::Cur_CPr) {
+        const QByteArray shownName = name ? combo->Name() : QByteArray("*");
+        const QString caption = Program_Module::shownCategory(combo->Cat());
+        Views::notify<BankBrowserLcdView>(
+            [&](BankBrowserLcdView &lcd) { lcd.LCD_C_Set_Names(QStringLiteral("*"), shownName, caption); });
+    }
+    return true;
+}
+
 void PUSHpr(const Rodev_program &program, int bank, int slot)
 {
     if (!validProgramSlot(bank, slot))

@@ -24,39 +24,10 @@ const char *windowName(Window w)
 
 // Every window opener and every operation the router reaches, writing one
 // line per call into the log.
-struct RouterTargets : ListMenuOperations, SnapshotStore, RenameDialogView, LayerSwitchHandler
+struct RouterTargets : SnapshotStore, RenameDialogView, LayerSwitchHandler
 {
     QStringList log;
-    // What the clipboard operations do, when a test wants them real.
-    bool realClipboard = false;
 
-    void CopyProgram(const Rodev_program &program, bool reset) override
-    {
-        log << QStringLiteral("CopyProgram %1").arg(reset);
-        if (realClipboard) {
-            if (reset)
-                COPY_PROG_COUNT = 0;
-            auto copy = std::make_shared<Rodev_program>();
-            copy->CopyFrom(program);
-            appendLimited(COPY_PRG, COPY_PROG_COUNT, ClipboardLimit, copy);
-        }
-    }
-    void CopyCombo(const Rodev_Combo &, bool reset) override { log << QStringLiteral("CopyCombo %1").arg(reset); }
-    void PasteProgram(Rodev_program &target, const Rodev_program &source) override
-    {
-        log << QStringLiteral("PasteProgram");
-        if (realClipboard)
-            target.CopyFrom(source);
-    }
-    void PasteCombo(Rodev_Combo &, const Rodev_Combo &) override { log << QStringLiteral("PasteCombo"); }
-    void ProgramListMenu(int action, int bank, int slot) override
-    {
-        log << QStringLiteral("ProgramListMenu %1 %2 %3").arg(action).arg(bank).arg(slot);
-    }
-    void ComboListMenu(int action, int bank, int slot) override
-    {
-        log << QStringLiteral("ComboListMenu %1 %2 %3").arg(action).arg(bank).arg(slot);
-    }
     void AddSnapShotPRG(const Rodev_program &program) override
     {
         log << QStringLiteral("AddSnapShotPRG %1").arg(&program == T4_PRGE[Program_Module::CUR_CHANNEL].get());
@@ -85,7 +56,6 @@ class Router : public TestMidi::MidiFixture
 protected:
     RouterTargets targets;
     FakeFileDialogs dialogs;
-    std::optional<TestMidi::Registration<ListMenuOperations>> r20;
     std::optional<TestMidi::Registration<SnapshotStore>> r21;
     std::optional<TestMidi::Registration<RenameDialogView>> r22;
     std::optional<TestMidi::Registration<LayerSwitchHandler>> r23;
@@ -94,7 +64,6 @@ protected:
     {
         MidiFixture::SetUp();
         TestRecords::fillBanks();
-        r20.emplace(&targets);
         r21.emplace(&targets);
         r22.emplace(&targets);
         r23.emplace(&targets);
@@ -118,8 +87,19 @@ protected:
         MidiFixture::TearDown();
     }
 
+    // What a clipboard holds: its count and the name of entry 0.
+    template <typename Ref>
+    static QString clipboard(const char *kind, const std::vector<Ref> &entries, int count)
+    {
+        const QString first = entries.empty() || !entries.front()
+            ? QStringLiteral("none")
+            : QString::fromLatin1(entries.front()->Name()).trimmed();
+        return QStringLiteral("%1 clipboard %2 %3").arg(QLatin1String(kind)).arg(count).arg(first);
+    }
+
     // Runs one command and returns what it did: the targets' calls, the
-    // dialogs shown, the command bytes of what went to the synth.
+    // clipboards it changed, the dialogs shown, the command bytes of what
+    // went to the synth.
     QStringList run(int code, int arg, int mode)
     {
         Program_Module::Rodev_Mode = mode;
@@ -127,8 +107,17 @@ protected:
         dialogs.openDialogs.clear();
         dialogs.saveDialogs.clear();
         world->clearSent();
+        const QString programsBefore = clipboard("program", COPY_PRG, COPY_PROG_COUNT);
+        const QString combosBefore = clipboard("combo", COPY_CMB, COPY_CMB_COUNT);
         Access(code, arg, 0);
         QStringList did = targets.log;
+        for (const QString &before : {programsBefore, combosBefore}) {
+            const QString after = before.startsWith(QLatin1String("program"))
+                ? clipboard("program", COPY_PRG, COPY_PROG_COUNT)
+                : clipboard("combo", COPY_CMB, COPY_CMB_COUNT);
+            if (after != before)
+                did << after;
+        }
         for (const auto &d : dialogs.openDialogs)
             did << QStringLiteral("load ") + d.typeName;
         for (const auto &d : dialogs.saveDialogs)
@@ -216,21 +205,25 @@ std::vector<RouterCase> routerCases()
         any(901, 3, one("Switch_Layers 1280")),
         any(901, 4, nothing),
         any(901, -1, nothing),
-        {1100, 0, one("CopyProgram 1"), one("CopyCombo 1"), nothing},
+        {1100, 0, one("program clipboard 1 Program 0"), one("combo clipboard 1 Combo 0"), nothing},
         any(1200, 0, nothing), // nothing was ever copied
-        {1300, 0, one("ProgramListMenu 8 0 0"), one("ComboListMenu 8 0 0"), nothing},
+        {1300, 0, one("synth 03"), one("synth 37"), nothing},
         {1400, 0, one("Set_RenameP 1 0 0 ED"), one("Set_RenameC 1 0 0 CD"), nothing},
     };
 }
 
 TEST_F(Router, EveryCodeInEveryMode)
 {
-    T4_PRGE[0]->SetName("Program 0");
-    T4_CMBE->SetName("Combo 0");
     for (const RouterCase &c : routerCases()) {
         for (const auto &[mode, expected] :
              {std::pair{P, c.program}, std::pair{C, c.combo}, std::pair{M, c.multi}}) {
             MIDI_Module::Receive_TYPE = -1;
+            COPY_PRG.clear();
+            COPY_PROG_COUNT = 0;
+            COPY_CMB.clear();
+            COPY_CMB_COUNT = 0;
+            T4_PRGE[0]->SetName("Program 0");
+            T4_CMBE->SetName("Combo 0");
             EXPECT_EQ(text(run(c.code, c.arg, mode)), text(expected))
                 << "code " << c.code << " arg " << c.arg << " mode " << mode;
         }
@@ -239,7 +232,6 @@ TEST_F(Router, EveryCodeInEveryMode)
 
 TEST_F(Router, WithNothingRegisteredNoCodeDoesAnything)
 {
-    r20.reset();
     r21.reset();
     r22.reset();
     r23.reset();
@@ -250,7 +242,7 @@ TEST_F(Router, WithNothingRegisteredNoCodeDoesAnything)
             const QStringList did = run(c.code, c.arg, mode);
             for (const QString &line : did)
                 EXPECT_TRUE(line.startsWith(QStringLiteral("synth")) || line.startsWith(QStringLiteral("save"))
-                            || line.startsWith(QStringLiteral("load")))
+                            || line.startsWith(QStringLiteral("load")) || line.contains(QStringLiteral(" clipboard ")))
                     << line.toStdString();
         }
     }
@@ -310,7 +302,6 @@ TEST_F(Router, TheCurrentPartIsWhatIsSentSavedAndSnapshot)
 
 TEST_F(Router, CopyThenPasteSendsThePartBackToTheSynth)
 {
-    targets.realClipboard = true;
     auto other = TestRecords::patternProgram(3);
     COPY_PRG = {other, other};
     COPY_PROG_COUNT = 2;
@@ -328,15 +319,16 @@ TEST_F(Router, CopyThenPasteSendsThePartBackToTheSynth)
 
 TEST_F(Router, PasteTakesClipboardEntryZeroWhateverTheCount)
 {
-    targets.realClipboard = true;
     const ProgramRef copied = TestRecords::patternProgram(11);
     COPY_PRG = {copied};
     COPY_PROG_COUNT = 0;
-    EXPECT_EQ(text(run(1200, 0, P)), "PasteProgram; synth 03");
+    EXPECT_EQ(text(run(1200, 0, P)), "synth 03");
     EXPECT_EQ(T4_PRGE[0]->Data, copied->Data);
+    EXPECT_NE(T4_PRGE[0].get(), copied.get());
 
     COPY_CMB = {TestRecords::patternCombo(4)};
-    EXPECT_EQ(text(run(1200, 0, C)), "PasteCombo; synth 37");
+    EXPECT_EQ(text(run(1200, 0, C)), "synth 37");
+    EXPECT_EQ(T4_CMBE->Data, COPY_CMB[0]->Data);
     EXPECT_EQ(text(run(1200, 0, M)), "");
 }
 

@@ -19,6 +19,7 @@
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
 #include "platform/NameField.h"
+#include "platform/PopupMenus.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
@@ -44,24 +45,26 @@ using TestMidi::hex;
 
 namespace {
 
-// The list menus and the rename dialog of the editor, as a log.
-struct ListMenusLog : ListMenuOperations, RenameDialogView
+// The rename dialog, as a log of what it was opened on.
+struct RenameLog : RenameDialogView
 {
     QStringList log;
-    void CopyProgram(const Rodev_program &, bool) override {}
-    void CopyCombo(const Rodev_Combo &, bool) override {}
-    void PasteProgram(Rodev_program &, const Rodev_program &) override {}
-    void PasteCombo(Rodev_Combo &, const Rodev_Combo &) override {}
-    void ProgramListMenu(int action, int bank, int slot) override
+    void Set_RenameP(const ProgramRef &program, int bank, int slot, const QString &source) override
     {
-        log << QStringLiteral("ProgramListMenu %1 %2 %3").arg(action).arg(bank).arg(slot);
+        log << QStringLiteral("Set_RenameP %1 %2 %3 %4")
+                   .arg(QString::fromLatin1(program->Name()).trimmed())
+                   .arg(bank)
+                   .arg(slot)
+                   .arg(source);
     }
-    void ComboListMenu(int action, int bank, int slot) override
+    void Set_RenameC(const ComboRef &combo, int bank, int slot, const QString &source) override
     {
-        log << QStringLiteral("ComboListMenu %1 %2 %3").arg(action).arg(bank).arg(slot);
+        log << QStringLiteral("Set_RenameC %1 %2 %3 %4")
+                   .arg(QString::fromLatin1(combo->Name()).trimmed())
+                   .arg(bank)
+                   .arg(slot)
+                   .arg(source);
     }
-    void Set_RenameP(const ProgramRef &, int, int, const QString &) override {}
-    void Set_RenameC(const ComboRef &, int, int, const QString &) override {}
 };
 
 // Answers every question with one button.
@@ -326,19 +329,18 @@ TEST_F(BankBrowser, CategoryChangeDuringABulkReceiveLeavesTheTransferAlone)
 
 TEST_F(BankBrowser, ContextClickOpensTheListMenuForThatRecordOnly)
 {
-    struct PopupLog : ListPopupMenuView
-    {
-        QList<QByteArray> names;
-        void SetQMQCMenuP(const QByteArray &name) override { names << name; }
-        void SetQMQCMenuC(const QByteArray &name) override { names << "C:" + name; }
-    } popups;
-    Views::registerView<ListPopupMenuView>(&popups);
+    // The menus' first items name the record; both are dismissed.
+    QStringList firstItems;
+    PopupMenus::setChooser([&](const QList<PopupMenus::Item> &items, QPoint) {
+        firstItems << items.first().caption + QStringLiteral(" / ") + items.at(5).caption;
+        return -1;
+    });
     clickCell(window->PRX->PrgGrd[2], 5, 1, Qt::RightButton);
     clickCell(window->CRX->CmbGrd[0], 10, 0, Qt::RightButton);
-    Views::unregisterView<ListPopupMenuView>(&popups);
-    ASSERT_EQ(popups.names.size(), 2);
-    EXPECT_EQ(popups.names[0], EVL_PROG[2][5]->Name());
-    EXPECT_EQ(popups.names[1], "C:" + TRT_COMB[0][10]->Name());
+    ASSERT_EQ(firstItems.size(), 2);
+    EXPECT_EQ(firstItems[0], QStringLiteral("Copy Glass Choir / Load Program"));
+    EXPECT_EQ(firstItems[1], QStringLiteral("Copy ") + QString::fromLatin1(TRT_COMB[0][10]->Name()).trimmed()
+                                 + QStringLiteral(" / Load Combo"));
     EXPECT_EQ(MenuBankNo, 0);
     EXPECT_EQ(MenuProgNo, 10);
     EXPECT_TRUE(window->PRX->PrgGrd[2]->selectedRanges().isEmpty());
@@ -442,8 +444,8 @@ TEST(LCD, HitAreas)
 
 TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
 {
-    ListMenusLog lists;
-    Views::registerView<ListMenuOperations>(&lists);
+    RenameLog lists;
+    Views::registerView<RenameDialogView>(&lists);
     Program_Module::SelectPrg(3, 56);
     world->clearSent();
     PRXCon *panel = window->PRX;
@@ -456,8 +458,9 @@ TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
     // The number field never reacts.
     QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
     QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(305, 10));
-    Views::unregisterView<ListMenuOperations>(&lists);
-    EXPECT_EQ(lists.log, QStringList{QStringLiteral("ProgramListMenu 9 3 56")});
+    Views::unregisterView<RenameDialogView>(&lists);
+    EXPECT_EQ(lists.log, QStringList{QStringLiteral("Set_RenameP ") + QString::fromLatin1(EVL_PROG[3][56]->Name()).trimmed()
+                                     + QStringLiteral(" 3 56 BN")});
 
     int asked = 0;
     Program_Module::setMenuChooser([&](const QStringList &, QPoint) {
@@ -763,7 +766,8 @@ TEST_F(BankBrowser, BarsCarryTheirItemsAndDispatchByName)
 
     // Items whose windows are not there yet are disabled and do nothing.
     EXPECT_FALSE(AppMenuHandlers::available(QStringLiteral("OptionsProgramGenetics")));
-    EXPECT_FALSE(AppMenuHandlers::available(QStringLiteral("meuCopyP")));
+    EXPECT_TRUE(AppMenuHandlers::available(QStringLiteral("meuCopyP")));
+    EXPECT_FALSE(AppMenuHandlers::available(QStringLiteral("meuRenP"))); // no rename dialog in this test
     EXPECT_TRUE(AppMenuHandlers::available(QStringLiteral("meuMIDISet")));
     QMenu *options = window->MenuProg->findChild<QMenu *>(QStringLiteral("OptionMenu"));
     ASSERT_NE(options, nullptr);
