@@ -333,3 +333,81 @@ TEST_F(Router, PasteTakesClipboardEntryZeroWhateverTheCount)
 }
 
 } // namespace
+
+namespace {
+
+// Saving the sound being edited under its own name: the dialog is offered a
+// file name made from it that names a file in the chosen folder, never one
+// elsewhere.
+TEST_F(Router, SaveUnderItsOwnNameSuggestsASafeFileName)
+{
+    const struct
+    {
+        QByteArray name;
+        const char *suggested;
+    } cases[] = {
+        {"Warm Pad", "Warm Pad"},
+        {"../../x", "..-..-x"},
+        {"/etc/passwd", "-etc-passwd"},
+        {"C:\\Bass", "C--Bass"},
+        {"..", "Untitled"},
+        {" / ", "Untitled"},
+        {QByteArray("Tab\tBell\x01", 9), "TabBell"},
+        {"", ""},
+    };
+    for (int mode : {P, C}) {
+        for (const auto &c : cases) {
+            T4_PRGE[0]->SetName(c.name);
+            T4_CMBE->SetName(c.name);
+            const QString did = text(run(204, 0, mode)).c_str();
+            const QString expected = (mode == P ? QStringLiteral("save Rodev Program \"") : QStringLiteral("save Rodev Combo \""))
+                + QLatin1String(c.suggested) + QLatin1Char('"');
+            EXPECT_EQ(did, expected) << c.name.constData();
+        }
+    }
+}
+
+// Whether a command has its target follows one rule: the window or operation
+// it reaches is registered. Mode-bound codes answer for the current mode's
+// variant, and in multi mode for either.
+TEST_F(Router, ACommandIsThereWhenItsTargetIsRegistered)
+{
+    const struct
+    {
+        int code;
+        int arg;
+        std::function<void()> unregister;
+        bool program;
+        bool combo;
+        bool multi;
+    } cases[] = {
+        {1100, 0, {}, true, true, true},
+        {604, 5, {}, false, false, false},
+        {1500, 0, {}, false, false, false},
+        {503, 0, [] { Access_Module::setWindowOpener(Window::SndMut, {}); }, false, false, false},
+        {501, 0, [] { Access_Module::setWindowOpener(Window::CBANK, {}); }, true, false, true},
+        {508, 0, [] {
+             Access_Module::setWindowOpener(Window::PhanPrg, {});
+             Access_Module::setWindowOpener(Window::PhanCmb, {});
+         }, false, false, false},
+        {800, 0, [this] { r21.reset(); }, false, false, false},
+        {1400, 0, [this] { r22.reset(); }, false, false, false},
+        {900, 1, [this] { r23.reset(); }, false, false, false},
+    };
+    for (const auto &c : cases) {
+        for (int mode : {P, C, M}) {
+            Program_Module::Rodev_Mode = mode;
+            EXPECT_TRUE(Access_Module::hasHandler(c.code, c.arg) || !c.unregister) << c.code << " mode " << mode;
+        }
+        if (c.unregister)
+            c.unregister();
+        const bool expected[] = {c.program, c.combo, c.multi};
+        int i = 0;
+        for (int mode : {P, C, M}) {
+            Program_Module::Rodev_Mode = mode;
+            EXPECT_EQ(Access_Module::hasHandler(c.code, c.arg), expected[i++]) << c.code << " mode " << mode;
+        }
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
 #include "dialogs/MessageQuestion.h"
+#include "dialogs/renwin.h"
 #include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
@@ -774,6 +775,63 @@ TEST_F(BankBrowser, BarsCarryTheirItemsAndDispatchByName)
     Q_EMIT options->aboutToShow();
     EXPECT_FALSE(Menus::findItem(window->MenuProg, "OptionsProgramGenetics")->isEnabled());
     EXPECT_TRUE(Menus::findItem(window->MenuProg, "FileClose")->isEnabled());
+}
+
+// The Edit menu copies the current program, pastes it into another current
+// slot (in memory and in the synth) and renames it in the rename dialog:
+// only the slot, its row and the LCD of the current program change.
+TEST_F(BankBrowser, EditMenuCopiesPastesAndRenamesTheCurrentSound)
+{
+    renwin::install();
+    QMenu *edit = window->MenuProg->findChild<QMenu *>(QStringLiteral("EditMenu"));
+    ASSERT_NE(edit, nullptr);
+    Q_EMIT edit->aboutToShow();
+    for (const char *item : {"meuCopyP", "meuPasteP", "meuRenP"})
+        EXPECT_TRUE(Menus::findItem(window->MenuProg, item)->isEnabled()) << item;
+
+    Program_Module::SelectPrg(2, 5);
+    window->chooseItem(QStringLiteral("meuCopyP"));
+    EXPECT_EQ(COPY_PROG_COUNT, 1);
+    EXPECT_EQ(COPY_PRG[0]->Name(), name16("Glass Choir"));
+
+    Program_Module::SelectPrg(0, 9);
+    const QByteArray editBufferNow = T4_PRGE[0]->Data;
+    world->clearSent();
+    window->chooseItem(QStringLiteral("meuPasteP"));
+    EXPECT_EQ(EVL_PROG[0][9]->Data, EVL_PROG[2][5]->Data);
+    EXPECT_EQ(window->PRX->PrgGrd[0]->item(9, 1)->text().trimmed(), QStringLiteral("Glass Choir"));
+    EXPECT_EQ(sent(), QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*EVL_PROG[0][9], 0, 9)});
+
+    world->clearSent();
+    window->chooseItem(QStringLiteral("meuRenP"));
+    renwin *dialog = renwin::current();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->EText->text(), QStringLiteral("Glass Choir"));
+    dialog->EText->setText(QStringLiteral("Glass Organ"));
+    dialog->PushButton2_Action();
+    EXPECT_EQ(EVL_PROG[0][9]->Name(), name16("Glass Organ"));
+    EXPECT_EQ(EVL_PROG[2][5]->Name(), name16("Glass Choir"));
+    EXPECT_EQ(window->PRX->PrgGrd[0]->item(9, 1)->text().trimmed(), QStringLiteral("Glass Organ"));
+    EXPECT_EQ(window->PRX->LCD.NamePrgX.trimmed(), QStringLiteral("Glass Organ"));
+    EXPECT_EQ(sent(), QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*EVL_PROG[0][9], 0, 9)});
+    EXPECT_EQ(T4_PRGE[0]->Data, editBufferNow);
+    EXPECT_EQ(Program_Module::Cur_SBn, 0);
+    EXPECT_EQ(Program_Module::Cur_SPr, 9);
+}
+
+// "Program Banks" of the bank managers makes the program lists visible
+// without moving them or showing the window.
+TEST_F(BankBrowser, ShowBankMakesTheProgramListsVisibleWhereTheyAre)
+{
+    window->hide();
+    Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
+    EXPECT_FALSE(window->PRX->isVisibleTo(window));
+    const QPoint parked = window->PRX->pos();
+    Window_Menus::MenuShowBank();
+    EXPECT_TRUE(window->PRX->isVisibleTo(window));
+    EXPECT_EQ(window->PRX->pos(), parked);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Program_Module::Rodev_Mode, Program_Module::ModeCombo);
 }
 
 TEST_F(BankBrowser, PatchViewIsOfferedInTheFileMenuOfBothBars)
