@@ -2,6 +2,7 @@
 #include "core/DumpMessages.h"
 #include "core/ZAD_Format.h"
 #include "support/FakeFileDialogs.h"
+#include "support/MenuTestText.h"
 #include "support/MidiViewFakes.h"
 
 #include <QTemporaryDir>
@@ -13,14 +14,6 @@ using Access_Module::Access;
 using Access_Module::Window;
 
 namespace {
-
-const char *windowName(Window w)
-{
-    static const char *const names[] = {"M_REC",  "M_TRN",  "MBANK", "CBANK",   "MIDI_IO",
-                                        "SndMut", "VPiano", "Morpher", "SNAP_P", "SNAP_C",
-                                        "Glb",    "PhanPrg", "PhanCmb", "writeCmb", "writesnd"};
-    return names[static_cast<int>(w)];
-}
 
 // Every window opener and every operation the router reaches, writing one
 // line per call into the log.
@@ -70,7 +63,7 @@ protected:
         for (int w = 0; w < Access_Module::WindowCount; ++w) {
             const auto window = static_cast<Window>(w);
             Access_Module::setWindowOpener(window, [this, window] {
-                QString line = QStringLiteral("open ") + QLatin1String(windowName(window));
+                QString line = QStringLiteral("open ") + QLatin1String(TestMenus::windowName(window));
                 if (window == Window::M_REC || window == Window::M_TRN)
                     line += QStringLiteral(" type %1").arg(MIDI_Module::Receive_TYPE);
                 if (window == Window::M_TRN)

@@ -4,23 +4,17 @@
 #include "core/SoundPlaces.h"
 #include "editor/ListMenus.h"
 #include "support/FakeFileDialogs.h"
+#include "support/MenuTestText.h"
 #include "support/MidiViewFakes.h"
 
 #include <gtest/gtest.h>
 
 using namespace Declaration_Module;
+using TestMenus::shown;
 
 namespace {
 
 // Items as "caption|tag", a disabled one marked "(off)".
-QStringList shown(const QList<PopupMenus::Item> &items)
-{
-    QStringList lines;
-    for (const PopupMenus::Item &item : items)
-        lines << item.caption + QLatin1Char('|') + item.tag + (item.enabled ? QString() : QStringLiteral(" (off)"));
-    return lines;
-}
-
 struct RenameLog : RenameDialogView
 {
     QStringList opened;

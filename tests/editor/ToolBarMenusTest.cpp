@@ -3,6 +3,7 @@
 #include "core/DumpMessages.h"
 #include "editor/ToolBarMenus.h"
 #include "support/FakeFileDialogs.h"
+#include "support/MenuTestText.h"
 #include "support/MidiViewFakes.h"
 
 #include <QFile>
@@ -11,17 +12,10 @@
 #include <gtest/gtest.h>
 
 using namespace Declaration_Module;
+using TestMenus::shown;
 using Access_Module::Window;
 
 namespace {
-
-QStringList shown(const QList<PopupMenus::Item> &items)
-{
-    QStringList lines;
-    for (const PopupMenus::Item &item : items)
-        lines << item.caption + QLatin1Char('|') + item.tag + (item.enabled ? QString() : QStringLiteral(" (off)"));
-    return lines;
-}
 
 // Every window and operation the toolbar's items reach, as a log.
 struct Targets : SnapshotStore, RenameDialogView, LayerSwitchHandler, EditorPageCommands, LayerImportView
@@ -45,9 +39,6 @@ struct Targets : SnapshotStore, RenameDialogView, LayerSwitchHandler, EditorPage
     }
     QByteArray imported;
 };
-
-const char *const windowNames[] = {"M_REC", "M_TRN", "MBANK",   "CBANK",  "MIDI_IO", "SndMut",   "VPiano",  "Morpher",
-                                   "SNAP_P", "SNAP_C", "Glb",  "PhanPrg", "PhanCmb", "writeCmb", "writesnd"};
 
 class ToolBar : public TestMidi::MidiFixture
 {
@@ -92,7 +83,7 @@ protected:
         pages.emplace(&targets);
         import.emplace(&targets);
         for (int w = 0; w < Access_Module::WindowCount; ++w) {
-            const QString name = QLatin1String(windowNames[w]);
+            const QString name = QLatin1String(TestMenus::windowName(static_cast<Window>(w)));
             Access_Module::setWindowOpener(static_cast<Window>(w), [this, name] { targets.log << QStringLiteral("open ") + name; });
         }
     }
