@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 QPointer<renwin> openDialog;
@@ -42,16 +44,41 @@ bool is(const QString &code, const char *name)
     return code == QLatin1String(name);
 }
 
-// An edit buffer renamed: each name byte and the category go through the
-// parameter road (stored, shown, sent unless GONOT is set), then the bank
-// browser's LCD shows them. `base` is 0 for the program, 0x200 for the combo.
-void sendNameAndCategory(const QByteArray &name, int category, int base)
+// A sound kept or shown by a window of its own (library entries, snapshots,
+// phantom bank slots) takes the name, and the category unless the place
+// keeps its own; its owner then shows it.
+template <typename Ref>
+void renameOwned(const Ref &record, const QString &code, int bank, int slot, const QByteArray &name,
+                 std::optional<int> category, const QString &typed)
 {
+    if (!record)
+        return;
+    record->SetName(name);
+    if (category)
+        record->SetCat(*category);
+    if (SoundPlaceOwner *owner = SoundPlaces::owner(code))
+        owner->renamed(bank, slot, typed);
+}
+
+// An edit buffer takes the name and the category; each name byte and the
+// category then go through the parameter road (stored, shown, sent unless
+// GONOT is set) and the bank browser's LCD shows them. `base` is 0 for the
+// program, 0x200 for the combo.
+template <typename Ref, typename ShowOnLcd>
+void renameEditBuffer(const Ref &record, int base, const QByteArray &name, int category, ShowOnLcd showOnLcd)
+{
+    if (!record)
+        return;
+    record->SetName(name);
+    record->SetCat(category);
+    const QByteArray stored = record->Name();
     using Program_Module::CUR_CHANNEL;
     for (int i = 0; i < Rodev_program::NameLength; ++i)
         Program_Module::PRG_Parameter(CUR_CHANNEL, base + Rodev_program::NameOffset + i,
-                                      static_cast<unsigned char>(name.at(i)));
+                                      static_cast<unsigned char>(stored.at(i)));
     Program_Module::PRG_Parameter(CUR_CHANNEL, base + Rodev_program::CategoryOffset, category);
+    const QString caption = Program_Module::shownCategory(category);
+    Views::notify<BankBrowserLcdView>([&](BankBrowserLcdView &lcd) { showOnLcd(lcd, stored, caption); });
 }
 
 } // namespace
@@ -183,59 +210,32 @@ void renwin::apply()
     using namespace Declaration_Module;
     const QString typed = recordNameText(EText->text());
     const QByteArray name = typedRecordName(typed);
-    const QString caption = Program_Module::shownCategory(categX);
+    const QString keep = QStringLiteral("*");
 
     if (is(Typex, "BN")) {
         ZZZZZ::Rename_Program_Slot(BankX, ProgX, name, categX);
     } else if (is(Typex, "CN")) {
         ZZZZZ::Rename_Combo_Slot(BankX, ProgX, name, categX);
-    } else if (is(Typex, "LL") || is(Typex, "LC")) {
+    } else if (is(Typex, "LL")) {
         // A library entry keeps the category of the category that holds it.
-        bool renamed = false;
-        if (is(Typex, "LL")) {
-            if (const ProgramRef entry = PRG_Lib_Module::entry(BankX, ProgX)) {
-                entry->SetName(name);
-                renamed = true;
-            }
-        } else if (const ComboRef entry = CMB_Lib_Module::entry(BankX, ProgX)) {
-            entry->SetName(name);
-            renamed = true;
-        }
-        if (renamed) {
-            if (SoundPlaceOwner *owner = SoundPlaces::owner(Typex))
-                owner->renamed(BankX, ProgX, typed);
-        }
+        renameOwned(PRG_Lib_Module::entry(BankX, ProgX), Typex, BankX, ProgX, name, std::nullopt, typed);
+    } else if (is(Typex, "LC")) {
+        renameOwned(CMB_Lib_Module::entry(BankX, ProgX), Typex, BankX, ProgX, name, std::nullopt, typed);
     } else if (is(Typex, "SNP") || is(Typex, "PHP")) {
-        if (const ProgramRef program = SoundPlaces::ownedProgram(Typex, BankX, ProgX)) {
-            program->SetName(name);
-            program->SetCat(categX);
-            SoundPlaces::owner(Typex)->renamed(BankX, ProgX, typed);
-        }
+        renameOwned(SoundPlaces::ownedProgram(Typex, BankX, ProgX), Typex, BankX, ProgX, name, categX, typed);
     } else if (is(Typex, "SNC") || is(Typex, "PHC")) {
-        if (const ComboRef combo = SoundPlaces::ownedCombo(Typex, BankX, ProgX)) {
-            combo->SetName(name);
-            combo->SetCat(categX);
-            SoundPlaces::owner(Typex)->renamed(BankX, ProgX, typed);
-        }
+        renameOwned(SoundPlaces::ownedCombo(Typex, BankX, ProgX), Typex, BankX, ProgX, name, categX, typed);
     } else if (is(Typex, "ED")) {
         const int part = Program_Module::CUR_CHANNEL;
-        if (part < 0 || part >= static_cast<int>(T4_PRGE.size()) || !T4_PRGE[static_cast<size_t>(part)])
-            return;
-        const ProgramRef program = T4_PRGE[static_cast<size_t>(part)];
-        program->SetName(name);
-        program->SetCat(categX);
-        const QByteArray stored = program->Name();
-        sendNameAndCategory(stored, categX, 0);
-        Views::notify<BankBrowserLcdView>(
-            [&](BankBrowserLcdView &lcd) { lcd.LCD_P_Set_Names(QStringLiteral("*"), stored, caption); });
+        if (part >= 0 && part < static_cast<int>(T4_PRGE.size()))
+            renameEditBuffer(T4_PRGE[static_cast<size_t>(part)], 0, name, categX,
+                             [&](BankBrowserLcdView &lcd, const QByteArray &stored, const QString &caption) {
+                                 lcd.LCD_P_Set_Names(keep, stored, caption);
+                             });
     } else if (is(Typex, "CD")) {
-        if (!T4_CMBE)
-            return;
-        T4_CMBE->SetName(name);
-        T4_CMBE->SetCat(categX);
-        const QByteArray stored = T4_CMBE->Name();
-        sendNameAndCategory(stored, categX, 0x200);
-        Views::notify<BankBrowserLcdView>(
-            [&](BankBrowserLcdView &lcd) { lcd.LCD_C_Set_Names(QStringLiteral("*"), stored, caption); });
+        renameEditBuffer(T4_CMBE, 0x200, name, categX,
+                         [&](BankBrowserLcdView &lcd, const QByteArray &stored, const QString &caption) {
+                             lcd.LCD_C_Set_Names(keep, stored, caption);
+                         });
     }
 }
