@@ -116,13 +116,14 @@ void paste(int bank, int slot)
             ++dropped;
         }
     }
-    if (dropped > 0)
-        FileDialogCalls::showMessage(
-            QStringLiteral("The bank ends at slot 128: %1 of the %2 %3 in the clipboard were pasted, into slots %4 to 128.")
-                .arg(written)
-                .arg(written + dropped)
-                .arg(QLatin1String(Side::sounds))
-                .arg(slot + 1));
+    if (dropped > 0) {
+        const QString where = written == 1 ? QStringLiteral("was pasted, into slot 128")
+                                           : QStringLiteral("were pasted, into slots %1 to 128").arg(slot + 1);
+        FileDialogCalls::showMessage(QStringLiteral("The bank ends at slot 128: %1 of the %2 %3 in the clipboard %4.")
+                                         .arg(written)
+                                         .arg(written + dropped)
+                                         .arg(QLatin1String(Side::sounds), where));
+    }
 }
 
 template <typename Side>

@@ -325,10 +325,6 @@ TEST_F(Router, PasteTakesClipboardEntryZeroWhateverTheCount)
     EXPECT_EQ(text(run(1200, 0, M)), "");
 }
 
-} // namespace
-
-namespace {
-
 // Saving the sound being edited under its own name: the dialog is offered a
 // file name made from it that names a file in the chosen folder, never one
 // elsewhere.
