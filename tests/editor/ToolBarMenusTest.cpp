@@ -57,6 +57,8 @@ protected:
     {
         MidiFixture::SetUp();
         TestRecords::fillBanks();
+        // The router that the items' commands reach, as the program installs it at start.
+        Access_Module::install();
         registerEverything();
         PopupMenus::setChooser([this](const QList<PopupMenus::Item> &items, QPoint at) {
             poppedAt = at;
