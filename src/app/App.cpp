@@ -20,6 +20,7 @@
 #include "files/Libraries.h"
 #include "files/LibraryFiles.h"
 #include "files/PreferenceFile.h"
+#include "files/SequenceTemplateFile.h"
 #include "files/SettingsFile.h"
 #include "files/WholeFiles.h"
 #include "files/gui/QtFileDialogs.h"
@@ -261,6 +262,7 @@ void App::startUp()
     Views::registerView<FileDialogs>(&fileDialogs);
     Views::registerView<MidiUserNotice>(&midiNotice);
     Libraries::installFileKinds();
+    SequenceTemplateFile::installFileKind();
     MesQ::install();
     // The MIDI Setup window and the monitor are only faces: the key-state
     // source for the note release and the monitor's log are installed here.

@@ -117,6 +117,9 @@ void note(const QByteArray &block, bool on)
     const int key = byteAt(block, 1);
     if (!dataByte(key) || (block.size() > 2 && !dataByte(byteAt(block, 2))))
         return;
+    // A note-on with velocity 0 ends the note, as a note-off does.
+    if (on && block.size() > 2 && byteAt(block, 2) == 0)
+        on = false;
     if (Key_Piano_Module::VPiano_Win > 0 && onCurrentPartChannel(status)) {
         Views::notify<VPianoKeysView>([&](VPianoKeysView &piano) {
             if (on)
@@ -125,7 +128,8 @@ void note(const QByteArray &block, bool on)
                 piano.NoteOFF(key);
         });
     }
-    if (on)
+    // Only the current part's notes enter sequencer steps.
+    if (on && onCurrentPartChannel(status))
         Views::notify<StepEntryView>([&](StepEntryView &stepEntry) { stepEntry.ChangeByKey(key); });
 }
 
