@@ -71,25 +71,33 @@ int clampStep(int index, int value)
     return value;
 }
 
-int storedStep(int base, int index)
+int layerByte(int base, int offset)
 {
     using namespace Declaration_Module;
-    if (!isStep(index) || !isLayerBase(base))
+    constexpr int LayerBytes = 200;
+    if (offset < 0 || offset >= LayerBytes || !isLayerBase(base))
         return -1;
     if (base == 0 || base == LayerBBase) {
         const int part = Program_Module::CUR_CHANNEL;
         if (part < 0 || part >= static_cast<int>(T4_PRGE.size()))
             return -1;
         const ProgramRef &program = T4_PRGE[static_cast<size_t>(part)];
-        const int at = base + FirstStepOffset + index;
+        const int at = base + offset;
         if (!program || at >= program->Data.size())
             return -1;
         return program->byteAt(at);
     }
-    const int at = base - ComboBase + FirstStepOffset + index;
+    const int at = base - ComboBase + offset;
     if (!T4_CMBE || at >= T4_CMBE->Data.size())
         return -1;
     return T4_CMBE->byteAt(at);
+}
+
+int storedStep(int base, int index)
+{
+    if (!isStep(index))
+        return -1;
+    return layerByte(base, FirstStepOffset + index);
 }
 
 bool loadSteps(int base)

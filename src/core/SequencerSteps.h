@@ -67,9 +67,11 @@ int stepBottom(int index);
 // The value held within the step's limits (the top tested first).
 int clampStep(int index, int value);
 
-// The byte of step index 0-63 of the layer or voice at base in the edit
+// The byte at layer offset 0-199 of the layer or voice at base in the edit
 // buffers (program layers in the current part's buffer, combo voices in the
 // combo edit buffer), or -1 when there is none.
+int layerByte(int base, int offset);
+// The byte of step index 0-63 of the layer or voice at base, or -1.
 int storedStep(int base, int index);
 
 // Reloads SEQ_PARM from the layer or voice at base; false (and nothing

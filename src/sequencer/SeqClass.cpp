@@ -112,23 +112,31 @@ void SeqClass::SetSlider(int step, int value)
         const int barHeight = value + SliderZoneExtra;
         p.drawImage(QRect(BarLeft, BarBottom - barHeight, BarWidth, barHeight), bar,
                     QRect(0, bar.height() - barHeight, BarWidth, barHeight));
-        const int colour = lit ? BrightCaption : White;
-        if (Assoc == 1)
-            text(p, 3, LabelBaseline, 11, colour, Declarations::seqStepName(value));
-        else
-            text(p, value < 10 ? 8 : value < 100 ? 5 : 3, LabelBaseline, 11, colour, QString::number(value));
+        const int left = Assoc == 1 ? 3 : value < 10 ? 8 : value < 100 ? 5 : 3;
+        text(p, left, LabelBaseline, 11, lit ? BrightCaption : White, labelText(value));
         mValue[static_cast<size_t>(step)] = value;
     } else if (value == Seq_Module::ResetValue) {
         p.drawImage(QPoint(0, ResetTop), Skin::littlbut());
         text(p, 5, 13, 10, BrightCaption, QStringLiteral("RST"));
-        text(p, 3, LabelBaseline, 11, lit ? BrightCaption : White, QStringLiteral("RST"));
+        text(p, 3, LabelBaseline, 11, lit ? BrightCaption : White, labelText(value));
     } else if (value == Seq_Module::RestValue) {
         p.drawImage(QPoint(0, ResetTop), Skin::littlbut());
         text(p, 5, 13, 10, BrightCaption, QStringLiteral("OFF"));
-        text(p, 3, LabelBaseline, 11, lit ? Red : White, QStringLiteral("OFF"));
+        text(p, 3, LabelBaseline, 11, lit ? Red : White, labelText(value));
     }
     p.end();
     PaintSlider(step);
+}
+
+QString SeqClass::labelText(int value) const
+{
+    if (value >= 0 && value <= Seq_Module::HighestValue)
+        return Assoc == 1 ? Declarations::seqStepName(value) : QString::number(value);
+    if (value == Seq_Module::ResetValue)
+        return QStringLiteral("RST");
+    if (value == Seq_Module::RestValue)
+        return QStringLiteral("OFF");
+    return {};
 }
 
 void SeqClass::PaintSlider(int step)

@@ -55,6 +55,10 @@ public:
     // on is false) and redraws the track.
     void SelectSliders(int first, int last, bool on);
 
+    // The text of a step's value label: the number or (Assoc 1) the note
+    // name of 0-125, "RST", "OFF", or nothing for any other value.
+    QString labelText(int value) const;
+
     // The picture a step shows (for tests and screenshots).
     const QImage &stepPicture(int step) const { return Slider[static_cast<size_t>(step)].SliderBack; }
 
