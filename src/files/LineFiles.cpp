@@ -84,7 +84,8 @@ bool readConfigFile(const QString &path, QByteArray &bytes)
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    bytes = file.read(MaxConfigFileBytes);
+    // Only as much as the file holds: a read of the whole cap would reserve it first.
+    bytes = file.read(qMin(file.size(), MaxConfigFileBytes));
     return true;
 }
 

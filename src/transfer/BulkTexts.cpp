@@ -113,8 +113,9 @@ QString transmitEndText(int type)
         return QStringLiteral("Program Bank ") + letter(type - 1) + QStringLiteral(" Sent!");
     if (type == ComboBank)
         return QStringLiteral("Combo Bank  Sent!");
+    // All data is the four program banks and the combo bank.
     if (type == AllData)
-        return QStringLiteral("Program Banks A - D Sent!");
+        return QStringLiteral("All Rodev Data Sent!");
     return {};
 }
 

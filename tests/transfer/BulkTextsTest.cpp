@@ -105,5 +105,6 @@ TEST(BulkTexts, TransmitStatusNamesWhatIsSent)
 
     EXPECT_EQ(transmitEndText(2), "Program Bank B Sent!");
     EXPECT_EQ(transmitEndText(9), "Combo Bank  Sent!");
-    EXPECT_EQ(transmitEndText(7), "Program Banks A - D Sent!");
+    // All data holds the combo bank too: the text names everything sent.
+    EXPECT_EQ(transmitEndText(7), "All Rodev Data Sent!");
 }

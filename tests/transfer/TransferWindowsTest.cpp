@@ -439,7 +439,7 @@ TEST_F(TransferWindows, AClearedFlagStopsTheTransmitAndStartSendsAllAgain)
     EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Combo001 ") + QString::fromLatin1(TRT_COMB[0][0]->Name()));
     for (int p = 513; p < 641; ++p)
         w->Timer1_Action();
-    EXPECT_EQ(w->Stat->text(), "Program Banks A - D Sent!");
+    EXPECT_EQ(w->Stat->text(), "All Rodev Data Sent!");
     EXPECT_EQ(toSynth().size(), 130 + 640);
 }
 
@@ -724,9 +724,11 @@ TEST_F(OsUpdateWindows, AFileThatIsNotAnUpdateIsRefused)
 
 TEST_F(OsUpdateWindows, SentMessageByMessageThenTheWaitKeepsTheWindowsDisabled)
 {
-    // 12 messages of 250 bytes: 3000 bytes, a wait of one second.
-    const QByteArray data = update(12, 245);
-    ASSERT_EQ(data.size(), 3000);
+    // 12 messages of 500 bytes: 6000 bytes, a wait of two seconds. The wait
+    // counts whole seconds, so a send that crosses a second's boundary takes
+    // one off it: one second is still left to look at.
+    const QByteArray data = update(12, 495);
+    ASSERT_EQ(data.size(), 6000);
     dialogs.openPaths << file(data);
     QWidget otherWindow;
     otherWindow.show();

@@ -12,9 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
-#include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -98,15 +98,15 @@ Debug::Debug()
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setReadOnly(false);
+    // A log: lines can be selected and copied, never typed over, so a new
+    // line is only ever appended and nothing is shown anew.
+    Text1->setReadOnly(true);
+    Text1->setUndoRedoEnabled(false);
     Text1->resize(680, 140);
-    // The line after the last has no text: MaxLines lines are MaxLines + 1 blocks.
+    // The line after the last has no text: MaxLines lines are MaxLines + 1
+    // blocks. Past that the document drops its first line itself.
     Text1->setMaximumBlockCount(MaxLines + 1);
     Text1->installEventFilter(this);
-    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_showing)
-            m_edited = true;
-    });
     setCentralWidget(Text1);
 }
 
@@ -128,44 +128,32 @@ void Debug::PrintXS(const QByteArray &message)
 
 void Debug::append(const QString &line)
 {
-    m_lines.push_back(line);
-    while (m_lines.size() > static_cast<size_t>(MaxLines))
-        m_lines.pop_front();
-
-    m_showing = true;
-    if (m_edited) {
-        // What the user typed is replaced by the log.
-        QStringList shown;
-        for (const QString &l : m_lines)
-            shown.append(shownLine(l));
-        Text1->setPlainText(shown.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-        m_edited = false;
-    } else {
-        // Appended at the end; the field drops its first line past the limit.
-        QTextCursor cursor(Text1->document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(shownLine(line) + QLatin1Char('\n'));
-    }
-    m_showing = false;
+    QTextCursor cursor(Text1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(shownLine(line) + QLatin1Char('\n'));
     Text1->verticalScrollBar()->setValue(Text1->verticalScrollBar()->maximum());
 }
 
 bool Debug::_EditClear_Action()
 {
-    m_showing = true;
     Text1->clear();
-    m_showing = false;
-    m_lines.clear();
-    m_edited = false;
     return true;
 }
 
 QString Debug::DebStr() const
 {
     QString text;
-    for (const QString &line : m_lines)
-        text += line;
+    const QTextDocument *document = Text1->document();
+    // The last block is the empty line after the last line.
+    for (QTextBlock block = document->firstBlock(); block.isValid() && block != document->lastBlock();
+         block = block.next())
+        text += block.text() + QStringLiteral("\r\n");
     return text;
+}
+
+int Debug::lineCount() const
+{
+    return Text1->document()->blockCount() - 1;
 }
 
 bool Debug::eventFilter(QObject *watched, QEvent *event)

@@ -3,14 +3,13 @@
 // The MIDI monitor, a window titled "Debug": one line for every sysex message
 // sent ("TRN (n) ...") or received ("REC (n) ...") while the monitor is on
 // (Declarations::DebugOn), the bytes in hexadecimal. The window is made and
-// shown by the first line logged; closing it ends the log. It keeps the last
-// MaxLines lines.
+// shown by the first line logged; closing it ends the log. The log is
+// read-only and only ever appended to; the field's document is the one copy
+// of it and keeps the last MaxLines lines.
 
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
-
-#include <deque>
 
 class QAction;
 class QMenu;
@@ -51,7 +50,7 @@ public:
 
     // The whole log, every line ending in CR LF.
     QString DebStr() const;
-    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    int lineCount() const;
 
     ~Debug() override;
 
@@ -62,9 +61,4 @@ protected:
 private:
     Debug();
     void append(const QString &line);
-
-    std::deque<QString> m_lines;
-    // The user typed into the field: the next line shows the log anew.
-    bool m_edited = false;
-    bool m_showing = false;
 };

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST_F(MidiMonitor, LayoutAndMenu)
     EXPECT_EQ(window->EditClear->text(), QStringLiteral("Clear"));
     EXPECT_EQ(window->EditClear->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
     EXPECT_TRUE(window->Text1->toPlainText().isEmpty());
-    EXPECT_FALSE(window->Text1->isReadOnly());
+    EXPECT_TRUE(window->Text1->isReadOnly());
 
     // The field takes the window's whole width at every size.
     window->resize(400, 200);
@@ -158,16 +159,41 @@ TEST_F(MidiMonitor, ClearEmptiesTheLogFromTheMenuAndWithItsShortcut)
     EXPECT_EQ(window->DebStr(), QStringLiteral("TRN (6) F0 7E 7F 6 1 F7 \r\n"));
 }
 
-TEST_F(MidiMonitor, TypedTextIsReplacedByTheLogAtTheNextLine)
+TEST_F(MidiMonitor, TheLogIsReadOnlyAndEachLineIsAppended)
 {
     Debug *window = Debug::accessor();
     window->PrintXR(hex("F0 01 26 30 F7"));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     window->Text1->setFocus();
+    window->Text1->moveCursor(QTextCursor::End);
     QTest::keyClicks(window->Text1, "typed");
-    ASSERT_TRUE(window->Text1->toPlainText().contains(QStringLiteral("typed")));
+    QTest::keyClick(window->Text1, Qt::Key_Backspace);
+    QTest::keyClick(window->Text1, Qt::Key_Return);
+    EXPECT_EQ(window->Text1->toPlainText(), QStringLiteral("REC (5) F0 1 26 30 F7 \n"));
 
     window->PrintXS(hex("F0 7E 7F 06 01 F7"));
     EXPECT_EQ(window->Text1->toPlainText(), QStringLiteral("REC (5) F0 1 26 30 F7 \nTRN (6) F0 7E 7F 6 1 F7 \n"));
+}
+
+TEST_F(MidiMonitor, ASelectionStaysWhileLinesArriveAtAFullMonitor)
+{
+    Debug *window = Debug::accessor();
+    for (int i = 0; i < Debug::MaxLines; ++i)
+        window->PrintXS(QByteArray::number(i));
+    // The user selects line 5000 to copy it.
+    QTextCursor selection(window->Text1->document()->findBlockByNumber(5000));
+    selection.select(QTextCursor::LineUnderCursor);
+    window->Text1->setTextCursor(selection);
+    const QString selected = window->Text1->textCursor().selectedText();
+    ASSERT_EQ(selected + QStringLiteral("\r\n"), Debug::formatLine(QStringLiteral("TRN ("), QByteArray::number(5000)));
+
+    // Each new line drops the oldest; the lines shown are not built anew.
+    for (int i = 0; i < 3; ++i)
+        window->PrintXR(hex("F0 01 26 30 F7"));
+    EXPECT_EQ(window->lineCount(), Debug::MaxLines);
+    EXPECT_EQ(window->Text1->textCursor().selectedText(), selected);
+    EXPECT_EQ(window->Text1->textCursor().blockNumber(), 4997);
 }
 
 TEST_F(MidiMonitor, ClosingEndsTheLogAndTheNextLineStartsANewWindow)

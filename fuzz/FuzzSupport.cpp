@@ -1,0 +1,209 @@
+#include "FuzzSupport.h"
+
+#include "files/PreferenceFile.h"
+#include "files/SettingsFile.h"
+#include "core/Catalogue.h"
+#include "core/Stores.h"
+#include "files/DataContainer.h"
+#include "midi/MidiState.h"
+#include "midi/KeyPianoState.h"
+#include "transfer/GlobalParameters.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace Fuzz {
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> &scratch()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    return folder;
+}
+
+// Writes the target's seeds as seed-000, seed-001, ... into the folder.
+int writeSeeds(const QString &folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot make the seed folder %s\n", qPrintable(folder));
+        return 1;
+    }
+    const QList<QByteArray> all = seeds();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        QFile file(QDir(folder).filePath(QStringLiteral("seed-%1").arg(i, 3, 10, QLatin1Char('0'))));
+        if (!file.open(QIODevice::WriteOnly) || file.write(all[i]) != all[i].size()) {
+            std::fprintf(stderr, "cannot write the seed %s\n", qPrintable(file.fileName()));
+            return 1;
+        }
+    }
+    std::printf("%lld seeds written to %s\n", static_cast<long long>(all.size()), qPrintable(folder));
+    return 0;
+}
+
+} // namespace
+
+void fail(const char *condition, const char *file, int line)
+{
+    std::fprintf(stderr, "\n==FUZZ CHECK FAILED== %s:%d: %s\n", file, line, condition);
+    std::fflush(stderr);
+    std::abort();
+}
+
+QByteArray bytes(const uint8_t *data, size_t size)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+QString scratchFolder()
+{
+    auto &folder = scratch();
+    if (!folder) {
+        const QString shm = QStringLiteral("/dev/shm");
+        const QString base = QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+        folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/rodev-fuzz-XXXXXX"));
+        if (!folder->isValid()) {
+            std::fprintf(stderr, "cannot make a scratch folder in %s\n", qPrintable(base));
+            std::abort();
+        }
+        std::atexit([] { scratch().reset(); });
+    }
+    return folder->path() + QLatin1Char('/');
+}
+
+QString scratchFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = scratchFolder() + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write the scratch file %s\n", qPrintable(path));
+        std::abort();
+    }
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+namespace {
+
+// The catalogue as start-up loads it. It never changes afterwards, so it is
+// loaded once and put back after each reset of its module (loading it anew
+// would cost more than most readers).
+struct Catalogue
+{
+    decltype(Declaration_Module::SndLab) SndLab;
+    decltype(Declaration_Module::SndGroup) SndGroup;
+    decltype(Declaration_Module::sp_min) sp_min;
+    decltype(Declaration_Module::sp_max) sp_max;
+    decltype(Declaration_Module::CCCol) CCCol;
+};
+
+const Catalogue &loadedCatalogue()
+{
+    static const Catalogue catalogue = [] {
+        Declarations::LoadLabels();
+        using namespace Declaration_Module;
+        return Catalogue{SndLab, SndGroup, sp_min, sp_max, CCCol};
+    }();
+    return catalogue;
+}
+
+} // namespace
+
+void startState()
+{
+    const Catalogue &catalogue = loadedCatalogue();
+    Declaration_Module::initialize();
+    Declaration_Module::SndLab = catalogue.SndLab;
+    Declaration_Module::SndGroup = catalogue.SndGroup;
+    Declaration_Module::sp_min = catalogue.sp_min;
+    Declaration_Module::sp_max = catalogue.sp_max;
+    Declaration_Module::CCCol = catalogue.CCCol;
+    Program_Module::initialize();
+    Declarations::initialize();
+    MIDI_Module::initialize();
+    Key_Piano_Module::initializeNoteState();
+    PGlobals_Module::initialize();
+    Pref_Module::initialize();
+    ZZZZZ::initializeSettings();
+    PRG_Lib_Module::CatLabel = {};
+    Program_Module::openEditBuffers();
+    Declarations::buildQHEAD();
+}
+
+void loadFactoryBanks()
+{
+    startState();
+    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+}
+
+int filledSlots()
+{
+    using namespace Declaration_Module;
+    int count = 0;
+    for (const auto &bank : EVL_PROG)
+        for (const ProgramRef &program : bank)
+            count += program ? 1 : 0;
+    for (const auto &bank : TRT_COMB)
+        for (const ComboRef &combo : bank)
+            count += combo ? 1 : 0;
+    return count;
+}
+
+QByteArray globalDump(int (*value)(int k))
+{
+    QByteArray dump("\xF0\x01\x26\x0F", 4);
+    for (int k = 0; k < PGlobals_Module::DumpValues; ++k) {
+        dump += static_cast<char>(value(k) & 0x0F);
+        dump += static_cast<char>((value(k) >> 4) & 0x0F);
+    }
+    dump += '\xF7';
+    return dump;
+}
+
+int Reader::byte()
+{
+    if (atEnd())
+        return 0;
+    return static_cast<unsigned char>(m_input[m_at++]);
+}
+
+int Reader::word()
+{
+    const int low = byte();
+    return low | byte() << 8;
+}
+
+QByteArray Reader::take(qsizetype count)
+{
+    const QByteArray part = m_input.mid(m_at, count);
+    m_at += part.size();
+    return part;
+}
+
+QByteArray Reader::rest()
+{
+    return take(m_input.size() - m_at);
+}
+
+} // namespace Fuzz
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    const QByteArray folder = qgetenv("RODEV_FUZZ_WRITE_SEEDS");
+    if (!folder.isEmpty())
+        std::exit(Fuzz::writeSeeds(QString::fromLocal8Bit(folder)));
+    return 0;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+// What every fuzz target shares. A target is one source file that defines
+//
+//   extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+//   QList<QByteArray> Fuzz::seeds();
+//
+// and is registered in fuzz/CMakeLists.txt with rodev_add_fuzz_target(). Each
+// input resets what the reader touches through the module's own initialiser
+// (the one start-up uses), then hands the bytes to the reader directly, with
+// no window, and checks what must hold afterwards with FUZZ_CHECK.
+//
+// Started with RODEV_FUZZ_WRITE_SEEDS=<folder> in the environment, a target
+// writes its seeds into that folder and ends; scripts/run-fuzz does so before
+// each run. Seeds come from the program's own writers.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
+namespace Fuzz {
+
+// Defined by each target: the inputs its corpus starts from.
+QList<QByteArray> seeds();
+
+// Ends the run as a crash, naming the property that failed, so that the
+// fuzzer keeps the input that broke it.
+[[noreturn]] void fail(const char *condition, const char *file, int line);
+
+// The input as a byte array without a copy. Like the input itself it has no
+// terminating zero: a reader that reads past the end is caught.
+QByteArray bytes(const uint8_t *data, size_t size);
+
+// A folder of this process's own for readers that take a file (on a memory
+// file system where there is one), removed when the process ends.
+QString scratchFolder();
+// Writes the bytes to the file `name` in the scratch folder; its path.
+QString scratchFile(const QString &name, const QByteArray &bytes);
+// The whole content of a file, or empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
+// The stores, the settings and the MIDI layer's state as start-up leaves them
+// before it reads any file: every module's initialiser, the edit buffers made
+// anew, the catalogue loaded, the sysex header built. No bank slot holds a
+// record, and the preferences folder is not set.
+void startState();
+
+// startState, then every bank slot filled from the factory banks, as a first
+// start leaves them: the records the seeds are made from.
+void loadFactoryBanks();
+
+// How many slots of the four program banks and the combo bank hold a record.
+int filledSlots();
+
+// The synth's global dump as it sends it: F0 01 26 0F, 25 values of two
+// nibbles (low first), F7; value k is `value(k)`.
+QByteArray globalDump(int (*value)(int k));
+
+// Takes an input apart from the front: state bytes, then blocks.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &input)
+        : m_input(input)
+    {
+    }
+    bool atEnd() const { return m_at >= m_input.size(); }
+    // The next byte, or 0 past the end.
+    int byte();
+    // The next 16-bit number, low byte first (0 past the end).
+    int word();
+    // Up to `count` bytes (fewer at the end).
+    QByteArray take(qsizetype count);
+    QByteArray rest();
+
+private:
+    QByteArray m_input;
+    qsizetype m_at = 0;
+};
+
+} // namespace Fuzz
+
+#define FUZZ_CHECK(condition) ((condition) ? static_cast<void>(0) : Fuzz::fail(#condition, __FILE__, __LINE__))
