@@ -40,7 +40,8 @@ void changeProgram(int round)
     Declaration_Module::T4_PRGE[0]->CopyFrom(*next);
 }
 
-void BM_PageRefreshAfterProgramChange(benchmark::State &state)
+// Each round another program is shown, then the page refreshed (and drawn).
+void refreshAfterProgramChanges(benchmark::State &state, bool draw)
 {
     SeqAE *p = page();
     int round = 0;
@@ -49,21 +50,20 @@ void BM_PageRefreshAfterProgramChange(benchmark::State &state)
         changeProgram(++round);
         state.ResumeTiming();
         p->displayShownRecord();
+        if (draw)
+            p->repaint();
     }
+}
+
+void BM_PageRefreshAfterProgramChange(benchmark::State &state)
+{
+    refreshAfterProgramChanges(state, false);
 }
 BENCHMARK(BM_PageRefreshAfterProgramChange)->Unit(benchmark::kMillisecond);
 
 void BM_PageRefreshAndDrawAfterProgramChange(benchmark::State &state)
 {
-    SeqAE *p = page();
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        changeProgram(++round);
-        state.ResumeTiming();
-        p->displayShownRecord();
-        p->repaint();
-    }
+    refreshAfterProgramChanges(state, true);
 }
 BENCHMARK(BM_PageRefreshAndDrawAfterProgramChange)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
 #include "SeqAE.h"
 
+#include "DrawnText.h"
+
 #include "ComboWin.h"
 #include "SeqClass.h"
 #include "SeqEdit.h"
@@ -26,6 +28,8 @@
 
 namespace {
 
+using DrawnText::rgb;
+
 QPointer<SeqAE> instance;
 
 constexpr int ButtonText = 0xE8BC39;
@@ -43,11 +47,6 @@ constexpr int FirstControl = 101;
 constexpr int LayerBBase = 200;
 constexpr int ComboBase = 0x200;
 constexpr int VoiceSpan = 0x100;
-
-QColor rgb(int colour)
-{
-    return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | static_cast<unsigned>(colour)));
-}
 
 ButtonClass *button(QWidget *parent, const QString &caption, QRect at, int textSize = 11, int offset = 0)
 {

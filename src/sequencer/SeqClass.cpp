@@ -1,5 +1,7 @@
 #include "SeqClass.h"
 
+#include "DrawnText.h"
+
 #include "core/Catalogue.h"
 #include "core/SequencerSteps.h"
 #include "platform/SequencerSkin.h"
@@ -10,6 +12,8 @@
 #include <QPainterPath>
 
 namespace {
+
+using DrawnText::rgb;
 
 constexpr int StepPictureWidth = 27;
 constexpr int StepPictureLeft = 5; // within its column
@@ -30,18 +34,6 @@ constexpr int DimCaption = 0x009F9F;
 constexpr int BrightCaption = 0x00FFFF;
 constexpr int White = 0xFFFFFF;
 constexpr int Red = 0xFF0000;
-
-QColor rgb(int colour)
-{
-    return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | static_cast<unsigned>(colour)));
-}
-
-void text(QPainter &p, int x, int baseline, int size, int colour, const QString &s)
-{
-    p.setFont(Skin::font(QStringLiteral("Arial"), size));
-    p.setPen(rgb(colour));
-    p.drawText(x, baseline, s);
-}
 
 } // namespace
 
@@ -83,6 +75,8 @@ void SeqClass::Initialize()
     p.fillPath(panel, rgb(PanelColour));
     p.setPen(rgb(White));
     p.drawPath(panel);
+    p.end();
+    m_strip = m_background.copy(10, 0, StepPictureWidth, height());
     update();
 }
 
@@ -99,30 +93,29 @@ void SeqClass::SetSlider(int step, int value)
         return;
     LabelObject &slider = Slider[static_cast<size_t>(step)];
     QImage &picture = slider.SliderBack;
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
     // A plain strip of the panel with its border lines and the page below.
-    p.drawImage(QPoint(0, 0), m_background, QRect(10, 0, StepPictureWidth, height()));
+    picture = m_strip.copy();
+    QPainter p(&picture);
 
     const bool lit = slider.Visible;
     if (value >= 0 && value <= Seq_Module::HighestValue) {
         p.drawImage(QPoint(0, ResetTop), Skin::littlbut());
-        text(p, 5, 13, 10, DimCaption, QStringLiteral("RST"));
+        DrawnText::draw(p, 5, 13, 10, DimCaption, QStringLiteral("RST"));
         const QImage &bar = lit ? Skin::VLedsm3() : Skin::VLedsm2();
         const int barHeight = value + SliderZoneExtra;
         p.drawImage(QRect(BarLeft, BarBottom - barHeight, BarWidth, barHeight), bar,
                     QRect(0, bar.height() - barHeight, BarWidth, barHeight));
         const int left = Assoc == 1 ? 3 : value < 10 ? 8 : value < 100 ? 5 : 3;
-        text(p, left, LabelBaseline, 11, lit ? BrightCaption : White, labelText(value));
+        DrawnText::draw(p, left, LabelBaseline, 11, lit ? BrightCaption : White, labelText(value));
         mValue[static_cast<size_t>(step)] = value;
     } else if (value == Seq_Module::ResetValue) {
         p.drawImage(QPoint(0, ResetTop), Skin::littlbut());
-        text(p, 5, 13, 10, BrightCaption, QStringLiteral("RST"));
-        text(p, 3, LabelBaseline, 11, lit ? BrightCaption : White, labelText(value));
+        DrawnText::draw(p, 5, 13, 10, BrightCaption, QStringLiteral("RST"));
+        DrawnText::draw(p, 3, LabelBaseline, 11, lit ? BrightCaption : White, labelText(value));
     } else if (value == Seq_Module::RestValue) {
         p.drawImage(QPoint(0, ResetTop), Skin::littlbut());
-        text(p, 5, 13, 10, BrightCaption, QStringLiteral("OFF"));
-        text(p, 3, LabelBaseline, 11, lit ? Red : White, labelText(value));
+        DrawnText::draw(p, 5, 13, 10, BrightCaption, QStringLiteral("OFF"));
+        DrawnText::draw(p, 3, LabelBaseline, 11, lit ? Red : White, labelText(value));
     }
     p.end();
     PaintSlider(step);

@@ -88,4 +88,5 @@ private:
     QRect stepArea(int step) const;
 
     QImage m_background;
+    QImage m_strip; // a step's picture before anything is drawn on it
 };

@@ -1,5 +1,7 @@
 #include "SeqEdit.h"
 
+#include "DrawnText.h"
+
 #include "LittleArrows.h"
 
 #include "core/Catalogue.h"
@@ -21,16 +23,13 @@
 
 namespace {
 
+using DrawnText::rgb;
+
 QPointer<SeqEdit> instance;
 
 constexpr int Lefts[16] = {67, 112, 157, 202, 254, 299, 344, 389, 441, 486, 531, 576, 628, 673, 718, 763};
 constexpr int HighestValue = 127;
 constexpr int Background = 0x2E3335;
-
-QColor rgb(int colour)
-{
-    return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | static_cast<unsigned>(colour)));
-}
 
 // A drawn part of the window: it paints through `paint` and hands presses
 // and releases to its handlers.
@@ -69,13 +68,6 @@ protected:
 private:
     Paint m_paint;
 };
-
-void text(QPainter &p, int x, int baseline, int size, int colour, const QString &s)
-{
-    p.setFont(Skin::font(QStringLiteral("Arial"), size));
-    p.setPen(rgb(colour));
-    p.drawText(x, baseline, s);
-}
 
 // The bar beside the keyboard: four lines, raised or (pressed) sunk.
 void bevelledBar(QPainter &p, int w, int h, bool sunk)
@@ -136,7 +128,7 @@ SeqEdit::SeqEdit()
         button->pressed = [this, i] { ChangeStepNo(i); };
         ButS[k] = button;
         ButN[k] = new DrawnCanvas(this, {Lefts[i], 206, 40, 19}, [this, i](QPainter &p, const QWidget &) {
-            text(p, 10, 14, 10, 0xFFFFFF, QString::number(StepVal[static_cast<size_t>(i)]));
+            DrawnText::draw(p, 10, 14, 10, 0xFFFFFF, QString::number(StepVal[static_cast<size_t>(i)]));
         });
     }
 
@@ -144,7 +136,7 @@ SeqEdit::SeqEdit()
         return [this, names](QPainter &p, const QWidget &) {
             for (int i = 0; i < 7; ++i) {
                 const int note = 12 * (transp + i);
-                text(p, 20 + 125 * i, 10, 12, 0xFFFFFF, names ? Key_Piano_Module::noteName(note) : QString::number(note));
+                DrawnText::draw(p, 20 + 125 * i, 10, 12, 0xFFFFFF, names ? Key_Piano_Module::noteName(note) : QString::number(note));
             }
         };
     };
@@ -181,7 +173,7 @@ SeqEdit::SeqEdit()
     connect(TransO, &LittleArrows::Down, this, [this] { transpose(-12); });
 
     auto *offsetLabel = new DrawnCanvas(this, {33, 369, 66, 20}, [](QPainter &p, const QWidget &) {
-        text(p, 0, 14, 11, 0xC0C0C0, QStringLiteral("Key offset:"));
+        DrawnText::draw(p, 0, 14, 11, 0xC0C0C0, QStringLiteral("Key offset:"));
     });
     offsetLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     OfsKey = new QComboBox(this);
@@ -387,19 +379,19 @@ void SeqEdit::drawStepButton(QPainter &g, int step) const
     g.fillRect(2, 2, w - 5, h - 5, down ? rgb(0x041A31) : rgb(0x07274B));
     const QString name = Declarations::seqStepName(StepVal[static_cast<size_t>(step)]);
     if (down)
-        text(g, 10, 14, 11, 0xFFFFFF, name);
+        DrawnText::draw(g, 10, 14, 11, 0xFFFFFF, name);
     else
-        text(g, 9, 13, 11, 0x04C8A6, name);
+        DrawnText::draw(g, 9, 13, 11, 0x04C8A6, name);
 }
 
 void SeqEdit::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), rgb(Background));
-    text(p, 210, 382, 12, 0xCC941E,
+    DrawnText::draw(p, 210, 382, 12, 0xCC941E,
          QStringLiteral("To change Sequencer Step values select a step and press keys on your keyboard controller."));
     for (int i = 0; i < 16; ++i)
-        text(p, Lefts[i] + (i < 9 ? 7 : 4), 20, 12, 0xFFFFFF, QString::number(i + 1) + QLatin1Char('.'));
-    text(p, 813, 105, 10, 0xFFFFFF, QStringLiteral("Xpose:"));
-    text(p, AutoI->x() + 18, AutoI->y() + 8, 10, 0xFFFFFF, QStringLiteral("Auto Increment"));
+        DrawnText::draw(p, Lefts[i] + (i < 9 ? 7 : 4), 20, 12, 0xFFFFFF, QString::number(i + 1) + QLatin1Char('.'));
+    DrawnText::draw(p, 813, 105, 10, 0xFFFFFF, QStringLiteral("Xpose:"));
+    DrawnText::draw(p, AutoI->x() + 18, AutoI->y() + 8, 10, 0xFFFFFF, QStringLiteral("Auto Increment"));
 }
