@@ -93,11 +93,10 @@ struct StandInEditorOpener : EditorWindowOpenerView
     }
 };
 
-// Plain messages of the MIDI layer, and its request to quit.
+// Plain messages of the MIDI layer.
 struct AppMidiNotice : MidiUserNotice
 {
     void showMessage(const QString &text) override { QMessageBox::information(nullptr, QString(), text); }
-    void quitApplication() override { QCoreApplication::exit(0); }
 };
 
 QString platformLineEnd()

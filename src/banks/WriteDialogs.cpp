@@ -9,6 +9,7 @@
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "midi/SendFailures.h"
 #include "platform/NameField.h"
 #include "platform/SkinFonts.h"
 
@@ -78,6 +79,14 @@ QLabel *label(QWidget *parent, const QString &text, QRect geometry, const QFont 
 QString catCaption(int cat)
 {
     return Program_Module::shownCategory(cat);
+}
+
+// A write that did not reach the synth says so; the editor's bank holds it.
+void reportUnsent(const MIDI_Module::SendWatch &watch)
+{
+    if (!watch.allSent())
+        MIDI_Module::reportSendFailure(
+            QStringLiteral("Written to the editor's bank only. Not sent to the synth: %1.").arg(watch.failure()));
 }
 
 } // namespace
@@ -254,7 +263,7 @@ void writesnd::Combo2_Change()
 void writesnd::Event_Activate()
 {
     using namespace Program_Module;
-    const ProgramRef &program = Declaration_Module::T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
+    const ProgramRef program = currentPartProgram();
     if (!program)
         return;
     // Shown as it will be stored.
@@ -272,17 +281,19 @@ void writesnd::oks_Action()
 {
     const int slot = selectedSlot();
     const int bank = Combo2->currentIndex();
-    const ProgramRef program = Declaration_Module::T4_PRGE[static_cast<size_t>(Program_Module::CUR_CHANNEL)];
+    const ProgramRef program = Program_Module::currentPartProgram();
     // No slot chosen: nothing to write to yet.
     if (slot < 0 || bank < 0 || !program)
         return;
     program->SetName(typedRecordName(sper->text()));
     program->SetCat(WriteCat);
+    const MIDI_Module::SendWatch watch;
     ZZZZZ::Send_Write_Program(*program, bank, slot);
     // The written slot becomes the current program; selected before it is
     // shown, so that the LCD's number is the written slot's.
     Program_Module::SelectPrg(bank, slot);
     program->Display();
+    reportUnsent(watch);
     close();
 }
 
@@ -340,11 +351,13 @@ void writeCmb::oks_Action()
         return;
     combo->SetName(typedRecordName(sper->text()));
     combo->SetCat(WriteCat);
+    const MIDI_Module::SendWatch watch;
     ZZZZZ::Send_Write_Combo(*combo, 0, slot);
     // Selected before it is shown, so that the LCD's number is the written
     // slot's and not the previous combo's.
     Program_Module::SelectCmb(0, slot);
     combo->Display();
+    reportUnsent(watch);
     close();
 }
 

@@ -121,7 +121,9 @@ void PRG_Parameter(int part, int number, int value)
         return;
     if (!MapModule::MphMap_On && goesOutThroughMap(number))
         MapModule::MphMap();
-    MIDI_Module::Send_NRPN(MapModule::outgoingNrpn(number), value);
+    const int nrpn = MapModule::outgoingNrpn(number);
+    if (nrpn != MapModule::NoNumber)
+        MIDI_Module::Send_NRPN(nrpn, value);
 }
 
 void SEQ_Parameter(int base, int step, int value)

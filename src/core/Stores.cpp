@@ -115,6 +115,14 @@ void openEditBuffers()
     MIDI_Module::Receive_TYPE = -1;
 }
 
+ProgramRef currentPartProgram()
+{
+    using Declaration_Module::T4_PRGE;
+    if (CUR_CHANNEL < 0 || CUR_CHANNEL >= static_cast<int>(T4_PRGE.size()))
+        return nullptr;
+    return T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
+}
+
 } // namespace Program_Module
 
 namespace Declarations {

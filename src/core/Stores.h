@@ -110,6 +110,10 @@ void initialize();
 // filled with the initial program and combo, transfer kind -1.
 void openEditBuffers();
 
+// The edit buffer of the current part, or null when CUR_CHANNEL names no part
+// (or the part has no buffer).
+ProgramRef currentPartProgram();
+
 } // namespace Program_Module
 
 namespace Declarations {

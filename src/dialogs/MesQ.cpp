@@ -6,12 +6,15 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QPushButton>
 
 namespace {
 
 QPointer<MesQ> openBox;
+// The boxes waiting for an answer, the one asked last at the end.
+QList<QPointer<MesQ>> waiting;
 
 struct MesQQuestionView : MessageQuestionView
 {
@@ -23,7 +26,19 @@ struct MesQQuestionView : MessageQuestionView
             openBox = nullptr;
         MesQ *box = MesQ::accessor();
         box->Label->setText(text);
+        waiting.append(box);
         box->exec();
+        waiting.removeAll(box);
+        waiting.removeAll(nullptr);
+    }
+    void withdrawQuestion(const QString &text) override
+    {
+        for (auto it = waiting.crbegin(); it != waiting.crend(); ++it) {
+            if (*it && (*it)->Label->text() == text) {
+                (*it)->cmdOK_Action(0);
+                return;
+            }
+        }
     }
 };
 

@@ -18,11 +18,6 @@ void showMessage(const QString &text)
     Views::notify<MidiUserNotice>([&](MidiUserNotice &notice) { notice.showMessage(text); });
 }
 
-void quitApplication()
-{
-    Views::notify<MidiUserNotice>([](MidiUserNotice &notice) { notice.quitApplication(); });
-}
-
 // A version byte v written as its two nibbles: 0x12 is 1.2, 0x1A is 1.10.
 QString nibbles(int v)
 {
@@ -63,9 +58,10 @@ void DeviceInq(const QByteArray &message)
     const int v2 = at(11);
     const int v3 = at(12);
     const int v4 = at(13);
+    // Another instrument of the family gets its warning, and the program runs
+    // on: the user can then choose another port in MIDI Setup.
     QString status;
     QString warning;
-    bool quit = false;
     switch (family) {
     case 0x26:
         status = QStringLiteral(" ZAD - Rodev Desktop- Main Software version: ") + nibbles(v1)
@@ -79,27 +75,22 @@ void DeviceInq(const QByteArray &message)
     case 0x21:
         status = QStringLiteral(" ZAD - Poly-Rovorar - Main Software version: ") + nibbles(v1);
         warning = QStringLiteral("This version cannot work with the PolyRovorar");
-        quit = true;
         break;
     case 0x23:
         status = QStringLiteral(" ZAD - Dovorov - Main Software version: ") + nibbles(v1);
         warning = QStringLiteral("This version cannot work with the Dovorov 08");
-        quit = true;
         break;
     case 0x24:
         status = QStringLiteral(" ZAD - Dovorov SE - Main Software version: ") + nibbles(v1);
         warning = QStringLiteral("This version cannot work with the Dovorov 08");
-        quit = true;
         break;
     case 0x25:
         status = QStringLiteral(" ZAD - Vazid Desktop - Main Software version: ") + nibbles(v1);
         warning = QStringLiteral("This version cannot work with the Vazid");
-        quit = true;
         break;
     case 0x27:
         status = QStringLiteral(" ZAD - Vazid Keyboard - Main Software version: ") + nibbles(v1);
         warning = QStringLiteral("This version cannot work with the Vazid");
-        quit = true;
         break;
     default:
         status = QStringLiteral("Connected - Device Unknown");
@@ -107,8 +98,6 @@ void DeviceInq(const QByteArray &message)
     }
     if (!warning.isEmpty())
         showMessage(warning);
-    if (quit)
-        quitApplication();
     setStat(status);
 }
 

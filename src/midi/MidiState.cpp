@@ -1,6 +1,7 @@
 #include "midi/MidiState.h"
 
 #include "midi/ReceiveDispatch.h"
+#include "midi/SendFailures.h"
 
 namespace MIDI_Module {
 
@@ -53,6 +54,7 @@ void initialize()
     Win_MIDI_IO = 0;
     Declarations::DebugOn = false;
     cancelSlotFollowUp();
+    forgetReportedSendFailure();
 }
 
 } // namespace MIDI_Module

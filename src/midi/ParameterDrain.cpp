@@ -48,6 +48,7 @@ ParameterDrain::ParameterDrain(QObject *parent)
 {
     PArMIDITimer.setSingleShot(true);
     PArMIDITimer.setInterval(DelayMs);
+    PArMIDITimer.setTimerType(Qt::PreciseTimer);
     connect(&PArMIDITimer, &QTimer::timeout, this, [] { PArMIDITimer_Action(); });
 }
 

@@ -38,6 +38,8 @@ QTimer *slotFollowUpTimer()
         timer = new QTimer(QCoreApplication::instance());
         timer->setSingleShot(true);
         timer->setInterval(SlotFollowUpMs);
+        // 10 ms: a coarse timer may fire up to 5 % late, or on a later tick.
+        timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer, &QTimer::timeout, [] { followSelectedSlot(); });
     }
     return timer;

@@ -75,8 +75,13 @@ QByteArray ADOSUP::Load_FileP(const QString &path)
 
 void ADOSUP::PushBut_Action(int /*index*/)
 {
-    if (OpenUpdate().isEmpty())
+    const QByteArray chosen = OpenUpdate();
+    if (chosen.isEmpty())
         return;
+    if (chosen.size() > MIDI_Module::MaxOsUpdateBytes) {
+        FileDialogCalls::showMessage(MIDI_Module::osUpdateTooLargeText(chosen.size()));
+        return;
+    }
     MIDI_Module::SYSEXSTR = Load_FileP(ZAD_FileL_Module::FILEMANFileName);
     // Only the synth's own complete messages are sent; anything else is refused
     // and the box stays open for another try.

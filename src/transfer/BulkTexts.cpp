@@ -119,4 +119,9 @@ QString transmitEndText(int type)
     return {};
 }
 
+QString notSentText(const QString &why, int sent, int total)
+{
+    return QStringLiteral("Stopped, %1 of %2 sent: %3").arg(sent).arg(total).arg(why);
+}
+
 } // namespace BulkTexts

@@ -184,6 +184,14 @@ Glb::Glb()
     PushButton1->setAutoDefault(false);
     // Return presses "OK".
     PushButton1->setDefault(true);
+    NothingReceived = new QLabel(QStringLiteral("Nothing received from the Rodev yet: these are not its settings, "
+                                                "and they change nothing until you move a control."),
+                                 this);
+    NothingReceived->setGeometry(350, 240, 220, 60);
+    NothingReceived->setFont(systemFont(11));
+    NothingReceived->setWordWrap(true);
+    NothingReceived->setTextFormat(Qt::PlainText);
+    NothingReceived->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     for (int index = 0; index < Controls; ++index) {
         if (QSlider *s = VS[static_cast<size_t>(index)])
@@ -322,6 +330,11 @@ void Glb::setTicked(int index, bool ticked)
         return;
     if (QCheckBox *c = qSk[static_cast<size_t>(index)])
         c->setChecked(ticked);
+}
+
+void Glb::showReceived(bool received)
+{
+    NothingReceived->setVisible(!received);
 }
 
 void Glb::changeEvent(QEvent *event)

@@ -18,6 +18,8 @@ int Win_Main = 0;
 namespace PGlobals_Module {
 
 std::array<int, ParameterCount> MAIN_PAR{};
+bool DumpReceived = false;
+bool ChannelReceived = false;
 
 namespace {
 
@@ -132,6 +134,8 @@ struct DumpReader : GlobalDumpHandler
 void initialize()
 {
     MAIN_PAR = {};
+    DumpReceived = false;
+    ChannelReceived = false;
     Declaration_Module::Win_Main = 0;
 }
 
@@ -223,6 +227,8 @@ void Main_Dump(const QByteArray &message)
         MAIN_PAR[static_cast<size_t>(index)] = value;
         channelTaken = channelTaken || index == ChannelIndex;
     }
+    DumpReceived = true;
+    ChannelReceived = ChannelReceived || channelTaken;
     if (channelTaken) {
         partChannelsFrom(MAIN_PAR[ChannelIndex]);
         showChannel(MAIN_PAR[ChannelIndex], Declaration_Module::Win_Main > 0);
@@ -235,10 +241,16 @@ void Display_Main()
     if (!Declarations::GONOT || Declaration_Module::Win_Main == 0)
         return;
     auto value = [](int index) { return MAIN_PAR[static_cast<size_t>(index)]; };
+    onWindow([](GlobalSettingsView &w) { w.showReceived(DumpReceived); });
     showSlider(0, value(0));
     showSlider(1, value(1));
-    partChannelsFrom(value(ChannelIndex));
-    showChannel(value(ChannelIndex), true);
+    if (ChannelReceived) {
+        partChannelsFrom(value(ChannelIndex));
+        showChannel(value(ChannelIndex), true);
+    } else {
+        // Not the synth's channel: the parts keep theirs, and MIDI Setup too.
+        onWindow([&](GlobalSettingsView &w) { w.selectItem(ChannelIndex, value(ChannelIndex)); });
+    }
     for (int index : {4, 6, 7, 22, 3, 16, 20})
         onWindow([&](GlobalSettingsView &w) { w.selectItem(index, value(index)); });
     for (int index : {10, 11, 23, 5})
@@ -253,6 +265,8 @@ void MAIN_Parameter(int index, int value)
         return;
     MAIN_PAR[static_cast<size_t>(index)] = value;
     if (Declarations::GONOT) {
+        // Received from the synth.
+        ChannelReceived = ChannelReceived || index == ChannelIndex;
         if (Declaration_Module::Win_Main < 1)
             return;
         if (isSlider(index)) {

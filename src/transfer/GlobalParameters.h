@@ -27,8 +27,13 @@ constexpr int ChannelItems = 17;
 
 // The synth's raw values by global parameter index 0-40; all 0 at start.
 extern std::array<int, ParameterCount> MAIN_PAR;
+// A global dump has arrived in this run; the synth's global channel has
+// arrived (in a dump, or as its NRPN). Until then MAIN_PAR holds no value of
+// the synth's, and its channel decides nothing.
+extern bool DumpReceived;
+extern bool ChannelReceived;
 
-// MAIN_PAR zeroed and Win_Main 0.
+// MAIN_PAR zeroed, nothing received and Win_Main 0.
 void initialize();
 
 // The index that dump value k (0-24) is stored at, or -1 for a value that is
@@ -63,8 +68,9 @@ void partChannelsFrom(int channelValue);
 // then every value is shown (Display_Main). Sends nothing.
 void Main_Dump(const QByteArray &message);
 
-// Shows every stored value on the Global Settings window and sets the part
-// channels from the stored channel; only while GONOT is set and the window is
+// Shows every stored value on the Global Settings window, and whether they
+// were received, and sets the part channels from the stored channel once the
+// synth's channel has arrived; only while GONOT is set and the window is
 // open, otherwise nothing.
 void Display_Main();
 

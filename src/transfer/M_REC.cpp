@@ -5,6 +5,7 @@
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
 #include "midi/DumpRequests.h"
+#include "midi/SendFailures.h"
 #include "platform/SkinFonts.h"
 #include "transfer/BulkTexts.h"
 
@@ -19,6 +20,8 @@
 namespace {
 
 QPointer<M_REC> instance;
+
+const QString TimeOutQuestion = QStringLiteral("Data not received or received incomplete - request again?");
 
 QLabel *makeLabel(QWidget *parent, QRect geometry, const QFont &font, Qt::Alignment alignment)
 {
@@ -111,13 +114,24 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
     FireReq = kind;
     FireHH = hi;
     FireLL = lo;
-    Timer1->start();
     TimerREC->stop();
+    if (asking_) {
+        // The reply to the request asked about came after all: the question is
+        // moot, and the transfer goes on once it has closed.
+        replyWhileAsking_ = true;
+        ZZZZZ::withdrawQuestion(TimeOutQuestion);
+        return;
+    }
+    Timer1->start();
 }
 
 void M_REC::setProgress(int value)
 {
     PBar->setValue(value);
+    // The status line overlaps the bar's lower edge. Its repaints paint that
+    // strip of the bar, which then counts as up to date and skips repainting
+    // the rest for a step this small: drawn whole here.
+    PBar->update();
 }
 
 void M_REC::setStatus(const QString &text)
@@ -154,7 +168,7 @@ void M_REC::StartCom_Action()
     FireReq = first->kind;
     FireHH = first->bank;
     FireLL = first->number;
-    for (int i = 0; i < first->sends; ++i)
+    for (int i = 0; i < first->sends && Program_Module::Receive_ON; ++i)
         sendPending();
 }
 
@@ -172,7 +186,13 @@ void M_REC::sendPending()
 {
     TimerREC->start();
     Program_Module::setRequestInFlight(FireReq, FireHH, FireLL);
+    const MIDI_Module::SendWatch watch;
     ZAD_MIDI_Module::Dump_Reqest(FireReq, FireHH, FireLL);
+    if (!watch.allSent()) {
+        // No reply can come: no time-out question, the receive stops here.
+        stopReceive();
+        Stat->setText(QStringLiteral("Request not sent: ") + watch.failure());
+    }
 }
 
 void M_REC::TimerREC_Action()
@@ -181,16 +201,30 @@ void M_REC::TimerREC_Action()
     // A time-out while the question is open is answered by that question.
     if (asking_)
         return;
+    // The question is about the request in flight; nothing else is sent while
+    // it is open.
+    const int kind = FireReq;
+    const int hi = FireHH;
+    const int lo = FireLL;
     asking_ = true;
+    replyWhileAsking_ = false;
     const QPointer<M_REC> self(this);
-    ZZZZZ::MqBOX(QStringLiteral("Data not received or received incomplete - request again?"));
+    ZZZZZ::MqBOX(TimeOutQuestion);
     if (!self || closed_)
         return;
     asking_ = false;
-    if (Declaration_Module::OKSelect == 1)
+    if (replyWhileAsking_) {
+        Timer1->start();
+        return;
+    }
+    if (Declaration_Module::OKSelect == 1) {
+        FireReq = kind;
+        FireHH = hi;
+        FireLL = lo;
         sendPending();
-    else
+    } else {
         stopReceive();
+    }
 }
 
 void M_REC::stopReceive()
@@ -204,6 +238,9 @@ void M_REC::stopReceive()
 void M_REC::Event_Close()
 {
     closed_ = true;
+    // The last reply, or the user, ends the transfer under an open question.
+    if (asking_)
+        ZZZZZ::withdrawQuestion(TimeOutQuestion);
     stopReceive();
     MIDI_Module::Receive_TYPE = 0;
 }

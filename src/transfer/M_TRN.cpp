@@ -5,6 +5,7 @@
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
 #include "midi/MidiSenders.h"
+#include "midi/SendFailures.h"
 #include "platform/SkinFonts.h"
 #include "transfer/BulkTexts.h"
 
@@ -140,7 +141,15 @@ void M_TRN::Fire_Sysex()
             else
                 Program_Module::PrgBankList(shown->bank, shown->slot);
         }
+        const MIDI_Module::SendWatch watch;
         MIDI_Module::Send_sysex(true, item);
+        if (!watch.allSent()) {
+            // Nothing more goes out, and nothing says "Sent".
+            Timer1->stop();
+            StartCom->setEnabled(true);
+            Stat->setText(BulkTexts::notSentText(watch.failure(), p, static_cast<int>(queue.size())));
+            return;
+        }
         PBar->setValue(p + 1);
         ++TRNINcR;
         if (!Program_Module::Receive_ON) {

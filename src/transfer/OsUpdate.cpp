@@ -43,6 +43,19 @@ QString osUpdateRefusalText()
                           "exclusive messages. Nothing was sent.");
 }
 
+QString osUpdateTooLargeText(qint64 size)
+{
+    return QStringLiteral("This file is too large for a Rodev OS update: %1 KiB, where an update has at most %2 "
+                          "KiB. Nothing was sent.")
+        .arg((size + 1023) / 1024)
+        .arg(MaxOsUpdateBytes / 1024);
+}
+
+QString osUpdateWaitText(int secondsLeft)
+{
+    return QStringLiteral("The Rodev takes the update in: %1 s left. DO NOT TURN OFF POWER!").arg(secondsLeft);
+}
+
 int osUpdateWaitSeconds(qint64 length)
 {
     if (length <= 0)

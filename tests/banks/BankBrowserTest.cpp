@@ -588,6 +588,67 @@ TEST_F(BankBrowser, WriteDialogOkWithoutSlotDoesNothingAndCancelKeepsTheEditBuff
     EXPECT_TRUE(sent().isEmpty());
 }
 
+TEST_F(BankBrowser, AWriteThatDoesNotReachTheSynthSaysSoAndTheEditorsBankHoldsIt)
+{
+    TestMidi::FakeNotice notice;
+    TestMidi::Registration<MidiUserNotice> registration(&notice);
+    world->connectedDestination.clear();
+    const QString said =
+        QStringLiteral("Written to the editor's bank only. Not sent to the synth: no MIDI output port is open.");
+
+    Access_Module::Access(701, 0);
+    writesnd *program = writesnd::current();
+    ASSERT_NE(program, nullptr);
+    program->Event_Activate();
+    program->Combo2->setCurrentIndex(3);
+    program->selectSlot(40);
+    program->sper->setText(QStringLiteral("Offline Pad"));
+    program->oks_Action();
+    QApplication::processEvents();
+    EXPECT_EQ(notice.messages, QStringList{said});
+    EXPECT_EQ(EVL_PROG[3][40]->Name(), name16("Offline Pad"));
+    EXPECT_EQ(writesnd::current(), nullptr);
+
+    Access_Module::Access(700, 0);
+    writeCmb *combo = writeCmb::current();
+    ASSERT_NE(combo, nullptr);
+    combo->Event_Activate();
+    combo->selectSlot(12);
+    combo->sper->setText(QStringLiteral("Offline Stack"));
+    combo->oks_Action();
+    QApplication::processEvents();
+    EXPECT_EQ(notice.messages, QStringList(2, said));
+    EXPECT_EQ(TRT_COMB[0][12]->Name(), name16("Offline Stack"));
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(BankBrowser, ACurrentPartOutsideTheFourPartsWritesAndChangesNothing)
+{
+    Program_Module::setMenuChooser([](const QStringList &, QPoint) { return 5; });
+    for (const int part : {-1, 4, 99}) {
+        SCOPED_TRACE(part);
+        Program_Module::CUR_CHANNEL = part;
+        const QByteArray slot = EVL_PROG[1][3]->Data;
+        const QByteArray editBuffer = T4_PRGE[0]->Data;
+        Access_Module::Access(701, 0);
+        writesnd *dialog = writesnd::current();
+        ASSERT_NE(dialog, nullptr);
+        dialog->Event_Activate();
+        dialog->Combo2->setCurrentIndex(1);
+        dialog->selectSlot(3);
+        dialog->oks_Action();
+        EXPECT_EQ(writesnd::current(), dialog);
+        dialog->close();
+        QApplication::processEvents();
+
+        Program_Module::CategoryPop(QStringLiteral("ED"), 0, 0);
+        EXPECT_EQ(EVL_PROG[1][3]->Data, slot);
+        EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+        EXPECT_TRUE(sent().isEmpty());
+    }
+    Program_Module::CUR_CHANNEL = 0;
+}
+
 TEST_F(BankBrowser, WriteComboDialogWritesSlotAndName)
 {
     Program_Module::SelectCmb(0, 56);

@@ -29,7 +29,8 @@ TEST(RtMidiBackend, JackChosenWithNoServerOpensNothing)
     EXPECT_TRUE(backend.sources().isEmpty());
     EXPECT_TRUE(backend.destinations().isEmpty());
     backend.connectDestination(QStringLiteral("x"));
-    backend.send(Output::Synth, QByteArray("\xF0\xF7", 2));
+    EXPECT_EQ(backend.send(Output::Synth, QByteArray("\xF0\xF7", 2)), SendResult::NoPort);
+    EXPECT_EQ(backend.send(Output::VirtualSource, QByteArray("\xF0\xF7", 2)), SendResult::NoPort);
     backend.close();
     qunsetenv("RODEV_MIDI_API");
     qunsetenv("JACK_DEFAULT_SERVER");

@@ -92,9 +92,7 @@ struct FakeStepEntry : StepEntryView
 struct FakeNotice : MidiUserNotice
 {
     QStringList messages;
-    int quits = 0;
     void showMessage(const QString &t) override { messages.append(t); }
-    void quitApplication() override { ++quits; }
 };
 
 struct FakePiano : VPianoKeysView

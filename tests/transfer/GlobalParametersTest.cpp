@@ -206,6 +206,32 @@ TEST_F(GlobalParameters, WithTheWindowClosedADumpIsOnlyStored)
     EXPECT_EQ(window.calls, 0);
 }
 
+TEST_F(GlobalParameters, UntilTheSynthsChannelArrivesShowingTheValuesChangesNoChannel)
+{
+    MIDI_CH = {6, 7, 8, 9};
+    openWindow();
+    MIDI_Module::Win_MIDI_IO = 1;
+    received([] { Display_Main(); });
+    EXPECT_EQ(partChannels(), (std::array<int, 4>{6, 7, 8, 9}));
+    EXPECT_EQ(window.received, std::vector<bool>{false});
+    EXPECT_EQ(window.items[2], 0); // shown, with the notice beside it
+    EXPECT_TRUE(midiSetup.items.empty());
+    EXPECT_TRUE(toSynth().isEmpty());
+
+    // A dump without a channel that can be taken: received, the channel still unknown.
+    received([] { Main_Dump(dumpOf({{0, 13}, {2, 40}})); });
+    EXPECT_EQ(window.received.back(), true);
+    EXPECT_EQ(partChannels(), (std::array<int, 4>{6, 7, 8, 9}));
+    // The synth's channel as its NRPN, with the window closed: it counts from now on.
+    Declaration_Module::Win_Main = 0;
+    received([] { MAIN_Parameter(ChannelIndex, 3); });
+    openWindow();
+    received([] { Display_Main(); });
+    EXPECT_EQ(partChannels(), (std::array<int, 4>{2, 3, 4, 5}));
+    EXPECT_EQ(midiSetup.items.back(), 3);
+    EXPECT_TRUE(toSynth().isEmpty());
+}
+
 TEST_F(GlobalParameters, AChangeIsSentAsItsNrpn)
 {
     struct Case

@@ -130,25 +130,6 @@ void fillList(QTreeWidget *list, int count, const PortNames &names)
         list->addTopLevelItem(new QTreeWidgetItem({QString::number(k), names[static_cast<size_t>(k)]}));
 }
 
-// The row of the port that is connected under that number and name, found
-// again by name in the last listing; -1 when the port is not connected or is
-// no longer listed. Of several ports with the name the one listed last is
-// taken, as the port layer does, unless the number still names it.
-int connectedRow(int number, const QString &name, int count, const PortNames &names)
-{
-    if (number < 0 || name.isEmpty())
-        return -1;
-    const int rows = std::clamp(count, 0, MIDI_Module::MaxListedPorts);
-    if (number < rows && names[static_cast<size_t>(number + 1)] == name)
-        return number;
-    int row = -1;
-    for (int k = 0; k < rows; ++k) {
-        if (names[static_cast<size_t>(k + 1)] == name)
-            row = k;
-    }
-    return row;
-}
-
 } // namespace
 
 MIDI_IO *MIDI_IO::accessor()
@@ -296,14 +277,15 @@ void MIDI_IO::showTab(int index)
 
 void MIDI_IO::listAndPoll()
 {
-    MIDI_OSX_Module::GetDeviceNamesOSX();
-    DisplayDevices();
+    Event_Activate();
     MIDI_Module::Poll();
 }
 
 void MIDI_IO::Event_Activate()
 {
     MIDI_OSX_Module::GetDeviceNamesOSX();
+    // A chosen port that came back is connected again: no timer watches for it.
+    MIDI_OSX_Module::ReconnectChosenPorts();
     DisplayDevices();
 }
 
@@ -317,10 +299,7 @@ void MIDI_IO::DisplayDevices()
     fillList(cbk, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
     fillList(cbi, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
     fillList(Cbo, MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
-    // A listing may have moved the connected ports to other rows, or dropped them.
-    MIDI_IN_NUMBER = connectedRow(MIDI_IN_NUMBER, MIDI_IN_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
-    MIDI_KBD_NUMBER = connectedRow(MIDI_KBD_NUMBER, MIDI_KBD_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
-    MIDI_OUT_NUMBER = connectedRow(MIDI_OUT_NUMBER, MIDI_OUT_STRING, MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
+    // The numbers are those of the connected ports (-1 for none).
     showConnectedRows();
 }
 

@@ -1,0 +1,3 @@
+#include "midi/MidiLog.h"
+
+Q_LOGGING_CATEGORY(lcMidi, "rodev.midi")
