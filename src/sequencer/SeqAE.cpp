@@ -484,7 +484,14 @@ void SeqAE::ButF_Click(int track)
 
 void SeqAE::ButE_Click(int track)
 {
-    SeqEdit::accessor()->ShowMe(Program_Module::Layer_ID, track);
+    const bool opening = !SeqEdit::current();
+    SeqEdit *entry = SeqEdit::accessor();
+    // As a sheet of the editor window: centred under its top edge.
+    if (opening) {
+        const QRect editor = window()->frameGeometry();
+        entry->move(editor.center().x() - entry->width() / 2, editor.top() + 40);
+    }
+    entry->ShowMe(Program_Module::Layer_ID, track);
 }
 
 void SeqAE::TBarL_Click(int index)

@@ -153,9 +153,10 @@ SeqFn::~SeqFn()
 void SeqFn::ShowMe(QWidget *parent, int layer)
 {
     followLayer(layer);
-    if (parent && !isVisible()) {
+    if (parent && !m_placed) {
         const QRect over = parent->window()->frameGeometry();
         move(over.center().x() - width() / 2, over.top() + 40);
+        m_placed = true;
     }
     show();
     raise();

@@ -71,4 +71,6 @@ protected:
 private:
     SeqFn();
     void clearPageHighlight();
+
+    bool m_placed = false; // placed over its parent once
 };
