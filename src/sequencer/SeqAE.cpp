@@ -21,10 +21,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 namespace {
 
@@ -44,6 +46,9 @@ constexpr QRect StatusArea{830, 145, 230, 13};
 constexpr int StatusBack = 0x2E3335;
 constexpr int StatusText = 0xCEFDFD;
 constexpr int FirstControl = 101;
+constexpr int LastControl = 110;
+// The drawn controls paint in this order.
+constexpr int PaintOrder[] = {101, 102, 105, 106, 107, 108, 109, 110};
 constexpr int LayerBBase = 200;
 constexpr int ComboBase = 0x200;
 constexpr int VoiceSpan = 0x100;
@@ -356,14 +361,92 @@ void SeqAE::Set_SeqSlider(int step)
 
 void SeqAE::ParV_SetValue(int p, int value)
 {
-    if (p < FirstControl || p > 110)
+    if (p < FirstControl || p > LastControl)
         return;
     m_controlValues[static_cast<size_t>(p - FirstControl)] = value;
+    if (SequencerPageControl *c = control(p))
+        if (c->setValue(value))
+            update(c->bounds());
+}
+
+void SeqAE::setControl(int p, SequencerPageControl *control)
+{
+    if (p < FirstControl || p > LastControl)
+        return;
+    m_controls[static_cast<size_t>(p - FirstControl)] = control;
+    update();
+}
+
+SequencerPageControl *SeqAE::control(int p) const
+{
+    if (p < FirstControl || p > LastControl)
+        return nullptr;
+    return m_controls[static_cast<size_t>(p - FirstControl)];
+}
+
+int SeqAE::FindControl(int x, int y) const
+{
+    for (int p = FirstControl; p <= LastControl; ++p) {
+        const SequencerPageControl *c = control(p);
+        if (!c || !c->isVisible())
+            continue;
+        const QRect r = c->bounds();
+        if (r.left() < x && x < r.left() + r.width() && r.top() < y && y < r.top() + r.height())
+            return p;
+    }
+    return -1;
+}
+
+void SeqAE::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const int p = FindControl(at.x(), at.y());
+    m_dragging = false;
+    if (p < 0 || event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    Cur_Cnt = p;
+    SequencerPageControl *c = control(p);
+    const QRect r = c->bounds();
+    m_dragging = c->mouseDown(Program_Module::Layer_ID, at.x() - r.left(), at.y() - r.top());
+    event->accept();
+}
+
+void SeqAE::mouseMoveEvent(QMouseEvent *event)
+{
+    SequencerPageControl *c = m_dragging ? control(Cur_Cnt) : nullptr;
+    if (!c)
+        return;
+    const QPoint at = event->position().toPoint();
+    const QRect r = c->bounds();
+    c->mouseDrag(at.x() - r.left(), at.y() - r.top());
+}
+
+void SeqAE::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+}
+
+void SeqAE::wheelEvent(QWheelEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const int p = FindControl(at.x(), at.y());
+    if (p < 0) {
+        event->ignore();
+        return;
+    }
+    auto turn = [](int angle) { return angle < 0 ? 1 : angle > 0 ? -1 : 0; };
+    SequencerPageControl *c = control(p);
+    const QRect r = c->bounds();
+    const bool taken = c->mouseWheel(Program_Module::Layer_ID, at.x() - r.left(), at.y() - r.top(),
+                                     -turn(event->angleDelta().x()), turn(event->angleDelta().y()));
+    event->setAccepted(taken);
 }
 
 int SeqAE::controlValue(int p) const
 {
-    if (p < FirstControl || p > 110)
+    if (p < FirstControl || p > LastControl)
         return -1;
     return m_controlValues[static_cast<size_t>(p - FirstControl)];
 }
@@ -579,6 +662,9 @@ void SeqAE::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.drawImage(0, 0, m_backdrop);
+    for (int n : PaintOrder)
+        if (const SequencerPageControl *c = control(n); c && c->isVisible())
+            c->paint(p, ScaleWN);
     p.fillRect(StatusArea, rgb(StatusBack));
     if (!m_status.isEmpty()) {
         p.setPen(rgb(StatusText));

@@ -15,6 +15,12 @@
 // above the page (the command router for the layer bar, the way back to the
 // voice panels) it reaches through the Host callbacks.
 //
+// The sequencer's own controls (tempo, clock divide, trigger, on/off and the
+// four tracks' destinations) are drawn controls of the editor's control
+// table: the host hands each to the page with setControl, and the page paints
+// them, finds the one under the pointer and passes it presses, drags and
+// wheel turns.
+//
 // The page is the road's sequencer page (SequencerPageView) and sequencer
 // panel (SequencerPanelView) while it lives, and the template list's view.
 
@@ -23,6 +29,7 @@
 #include "core/SequencerPageRefresh.h"
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -32,6 +39,7 @@
 class ButtonClass;
 class LedClass;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QTreeWidget;
 class SeqClass;
@@ -44,6 +52,30 @@ struct SequencerMiniPanel
     virtual void Disp_Param(int number, int value, int part) = 0;
     virtual void LCD_M_Set_Cat(const QString &category) = 0;
     virtual void LCD_M_Set_Prg(const QByteArray &name) = 0;
+};
+
+// One drawn control of the page. It has no window area of its own: the page
+// paints it in its place and hands it the mouse. Its edits take the parameter
+// road for the layer or voice base the press or wheel turn came with; a value
+// from the record reaches it through setValue, which never sends.
+struct SequencerPageControl
+{
+    virtual ~SequencerPageControl() = default;
+    // Its place on the page.
+    virtual QRect bounds() const = 0;
+    // An invisible control is neither drawn nor hit.
+    virtual bool isVisible() const = 0;
+    // Shows a value; true when its look changed.
+    virtual bool setValue(int value) = 0;
+    // A press at (x, y) relative to the control's top-left corner; true asks
+    // for the following drags.
+    virtual bool mouseDown(int layerBase, int x, int y) = 0;
+    virtual void mouseDrag(int x, int y) = 0;
+    // A wheel turn: deltaY +1 scrolled down (towards the user), -1 up; the
+    // same for deltaX (+1 right). The answer is the page's.
+    virtual bool mouseWheel(int layerBase, int x, int y, int deltaX, int deltaY) = 0;
+    // Draws itself in its place into the page's painter.
+    virtual void paint(QPainter &g, float scale) const = 0;
 };
 
 class SeqAE : public QWidget,
@@ -78,6 +110,10 @@ public:
     void setHost(Host host) { m_host = std::move(host); }
     // The page's small voice panel; null until the voice panels provide one.
     void setMiniPanel(SequencerMiniPanel *panel) { m_miniPanel = panel; }
+    // The drawn control of parameter p (101, 102, 105-110), or null to take
+    // it away; the host keeps it alive while the page has it.
+    void setControl(int p, SequencerPageControl *control);
+    SequencerPageControl *control(int p) const;
 
     std::array<SeqClass *, 4> SeqC{};
     std::array<ButtonClass *, 4> ButR{};
@@ -139,6 +175,9 @@ public:
     // The value shown by the sequencer control of parameter p (101, 102,
     // 105-110), or -1 before one was shown.
     int controlValue(int p) const;
+    // The parameter (101-110) of the visible drawn control strictly inside
+    // whose rectangle the page point (x, y) lies, the lowest first; -1 none.
+    int FindControl(int x, int y) const;
 
     // Handlers.
     void SeqC_Label_Click(int track, int step, int x, int y);
@@ -159,6 +198,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void ParV_SetValue(int p, int value);
@@ -170,5 +213,7 @@ private:
     int m_panelRow = 0;
     QString m_status;
     std::array<int, 10> m_controlValues{}; // parameters 101-110
+    std::array<SequencerPageControl *, 10> m_controls{};
+    bool m_dragging = false; // the last press was taken by a control
     QImage m_backdrop;
 };

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -417,4 +418,146 @@ TEST_F(SequencerPage, TemplatesFromABankAreSentIntoTheShownLayerWithOneClick)
     page->BevelButton3_Action();
     EXPECT_TRUE(page->LBGrid->isVisibleTo(page.get()));
     EXPECT_EQ(page->LBGrid->height(), 35);
+}
+
+namespace {
+
+// A drawn control that records what the page hands it.
+struct FakeControl : SequencerPageControl
+{
+    FakeControl(int p, QRect at, std::vector<QString> &log)
+        : p(p)
+        , at(at)
+        , log(log)
+    {
+    }
+    int p;
+    QRect at;
+    std::vector<QString> &log;
+    bool visible = true;
+    bool takesPress = true;
+    int shown = -1;
+
+    QRect bounds() const override { return at; }
+    bool isVisible() const override { return visible; }
+    bool setValue(int value) override
+    {
+        const bool changed = value != shown;
+        shown = value;
+        return changed;
+    }
+    bool mouseDown(int base, int x, int y) override
+    {
+        log.push_back(QStringLiteral("%1 down %2 %3,%4").arg(p).arg(base).arg(x).arg(y));
+        return takesPress;
+    }
+    void mouseDrag(int x, int y) override { log.push_back(QStringLiteral("%1 drag %2,%3").arg(p).arg(x).arg(y)); }
+    bool mouseWheel(int base, int x, int y, int, int deltaY) override
+    {
+        log.push_back(QStringLiteral("%1 wheel %2 %3,%4 %5").arg(p).arg(base).arg(x).arg(y).arg(deltaY));
+        return true;
+    }
+    void paint(QPainter &, float) const override { log.push_back(QStringLiteral("%1 paint").arg(p)); }
+};
+
+void wheel(QWidget *w, QPoint at, int angleY)
+{
+    QWheelEvent event(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, angleY), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &event);
+}
+
+} // namespace
+
+class SequencerPageControls : public PageFixture
+{
+protected:
+    std::vector<QString> log;
+    std::vector<std::unique_ptr<FakeControl>> controls;
+
+    void SetUp() override
+    {
+        PageFixture::SetUp();
+        // The sequencer's controls in their places on the page.
+        const std::pair<int, QRect> places[] = {
+            {101, {734, 40, 65, 64}},  {102, {679, 114, 120, 32}}, {105, {614, 69, 110, 32}},
+            {106, {614, 34, 110, 16}}, {107, {16, 36, 115, 32}},   {108, {16, 204, 115, 32}},
+            {109, {16, 372, 115, 32}}, {110, {16, 534, 115, 32}}};
+        for (const auto &[p, at] : places) {
+            controls.push_back(std::make_unique<FakeControl>(p, at, log));
+            page->setControl(p, controls.back().get());
+        }
+    }
+
+    void TearDown() override
+    {
+        for (int p = 101; p <= 110; ++p)
+            page->setControl(p, nullptr);
+        PageFixture::TearDown();
+    }
+
+    FakeControl &fake(int p)
+    {
+        for (auto &c : controls)
+            if (c->p == p)
+                return *c;
+        throw std::out_of_range("no such control");
+    }
+};
+
+TEST_F(SequencerPageControls, FindsTheControlStrictlyInsideItsRectangle)
+{
+    fake(110).visible = false;
+    const struct
+    {
+        QPoint at;
+        int found;
+    } cases[] = {
+        {{735, 41}, 101},  {{734, 60}, -1},  {{760, 40}, -1},  {{798, 103}, 101}, {{799, 80}, -1},
+        {{700, 130}, 102}, {{20, 380}, 109}, {{20, 540}, -1},  {{400, 680}, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(page->FindControl(c.at.x(), c.at.y()), c.found) << c.at.x() << "," << c.at.y();
+}
+
+TEST_F(SequencerPageControls, APressedControlKeepsTheDragsAndTheWheelGoesToTheControlUnderThePointer)
+{
+    showLayer(200);
+    press(page.get(), {744, 60});
+    moveTo(page.get(), {700, 130}); // over Clock Divide: still the tempo knob
+    release(page.get(), {700, 130});
+    wheel(page.get(), {20, 210}, -120); // track 2's destination, scrolled down
+    EXPECT_EQ(page->Cur_Cnt, 101);
+
+    // A press on the empty page is not taken: no drag follows it.
+    press(page.get(), {400, 680});
+    moveTo(page.get(), {744, 60});
+    release(page.get(), {744, 60});
+
+    // After a switch the next press goes to the new layer or voice.
+    showLayer(0x400);
+    fake(106).takesPress = false;
+    press(page.get(), {620, 40});
+    moveTo(page.get(), {630, 40});
+    release(page.get(), {630, 40});
+
+    EXPECT_EQ(log, (std::vector<QString>{"101 down 200 10,20", "101 drag -34,90", "108 wheel 200 4,6 1",
+                                         "106 down 1024 6,6"}));
+    EXPECT_TRUE(toSynth().isEmpty());
+}
+
+TEST_F(SequencerPageControls, ControlsShowTheRecordsValuesAndPaintInTheirOrder)
+{
+    page->Display_Voice(101, 120, 0);
+    page->Display_Voice(109, 2, 0);
+    page->Display_Voice(102, 5, 200); // another layer: not shown
+    EXPECT_EQ(fake(101).shown, 120);
+    EXPECT_EQ(fake(109).shown, 2);
+    EXPECT_EQ(fake(102).shown, -1);
+
+    fake(105).visible = false;
+    log.clear();
+    page->grab();
+    EXPECT_EQ(log, (std::vector<QString>{"101 paint", "102 paint", "106 paint", "107 paint", "108 paint",
+                                         "109 paint", "110 paint"}));
 }
