@@ -168,9 +168,11 @@ void SeqFn::ShowMe(QWidget *parent, int layer)
 
 void SeqFn::followLayer(int layer)
 {
-    const int before = functions.layer();
+    // A history dropped with its layer leaves nothing to undo; a window
+    // that had none keeps "Undo" as it was.
+    const bool hadHistory = StepFunctions::canUndo();
     functions.setLayer(layer);
-    if (layer != before && !StepFunctions::canUndo())
+    if (hadHistory && !StepFunctions::canUndo())
         BevelButton1->setEnabled(false);
 }
 

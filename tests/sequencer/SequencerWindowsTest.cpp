@@ -114,7 +114,13 @@ protected:
 
 TEST_F(FunctionsWindow, FirstOpensOnTheWholeTrackAndHighlightsIt)
 {
+    // Opened on layer B: "Undo" is enabled, without a history.
+    showLayer(200);
     SeqFn *window = openOn(2);
+    EXPECT_TRUE(window->BevelButton1->isEnabled());
+    window->BevelButton1->click();
+    EXPECT_TRUE(window->BevelButton1->isEnabled());
+    EXPECT_TRUE(toSynth().isEmpty());
     EXPECT_EQ(Declaration_Module::SeqFun_Win, 1);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Sequencer Functions"));
     EXPECT_EQ(window->qSv[0]->value(), 0);
