@@ -84,6 +84,8 @@ void bevelledBar(QPainter &p, int w, int h, bool sunk)
 
 } // namespace
 
+std::function<SeqEdit::HostedKeyboard(SeqEdit &)> SeqEdit::makeKeyboard;
+
 SeqEdit *SeqEdit::accessor()
 {
     if (!instance) {
@@ -143,8 +145,17 @@ SeqEdit::SeqEdit()
     KBar = new DrawnCanvas(this, {33, 234, 802, 16}, octaveLabels(true));
     NBar = new DrawnCanvas(this, {33, 343, 802, 16}, octaveLabels(false));
 
-    GrandP = new DrawnCanvas(this, {57, 250, 754, 92},
-                             [](QPainter &p, const QWidget &w) { p.fillRect(w.rect(), QColor(41, 41, 41)); });
+    const QRect keyboardPlace{57, 250, 754, 92};
+    HostedKeyboard keyboard = makeKeyboard ? makeKeyboard(*this) : HostedKeyboard{};
+    if (keyboard.widget) {
+        keyboard.widget->setParent(this);
+        keyboard.widget->setGeometry(keyboardPlace);
+        GrandP = keyboard.widget;
+        m_lightKey = std::move(keyboard.light);
+    } else {
+        GrandP = new DrawnCanvas(this, keyboardPlace,
+                                 [](QPainter &p, const QWidget &w) { p.fillRect(w.rect(), QColor(41, 41, 41)); });
+    }
 
     for (int i = 0; i < 2; ++i) {
         // The bar's look follows its pressed state.
@@ -250,7 +261,14 @@ void SeqEdit::lightKey(int value, bool on)
     const int key = value / 2 - 12 * transp;
     if (value < 0 || key < 0 || key >= KeyboardKeys)
         return;
+    setKeyLight(key, on);
+}
+
+void SeqEdit::setKeyLight(int key, bool on)
+{
     m_lit[static_cast<size_t>(key)] = on;
+    if (m_lightKey)
+        m_lightKey(key, on);
     GrandP->update();
 }
 
@@ -328,7 +346,9 @@ void SeqEdit::ChangeTrans(int delta)
 {
     transp = std::clamp(transp + delta, 0, 5);
     // The lit keys follow the shift: the selected step's value stays lit.
-    m_lit.fill(false);
+    for (int key = 0; key < KeyboardKeys; ++key)
+        if (m_lit[static_cast<size_t>(key)])
+            setKeyLight(key, false);
     lightKey(StepVal[static_cast<size_t>(Cur_Pos)], true);
     KBar->update();
     NBar->update();

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -35,6 +36,20 @@ public:
     ~SeqEdit() override;
 
     static constexpr int KeyboardKeys = 72;
+
+    // The piano keyboard the window hosts in its place GrandP (57, 250,
+    // 754 x 92). Whoever provides the keyboard control installs makeKeyboard
+    // once: it makes the keyboard for a new window (the window places it),
+    // connects its key presses and releases to GrandP_Key_ON / GrandP_Key_OFF,
+    // and answers with `light`, which lights or clears a key. Without one the
+    // place stays an empty dark band and the window takes notes from the
+    // synth, the sliders and the arrows only.
+    struct HostedKeyboard
+    {
+        QWidget *widget = nullptr;
+        std::function<void(int key, bool lit)> light;
+    };
+    static std::function<HostedKeyboard(SeqEdit &window)> makeKeyboard;
 
     int transp = 0;           // octave shift of the keyboard, 0-5
     int Cur_Pos = 0;          // the selected step, 0-15
@@ -89,7 +104,9 @@ private:
     SeqEdit();
     void slid_ValueChanged(int step, int value);
     void lightKey(int value, bool on);
+    void setKeyLight(int key, bool on);
     int stepTop(int step) const;
 
     std::array<bool, KeyboardKeys> m_lit{};
+    std::function<void(int key, bool lit)> m_lightKey;
 };

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QSlider>
 
 #include <gtest/gtest.h>
@@ -166,4 +167,30 @@ TEST_F(StepEntry, TranspositionMovesAllStepsOnlyWithinRange)
         }
         EXPECT_EQ(entry->Cur_Pos, 15);
     }
+}
+
+TEST_F(StepEntry, AHostedKeyboardTakesGrandPsPlaceAndShowsTheEnteredKeys)
+{
+    std::vector<std::pair<int, bool>> lights;
+    QPointer<QWidget> keyboard;
+    SeqEdit::makeKeyboard = [&](SeqEdit &) {
+        keyboard = new QWidget;
+        return SeqEdit::HostedKeyboard{keyboard, [&](int key, bool lit) { lights.emplace_back(key, lit); }};
+    };
+    SeqEdit *entry = openOn(0, 0);
+    SeqEdit::makeKeyboard = nullptr;
+    ASSERT_TRUE(keyboard);
+    EXPECT_EQ(entry->GrandP, keyboard.data());
+    EXPECT_EQ(keyboard->parentWidget(), entry);
+    EXPECT_EQ(keyboard->geometry(), QRect(57, 250, 754, 92));
+
+    lights.clear();
+    entry->ChangeStepNo(2);
+    entry->GrandP_Key_ON(30); // value 60: key 30 lit
+    EXPECT_EQ(lights.back(), std::make_pair(30, true));
+    entry->ChangeStepNo(2);
+    entry->ChangeTrans(1); // the shift clears the lit keys
+    EXPECT_NE(std::find(lights.begin(), lights.end(), std::make_pair(30, false)), lights.end());
+    EXPECT_FALSE(entry->keyLit(30));
+    EXPECT_EQ(sentNrpns(), (Sent{{122, 60}}));
 }
