@@ -199,11 +199,14 @@ void SeqAE::buildTemplateArea()
     header->setSectionResizeMode(2, QHeaderView::Fixed);
     header->resizeSection(0, 30);
     header->resizeSection(2, 40);
-    // Rows 15 pixels high on 282828 with dotted grid lines; the text cyan,
+    // The heading and the list's frame take the 20 pixels that the list's
+    // height keeps beside its rows.
+    header->setFixedHeight(18);
+    // Rows 15 pixels high (14 and a grid line) on 282828 with dotted grid lines; the text cyan,
     // black on the selected row.
     LBGrid->setStyleSheet(QStringLiteral(
         "QTreeWidget { background: #282828; color: #00FFFF; outline: none; border: 1px solid #000000; }"
-        "QTreeWidget::item { height: 15px; border-bottom: 1px dotted #606060; border-right: 1px dotted #606060; }"
+        "QTreeWidget::item { height: 14px; border-bottom: 1px dotted #606060; border-right: 1px dotted #606060; }"
         "QTreeWidget::item:selected { color: #000000; background: #B4CDE6; }"
         "QHeaderView::section { background: #D8D8D8; color: #000000; padding: 0 2px; border: 1px solid #A0A0A0; }"));
     connect(LBGrid, &QTreeWidget::itemClicked, this,
