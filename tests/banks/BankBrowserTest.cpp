@@ -1,6 +1,6 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
-#include "dialogs/MessageQuestion.h"
+#include "banks/BankMenus.h"
 #include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
@@ -9,20 +9,25 @@
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
 #include "core/ReceiveWindowView.h"
+#include "core/RecordDisplay.h"
 #include "core/Selection.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/MessageQuestion.h"
 #include "editor/ButtonClass.h"
 #include "editor/LabelClass.h"
 #include "files/DataContainer.h"
 #include "files/gui/PatchView.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
+#include "midi/SysexDispatch.h"
 #include "platform/NameField.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
+#include "support/ViewTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,6 +116,10 @@ protected:
         EVL_PROG[2][5]->SetName(name16("Glass Choir"));
         EVL_PROG[2][5]->SetCat(3);
         world = TestMidi::openFakeSynthPorts();
+        // The application's wiring that the browser relies on: the command
+        // router and the menu handlers.
+        Access_Module::install();
+        AppMenuHandlers::install();
         TMAIN::install();
         window = TMAIN::accessor();
         TMAIN::refreshAllRows();
@@ -224,15 +233,42 @@ TEST_F(BankBrowser, ClickOnBankCRowSixSelectsOnTheSynthAndTheAnswerReachesTheLcd
     EXPECT_FALSE(Declarations::GONOT);
 }
 
+TEST_F(BankBrowser, AReceivedRecordIsShownToEveryListenerWhileNothingIsSent)
+{
+    // Another window that shows whole records, registered after the browser.
+    struct Follower : RecordDisplayView
+    {
+        std::vector<bool> showing;
+        QString browserLcd;
+        void displayProgram(Rodev_program &) override
+        {
+            showing.push_back(Declarations::GONOT);
+            browserLcd = TMAIN::current()->PRX->LCD.NamePrgX;
+        }
+        void displayCombo(Rodev_Combo &) override {}
+    } follower;
+    const Views::Registration<RecordDisplayView> following{&follower};
+    world->clearSent();
+
+    ZAD_MIDI_Module::MIDIExclRec(ZZZZZ::Format_Rodev_Program_Edit(*EVL_PROG[2][5]));
+    // The browser showed it first; its own guard ended without clearing the
+    // dispatch's, so the follower too shows it without sending.
+    EXPECT_EQ(follower.showing, std::vector<bool>{true});
+    EXPECT_TRUE(follower.browserLcd.startsWith(QStringLiteral("Glass Choir")));
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_FALSE(Declarations::GONOT);
+}
+
 TEST_F(BankBrowser, SelectionsAndRefreshesMadeByTheProgramNeverEcho)
 {
     Program_Module::SelectPrg(1, 10);
     EXPECT_EQ(sent(), selectionBytes(1, 10)); // once, from the selector itself
     EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 10);
     world->clearSent();
-    Declarations::GONOT = true;
-    Program_Module::SelectPrg(3, 1);
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard showing;
+        Program_Module::SelectPrg(3, 1);
+    }
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(window->PRX->PrgGrd[1]->selectedRanges().isEmpty());
     TMAIN::refreshAllRows();
@@ -306,7 +342,7 @@ TEST_F(BankBrowser, CategoryChangeDuringABulkReceiveLeavesTheTransferAlone)
         void setStatus(const QString &) override { ++calls; }
         void closeWindow() override { ++calls; }
     } receive;
-    Views::registerView<ReceiveWindowView>(&receive);
+    Views::Registration<ReceiveWindowView> receiveRegistration{&receive};
     Program_Module::Receive_ON = true;
     MIDI_Module::Receive_TYPE = 3;
     Program_Module::setRequestInFlight(5, 2, 5);
@@ -315,7 +351,7 @@ TEST_F(BankBrowser, CategoryChangeDuringABulkReceiveLeavesTheTransferAlone)
     const bool stillWaiting = Program_Module::isRequestInFlight();
     Program_Module::Receive_ON = false;
     Program_Module::clearRequestInFlight();
-    Views::unregisterView<ReceiveWindowView>(&receive);
+    receiveRegistration.reset();
 
     EXPECT_TRUE(stillWaiting);
     EXPECT_EQ(receive.calls, 0);
@@ -332,10 +368,10 @@ TEST_F(BankBrowser, ContextClickOpensTheListMenuForThatRecordOnly)
         void SetQMQCMenuP(const QByteArray &name) override { names << name; }
         void SetQMQCMenuC(const QByteArray &name) override { names << "C:" + name; }
     } popups;
-    Views::registerView<ListPopupMenuView>(&popups);
+    Views::Registration<ListPopupMenuView> popupsRegistration{&popups};
     clickCell(window->PRX->PrgGrd[2], 5, 1, Qt::RightButton);
     clickCell(window->CRX->CmbGrd[0], 10, 0, Qt::RightButton);
-    Views::unregisterView<ListPopupMenuView>(&popups);
+    popupsRegistration.reset();
     ASSERT_EQ(popups.names.size(), 2);
     EXPECT_EQ(popups.names[0], EVL_PROG[2][5]->Name());
     EXPECT_EQ(popups.names[1], "C:" + TRT_COMB[0][10]->Name());
@@ -443,7 +479,7 @@ TEST(LCD, HitAreas)
 TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
 {
     ListMenusLog lists;
-    Views::registerView<ListMenuOperations>(&lists);
+    Views::Registration<ListMenuOperations> listsRegistration{&lists};
     Program_Module::SelectPrg(3, 56);
     world->clearSent();
     PRXCon *panel = window->PRX;
@@ -456,7 +492,7 @@ TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
     // The number field never reacts.
     QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
     QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(305, 10));
-    Views::unregisterView<ListMenuOperations>(&lists);
+    listsRegistration.reset();
     EXPECT_EQ(lists.log, QStringList{QStringLiteral("ProgramListMenu 9 3 56")});
 
     int asked = 0;
@@ -718,9 +754,10 @@ TEST_F(BankBrowser, ModeButtonsSwitchBarsPanelsAndTellTheSynth)
 
     // A switch the synth reported sends nothing back.
     world->clearSent();
-    Declarations::GONOT = true;
-    Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard showing;
+        Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
+    }
     TestSupport::runEventsFor(200);
     EXPECT_EQ(window->installedBar(), window->MenuCombo);
     EXPECT_TRUE(sent().isEmpty());
@@ -871,7 +908,8 @@ TEST_F(BankBrowser, DebugOnFollowsTheFlag)
 TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
 {
     Answer answer;
-    Views::registerView<MessageQuestionView>(&answer);
+    const TestViews::SetAside<MessageQuestionView> questionBox;
+    Views::Registration<MessageQuestionView> answerRegistration{&answer};
     EVL_PROG[0][0]->SetName(name16("Mine"));
     TRT_COMB[0][0]->SetName(name16("Mine too"));
     Program_Module::PrgBankList(0, 0);
@@ -883,7 +921,7 @@ TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
 
     answer.button = 1;
     AppMenuHandlers::run(QStringLiteral("LoadFactoryPresetsRodev"));
-    Views::unregisterView<MessageQuestionView>(&answer);
+    answerRegistration.reset();
     EXPECT_NE(EVL_PROG[0][0]->Name(), name16("Mine"));
     for (int b = 0; b < 4; ++b) {
         for (int r : {0, 77, 127})
@@ -899,7 +937,8 @@ TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
 TEST_F(BankBrowser, InitializeFromTheMenuAsksThenChangesOnlyThatBankAndSendsNothing)
 {
     Answer answer;
-    Views::registerView<MessageQuestionView>(&answer);
+    const TestViews::SetAside<MessageQuestionView> questionBox;
+    Views::Registration<MessageQuestionView> answerRegistration{&answer};
     const QString bankA = window->PRX->PrgGrd[0]->item(7, 1)->text();
     const ProgramRef editBuffer = T4_PRGE[0];
     const QByteArray bankB7 = EVL_PROG[1][7]->Data;
@@ -919,7 +958,7 @@ TEST_F(BankBrowser, InitializeFromTheMenuAsksThenChangesOnlyThatBankAndSendsNoth
     answer.button = 1; // OK
     window->chooseItem(QStringLiteral("ComboInitializeComboBank"));
     window->chooseItem(QStringLiteral("InitializeProgramBankB"));
-    Views::unregisterView<MessageQuestionView>(&answer);
+    answerRegistration.reset();
     EXPECT_EQ(answer.asked.size(), 4);
     Rodev_program initial;
     initial.INITIALIZE();
