@@ -41,14 +41,12 @@ StartWindow::StartWindow(QWidget *parent)
     Switch_Layers(Program_Module::Layer_ID);
     SQQ->RestoreMe();
 
-    Views::registerView<EditorRecordDisplayView>(this);
-    Views::registerView<LayerSwitchHandler>(this);
+    m_recordDisplay.reset(this);
+    m_layerSwitch.reset(this);
 }
 
 StartWindow::~StartWindow()
 {
-    Views::unregisterView<EditorRecordDisplayView>(this);
-    Views::unregisterView<LayerSwitchHandler>(this);
 }
 
 void StartWindow::displayProgramPanels(Rodev_program &)

@@ -2,6 +2,7 @@
 
 #include "Access_Module.h"
 #include "banks/TMAIN.h"
+#include "core/ViewRegistry.h"
 
 #include <QMainWindow>
 
@@ -27,4 +28,8 @@ public:
     void displayComboPanels(Rodev_Combo &combo) override;
     // LayerSwitchHandler
     void Switch_Layers(int layerId) override;
+
+private:
+    Views::Registration<EditorRecordDisplayView> m_recordDisplay;
+    Views::Registration<LayerSwitchHandler> m_layerSwitch;
 };

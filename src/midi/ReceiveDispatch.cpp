@@ -112,7 +112,7 @@ void note(const QByteArray &block, bool on)
     if (!in.isData(1) || (in.length() > 2 && !in.isData(2)))
         return;
     // A note-on with velocity 0 ends the note, as a note-off does.
-    if (on && block.size() > 2 && byteAt(block, 2) == 0)
+    if (on && in.length() > 2 && in.at(2) == 0)
         on = false;
     if (Key_Piano_Module::VPiano_Win > 0 && onCurrentPartChannel(status)) {
         Views::notify<VPianoKeysView>([&](VPianoKeysView &piano) {

@@ -2,6 +2,7 @@
 
 #include "core/Catalogue.h"
 #include "core/SequencerSteps.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "platform/SkinFonts.h"
 
@@ -63,8 +64,9 @@ void ComboWin::ShowMe(const QString &kind, int index, int left, int top, int lay
 {
     LayerID = layer;
     PIndex = index;
-    const bool held = Declarations::GONOT;
-    Declarations::GONOT = true;
+    {
+    // Filling and preselecting the list is no choice of the user's.
+    const Declarations::ShowingGuard showing;
     CombB->clear();
     TyPeX = kind;
     QStringList rows;
@@ -79,7 +81,7 @@ void ComboWin::ShowMe(const QString &kind, int index, int left, int top, int lay
         CombB->setCurrentIndex(-1);
         CombB->setEditText(QString());
     }
-    Declarations::GONOT = held;
+    }
     move(left - width(), top);
     show();
     raise();

@@ -9,6 +9,7 @@
 
 #include "core/ParameterRoads.h"
 #include "core/SequencerSteps.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "editor/ButtonClass.h"
@@ -161,16 +162,10 @@ SeqAE::SeqAE(QWidget *parent)
     StepWidth = SeqC[0]->StepWidth;
     m_backdrop = backdrop();
 
-    Views::registerView<SequencerPageView>(this);
-    Views::registerView<SequencerPanelView>(this);
-    Views::registerView<SequenceTemplateListView>(this);
 }
 
 SeqAE::~SeqAE()
 {
-    Views::unregisterView<SequencerPageView>(this);
-    Views::unregisterView<SequencerPanelView>(this);
-    Views::unregisterView<SequenceTemplateListView>(this);
     if (instance == this)
         instance = nullptr;
 }
@@ -308,8 +303,7 @@ void SeqAE::displayShownRecord()
     const int base = Program_Module::Layer_ID;
     if (!Seq_Module::isLayerBase(base))
         return;
-    const bool held = Declarations::GONOT;
-    Declarations::GONOT = true;
+    const Declarations::ShowingGuard showing;
     auto show = [&](int p) {
         const int value = Seq_Module::layerByte(base, p);
         if (value >= 0)
@@ -319,7 +313,6 @@ void SeqAE::displayShownRecord()
         show(p);
     for (int p : {101, 102, 105, 106, 107, 108, 109, 110})
         show(p);
-    Declarations::GONOT = held;
 }
 
 // Mirroring the road.

@@ -27,6 +27,7 @@
 #include "core/ParameterViews.h"
 #include "core/SequenceTemplates.h"
 #include "core/SequencerPageRefresh.h"
+#include "core/ViewRegistry.h"
 
 #include <QImage>
 #include <QRect>
@@ -216,4 +217,10 @@ private:
     std::array<SequencerPageControl *, 10> m_controls{};
     bool m_dragging = false; // the last press was taken by a control
     QImage m_backdrop;
+
+    // The road's page and panel and the template list's view while the page
+    // lives.
+    Views::Registration<SequencerPageView> m_pageRegistration{this};
+    Views::Registration<SequencerPanelView> m_panelRegistration{this};
+    Views::Registration<SequenceTemplateListView> m_listRegistration{this};
 };

@@ -210,19 +210,18 @@ SeqEdit::SeqEdit()
     connect(PushButton1, &QPushButton::clicked, this, &QWidget::close);
 
     // Open: received notes come here until the window closes.
-    Views::registerView<StepEntryView>(this);
+    m_stepEntry.reset(this);
 }
 
 SeqEdit::~SeqEdit()
 {
-    Views::unregisterView<StepEntryView>(this);
     if (instance == this)
         instance = nullptr;
 }
 
 void SeqEdit::closeEvent(QCloseEvent *event)
 {
-    Views::unregisterView<StepEntryView>(this);
+    m_stepEntry.reset();
     QWidget::closeEvent(event);
 }
 

@@ -12,6 +12,7 @@
 // and the synth, and stays within its track's limits: 0-127 on track 1,
 // 0-126 on tracks 2-4.
 
+#include "core/ViewRegistry.h"
 #include "midi/MidiViews.h"
 
 #include <QWidget>
@@ -109,4 +110,5 @@ private:
 
     std::array<bool, KeyboardKeys> m_lit{};
     std::function<void(int key, bool lit)> m_lightKey;
+    Views::Registration<StepEntryView> m_stepEntry;
 };

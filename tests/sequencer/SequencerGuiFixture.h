@@ -8,6 +8,7 @@
 #include "sequencer/SeqClass.h"
 #include "sequencer/SeqEdit.h"
 #include "sequencer/SeqFn.h"
+#include "core/ShowingGuard.h"
 #include "support/SequencerFixture.h"
 
 #include <QApplication>

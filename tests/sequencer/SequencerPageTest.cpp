@@ -118,7 +118,7 @@ TEST_F(SequencerPage, ADraggedStepIsWrittenIntoTheShownLayerOrVoiceAndSent)
     press(page->SeqC[0], {columnX(4), 80});
     moveTo(page->SeqC[0], {columnX(4), 149 - 4});
     EXPECT_TRUE(toSynth().isEmpty());
-    Declarations::GONOT = true;
+    const Declarations::ShowingGuard showing;
     moveTo(page->SeqC[0], {columnX(4), 100});
     EXPECT_EQ(byteOf(0, 4), 49);
     EXPECT_TRUE(toSynth().isEmpty());

@@ -78,7 +78,7 @@ TEST_F(StepValuePopUp, AChoiceIsWrittenIntoTheStepAtOnceAndThePopUpStays)
 
     // While the program shows what it received, a choice changes nothing.
     world->clearSent();
-    Declarations::GONOT = true;
+    const Declarations::ShowingGuard showing;
     choose(popUp, 40);
     EXPECT_EQ(Declaration_Module::T4_PRGE[0]->byteAt(322), 99);
     EXPECT_TRUE(toSynth().isEmpty());

@@ -16,11 +16,6 @@ struct FakeTemplateList : SequenceTemplateListView
     bool visible = true;
     int height = 183;
 
-    FakeTemplateList() { Views::registerView<SequenceTemplateListView>(this); }
-    ~FakeTemplateList() override { Views::unregisterView<SequenceTemplateListView>(this); }
-    FakeTemplateList(const FakeTemplateList &) = delete;
-    FakeTemplateList &operator=(const FakeTemplateList &) = delete;
-
     void clearRows() override
     {
         numbers.clear();
@@ -33,4 +28,6 @@ struct FakeTemplateList : SequenceTemplateListView
     }
     void setListVisible(bool on) override { visible = on; }
     void setListHeight(int h) override { height = h; }
+
+    Views::Registration<SequenceTemplateListView> registration{this};
 };

@@ -60,12 +60,6 @@ protected:
         Seq_Module::loadSteps(0);
     }
 
-    void TearDown() override
-    {
-        Declarations::GONOT = false;
-        MidiFixture::TearDown();
-    }
-
     static void setStepByte(int base, int index, int value)
     {
         const int at = (base < 0x200 ? base : base - 0x200) + 120 + index;
