@@ -22,6 +22,7 @@
 #include "files/Libraries.h"
 #include "files/LibraryFiles.h"
 #include "files/PreferenceFile.h"
+#include "files/SequenceTemplateFile.h"
 #include "files/SettingsFile.h"
 #include "files/WholeFiles.h"
 #include "files/gui/QtFileDialogs.h"
@@ -259,6 +260,7 @@ void App::startUp()
     static const Views::Registration<FileDialogs> fileDialogsRegistration{&fileDialogs};
     static const Views::Registration<MidiUserNotice> midiNoticeRegistration{&midiNotice};
     Libraries::installFileKinds();
+    SequenceTemplateFile::installFileKind();
     MesQ::install();
     renwin::install();
     Access_Module::install();
