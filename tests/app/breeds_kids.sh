@@ -13,7 +13,7 @@ expected_kid="$3"
 . "$(dirname "$0")/x11_helpers.sh"
 
 . "$(dirname "$0")/simulator_helpers.sh"
-start_simulator
+start_simulator "$simulator"
 
 # Waits up to ten seconds for $2 lines equal to $1 in what the simulator received.
 wait_received() {

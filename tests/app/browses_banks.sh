@@ -10,12 +10,25 @@ set -u
 exe="$1"
 simulator="$2"
 . "$(dirname "$0")/x11_helpers.sh"
-
 . "$(dirname "$0")/simulator_helpers.sh"
-start_simulator
+
+start_simulator "$simulator"
+
+"$exe" &
+pid=$!
+
+wait_for_main_window || fail "no window titled Rodev appeared"
 
 # Ctrl+B shows the bank browser.
-open_bank_browser
+press_in "$main_window" ctrl+b
+browser=""
+for _ in $(seq 1 50); do
+  browser=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Rodev Sondrevik$' 2>/dev/null | head -1)
+  [ -n "$browser" ] && break
+  sleep 0.1
+done
+[ -n "$browser" ] || fail "Ctrl+B showed no bank browser"
+sleep 0.5
 
 # Row 6 of bank C: the lists sit 50 pixels below the menu bar (the window is
 # the menu bar and 502 pixels), bank C's list 502 + 5 pixels from the left,

@@ -1,43 +1,49 @@
-# Running the real program against the synth simulator on a private JACK
-# dummy server. Source after x11_helpers.sh with simulator set to the
-# simulator's executable; then call start_simulator. It makes a home folder of
-# its own (HOME, XDG folders), starts the simulator in $simdir, points the
-# program's MIDI settings at the simulator's ports and arranges that the
-# program ($pid, once started), the simulator and the folder go at exit.
+# Shared by the whole-program runs that talk to the synth simulator; sourced.
+#
+# start_simulator SIMULATOR: makes a fresh temporary HOME with its XDG
+# folders ($home), starts the simulator serving in $simdir on a JACK dummy
+# server of its own (exported as JACK_DEFAULT_SERVER) and writes the MIDI
+# settings file that names the simulator's ports for the synth's input and
+# output. On exit the program under test ($pid, when set), then the
+# simulator, are stopped and the folder is removed.
+#
+# fail MESSAGE: prints MESSAGE and what the simulator received, and exits 1.
 
-home=$(mktemp -d)
-simdir="$home/sim"
-mkdir -p "$simdir"
-export HOME="$home"
-export XDG_CONFIG_HOME="$home/config"
-export XDG_DATA_HOME="$home/data"
-export RODEV_MIDI_API=jack
 pid=""
 simpid=""
 
-stop_simulator() {
+cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  touch "$simdir/stop"
-  for _ in $(seq 1 50); do
-    kill -0 "$simpid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$simpid" 2>/dev/null
-  wait "$simpid" 2>/dev/null
+  if [ -n "$simpid" ]; then
+    touch "$simdir/stop"
+    for _ in $(seq 1 50); do
+      kill -0 "$simpid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$simpid" 2>/dev/null
+    wait "$simpid" 2>/dev/null
+  fi
   rm -rf "$home"
 }
 
-# Says why the test failed, with what the simulator received, and ends it.
 fail() {
   echo "$1"
-  [ -f "$simdir/received" ] && { echo "the simulator received:"; cut -c1-100 "$simdir/received"; }
+  [ -f "$simdir/received" ] && { echo "the simulator received:"; cat "$simdir/received"; }
   exit 1
 }
 
 start_simulator() {
-  "$simulator" serve "$simdir" &
+  home=$(mktemp -d)
+  simdir="$home/sim"
+  mkdir -p "$simdir"
+  export HOME="$home"
+  export XDG_CONFIG_HOME="$home/config"
+  export XDG_DATA_HOME="$home/data"
+  export RODEV_MIDI_API=jack
+  trap cleanup EXIT
+
+  "$1" serve "$simdir" &
   simpid=$!
-  trap stop_simulator EXIT
   for _ in $(seq 1 150); do
     [ -s "$simdir/server" ] && break
     kill -0 "$simpid" 2>/dev/null || fail "the simulator did not start"
@@ -46,6 +52,7 @@ start_simulator() {
   [ -s "$simdir/server" ] || fail "no JACK server for the simulator"
   JACK_DEFAULT_SERVER=$(cat "$simdir/server")
   export JACK_DEFAULT_SERVER
+
   # The MIDI settings: the synth's input and output by the simulator's names.
   mkdir -p "$XDG_CONFIG_HOME/Rodev"
   printf '0\n0\n0\nSynth Sim Out:MIDI Out\n\nSynth Sim In:MIDI In\noff\non\noff\n' > "$XDG_CONFIG_HOME/Rodev/kvrmidT4.ini"
