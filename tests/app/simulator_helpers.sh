@@ -57,3 +57,25 @@ start_simulator() {
   mkdir -p "$XDG_CONFIG_HOME/Rodev"
   printf '0\n0\n0\nSynth Sim Out:MIDI Out\n\nSynth Sim In:MIDI In\noff\non\noff\n' > "$XDG_CONFIG_HOME/Rodev/kvrmidT4.ini"
 }
+
+# Waits up to ten seconds for a visible window of the program titled $1.
+find_window() {
+  local w=""
+  for _ in $(seq 1 100); do
+    w=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the program ($exe) and shows the bank browser with Ctrl+B, as a user
+# does first; sets pid, main_window and browser.
+open_bank_browser() {
+  "$exe" &
+  pid=$!
+  wait_for_main_window || fail "no window titled Rodev appeared"
+  press_in "$main_window" ctrl+b
+  browser=$(find_window "Rodev Sondrevik") || fail "Ctrl+B showed no bank browser"
+  sleep 0.5
+}
