@@ -28,11 +28,12 @@ class CountingBackend : public BenchMidi::PortlessBackend
 {
 public:
     static inline long long sent = 0;
-    void send(MidiPlatform::Output output, const QByteArray &message) override
+    MidiPlatform::SendResult send(MidiPlatform::Output output, const QByteArray &message) override
     {
         if (output == MidiPlatform::Output::Synth)
             ++sent;
         benchmark::DoNotOptimize(message.size());
+        return MidiPlatform::SendResult::Sent;
     }
 };
 

@@ -81,7 +81,7 @@ int main(int argc, char *argv[])
     answer.start(0);
 
     TimedControlTable controlTable;
-    Views::registerView<ParameterControlsBuilder>(&controlTable);
+    const Views::Registration<ParameterControlsBuilder> controlTableRegistration{&controlTable};
     app.startUp();
     const long long started = now();
 
