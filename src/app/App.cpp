@@ -17,6 +17,7 @@
 #include "dialogs/MesQ.h"
 #include "dialogs/MessageQuestion.h"
 #include "dialogs/renwin.h"
+#include "editor/Par_Module.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
 #include "files/Libraries.h"
@@ -282,6 +283,10 @@ void App::startUp()
     static Views::Registration<EditorWindowOpenerView> standInRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
         standInRegistration.reset(&standInEditor);
+    static EditorControlTable controlTable;
+    static Views::Registration<ParameterControlsBuilder> controlTableRegistration;
+    if (!Views::registered<ParameterControlsBuilder>())
+        controlTableRegistration.reset(&controlTable);
 
     initializeStores();
     // The splash is the default window: it opens before the open event, and
@@ -290,6 +295,11 @@ void App::startUp()
     guarded([] { Intr::accessor(); });
     guarded(Event_Open);
     Intr::setStartUpRunning(false);
+}
+
+void EditorControlTable::InitializeParameters()
+{
+    Par_Module::InitializeParameters();
 }
 
 namespace {
