@@ -3,14 +3,15 @@
 #include "CategoryMenu.h"
 #include "TMAIN.h"
 
-#include "app/Access_Module.h"
 #include "core/BankLists.h"
 #include "core/Selection.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/Commands.h"
 #include "midi/SendFailures.h"
 #include "platform/NameField.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QComboBox>
@@ -28,8 +29,8 @@
 
 namespace {
 
-QPointer<writesnd> programDialog;
-QPointer<writeCmb> comboDialog;
+SingleWindow<writesnd> programDialog;
+SingleWindow<writeCmb> comboDialog;
 
 // Dark cells, cyan text; the selected row in the platform's highlight with
 // black text.
@@ -219,11 +220,7 @@ void WriteDialogBase::fillSlots(const QString &prefix, const std::function<QByte
 
 writesnd *writesnd::accessor()
 {
-    if (!programDialog) {
-        programDialog = new writesnd;
-        programDialog->show();
-    }
-    return programDialog;
+    return programDialog.get([] { return new writesnd; }, [](writesnd &dialog) { dialog.show(); });
 }
 
 writesnd *writesnd::current()
@@ -306,11 +303,7 @@ void writesnd::categoryClicked()
 
 writeCmb *writeCmb::accessor()
 {
-    if (!comboDialog) {
-        comboDialog = new writeCmb;
-        comboDialog->show();
-    }
-    return comboDialog;
+    return comboDialog.get([] { return new writeCmb; }, [](writeCmb &dialog) { dialog.show(); });
 }
 
 writeCmb *writeCmb::current()

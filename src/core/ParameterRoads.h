@@ -9,9 +9,8 @@ class Rodev_program;
 // Parameter numbers: program layer A 0-199 and layer B 200-399 (the record
 // offset), combo voice v (1-4) 0x200 + 0x100 x (v - 1) plus the voice offset.
 // Both roads test Declarations::GONOT for the send only, after the store and
-// the refresh, so a call made while GONOT is set still stores and shows. A
-// call made while GONOT is set never sends, even when a display it refreshes
-// ends a bracket of its own and clears the flag on the way.
+// the refresh, so a call made while GONOT is set still stores and shows, and
+// sends nothing, whatever the displays it refreshes do.
 namespace Program_Module {
 
 // Stores `value` (a byte) as parameter `number` of the edit buffer of the

@@ -1,6 +1,7 @@
 #include "Stores.h"
 
 #include "DumpReceivers.h"
+#include "ShowingGuard.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -128,14 +129,31 @@ ProgramRef currentPartProgram()
 namespace Declarations {
 
 int Panel_Mode = 0;
-bool GONOT = false;
+
+namespace {
+bool showing = false;
+} // namespace
+
+const bool &GONOT = showing;
+
+ShowingGuard::ShowingGuard()
+    : m_before(showing)
+{
+    showing = true;
+}
+
+ShowingGuard::~ShowingGuard()
+{
+    showing = m_before;
+}
+
 QByteArray QHEAD;
 QString app_pref_path;
 
 void initialize()
 {
     Panel_Mode = 0;
-    GONOT = false;
+    showing = false;
     QHEAD.clear();
     app_pref_path.clear();
 }

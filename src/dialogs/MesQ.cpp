@@ -3,6 +3,7 @@
 #include "MessageQuestion.h"
 #include "core/ViewRegistry.h"
 #include "platform/SkinFonts.h"
+#include "platform/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -12,7 +13,7 @@
 
 namespace {
 
-QPointer<MesQ> openBox;
+SingleWindow<MesQ> openBox;
 // The boxes waiting for an answer, the one asked last at the end.
 QList<QPointer<MesQ>> waiting;
 
@@ -46,9 +47,7 @@ struct MesQQuestionView : MessageQuestionView
 
 MesQ *MesQ::accessor()
 {
-    if (!openBox)
-        openBox = new MesQ;
-    return openBox;
+    return openBox.get([] { return new MesQ; });
 }
 
 MesQ *MesQ::current()
@@ -59,7 +58,8 @@ MesQ *MesQ::current()
 void MesQ::install()
 {
     static MesQQuestionView view;
-    Views::registerView<MessageQuestionView>(&view);
+    static Views::Registration<MessageQuestionView> registration;
+    registration.reset(&view);
 }
 
 MesQ::MesQ()

@@ -98,7 +98,7 @@ renwin *renwin::current()
 void renwin::install()
 {
     static RenameDialog view;
-    Views::registerView<RenameDialogView>(&view);
+    static const Views::Registration<RenameDialogView> registration{&view};
 }
 
 renwin::renwin()

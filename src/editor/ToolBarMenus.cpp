@@ -1,6 +1,6 @@
 #include "ToolBarMenus.h"
 
-#include "app/Access_Module.h"
+#include "dialogs/Commands.h"
 #include "core/Clipboards.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
@@ -163,9 +163,9 @@ void nextLayer()
 {
     const int layer = Program_Module::Layer_ID;
     if (layer == 0 || layer == 200)
-        Access_Module::Access(900, layer == 0 ? 1 : 0);
+        Commands::run(900, layer == 0 ? 1 : 0);
     else if (comboSide())
-        Access_Module::Access(901, ((layer - 0x200) / 0x100 + 1) % 4);
+        Commands::run(901, ((layer - 0x200) / 0x100 + 1) % 4);
 }
 
 void pasteLayer()
@@ -261,18 +261,18 @@ void MBarAction(const QString &tag)
     } else if (tag == QLatin1String("LY")) {
         nextLayer();
     } else if (const int code = commandOf(tag)) {
-        Access_Module::Access(code, 0);
+        Commands::run(code, 0);
     }
 }
 
 void MBar_Click(int index, QPoint at)
 {
     if (index == Genetics) {
-        Access_Module::Access(503, 0);
+        Commands::run(503, 0);
         return;
     }
     if (index == Morpher) {
-        Access_Module::Access(505, 0);
+        Commands::run(505, 0);
         return;
     }
     const QList<PopupMenus::Item> items = MBarMenu(index);

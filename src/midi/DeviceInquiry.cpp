@@ -1,5 +1,6 @@
 #include "midi/DeviceInquiry.h"
 
+#include "core/ReceivedBytes.h"
 #include "core/ViewRegistry.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiViews.h"
@@ -42,16 +43,11 @@ namespace ZAD_MIDI_Module {
 
 void DeviceInq(const QByteArray &message)
 {
-    if (message.size() != IdentityReplyLength)
+    const ReceivedBytes in(message);
+    if (in.length() != IdentityReplyLength || !in.isSysex() || in.at(1) != 0x7E || in.at(3) != 0x06
+        || in.at(4) != 0x02 || in.at(5) != 0x01)
         return;
-    auto at = [&](int i) { return static_cast<int>(static_cast<unsigned char>(message[i])); };
-    if (at(0) != 0xF0 || at(1) != 0x7E || at(3) != 0x06 || at(4) != 0x02 || at(5) != 0x01
-        || at(IdentityReplyLength - 1) != 0xF7)
-        return;
-    for (int i = 1; i < IdentityReplyLength - 1; ++i) {
-        if (at(i) > 0x7F)
-            return;
-    }
+    auto at = [&in](int i) { return in.at(i); };
 
     const int family = at(6);
     const int v1 = at(10);

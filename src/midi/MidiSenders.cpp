@@ -3,7 +3,7 @@
 #include "core/BankBrowserViews.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
-#include "midi/MidiLog.h"
+#include "platform/Logging.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"

@@ -1,5 +1,6 @@
 #include "midi/MidiState.h"
 
+#include "midi/CoreLink.h"
 #include "midi/ReceiveDispatch.h"
 #include "midi/SendFailures.h"
 
@@ -54,6 +55,7 @@ void initialize()
     Win_MIDI_IO = 0;
     Declarations::DebugOn = false;
     cancelSlotFollowUp();
+    installCoreLink();
     forgetReportedSendFailure();
 }
 

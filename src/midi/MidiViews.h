@@ -1,7 +1,7 @@
 #pragma once
 
 // The windows and handlers that the MIDI layer reaches, registered by the
-// code that owns them (Views::registerView). With none registered, the call
+// code that owns them (a Views::Registration). With none registered, the call
 // does nothing.
 
 #include <QByteArray>

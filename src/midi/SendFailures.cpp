@@ -1,9 +1,9 @@
 #include "midi/SendFailures.h"
 
 #include "core/ViewRegistry.h"
-#include "midi/MidiLog.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
+#include "platform/Logging.h"
 
 #include <QCoreApplication>
 #include <QTimer>

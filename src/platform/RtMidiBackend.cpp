@@ -1,5 +1,7 @@
 #include "platform/RtMidiBackend.h"
 
+#include "platform/Logging.h"
+
 #include <RtMidi.h>
 
 #include <QFileInfo>
@@ -42,7 +44,22 @@ const QSet<QString> &ownConnectionPorts()
     return ports;
 }
 
-void ignoreError(RtMidiError::Type, const std::string &, void *) {}
+// What an RtMidi object's errors are about, for the log.
+const char *const SynthInputPort = "synth input";
+const char *const KeyboardInputPort = "keyboard input";
+const char *const VirtualDestinationPort = "virtual destination";
+
+// RtMidi reports an input's errors here instead of throwing them.
+void logError(RtMidiError::Type type, const std::string &text, void *port)
+{
+    logServiceError(type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING,
+                    static_cast<const char *>(port), QString::fromStdString(text));
+}
+
+void logFailure(const char *doing, const RtMidiError &error)
+{
+    qCWarning(lcMidi).noquote() << doing << "failed:" << QString::fromStdString(error.getMessage());
+}
 
 // The display name of a virtual port made under that name: its client and
 // its port both carry the name.
@@ -150,15 +167,25 @@ void onMessage(double, std::vector<unsigned char> *message, void *userData)
     receiver->backend->post(receiver->input, message->data(), message->size());
 }
 
-// Every message type, each one to the receiver.
-void listenOn(RtMidiIn &port, RtMidiBackend::Receiver *receiver)
+// Every message type, each one to the receiver; the port's errors go to the
+// log under its name.
+void listenOn(RtMidiIn &port, RtMidiBackend::Receiver *receiver, const char *portName)
 {
-    port.setErrorCallback(ignoreError);
+    port.setErrorCallback(logError, const_cast<char *>(portName));
     port.ignoreTypes(false, false, false);
     port.setCallback(onMessage, receiver);
 }
 
 } // namespace
+
+void logServiceError(bool warningOnly, const char *port, const QString &text)
+{
+    const QString where = QStringLiteral("on the %1 port").arg(QString::fromLatin1(port ? port : "MIDI service's"));
+    if (warningOnly)
+        qCDebug(lcMidi).noquote() << "MIDI service warning" << where + QLatin1Char(':') << text;
+    else
+        qCWarning(lcMidi).noquote() << "MIDI service error" << where + QLatin1Char(':') << text;
+}
 
 QString displayNameOf(const QString &portName)
 {
@@ -225,12 +252,13 @@ bool RtMidiBackend::open()
             auto out = std::make_unique<RtMidiOut>(rt, OutputClient);
             auto in = std::make_unique<RtMidiIn>(rt, InputClient);
             out->setErrorCallback(noteSendError, m_sendError.get());
-            listenOn(*in, m_synthReceiver.get());
+            listenOn(*in, m_synthReceiver.get(), SynthInputPort);
             m_out = std::move(out);
             m_in = std::move(in);
             m_api = candidate;
             return true;
-        } catch (const RtMidiError &) {
+        } catch (const RtMidiError &error) {
+            logFailure("Opening the MIDI service", error);
             return false;
         }
     };
@@ -268,7 +296,8 @@ bool RtMidiBackend::createVirtualSource(const QString &name)
         m_virtualSource = std::move(source);
         m_ownVirtualPorts.insert(virtualPortName(name));
         return true;
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Creating the virtual source \"%1\"").arg(name)), error);
         m_virtualSource.reset();
         return false;
     }
@@ -281,12 +310,13 @@ bool RtMidiBackend::createVirtualDestination(const QString &name)
     try {
         const QByteArray utf8 = name.toUtf8();
         auto destination = std::make_unique<RtMidiIn>(rtApi(m_api), utf8.toStdString());
-        listenOn(*destination, m_virtualReceiver.get());
+        listenOn(*destination, m_virtualReceiver.get(), VirtualDestinationPort);
         destination->openVirtualPort(utf8.toStdString());
         m_virtualDestination = std::move(destination);
         m_ownVirtualPorts.insert(virtualPortName(name));
         return true;
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Creating the virtual destination \"%1\"").arg(name)), error);
         m_virtualDestination.reset();
         return false;
     }
@@ -309,7 +339,8 @@ QList<Endpoint> listEndpoints(Port *port, const QSet<QString> &ownVirtualPorts)
                 continue;
             endpoints.append({id, name});
         }
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure("Listing the MIDI ports", error);
     }
     return endpoints;
 }
@@ -356,7 +387,7 @@ RtMidiIn *RtMidiBackend::openKeyboardInput()
     if (!m_keyboard && m_out) {
         try {
             auto keyboard = std::make_unique<RtMidiIn>(rtApi(m_api), KeyboardClient);
-            listenOn(*keyboard, m_keyboardReceiver.get());
+            listenOn(*keyboard, m_keyboardReceiver.get(), KeyboardInputPort);
             m_keyboard = std::move(keyboard);
         } catch (const RtMidiError &) {
         }
@@ -376,7 +407,8 @@ bool RtMidiBackend::connectSource(Input input, const QString &id)
         const int index = indexOf(port, id);
         if (index >= 0)
             port->openPort(static_cast<unsigned int>(index), InputPortName);
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Connecting the source \"%1\"").arg(id)), error);
     }
     if (port->isPortOpen())
         connected = id;
@@ -397,7 +429,8 @@ void RtMidiBackend::disconnectSource(Input input)
     if (RtMidiIn *port = inputFor(input)) {
         try {
             port->closePort();
-        } catch (const RtMidiError &) {
+        } catch (const RtMidiError &error) {
+            logFailure("Disconnecting a source", error);
         }
     }
 }
@@ -412,7 +445,8 @@ bool RtMidiBackend::connectDestination(const QString &id)
         const int index = indexOf(m_out.get(), id);
         if (index >= 0)
             m_out->openPort(static_cast<unsigned int>(index), OutputPortName);
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Connecting the destination \"%1\"").arg(id)), error);
     }
     if (m_out->isPortOpen())
         m_destination = id;
@@ -426,7 +460,8 @@ void RtMidiBackend::disconnectDestination()
         return;
     try {
         m_out->closePort();
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure("Disconnecting the destination", error);
     }
 }
 

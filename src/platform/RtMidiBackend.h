@@ -91,4 +91,10 @@ private:
 // "client:port" numbers are dropped.
 QString displayNameOf(const QString &portName);
 
+// What an error the MIDI service reports about a port (through RtMidi's error
+// callback) leaves: a line under rodev.midi naming the port, the bytes being
+// sent when it arose, and the service's text. A warning (no ports, a port that
+// went away) is logged for debugging only.
+void logServiceError(bool warningOnly, const char *port, const QString &text);
+
 } // namespace MidiPlatform

@@ -3,6 +3,7 @@
 #include "files/FileDialogs.h"
 #include "files/FilesModule.h"
 #include "files/WholeFiles.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/M_UP.h"
 #include "transfer/OsUpdate.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-QPointer<ADOSUP> instance;
+SingleWindow<ADOSUP> instance;
 
 } // namespace
 
@@ -31,9 +32,7 @@ void OSUPDATER()
 
 ADOSUP *ADOSUP::accessor()
 {
-    if (!instance)
-        instance = new ADOSUP;
-    return instance;
+    return instance.get([] { return new ADOSUP; });
 }
 
 ADOSUP *ADOSUP::current()

@@ -7,6 +7,7 @@
 // the user makes is sent at once (an NRPN, or the channel sequence for the
 // MIDI channel).
 
+#include "core/ViewRegistry.h"
 #include "transfer/GlobalsViews.h"
 
 #include <QDialog>
@@ -73,4 +74,5 @@ protected:
 private:
     Glb();
     bool closed_ = false;
+    Views::Registration<GlobalSettingsView> registration_;
 };

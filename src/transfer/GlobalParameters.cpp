@@ -1,5 +1,7 @@
 #include "transfer/GlobalParameters.h"
 
+#include "core/ReceivedBytes.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DumpRequests.h"
@@ -9,7 +11,6 @@
 #include "midi/KeyPianoState.h"
 #include "transfer/GlobalsViews.h"
 
-#include <utility>
 
 namespace Declaration_Module {
 int Win_Main = 0;
@@ -41,32 +42,11 @@ bool inControlRange(int index, int value)
     return !range || (value >= range->min && value <= range->max);
 }
 
-int byteAt(const QByteArray &message, int i)
-{
-    return static_cast<unsigned char>(message[i]);
-}
-
 template <typename Call>
 void onWindow(Call &&call)
 {
     Views::notify<GlobalSettingsView>(call);
 }
-
-// Sets GONOT for the life of the object and puts back what it was.
-class DoNotTransmit
-{
-public:
-    DoNotTransmit()
-        : m_was(std::exchange(Declarations::GONOT, true))
-    {
-    }
-    ~DoNotTransmit() { Declarations::GONOT = m_was; }
-    DoNotTransmit(const DoNotTransmit &) = delete;
-    DoNotTransmit &operator=(const DoNotTransmit &) = delete;
-
-private:
-    bool m_was;
-};
 
 // The channel item on the window's pop-up and, once the MIDI Setup window
 // exists, on its channel pop-up.
@@ -146,57 +126,6 @@ int dumpValueIndex(int k)
     return DumpToIndex[static_cast<size_t>(k)];
 }
 
-std::optional<ValueRange> controlRange(int index)
-{
-    switch (index) {
-    case 0:
-        return ValueRange{0, 24};
-    case 1:
-        return ValueRange{0, 100};
-    case ChannelIndex:
-        return ValueRange{0, ChannelItems - 1};
-    case 3:
-        return ValueRange{0, 7};
-    case 4:
-    case 7:
-    case 16:
-        return ValueRange{0, 3};
-    case 6:
-    case 20:
-        return ValueRange{0, 2};
-    case 22:
-        return ValueRange{0, 1};
-    case 5:
-    case 10:
-    case 11:
-    case 23:
-        return ValueRange{0, 1};
-    case 30:
-    case 31:
-    case 32:
-    case 33:
-        return ValueRange{0, 28};
-    default:
-        return std::nullopt;
-    }
-}
-
-int nrpnNumber(int index)
-{
-    switch (index) {
-    case 30:
-        return 403;
-    case 31:
-        return 408;
-    case 32:
-        return 409;
-    case 33:
-        return 410;
-    default:
-        return 384 + index;
-    }
-}
-
 void partChannelsFrom(int channelValue)
 {
     if (channelValue < 0 || channelValue >= ChannelItems)
@@ -211,17 +140,17 @@ void partChannelsFrom(int channelValue)
 
 void Main_Dump(const QByteArray &message)
 {
-    if (message.size() != GlobalDumpLength || byteAt(message, 0) != 0xF0 || byteAt(message, 1) != 0x01
-        || byteAt(message, 2) != 0x26 || byteAt(message, 3) != 0x0F || byteAt(message, GlobalDumpLength - 1) != 0xF7)
+    const ReceivedBytes in(message);
+    if (in.length() != GlobalDumpLength || !in.startsWith({0xF0, 0x01, 0x26, 0x0F}) || in.last() != 0xF7)
         return;
-    const DoNotTransmit quiet;
+    const Declarations::ShowingGuard showing;
     constexpr int DataStart = 4;
     bool channelTaken = false;
     for (int k = 0; k < DumpValues; ++k) {
         const int index = dumpValueIndex(k);
         if (index < 0)
             continue;
-        const int value = (byteAt(message, DataStart + 2 * k) & 0x0F) + 16 * (byteAt(message, DataStart + 2 * k + 1) & 0x0F);
+        const int value = (in.at(DataStart + 2 * k) & 0x0F) + 16 * (in.at(DataStart + 2 * k + 1) & 0x0F);
         if (!inControlRange(index, value))
             continue;
         MAIN_PAR[static_cast<size_t>(index)] = value;
@@ -309,7 +238,8 @@ void requestGlobals()
 void installDumpReader()
 {
     static DumpReader reader;
-    Views::registerView<GlobalDumpHandler>(&reader);
+    static Views::Registration<GlobalDumpHandler> registration;
+    registration.reset(&reader);
 }
 
 } // namespace PGlobals_Module

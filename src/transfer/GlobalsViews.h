@@ -2,7 +2,7 @@
 
 // The windows and handlers that the global-parameter code and the Global
 // Settings window reach, registered by the code that owns them
-// (Views::registerView). With none registered, the call does nothing.
+// (a Views::Registration). With none registered, the call does nothing.
 
 #include <QString>
 

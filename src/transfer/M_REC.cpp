@@ -6,6 +6,7 @@
 #include "dialogs/MessageQuestion.h"
 #include "midi/DumpRequests.h"
 #include "midi/SendFailures.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/BulkTexts.h"
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-QPointer<M_REC> instance;
+SingleWindow<M_REC> instance;
 
 const QString TimeOutQuestion = QStringLiteral("Data not received or received incomplete - request again?");
 
@@ -56,9 +57,7 @@ QTimer *makeOneShot(QObject *parent, int ms)
 
 M_REC *M_REC::accessor()
 {
-    if (!instance)
-        instance = new M_REC;
-    return instance;
+    return instance.get([] { return new M_REC; });
 }
 
 M_REC *M_REC::current()
@@ -68,9 +67,7 @@ M_REC *M_REC::current()
 
 void M_REC::Show()
 {
-    show();
-    raise();
-    activateWindow();
+    showInFront(*this);
 }
 
 M_REC::M_REC()
@@ -101,13 +98,10 @@ M_REC::M_REC()
     connect(Timer1, &QTimer::timeout, this, &M_REC::Timer1_Action);
     connect(TimerREC, &QTimer::timeout, this, &M_REC::TimerREC_Action);
 
-    Views::registerView<ReceiveWindowView>(this);
+    registration_.reset(this);
 }
 
-M_REC::~M_REC()
-{
-    Views::unregisterView<ReceiveWindowView>(this);
-}
+M_REC::~M_REC() = default;
 
 void M_REC::Fire_Req(int kind, int hi, int lo)
 {
@@ -262,7 +256,7 @@ void M_REC::closeEvent(QCloseEvent *event)
 {
     if (!closed_)
         Event_Close();
-    Views::unregisterView<ReceiveWindowView>(this);
+    registration_.reset();
     if (instance == this)
         instance = nullptr;
     // Accepted as a plain window does; the dialog's own handling would reject() again.

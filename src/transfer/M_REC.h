@@ -9,6 +9,7 @@
 // receive goes on. Whoever opens it sets MIDI_Module::Receive_TYPE first.
 
 #include "core/ReceiveWindowView.h"
+#include "core/ViewRegistry.h"
 
 #include <QDialog>
 
@@ -78,4 +79,5 @@ private:
     bool asking_ = false;
     bool replyWhileAsking_ = false;
     bool closed_ = false;
+    Views::Registration<ReceiveWindowView> registration_;
 };

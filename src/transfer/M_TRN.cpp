@@ -6,6 +6,7 @@
 #include "core/ZAD_Format.h"
 #include "midi/MidiSenders.h"
 #include "midi/SendFailures.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/BulkTexts.h"
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-QPointer<M_TRN> instance;
+SingleWindow<M_TRN> instance;
 
 QLabel *makeLabel(QWidget *parent, QRect geometry, const QFont &font, Qt::Alignment alignment)
 {
@@ -44,9 +45,7 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, QRect geometry)
 
 M_TRN *M_TRN::accessor()
 {
-    if (!instance)
-        instance = new M_TRN;
-    return instance;
+    return instance.get([] { return new M_TRN; });
 }
 
 M_TRN *M_TRN::current()
@@ -56,9 +55,7 @@ M_TRN *M_TRN::current()
 
 void M_TRN::Show()
 {
-    show();
-    raise();
-    activateWindow();
+    showInFront(*this);
 }
 
 M_TRN::M_TRN()

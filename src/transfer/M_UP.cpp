@@ -4,6 +4,7 @@
 #include "midi/DeviceInquiry.h"
 #include "midi/MidiSenders.h"
 #include "midi/SendFailures.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/BulkTexts.h"
 #include "transfer/OsUpdate.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-QPointer<M_UP> instance;
+SingleWindow<M_UP> instance;
 
 // A monotonic clock in whole seconds: the wait counts whole seconds, as a
 // tick counter divided by 60 with the fraction dropped does.

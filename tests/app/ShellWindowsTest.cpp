@@ -271,13 +271,13 @@ class Splash : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Views::registerView<BankBrowserOpenerView>(&browser);
-        Views::registerView<EditorWindowOpenerView>(&editor);
+        browserRegistration.reset(&browser);
+        editorRegistration.reset(&editor);
     }
     void TearDown() override
     {
-        Views::unregisterView<BankBrowserOpenerView>(&browser);
-        Views::unregisterView<EditorWindowOpenerView>(&editor);
+        browserRegistration.reset();
+        editorRegistration.reset();
         if (Intr::current())
             Intr::current()->close();
         QTest::qWait(1);
@@ -285,6 +285,8 @@ protected:
 
     FakeBankBrowser browser;
     FakeEditor editor;
+    Views::Registration<BankBrowserOpenerView> browserRegistration;
+    Views::Registration<EditorWindowOpenerView> editorRegistration;
 };
 
 TEST(SplashPlacement, CentresWithTheFractionDropped)

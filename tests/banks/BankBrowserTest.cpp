@@ -1,6 +1,6 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
-#include "dialogs/MessageQuestion.h"
+#include "banks/BankMenus.h"
 #include "dialogs/renwin.h"
 #include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
@@ -10,21 +10,26 @@
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
 #include "core/ReceiveWindowView.h"
+#include "core/RecordDisplay.h"
 #include "core/Selection.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/MessageQuestion.h"
 #include "editor/ButtonClass.h"
 #include "editor/LabelClass.h"
 #include "files/DataContainer.h"
 #include "files/gui/PatchView.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
+#include "midi/SysexDispatch.h"
 #include "platform/NameField.h"
 #include "platform/PopupMenus.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
+#include "support/ViewTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,6 +120,10 @@ protected:
         EVL_PROG[2][5]->SetName(name16("Glass Choir"));
         EVL_PROG[2][5]->SetCat(3);
         world = TestMidi::openFakeSynthPorts();
+        // The application's wiring that the browser relies on: the command
+        // router and the menu handlers.
+        Access_Module::install();
+        AppMenuHandlers::install();
         TMAIN::install();
         window = TMAIN::accessor();
         TMAIN::refreshAllRows();
@@ -228,15 +237,42 @@ TEST_F(BankBrowser, ClickOnBankCRowSixSelectsOnTheSynthAndTheAnswerReachesTheLcd
     EXPECT_FALSE(Declarations::GONOT);
 }
 
+TEST_F(BankBrowser, AReceivedRecordIsShownToEveryListenerWhileNothingIsSent)
+{
+    // Another window that shows whole records, registered after the browser.
+    struct Follower : RecordDisplayView
+    {
+        std::vector<bool> showing;
+        QString browserLcd;
+        void displayProgram(Rodev_program &) override
+        {
+            showing.push_back(Declarations::GONOT);
+            browserLcd = TMAIN::current()->PRX->LCD.NamePrgX;
+        }
+        void displayCombo(Rodev_Combo &) override {}
+    } follower;
+    const Views::Registration<RecordDisplayView> following{&follower};
+    world->clearSent();
+
+    ZAD_MIDI_Module::MIDIExclRec(ZZZZZ::Format_Rodev_Program_Edit(*EVL_PROG[2][5]));
+    // The browser showed it first; its own guard ended without clearing the
+    // dispatch's, so the follower too shows it without sending.
+    EXPECT_EQ(follower.showing, std::vector<bool>{true});
+    EXPECT_TRUE(follower.browserLcd.startsWith(QStringLiteral("Glass Choir")));
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_FALSE(Declarations::GONOT);
+}
+
 TEST_F(BankBrowser, SelectionsAndRefreshesMadeByTheProgramNeverEcho)
 {
     Program_Module::SelectPrg(1, 10);
     EXPECT_EQ(sent(), selectionBytes(1, 10)); // once, from the selector itself
     EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 10);
     world->clearSent();
-    Declarations::GONOT = true;
-    Program_Module::SelectPrg(3, 1);
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard showing;
+        Program_Module::SelectPrg(3, 1);
+    }
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(window->PRX->PrgGrd[1]->selectedRanges().isEmpty());
     TMAIN::refreshAllRows();
@@ -310,7 +346,7 @@ TEST_F(BankBrowser, CategoryChangeDuringABulkReceiveLeavesTheTransferAlone)
         void setStatus(const QString &) override { ++calls; }
         void closeWindow() override { ++calls; }
     } receive;
-    Views::registerView<ReceiveWindowView>(&receive);
+    Views::Registration<ReceiveWindowView> receiveRegistration{&receive};
     Program_Module::Receive_ON = true;
     MIDI_Module::Receive_TYPE = 3;
     Program_Module::setRequestInFlight(5, 2, 5);
@@ -319,7 +355,7 @@ TEST_F(BankBrowser, CategoryChangeDuringABulkReceiveLeavesTheTransferAlone)
     const bool stillWaiting = Program_Module::isRequestInFlight();
     Program_Module::Receive_ON = false;
     Program_Module::clearRequestInFlight();
-    Views::unregisterView<ReceiveWindowView>(&receive);
+    receiveRegistration.reset();
 
     EXPECT_TRUE(stillWaiting);
     EXPECT_EQ(receive.calls, 0);
@@ -446,7 +482,7 @@ TEST(LCD, HitAreas)
 TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
 {
     RenameLog lists;
-    Views::registerView<RenameDialogView>(&lists);
+    Views::Registration<RenameDialogView> listsRegistration{&lists};
     Program_Module::SelectPrg(3, 56);
     world->clearSent();
     PRXCon *panel = window->PRX;
@@ -459,7 +495,7 @@ TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
     // The number field never reacts.
     QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
     QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(305, 10));
-    Views::unregisterView<RenameDialogView>(&lists);
+    listsRegistration.reset();
     EXPECT_EQ(lists.log, QStringList{QStringLiteral("Set_RenameP ") + QString::fromLatin1(EVL_PROG[3][56]->Name()).trimmed()
                                      + QStringLiteral(" 3 56 BN")});
 
@@ -722,9 +758,10 @@ TEST_F(BankBrowser, ModeButtonsSwitchBarsPanelsAndTellTheSynth)
 
     // A switch the synth reported sends nothing back.
     world->clearSent();
-    Declarations::GONOT = true;
-    Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard showing;
+        Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
+    }
     TestSupport::runEventsFor(200);
     EXPECT_EQ(window->installedBar(), window->MenuCombo);
     EXPECT_TRUE(sent().isEmpty());
@@ -933,7 +970,8 @@ TEST_F(BankBrowser, DebugOnFollowsTheFlag)
 TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
 {
     Answer answer;
-    Views::registerView<MessageQuestionView>(&answer);
+    const TestViews::SetAside<MessageQuestionView> questionBox;
+    Views::Registration<MessageQuestionView> answerRegistration{&answer};
     EVL_PROG[0][0]->SetName(name16("Mine"));
     TRT_COMB[0][0]->SetName(name16("Mine too"));
     Program_Module::PrgBankList(0, 0);
@@ -945,7 +983,7 @@ TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
 
     answer.button = 1;
     AppMenuHandlers::run(QStringLiteral("LoadFactoryPresetsRodev"));
-    Views::unregisterView<MessageQuestionView>(&answer);
+    answerRegistration.reset();
     EXPECT_NE(EVL_PROG[0][0]->Name(), name16("Mine"));
     for (int b = 0; b < 4; ++b) {
         for (int r : {0, 77, 127})
@@ -961,7 +999,8 @@ TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
 TEST_F(BankBrowser, InitializeFromTheMenuAsksThenChangesOnlyThatBankAndSendsNothing)
 {
     Answer answer;
-    Views::registerView<MessageQuestionView>(&answer);
+    const TestViews::SetAside<MessageQuestionView> questionBox;
+    Views::Registration<MessageQuestionView> answerRegistration{&answer};
     const QString bankA = window->PRX->PrgGrd[0]->item(7, 1)->text();
     const ProgramRef editBuffer = T4_PRGE[0];
     const QByteArray bankB7 = EVL_PROG[1][7]->Data;
@@ -981,7 +1020,7 @@ TEST_F(BankBrowser, InitializeFromTheMenuAsksThenChangesOnlyThatBankAndSendsNoth
     answer.button = 1; // OK
     window->chooseItem(QStringLiteral("ComboInitializeComboBank"));
     window->chooseItem(QStringLiteral("InitializeProgramBankB"));
-    Views::unregisterView<MessageQuestionView>(&answer);
+    answerRegistration.reset();
     EXPECT_EQ(answer.asked.size(), 4);
     Rodev_program initial;
     initial.INITIALIZE();

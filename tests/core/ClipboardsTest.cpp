@@ -103,7 +103,7 @@ TEST_F(Clipboards, NothingIncompleteAndNothingPastTheLimitGoesIn)
 // shows it) and the edit buffer, and sends the edit buffer only.
 TEST_F(Clipboards, SinglePasteTakesEntryZeroIntoTheCurrentSlotAndTheEditBuffer)
 {
-    struct Rows : BankBrowserListView
+    struct Rows : BankSlotView
     {
         QStringList rows;
         void setProgramRow(int bank, int row, const QByteArray &name, const QString &) override
@@ -115,7 +115,7 @@ TEST_F(Clipboards, SinglePasteTakesEntryZeroIntoTheCurrentSlotAndTheEditBuffer)
             rows << QStringLiteral("C%1:%2 %3").arg(bank).arg(row).arg(QString::fromLatin1(name).trimmed());
         }
     } rows;
-    TestMidi::Registration<BankBrowserListView> registration(&rows);
+    TestMidi::Registration<BankSlotView> registration(&rows);
 
     // Before the first copy of the run nothing happens.
     const QByteArray slotBefore = EVL_PROG[2][9]->Data;

@@ -1,3 +1,4 @@
+#include "core/ShowingGuard.h"
 #include "core/ParameterMaps.h"
 #include "core/ParameterRoads.h"
 #include "core/SequencerSteps.h"
@@ -55,7 +56,7 @@ protected:
 
     void TearDown() override
     {
-        Declarations::GONOT = false;
+        EXPECT_FALSE(Declarations::GONOT) << "a ShowingGuard outlived its test";
         MidiFixture::TearDown();
     }
 };
@@ -147,25 +148,25 @@ TEST_F(ParameterRoad, RefreshesTheShownPageAfterTheStoreAndSendsLast)
 TEST_F(ParameterRoad, AGuardedCallStoresAndShowsButSendsNothing)
 {
     MapModule::MphMap_On = false;
-    Declarations::GONOT = true;
-    PRG_Parameter(0, 5, 33);
-    SEQ_Parameter(0, 3, 44);
-    EXPECT_EQ(T4_PRGE[0]->byteAt(5), 33);
-    EXPECT_EQ(T4_PRGE[0]->byteAt(123), 44);
-    EXPECT_EQ(views.refreshes.size(), 1u);
-    EXPECT_EQ(views.sliders, std::vector<int>{3});
-    EXPECT_TRUE(toSynth().isEmpty());
-    EXPECT_FALSE(MapModule::MphMap_On); // a guarded call needs no map
+    {
+        const Declarations::ShowingGuard showing;
+        PRG_Parameter(0, 5, 33);
+        SEQ_Parameter(0, 3, 44);
+        EXPECT_EQ(T4_PRGE[0]->byteAt(5), 33);
+        EXPECT_EQ(T4_PRGE[0]->byteAt(123), 44);
+        EXPECT_EQ(views.refreshes.size(), 1u);
+        EXPECT_EQ(views.sliders, std::vector<int>{3});
+        EXPECT_TRUE(toSynth().isEmpty());
+        EXPECT_FALSE(MapModule::MphMap_On); // a guarded call needs no map
 
-    // A display that ends a bracket of its own during the refresh does not
-    // make the guarded call send.
-    views.bracketGonot = true;
-    Declarations::GONOT = true;
-    PRG_Parameter(0, 6, 1);
-    EXPECT_TRUE(toSynth().isEmpty());
+        // A display that shows under a guard of its own during the refresh
+        // does not make the guarded call send.
+        views.ownGuard = true;
+        PRG_Parameter(0, 6, 1);
+        EXPECT_TRUE(toSynth().isEmpty());
+        views.ownGuard = false;
+    }
 
-    views.bracketGonot = false;
-    Declarations::GONOT = false;
     PRG_Parameter(0, 5, 34);
     EXPECT_TRUE(MapModule::MphMap_On);
     EXPECT_EQ(toSynth(), nrpnMessages(0, 114, 34));

@@ -13,13 +13,13 @@ using namespace Declaration_Module;
 class SoundSenders : public TestMidi::MidiFixture
 {
 protected:
-    struct RowView : BankBrowserListView
+    struct RowView : BankSlotView
     {
         std::vector<std::pair<int, int>> programRows, comboRows;
         void setProgramRow(int bank, int row, const QByteArray &, const QString &) override { programRows.emplace_back(bank, row); }
         void setComboRow(int bank, int row, const QByteArray &, const QString &) override { comboRows.emplace_back(bank, row); }
     } rows;
-    std::optional<TestMidi::Registration<BankBrowserListView>> rowsRegistration;
+    std::optional<TestMidi::Registration<BankSlotView>> rowsRegistration;
 
     void SetUp() override
     {

@@ -267,7 +267,7 @@ TEST_F(RenameDialog, OkWritesOnlyThePlaceItsCodeNames)
 // request the transfer waits for stay as they were.
 TEST_F(RenameDialog, RenamingABankSlotLeavesTheEditBufferAndATransferAlone)
 {
-    struct Rows : BankBrowserListView
+    struct Rows : BankSlotView
     {
         QStringList rows;
         void setProgramRow(int bank, int row, const QByteArray &name, const QString &category) override
@@ -276,7 +276,7 @@ TEST_F(RenameDialog, RenamingABankSlotLeavesTheEditBufferAndATransferAlone)
         }
         void setComboRow(int, int, const QByteArray &, const QString &) override {}
     } rows;
-    TestMidi::Registration<BankBrowserListView> registration(&rows);
+    TestMidi::Registration<BankSlotView> registration(&rows);
     Program_Module::Cur_SBn = 1;
     Program_Module::Cur_SPr = 4;
     Program_Module::Receive_ON = true;

@@ -23,7 +23,7 @@ QString trimmed(const QByteArray &name)
 }
 
 // The rows of the bank lists that were rewritten, with what they show.
-struct Rows : BankBrowserListView
+struct Rows : BankSlotView
 {
     QStringList rows;
     void setProgramRow(int bank, int row, const QByteArray &name, const QString &) override
@@ -70,7 +70,7 @@ protected:
     FakeFileDialogs dialogs;
     Rows rows;
     Rename rename;
-    std::optional<TestMidi::Registration<BankBrowserListView>> rowsRegistration;
+    std::optional<TestMidi::Registration<BankSlotView>> rowsRegistration;
     std::optional<TestMidi::Registration<RenameDialogView>> renameRegistration;
     QTemporaryDir dir;
 

@@ -85,7 +85,6 @@ protected:
         server.stop();
         qunsetenv("RODEV_MIDI_API");
         MIDI_Module::initialize();
-        Declarations::GONOT = false;
     }
 
     // The ports are found again by the names that the MIDI settings file keeps.

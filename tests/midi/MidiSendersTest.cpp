@@ -1,3 +1,4 @@
+#include "core/ShowingGuard.h"
 #include "midi/MidiSenders.h"
 #include "support/LogCapture.h"
 #include "support/MidiViewFakes.h"
@@ -65,11 +66,10 @@ TEST_F(MidiSenders, AnNrpnWiderThanFourteenBitsSendsAndShowsNothingAndIsLogged)
 TEST_F(MidiSenders, NrpnIgnoresGonotAndThePartsOtherChannels)
 {
     Key_Piano_Module::MIDI_CH = {4, 9, 9, 9};
-    Declarations::GONOT = true;
+    const Declarations::ShowingGuard showing;
     Send_NRPN(1, 2);
     ASSERT_EQ(toSynth().size(), 4);
     EXPECT_EQ(static_cast<unsigned char>(toSynth()[0][0]), 0xB4);
-    Declarations::GONOT = false;
 }
 
 TEST_F(MidiSenders, SysexLeavesWholeAndIsLoggedWhileTheMonitorIsOn)

@@ -1,4 +1,5 @@
 #include "platform/RtMidiBackend.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,4 +35,13 @@ TEST(RtMidiBackend, JackChosenWithNoServerOpensNothing)
     backend.close();
     qunsetenv("RODEV_MIDI_API");
     qunsetenv("JACK_DEFAULT_SERVER");
+}
+
+TEST(RtMidiBackend, ServiceErrorsAreLoggedWithThePortAndWarningsOnlyForDebugging)
+{
+    TestSupport::LogCapture log;
+    logServiceError(false, "synth output", QStringLiteral("ALSA error sending MIDI message"));
+    logServiceError(true, "keyboard input", QStringLiteral("no MIDI input sources found"));
+    EXPECT_EQ(log.texts(QStringLiteral("rodev.midi")),
+              QList<QString>{QStringLiteral("MIDI service error on the synth output port: ALSA error sending MIDI message")});
 }

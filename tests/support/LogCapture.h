@@ -1,52 +1,49 @@
 #pragma once
 
-#include <QLoggingCategory>
+// Collects what the program logs while it lives (category, type and text)
+// instead of printing it, and puts the previous message handler back when it
+// goes. Messages may come from any thread.
+//
+// Made with a category, it collects that category only and hands the others
+// on to the handler that was installed before.
+
+#include <QList>
+#include <QMutex>
+#include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace TestSupport {
 
-// Collects what is logged in one logging category while it lives; other
-// categories go on to the handler that was installed before.
 class LogCapture
 {
 public:
-    explicit LogCapture(const char *category)
-        : m_category(category)
+    struct Entry
     {
-        current() = this;
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        current() = nullptr;
-    }
+        QString category;
+        QtMsgType type;
+        QString text;
+    };
+
+    LogCapture();
+    explicit LogCapture(const char *category);
+    ~LogCapture();
     LogCapture(const LogCapture &) = delete;
     LogCapture &operator=(const LogCapture &) = delete;
 
-    const QStringList &messages() const { return m_messages; }
-    void clear() { m_messages.clear(); }
+    QList<Entry> entries() const;
+    // The texts logged under that category.
+    QList<QString> texts(const QString &category) const;
+    // The texts logged under the category this capture was made with.
+    QStringList messages() const;
+    void clear();
 
 private:
-    static LogCapture *&current()
-    {
-        static LogCapture *capture = nullptr;
-        return capture;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        LogCapture *capture = current();
-        if (capture && context.category && qstrcmp(context.category, capture->m_category) == 0) {
-            capture->m_messages.append(message);
-            return;
-        }
-        if (capture && capture->m_previous)
-            capture->m_previous(type, context, message);
-    }
-
-    const char *m_category;
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text);
+    const char *m_category = nullptr;
+    mutable QMutex m_mutex;
+    QList<Entry> m_entries;
     QtMessageHandler m_previous = nullptr;
-    QStringList m_messages;
 };
 
 } // namespace TestSupport

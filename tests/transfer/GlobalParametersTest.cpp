@@ -1,9 +1,11 @@
 // The synth's global parameters: the dump, the display, the NRPNs sent and
 // the part channels, on the fake MIDI backend.
+#include "core/ShowingGuard.h"
 #include "midi/SysexDispatch.h"
 #include "support/MidiViewFakes.h"
 #include "transfer/GlobalParameters.h"
 #include "transfer/TransferFakes.h"
+#include "support/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -61,16 +63,14 @@ protected:
     void TearDown() override
     {
         PGlobals_Module::initialize();
-        Declarations::GONOT = false;
         MidiFixture::TearDown();
     }
     void openWindow() { Declaration_Module::Win_Main = 1; }
     // As the sysex dispatch and the received-NRPN drain call in.
     static void received(const std::function<void()> &call)
     {
-        Declarations::GONOT = true;
+        const Declarations::ShowingGuard showing;
         call();
-        Declarations::GONOT = false;
     }
 };
 
@@ -345,7 +345,9 @@ TEST_F(GlobalParameters, TheRequestAndTheDispatchedDump)
     requestGlobals();
     EXPECT_EQ(toSynth(), QList<QByteArray>{hex("F0 01 26 0E F7")});
 
-    // Registered as the sysex dispatch's global-dump reader, with GONOT set by the dispatch.
+    // Registered as the sysex dispatch's global-dump reader (in the fake's
+    // place), with GONOT set by the dispatch.
+    r4.reset();
     installDumpReader();
     openWindow();
     ZAD_MIDI_Module::MIDIExclRec(dumpOf({{0, 20}, {2, 1}}));
@@ -354,5 +356,5 @@ TEST_F(GlobalParameters, TheRequestAndTheDispatchedDump)
     EXPECT_EQ(window.items[2], 1);
     EXPECT_FALSE(Declarations::GONOT);
     EXPECT_EQ(toSynth().size(), 1);
-    Views::unregisterView<GlobalDumpHandler>(Views::registered<GlobalDumpHandler>());
+    TestViews::forget<GlobalDumpHandler>();
 }

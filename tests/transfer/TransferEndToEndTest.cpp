@@ -16,6 +16,7 @@
 #include "transfer/M_REC.h"
 #include "transfer/M_TRN.h"
 #include "transfer/TransferFakes.h"
+#include "support/ViewTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,6 +133,10 @@ protected:
     SynthSimulator synth;
     TimedMonitor monitor;
     ReceiveRecorder recorder;
+    // The recorder stands in front of the Receive window, whose own
+    // registration is put aside meanwhile.
+    std::optional<TestViews::SetAside<ReceiveWindowView>> receiveWindowAside;
+    Views::Registration<ReceiveWindowView> recorderRegistration;
     AnsweringQuestion question;
     std::optional<TestMidi::Registration<MidiMonitorView>> r1;
     std::optional<TestMidi::Registration<MessageQuestionView>> r2;
@@ -157,11 +162,12 @@ protected:
 
     void TearDown() override
     {
+        recorderRegistration.reset();
+        receiveWindowAside.reset();
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Views::unregisterView<ReceiveWindowView>(&recorder);
-        Views::unregisterView<GlobalDumpHandler>(Views::registered<GlobalDumpHandler>());
+        TestViews::forget<GlobalDumpHandler>();
         MIDI_OSX_Module::releaseBackend();
         synth.stop();
         if (HasFailure())
@@ -170,7 +176,6 @@ protected:
         qunsetenv("RODEV_MIDI_API");
         MIDI_Module::initialize();
         PGlobals_Module::initialize();
-        Declarations::GONOT = false;
         Declarations::DebugOn = false;
     }
 
@@ -192,7 +197,8 @@ protected:
         M_REC *w = M_REC::accessor();
         w->Show();
         recorder.window = w;
-        Views::registerView<ReceiveWindowView>(&recorder);
+        receiveWindowAside.emplace();
+        recorderRegistration.reset(&recorder);
         w->StartCom->click();
         return w;
     }

@@ -15,6 +15,7 @@
 #include "transfer/M_UP.h"
 #include "transfer/OsUpdate.h"
 #include "transfer/TransferFakes.h"
+#include "support/ViewTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,7 +64,7 @@ struct ScriptedQuestion : MessageQuestionView
     }
 };
 
-struct RecordingBankLists : BankBrowserListView
+struct RecordingBankLists : BankSlotView
 {
     std::vector<std::pair<int, int>> programRows;
     std::vector<std::pair<int, int>> comboRows;
@@ -147,11 +148,13 @@ protected:
     ScriptedQuestion question;
     RecordingBankLists bankLists;
     std::optional<TestMidi::Registration<MessageQuestionView>> rq;
-    std::optional<TestMidi::Registration<BankBrowserListView>> rl;
+    std::optional<TestMidi::Registration<BankSlotView>> rl;
 
     void SetUp() override
     {
         MidiFixture::SetUp();
+        // The Receive window registers itself in the fake's place.
+        r11.reset();
         TestRecords::fillBanks();
         rq.emplace(&question);
         rl.emplace(&bankLists);
@@ -161,7 +164,6 @@ protected:
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Declarations::GONOT = false;
         MidiFixture::TearDown();
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -289,12 +291,7 @@ protected:
     {
         TransferWindows::SetUp();
         rq.reset();
-        Views::registerView<MessageQuestionView>(&waiting);
-    }
-    void TearDown() override
-    {
-        Views::unregisterView<MessageQuestionView>(&waiting);
-        TransferWindows::TearDown();
+        rq.emplace(&waiting);
     }
     M_REC *startCombos()
     {
@@ -667,13 +664,14 @@ protected:
     {
         TransferWindows::SetUp();
         PGlobals_Module::initialize();
+        r4.reset();
         PGlobals_Module::installDumpReader();
         rp.emplace(&piano);
     }
     void TearDown() override
     {
         TransferWindows::TearDown();
-        Views::unregisterView<GlobalDumpHandler>(Views::registered<GlobalDumpHandler>());
+        TestViews::forget<GlobalDumpHandler>();
         PGlobals_Module::initialize();
     }
     static QByteArray dumpOf(const std::map<int, int> &values)

@@ -1,5 +1,6 @@
 #include "midi/gui/MIDI_IO.h"
 
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DeviceInquiry.h"
@@ -8,6 +9,7 @@
 #include "midi/NoteReleaseTimer.h"
 #include "midi/PortLayer.h"
 #include "platform/KeyStateTracker.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QCheckBox>
@@ -26,27 +28,9 @@
 
 namespace {
 
-QPointer<MIDI_IO> instance;
+SingleWindow<MIDI_IO> instance;
 
 using PortNames = std::array<QString, MIDI_Module::MaxListedPorts + 1>;
-
-// GONOT set for the life of the object, so that the change handlers leave the
-// window's own changes of its controls alone; the value before is restored.
-class QuietChanges
-{
-public:
-    QuietChanges()
-        : m_before(Declarations::GONOT)
-    {
-        Declarations::GONOT = true;
-    }
-    ~QuietChanges() { Declarations::GONOT = m_before; }
-    QuietChanges(const QuietChanges &) = delete;
-    QuietChanges &operator=(const QuietChanges &) = delete;
-
-private:
-    bool m_before;
-};
 
 QFont windowFont()
 {
@@ -134,9 +118,7 @@ void fillList(QTreeWidget *list, int count, const PortNames &names)
 
 MIDI_IO *MIDI_IO::accessor()
 {
-    if (!instance)
-        instance = new MIDI_IO;
-    return instance;
+    return instance.get([] { return new MIDI_IO; });
 }
 
 MIDI_IO *MIDI_IO::current()
@@ -150,9 +132,7 @@ void MIDI_IO::showWindow()
     if (window->isVisible())
         window->listAndPoll(); // a hidden window does this when it is shown
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showInFront(*window);
 }
 
 void MIDI_IO::install()
@@ -166,8 +146,9 @@ void MIDI_IO::install()
         }
     };
     static TrackedKeys keys;
+    static Views::Registration<ComputerKeyState> registration;
     KeyStateTracker::instance(); // watches the keys from now on
-    Views::registerView<ComputerKeyState>(&keys);
+    registration.reset(&keys);
 }
 
 MIDI_IO::MIDI_IO()
@@ -240,8 +221,8 @@ MIDI_IO::MIDI_IO()
     // The window's opening steps.
     MIDI_Module::Win_MIDI_IO = 1;
     showOptions();
-    Views::registerView<MidiSetupStatusView>(this);
-    Views::registerView<MidiSetupChannelView>(this);
+    m_statusRegistration.reset(this);
+    m_channelRegistration.reset(this);
 }
 
 MIDI_IO::~MIDI_IO()
@@ -255,14 +236,14 @@ void MIDI_IO::forget()
         return;
     instance = nullptr;
     MIDI_Module::Win_MIDI_IO = 0;
-    Views::unregisterView<MidiSetupStatusView>(this);
-    Views::unregisterView<MidiSetupChannelView>(this);
+    m_statusRegistration.reset();
+    m_channelRegistration.reset();
 }
 
 void MIDI_IO::showOptions()
 {
     MIDIClock1->setChecked(MIDI_Module::ClockOn);
-    QuietChanges quiet;
+    const Declarations::ShowingGuard quiet;
     // The current part's channel: the window never opens on "All Channels".
     qSc->setCurrentIndex(MIDI_Module::currentPartChannel() + 1);
 }
@@ -292,7 +273,7 @@ void MIDI_IO::Event_Activate()
 void MIDI_IO::DisplayDevices()
 {
     using namespace MIDI_Module;
-    QuietChanges quiet;
+    const Declarations::ShowingGuard quiet;
     cbk->clear();
     cbi->clear();
     Cbo->clear();
@@ -305,7 +286,7 @@ void MIDI_IO::DisplayDevices()
 
 void MIDI_IO::showConnectedRows()
 {
-    QuietChanges quiet;
+    const Declarations::ShowingGuard quiet;
     selectRow(cbi, MIDI_Module::MIDI_IN_NUMBER);
     selectRow(Cbo, MIDI_Module::MIDI_OUT_NUMBER);
     selectRow(cbk, MIDI_Module::MIDI_KBD_NUMBER);
@@ -327,7 +308,7 @@ void MIDI_IO::cbi_Change()
         ChKbd->setChecked(false);
     MIDI_OSX_Module::MIDI_IN_OSX_ACTIVATE();
     {
-        QuietChanges quiet;
+        const Declarations::ShowingGuard quiet;
         selectRow(cbi, MIDI_IN_NUMBER);
     }
     Poll();
@@ -344,7 +325,7 @@ void MIDI_IO::Cbo_Change()
     MIDI_OUT_NUMBER = row;
     MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
     {
-        QuietChanges quiet;
+        const Declarations::ShowingGuard quiet;
         selectRow(Cbo, MIDI_OUT_NUMBER);
     }
     Poll();
@@ -387,7 +368,7 @@ void MIDI_IO::cbk_Change()
         // Refused: the synth input's port. The list goes back to the
         // keyboard port that stays connected, if any.
         if (ChKbd->isChecked()) {
-            QuietChanges quiet;
+            const Declarations::ShowingGuard quiet;
             selectRow(cbk, MIDI_KBD_NUMBER);
         }
         return;
@@ -451,7 +432,7 @@ void MIDI_IO::selectGlobalChannel(int row)
 {
     if (row < 0 || row >= ChannelRows)
         return;
-    QuietChanges quiet;
+    const Declarations::ShowingGuard quiet;
     qSc->setCurrentIndex(row);
 }
 

@@ -14,6 +14,7 @@
 // pending drain and never leaves a note hanging, and neither of them creates
 // the window.
 
+#include "core/ViewRegistry.h"
 #include "midi/MidiSetupViews.h"
 #include "midi/MidiViews.h"
 
@@ -108,4 +109,6 @@ private:
     void forget();
 
     QList<QWidget *> m_tabControls[2];
+    Views::Registration<MidiSetupStatusView> m_statusRegistration;
+    Views::Registration<MidiSetupChannelView> m_channelRegistration;
 };

@@ -1,3 +1,4 @@
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DeviceInquiry.h"
@@ -411,9 +412,10 @@ TEST_F(MidiSetupWindow, TheGlobalSettingsShowTheReceivedChannelWithoutSendingIt)
 {
     MIDI_IO *window = shown();
     ASSERT_EQ(Views::registered<MidiSetupChannelView>(), window);
-    Declarations::GONOT = true;
-    Views::notify<MidiSetupChannelView>([](MidiSetupChannelView &view) { view.selectGlobalChannel(7); });
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard showing;
+        Views::notify<MidiSetupChannelView>([](MidiSetupChannelView &view) { view.selectGlobalChannel(7); });
+    }
     EXPECT_EQ(window->qSc->currentIndex(), 7);
     EXPECT_TRUE(globals.rows.empty());
 

@@ -1,3 +1,0 @@
-#include "midi/MidiLog.h"
-
-Q_LOGGING_CATEGORY(lcMidi, "rodev.midi")
