@@ -57,6 +57,8 @@ protected:
     {
         MidiFixture::SetUp();
         TestRecords::fillBanks();
+        // The menus reach the router as the application wires it.
+        Access_Module::install();
         registerEverything();
         PopupMenus::setChooser([this](const QList<PopupMenus::Item> &items, QPoint at) {
             poppedAt = at;
