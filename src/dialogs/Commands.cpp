@@ -19,18 +19,17 @@ bool isProgramBank(int bank)
     return bank >= 0 && bank < Declaration_Module::ProgramBanks;
 }
 
-// Which variant a code of both kinds runs in the current mode.
-enum class Variant { Program, Combo, Neither };
-
-Variant variant()
+// The window of the variant that the router runs in the current mode; in
+// multi mode, where the router does nothing, either.
+bool eitherOpener(Window program, Window combo)
 {
     switch (Program_Module::Rodev_Mode) {
     case Program_Module::ModeProgram:
-        return Variant::Program;
+        return hasWindowOpener(program);
     case Program_Module::ModeCombo:
-        return Variant::Combo;
+        return hasWindowOpener(combo);
     default:
-        return Variant::Neither;
+        return hasWindowOpener(program) || hasWindowOpener(combo);
     }
 }
 
@@ -61,17 +60,6 @@ void openWindow(Window window)
 
 bool hasHandler(int code, int arg)
 {
-    auto either = [](Window program, Window combo) {
-        switch (variant()) {
-        case Variant::Program:
-            return hasWindowOpener(program);
-        case Variant::Combo:
-            return hasWindowOpener(combo);
-        case Variant::Neither:
-            break;
-        }
-        return hasWindowOpener(program) || hasWindowOpener(combo);
-    };
     switch (code) {
     case 200: case 204: case 205: case 300: case 301: case 304:
     case 402: case 404: case 405:
@@ -87,7 +75,7 @@ bool hasHandler(int code, int arg)
     case 604:
         return isProgramBank(arg) && hasWindowOpener(Window::M_TRN);
     case 501:
-        return either(Window::MBANK, Window::CBANK);
+        return eitherOpener(Window::MBANK, Window::CBANK);
     case 502:
         return hasWindowOpener(Window::MIDI_IO);
     case 503:
@@ -97,11 +85,11 @@ bool hasHandler(int code, int arg)
     case 505:
         return hasWindowOpener(Window::Morpher);
     case 506:
-        return either(Window::SNAP_P, Window::SNAP_C);
+        return eitherOpener(Window::SNAP_P, Window::SNAP_C);
     case 507:
         return hasWindowOpener(Window::Glb);
     case 508:
-        return either(Window::PhanPrg, Window::PhanCmb);
+        return eitherOpener(Window::PhanPrg, Window::PhanCmb);
     case 700:
         return hasWindowOpener(Window::writeCmb);
     case 701:

@@ -2,8 +2,9 @@
 
 // What the windows reach of the command router (Access_Module::Access, which
 // the application wires): the router itself, the openers of the windows it
-// opens, and the operations that it calls on windows that register them (the
-// snapshot store, the layer switch). With none registered a call does nothing.
+// opens, and the operations that it and the bank windows call on windows that
+// register them (the snapshot store, the rename dialog, the layer switch).
+// With none registered a call does nothing.
 //
 //   Commands::run(405);                                   // request the globals
 //   Access_Module::setWindowOpener(Window::M_REC, [] { M_REC::accessor()->Show(); });

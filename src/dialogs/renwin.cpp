@@ -11,19 +11,19 @@
 #include "core/ViewRegistry.h"
 #include "files/Libraries.h"
 #include "platform/NameField.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include <optional>
 
 namespace {
 
-QPointer<renwin> openDialog;
+SingleWindow<renwin> openDialog;
 
 struct RenameDialog : RenameDialogView
 {
@@ -85,9 +85,7 @@ void renameEditBuffer(const Ref &record, int base, const QByteArray &name, int c
 
 renwin *renwin::accessor()
 {
-    if (!openDialog)
-        openDialog = new renwin;
-    return openDialog;
+    return openDialog.get([] { return new renwin; });
 }
 
 renwin *renwin::current()
@@ -98,7 +96,8 @@ renwin *renwin::current()
 void renwin::install()
 {
     static RenameDialog view;
-    static const Views::Registration<RenameDialogView> registration{&view};
+    static Views::Registration<RenameDialogView> registration;
+    registration.reset(&view);
 }
 
 renwin::renwin()
@@ -154,9 +153,7 @@ void renwin::setUp(const QByteArray &name, int category, int bank, int slot, con
     Categ->setText(Program_Module::shownCategory(category));
     Categ->setVisible(!keepsCategory);
     Categ1->setVisible(!keepsCategory);
-    show();
-    raise();
-    activateWindow();
+    showInFront(*this);
     EText->setFocus();
 }
 

@@ -1,12 +1,13 @@
 #include "ToolBarMenus.h"
 
-#include "dialogs/Commands.h"
 #include "core/Clipboards.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/Commands.h"
 #include "dialogs/PrefWin.h"
 #include "files/ListActions.h"
+#include "platform/SingleWindow.h"
 
 #include <QHash>
 
@@ -234,10 +235,7 @@ void MBarAction(const QString &tag)
     } else if (tag == QLatin1String("SC")) {
         ModPop::ComboListMenu(SaveEditBuffer, 0, 0);
     } else if (tag == QLatin1String("PF")) {
-        PrefWin *window = PrefWin::accessor();
-        window->show();
-        window->raise();
-        window->activateWindow();
+        showInFront(*PrefWin::accessor());
     } else if (tag == QLatin1String("CL")) {
         if (const ProgramRef program = editedProgram())
             COPY_Layer = program->GetLayer(Program_Module::Layer_ID);

@@ -1,6 +1,7 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
 #include "banks/BankMenus.h"
+#include "dialogs/MessageQuestion.h"
 #include "dialogs/renwin.h"
 #include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"

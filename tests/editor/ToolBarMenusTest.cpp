@@ -57,7 +57,7 @@ protected:
     {
         MidiFixture::SetUp();
         TestRecords::fillBanks();
-        // The menus reach the router as the application wires it.
+        // The router that the items' commands reach, as the program installs it at start.
         Access_Module::install();
         registerEverything();
         PopupMenus::setChooser([this](const QList<PopupMenus::Item> &items, QPoint at) {
