@@ -6,6 +6,7 @@
 #include "StartWindow.h"
 
 #include "banks/ModeSwitch.h"
+#include "banks/MBANK.h"
 #include "banks/TMAIN.h"
 
 #include "core/Catalogue.h"
@@ -277,6 +278,7 @@ void App::startUp()
     // The bank browser: the splash's opener, the record display, the mode
     // switch and the write dialogs' openers.
     TMAIN::install();
+    MBANK::install();
     // Program genetics and the morpher: their openers.
     SndMut::install();
     Morpher::install();

@@ -46,16 +46,10 @@ std::function<bool()> router(int code, int arg, bool result)
     };
 }
 
-// Restores the factory banks in memory after asking, then refreshes every
-// row of the bank lists. Nothing is sent to the synth.
+// Restores the factory banks in memory after asking (TMAIN::loadFactoryPresets).
 bool loadFactoryPresets()
 {
-    ZZZZZ::MqBOX(QStringLiteral("Replace all four program banks and the combo bank in memory with the factory "
-                                "presets? Changes not saved to a file are lost."));
-    if (Declaration_Module::OKSelect != 1)
-        return true;
-    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
-    TMAIN::refreshAllRows();
+    TMAIN::loadFactoryPresets();
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "editor/ButtonClass.h"
 #include "editor/LabelClass.h"
 #include "editor/ListMenus.h"
+#include "files/DataContainer.h"
 #include "files/ListActions.h"
 #include "midi/MidiState.h"
 #include "midi/gui/Debug.h"
@@ -534,6 +535,16 @@ void TMAIN::refreshAllRows()
     }
     for (int slot = 0; slot < Declaration_Module::BankSlots; ++slot)
         Program_Module::CmbBankList(0, slot);
+}
+
+void TMAIN::loadFactoryPresets()
+{
+    ZZZZZ::MqBOX(QStringLiteral("Replace all four program banks and the combo bank in memory with the factory "
+                                "presets? Changes not saved to a file are lost."));
+    if (Declaration_Module::OKSelect != 1)
+        return;
+    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+    refreshAllRows();
 }
 
 void TMAIN::install()
