@@ -2,7 +2,7 @@
 #include "Access_Module.h"
 
 #include "ShellState.h"
-#include "StartWindow.h"
+#include "EditorMenuBars.h"
 
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
@@ -12,9 +12,11 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "core/ZAD_Format.h"
+#include "dialogs/ExitQuestion.h"
 #include "dialogs/Intr.h"
 #include "dialogs/MesQ.h"
 #include "dialogs/MessageQuestion.h"
+#include "editor/EditX.h"
 #include "editor/Par_Module.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
@@ -75,21 +77,29 @@ RunState &state()
     return s;
 }
 
-// Stands in for the editor window until the editor is built: the splash's
-// timer shows the start window, whose File menu quits.
-struct StandInEditorOpener : EditorWindowOpenerView
+// The splash's timer shows the editor window; its first use makes it, with
+// its menu bars and its toolbar's ties to the bank browser.
+struct EditorWindowOpener : EditorWindowOpenerView
 {
-    QPointer<StartWindow> window;
     void showEditorWindow() override
     {
-        const bool opening = !window;
-        if (!window)
-            window = new StartWindow;
-        window->show();
-        // The editor's opening puts the synth and the bank browser into
-        // program mode.
-        if (opening)
-            Module_Conf::Switch_Mode(Program_Module::ModeProgram, true);
+        const bool opening = !EditX::current();
+        EditX *editor = EditX::accessor();
+        if (opening) {
+            EditorMenuBars::attach(editor);
+            ToolBarClass::Host host;
+            host.showBankBrowser = [] { TMAIN::showWindow(); };
+            host.multiNotice = [editor] {
+                QMessageBox notice(QMessageBox::Information, QString(),
+                                   QStringLiteral("Editing programs in the MULTI mode is not fully implemented in "
+                                                  "the current Rodev Operating System."),
+                                   QMessageBox::Ok, editor);
+                notice.setObjectName(QStringLiteral("MultiNotice"));
+                notice.exec();
+            };
+            editor->ToolBarC->setHost(std::move(host));
+        }
+        EditX::showWindow();
     }
 };
 
@@ -166,6 +176,9 @@ App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Rodev"));
+    // Only Quit and closing the editor window end the program, both after
+    // asking: closing the last other window never does.
+    setQuitOnLastWindowClosed(false);
     // The close event runs on every road out of the event loop: the quit
     // command, the last window closed, or a quit the MIDI layer asks for.
     connect(this, &QCoreApplication::aboutToQuit, this, [] { Event_Close(); });
@@ -264,7 +277,7 @@ void App::startUp()
 {
     static QtFileDialogs fileDialogs;
     static AppMidiNotice midiNotice;
-    static StandInEditorOpener standInEditor;
+    static EditorWindowOpener editorOpener;
     Views::registerView<FileDialogs>(&fileDialogs);
     Views::registerView<MidiUserNotice>(&midiNotice);
     Libraries::installFileKinds();
@@ -279,7 +292,8 @@ void App::startUp()
     // switch and the write dialogs' openers.
     TMAIN::install();
     if (!Views::registered<EditorWindowOpenerView>())
-        Views::registerView<EditorWindowOpenerView>(&standInEditor);
+        Views::registerView<EditorWindowOpenerView>(&editorOpener);
+    EditorMenuBars::install();
     installEditorControls();
 
     initializeStores();
@@ -452,10 +466,7 @@ void App::Event_Close()
 
 bool App::_FileQuit_Action()
 {
-    QMessageBox box(QMessageBox::Question, QString(), QStringLiteral("Are you sure you want to exit?"),
-                    QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
-    if (box.exec() != QMessageBox::No)
+    if (ExitQuestion::confirmed())
         QCoreApplication::exit(0);
     return true;
 }

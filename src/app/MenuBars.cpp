@@ -6,10 +6,12 @@
 
 #include "banks/TMAIN.h"
 #include "core/BankLists.h"
+#include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
 #include "dialogs/PrefWin.h"
+#include "editor/EditX.h"
 #include "files/DataContainer.h"
 #include "files/gui/PatchView.h"
 
@@ -324,6 +326,11 @@ struct Handler
     std::function<bool()> available; // empty: always there
 };
 
+bool editorThere()
+{
+    return EditX::current() != nullptr;
+}
+
 bool listMenusThere()
 {
     return Views::registered<ListMenuOperations>() != nullptr;
@@ -471,8 +478,22 @@ QHash<QString, Handler> makeHandlers()
             return result;
         };
     };
-    add("ProgramEditProgram", programList(11, false), listMenusThere);
-    add("ComboEditCombo", comboList(11, true), listMenusThere);
+    // The bank browser's current sound becomes the edit buffer, shown and
+    // sent: through the list menus' action 11 when they are there.
+    add("ProgramEditProgram", [programList] {
+        if (listMenusThere())
+            return programList(11, false)();
+        if (const ProgramRef &program = Declaration_Module::EVL_PROG[static_cast<size_t>(Cur_SBn)][static_cast<size_t>(Cur_SPr)])
+            ZZZZZ::Send_Edit_Program(*program, true);
+        return false;
+    }, editorThere);
+    add("ComboEditCombo", [comboList] {
+        if (listMenusThere())
+            return comboList(11, true)();
+        if (const ComboRef &combo = Declaration_Module::TRT_COMB[static_cast<size_t>(Cur_CBn)][static_cast<size_t>(Cur_CPr)])
+            ZZZZZ::Send_Edit_Combo(*combo, true);
+        return true;
+    }, editorThere);
     add("meuCopyP", [programList] {
         Declaration_Module::COPY_PROG_COUNT = 0;
         return programList(1, false)();
@@ -492,6 +513,14 @@ QHash<QString, Handler> makeHandlers()
     add("EditInitialProgram", router(1300, 0, true), listMenusThere);
     add("EditRenameProgram", router(1400, 0, true), [] { return Views::registered<RenameDialogView>() != nullptr; });
     add("FileQuit", [] { return App::_FileQuit_Action(); });
+    // Both toggle the editor between its voice panels and its sequencer page.
+    auto switchPanels = [] {
+        if (EditX *editor = EditX::current())
+            editor->SwitchPanels();
+        return true;
+    };
+    add("EditControls", switchPanels, editorThere);
+    add("EditSequencer", switchPanels, editorThere);
     // The Patch View: the File menu's item, and the bank managers' item name.
     auto patchView = [] {
         PatchView::showWindow();

@@ -329,9 +329,12 @@ void BankPanel::wireGrid(BankGrid *grid)
     connect(grid, &QTableWidget::itemSelectionChanged, this, [this, grid] { selectionChanged(grid, selectedRow(grid)); });
     connect(grid, &BankGrid::categoryClicked, this, [this, grid](int row) { categoryClicked(grid, row); });
     connect(grid, &BankGrid::contextClicked, this, [this, grid](int row) { contextClicked(grid, row); });
+    // A double click hides the browser; the editor comes forward with the
+    // sound the first click selected, so a window is always there.
     connect(grid, &BankGrid::rowDoubleClicked, this, [] {
         if (instance)
             instance->close();
+        Views::notify<EditorWindowOpenerView>([](EditorWindowOpenerView &editor) { editor.showEditorWindow(); });
     });
 }
 
