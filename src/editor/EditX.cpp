@@ -84,6 +84,7 @@ EditX::EditX()
     client->setObjectName(QStringLiteral("client"));
     client->setMinimumSize(ClientWidth, ClientHeight);
     m_layout->addWidget(client);
+    resize(ClientWidth, ClientHeight);
 
     auto panel = [this](const char *name, int index, int left, int top, bool multi = false) {
         auto *p = new VoicePanelSlot(client);
@@ -168,6 +169,10 @@ void EditX::installBar(QMenuBar *bar)
     m_layout->setMenuBar(bar);
     if (bar)
         bar->show();
+    // The window holds its whole client area under the bar, as at its opening.
+    const int barHeight = bar ? bar->sizeHint().height() : 0;
+    if (!isVisible())
+        resize(ClientWidth, ClientHeight + barHeight);
 }
 
 void EditX::SwitchPanels()

@@ -107,14 +107,18 @@ done
 xdotool mouseup 1
 sleep 1
 tail -n +"$((before + 1))" "$simdir/received" > "$home/drag"
-values=$(awk '
-  $1 == "b0" && $2 == "63" { hi = $3; next }
-  $1 == "b0" && $2 == "62" { lo = $3; next }
-  $1 == "b0" && $2 == "06" { vhi = $3; next }
-  $1 == "b0" && $2 == "26" { print hi lo, strtonum("0x" vhi) * 128 + strtonum("0x" $3) }
-' "$home/drag")
+# Each NRPN as "number value", from its four controller messages.
+values=$(while read -r status controller data; do
+  [ "$status" = b0 ] || continue
+  case "$controller" in
+    63) hi=$((16#$data)) ;;
+    62) lo=$((16#$data)) ;;
+    06) vhi=$((16#$data)) ;;
+    26) echo "$((hi * 128 + lo)) $((vhi * 128 + 16#$data))" ;;
+  esac
+done < "$home/drag")
 [ -n "$values" ] || fail "dragging the Glide knob sent no NRPN"
-echo "$values" | awk '$1 != "0003" { bad = 1 } END { exit bad }' || fail "the drag sent another parameter: $values"
+echo "$values" | awk '$1 != 3 { bad = 1 } END { exit bad }' || fail "the drag sent another parameter: $values"
 echo "$values" | awk 'NR > 1 && $2 <= last { bad = 1 } { last = $2 } END { exit bad }' || fail "the values did not rise: $values"
 echo "Glide sent: $(echo "$values" | awk '{ printf "%s ", $2 }')"
 
