@@ -1,5 +1,6 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
+#include "dialogs/Intr.h"
 #include "dialogs/MessageQuestion.h"
 #include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
@@ -345,11 +346,18 @@ TEST_F(BankBrowser, ContextClickOpensTheListMenuForThatRecordOnly)
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(BankBrowser, DoubleClickHidesTheBrowser)
+TEST_F(BankBrowser, DoubleClickHidesTheBrowserAndBringsTheEditorForward)
 {
+    struct Editor : EditorWindowOpenerView
+    {
+        int shown = 0;
+        void showEditorWindow() override { ++shown; }
+    } editor;
+    TestMidi::Registration<EditorWindowOpenerView> registration(&editor);
     const QRect cell = window->PRX->PrgGrd[1]->visualRect(window->PRX->PrgGrd[1]->model()->index(2, 1));
     QTest::mouseDClick(window->PRX->PrgGrd[1]->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(editor.shown, 1);
     EXPECT_EQ(Program_Module::Cur_SBn, 1);
     EXPECT_EQ(Program_Module::Cur_SPr, 2);
     TMAIN::showWindow();
