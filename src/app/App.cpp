@@ -1,5 +1,6 @@
 #include "App.h"
 #include "Access_Module.h"
+#include "MenuBars.h"
 
 #include "ShellState.h"
 #include "EditorMenuBars.h"
@@ -38,6 +39,8 @@
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
 #include "midi/KeyPianoState.h"
+#include "platform/Logging.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinPictures.h"
 
 #include <QDateTime>
@@ -89,14 +92,6 @@ struct EditorWindowOpener : EditorWindowOpenerView
             EditorMenuBars::attach(editor);
             ToolBarClass::Host host;
             host.showBankBrowser = [] { TMAIN::showWindow(); };
-            host.multiNotice = [editor] {
-                QMessageBox notice(QMessageBox::Information, QString(),
-                                   QStringLiteral("Editing programs in the MULTI mode is not fully implemented in "
-                                                  "the current Rodev Operating System."),
-                                   QMessageBox::Ok, editor);
-                notice.setObjectName(QStringLiteral("MultiNotice"));
-                notice.exec();
-            };
             editor->ToolBarC->setHost(std::move(host));
         }
         EditX::showWindow();
@@ -109,11 +104,10 @@ struct EditorControlTable : ParameterControlsBuilder
     void InitializeParameters() override { Par_Module::InitializeParameters(); }
 };
 
-// Plain messages of the MIDI layer, and its request to quit.
+// Plain messages of the MIDI layer.
 struct AppMidiNotice : MidiUserNotice
 {
     void showMessage(const QString &text) override { QMessageBox::information(nullptr, QString(), text); }
-    void quitApplication() override { QCoreApplication::exit(0); }
 };
 
 QString platformLineEnd()
@@ -257,18 +251,13 @@ void installTransfers()
 {
     static GlobalsFromNrpn globals;
     static GlobalChannelFromSetup channel;
-    Views::registerView<GlobalParameterHandler>(&globals);
-    Views::registerView<GlobalChannelHandler>(&channel);
+    static const Views::Registration<GlobalParameterHandler> globalsRegistration{&globals};
+    static const Views::Registration<GlobalChannelHandler> channelRegistration{&channel};
     PGlobals_Module::installDumpReader();
     using Access_Module::Window;
     Access_Module::setWindowOpener(Window::M_REC, [] { M_REC::accessor()->Show(); });
     Access_Module::setWindowOpener(Window::M_TRN, [] { M_TRN::accessor()->Show(); });
-    Access_Module::setWindowOpener(Window::Glb, [] {
-        Glb *window = Glb::accessor();
-        window->show();
-        window->raise();
-        window->activateWindow();
-    });
+    Access_Module::setWindowOpener(Window::Glb, [] { showInFront(*Glb::accessor()); });
 }
 
 } // namespace
@@ -278,10 +267,12 @@ void App::startUp()
     static QtFileDialogs fileDialogs;
     static AppMidiNotice midiNotice;
     static EditorWindowOpener editorOpener;
-    Views::registerView<FileDialogs>(&fileDialogs);
-    Views::registerView<MidiUserNotice>(&midiNotice);
+    static const Views::Registration<FileDialogs> fileDialogsRegistration{&fileDialogs};
+    static const Views::Registration<MidiUserNotice> midiNoticeRegistration{&midiNotice};
     Libraries::installFileKinds();
     MesQ::install();
+    Access_Module::install();
+    AppMenuHandlers::install();
     // The MIDI Setup window and the monitor are only faces: the key-state
     // source for the note release and the monitor's log are installed here.
     MIDI_IO::install();
@@ -291,8 +282,9 @@ void App::startUp()
     // The bank browser: the splash's opener, the record display, the mode
     // switch and the write dialogs' openers.
     TMAIN::install();
+    static Views::Registration<EditorWindowOpenerView> editorRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
-        Views::registerView<EditorWindowOpenerView>(&editorOpener);
+        editorRegistration.reset(&editorOpener);
     EditorMenuBars::install();
     installEditorControls();
 
@@ -308,18 +300,36 @@ void App::startUp()
 void App::installEditorControls()
 {
     static EditorControlTable controlTable;
+    static Views::Registration<ParameterControlsBuilder> registration;
     if (!Views::registered<ParameterControlsBuilder>())
-        Views::registerView<ParameterControlsBuilder>(&controlTable);
+        registration.reset(&controlTable);
 }
+
+
+namespace {
+
+// "event 1 (Timer) for QTimer \"name\"": what was being delivered to whom.
+QString eventPlace(const QObject *receiver, const QEvent *event)
+{
+    QString place = QStringLiteral("event %1").arg(event ? static_cast<int>(event->type()) : -1);
+    if (receiver) {
+        place += QStringLiteral(" for %1").arg(QString::fromLatin1(receiver->metaObject()->className()));
+        if (!receiver->objectName().isEmpty())
+            place += QStringLiteral(" \"%1\"").arg(receiver->objectName());
+    }
+    return place;
+}
+
+} // namespace
 
 bool App::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        return Event_UnhandledException(error.what());
+        return Event_UnhandledException(error.what(), eventPlace(receiver, event));
     } catch (...) {
-        return Event_UnhandledException(nullptr);
+        return Event_UnhandledException(nullptr, eventPlace(receiver, event));
     }
 }
 
@@ -471,9 +481,12 @@ bool App::_FileQuit_Action()
     return true;
 }
 
-bool App::Event_UnhandledException(const char *)
+bool App::Event_UnhandledException(const char *what, const QString &where)
 {
     ++state().unhandledErrors;
+    qCCritical(lcApp).noquote() << "An error that no handler took ended the action it arose in"
+                                << (where.isEmpty() ? QString() : QStringLiteral("(%1)").arg(where)) + QLatin1Char(':')
+                                << (what ? QString::fromLocal8Bit(what) : QStringLiteral("an exception of unknown type"));
     return true;
 }
 

@@ -96,8 +96,10 @@ public:
     // The File menu's quit item: asks "Are you sure you want to exit?" and
     // quits unless the answer is No. Returns true (handled) either way.
     static bool _FileQuit_Action();
-    // Takes every error without a message: true for every error.
-    static bool Event_UnhandledException(const char *what);
+    // Takes every error: logs what it said (`what`, null when it said
+    // nothing) and where it arose (`where`, empty when unknown) under
+    // rodev.app, shows no message, and returns true for every error.
+    static bool Event_UnhandledException(const char *what, const QString &where = QString());
     // Runs a step so that an error in it ends there (in the handler above).
     template <typename Step>
     static void guarded(Step &&step)
@@ -105,9 +107,9 @@ public:
         try {
             step();
         } catch (const std::exception &error) {
-            Event_UnhandledException(error.what());
+            Event_UnhandledException(error.what(), QStringLiteral("a step of start-up or shut-down"));
         } catch (...) {
-            Event_UnhandledException(nullptr);
+            Event_UnhandledException(nullptr, QStringLiteral("a step of start-up or shut-down"));
         }
     }
 

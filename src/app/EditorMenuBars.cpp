@@ -141,14 +141,18 @@ const std::vector<Menus::ItemSpec> &menuEditCTable()
 void install()
 {
     static Installers installers;
-    Views::registerView<AppMenuBarInstaller>(&installers);
-    Views::registerView<AppModeMenuBarView>(&installers);
+    static Views::Registration<AppMenuBarInstaller> programBar;
+    static Views::Registration<AppModeMenuBarView> modeBars;
+    if (!programBar.active())
+        programBar.reset(&installers);
+    if (!modeBars.active())
+        modeBars.reset(&installers);
 }
 
 void attach(EditX *editor)
 {
     Bars &b = bars();
-    auto choose = [](const QString &name) { AppMenuHandlers::dispatch(name, {}); };
+    auto choose = [](const QString &name) { Menus::dispatch(name, {}); };
     auto enabled = [](const QString &name) { return AppMenuHandlers::available(name); };
     if (!b.editP) {
         b.editP = Menus::buildBar(menuEditPTable(), choose, enabled, editor);

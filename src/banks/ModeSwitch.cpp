@@ -2,13 +2,14 @@
 
 #include "TMAIN.h"
 
-#include "app/Access_Module.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/Commands.h"
 #include "midi/DumpRequests.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiViews.h"
 
+#include <QMessageBox>
 #include <QTimer>
 
 namespace Module_Conf {
@@ -51,7 +52,7 @@ void modeRoutine(int mode, int lit)
     Views::notify<AppModeMenuBarView>([mode](AppModeMenuBarView &bars) { bars.installForMode(mode); });
     Views::notify<ModeWindowsView>([mode](ModeWindowsView &windows) { windows.hideForMode(mode); });
     if (mode == Program_Module::ModeMulti)
-        Access_Module::Access(405, 0, 0);
+        Commands::run(405);
     Views::notify<EditorModeView>([mode](EditorModeView &editor) {
         editor.hidePanelsForMode(mode);
         editor.Switch_Panels(0);
@@ -102,6 +103,30 @@ void Mode_Mult()
     modeRoutine(Program_Module::ModeMulti, 2);
 }
 
+void modeButtonClicked(int index, QWidget *parent)
+{
+    switch (index) {
+    case 0:
+        Switch_Mode(Program_Module::ModeProgram, true);
+        break;
+    case 1:
+        Switch_Mode(Program_Module::ModeCombo, true);
+        break;
+    case 2: {
+        QMessageBox notice(QMessageBox::Information, QString(),
+                           QStringLiteral("Editing programs in the MULTI mode is not fully implemented in the "
+                                          "current Rodev Operating System."),
+                           QMessageBox::Ok, parent);
+        notice.setObjectName(QStringLiteral("MultiNotice"));
+        notice.exec();
+        Switch_Mode(Program_Module::ModeMulti, true);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void Switch_Edit()
 {
 }
@@ -125,7 +150,8 @@ void requestEditBuffer()
 void install()
 {
     static MidiModeSwitch handler;
-    Views::registerView<ModeSwitchHandler>(&handler);
+    static Views::Registration<ModeSwitchHandler> registration;
+    registration.reset(&handler);
 }
 
 } // namespace Module_Conf

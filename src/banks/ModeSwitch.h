@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 // Switching the editor between program (48), combo (49) and multi (100)
 // mode: the bank browser's panel, mode buttons and menu bar, the synth's
 // "Multi Mode" global parameter, the other mode's windows and the editor's
@@ -18,12 +20,13 @@ struct EditorModeView
     virtual void Switch_Panels(int page) = 0;
 };
 
-// The windows that belong to one mode only: genetics (hidden on every switch
-// once opened), the bank managers and the snapshot windows (hidden when the
-// switch leaves their mode). Each window checks its own "was opened" flag and
-// is never created by this call.
+// A mode switched: every window that belongs to one mode only listens
+// (genetics, hidden on every switch once opened; the bank managers and the
+// snapshot windows, hidden when the switch leaves their mode). Each window
+// checks its own "was opened" flag and is never created by this call.
 struct ModeWindowsView
 {
+    static constexpr bool severalListeners = true;
     virtual ~ModeWindowsView() = default;
     virtual void hideForMode(int mode) = 0;
 };
@@ -44,6 +47,11 @@ void Switch_Mode(int mode, bool request);
 void Mode_Prog();
 void Mode_Comb();
 void Mode_Mult();
+// A click on mode button 0 PROGRAM, 1 COMBO or 2 MULTI (of the bank browser
+// or the editor's toolbar): the switch with requests, MULTI after its notice
+// (shown over `parent`). The mode in force is switched to again.
+void modeButtonClicked(int index, QWidget *parent);
+
 // Does nothing: the bank managers and genetics call it after loading a sound.
 void Switch_Edit();
 

@@ -113,20 +113,14 @@ EditX::EditX()
 
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [] { quitting = true; });
 
-    Views::registerView<EditorModeView>(this);
-    Views::registerView<LayerSwitchHandler>(this);
-    Views::registerView<ParameterPanelsView>(this);
-    Views::registerView<EditorRecordDisplayView>(this);
+    m_modeRegistration.reset(this);
+    m_layerRegistration.reset(this);
+    m_panelsRegistration.reset(this);
+    m_displayRegistration.reset(this);
     SplitW::install();
 }
 
-EditX::~EditX()
-{
-    Views::unregisterView<EditorModeView>(this);
-    Views::unregisterView<LayerSwitchHandler>(this);
-    Views::unregisterView<ParameterPanelsView>(this);
-    Views::unregisterView<EditorRecordDisplayView>(this);
-}
+EditX::~EditX() = default;
 
 void EditX::Event_Open()
 {

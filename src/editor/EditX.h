@@ -17,10 +17,11 @@
 #include "ToolBarClass.h"
 #include "VoicePanelSlot.h"
 
-#include "app/Access_Module.h"
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
 #include "core/ParameterViews.h"
+#include "core/ViewRegistry.h"
+#include "dialogs/Commands.h"
 
 #include <QWidget>
 
@@ -113,4 +114,8 @@ private:
 
     QVBoxLayout *m_layout = nullptr;
     QMenuBar *m_bar = nullptr;
+    Views::Registration<EditorModeView> m_modeRegistration;
+    Views::Registration<LayerSwitchHandler> m_layerRegistration;
+    Views::Registration<ParameterPanelsView> m_panelsRegistration;
+    Views::Registration<EditorRecordDisplayView> m_displayRegistration;
 };

@@ -2,13 +2,13 @@
 
 // The one road from the editor window and its toolbar to the command router.
 
-#include "app/Access_Module.h"
+#include "dialogs/Commands.h"
 
 namespace EditorCommands {
 
 inline void run(int code, int arg = 0)
 {
-    Access_Module::Access(code, arg, 0);
+    Commands::run(code, arg);
 }
 
 } // namespace EditorCommands

@@ -72,7 +72,9 @@ void SplitW::closePicker()
 void SplitW::install()
 {
     static PickerView view;
-    Views::registerView<SplitPointPickerView>(&view);
+    static Views::Registration<SplitPointPickerView> registration;
+    if (!registration.active())
+        registration.reset(&view);
 }
 
 SplitW::SplitW()

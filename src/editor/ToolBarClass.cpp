@@ -133,21 +133,7 @@ void ToolBarClass::TBar_Click(int index)
 
 void ToolBarClass::ButtM_Click(int index)
 {
-    switch (index) {
-    case 0:
-        Module_Conf::Switch_Mode(Program_Module::ModeProgram, true);
-        break;
-    case 1:
-        Module_Conf::Switch_Mode(Program_Module::ModeCombo, true);
-        break;
-    case 2:
-        if (m_host.multiNotice)
-            m_host.multiNotice();
-        Module_Conf::Switch_Mode(Program_Module::ModeMulti, true);
-        break;
-    default:
-        break;
-    }
+    Module_Conf::modeButtonClicked(index, window());
 }
 
 void ToolBarClass::MBarB_Click()

@@ -33,8 +33,6 @@ public:
         // Pops up the menu of button MBar(index) at a screen point (its
         // lower-left corner) and runs the chosen item.
         std::function<void(int index, QPoint at)> popUpMenu;
-        // The MULTI button's notice, shown before multi mode is switched on.
-        std::function<void()> multiNotice;
     };
 
     explicit ToolBarClass(QWidget *parent = nullptr);

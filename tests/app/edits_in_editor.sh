@@ -12,69 +12,11 @@ exe="$1"
 simulator="$2"
 here="$(dirname "$0")"
 . "$here/x11_helpers.sh"
+. "$here/simulator_helpers.sh"
 
-home=$(mktemp -d)
-simdir="$home/sim"
-mkdir -p "$simdir"
-export HOME="$home"
-export XDG_CONFIG_HOME="$home/config"
-export XDG_DATA_HOME="$home/data"
-export RODEV_MIDI_API=jack
-
-pid=""
-"$simulator" serve "$simdir" &
-simpid=$!
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  touch "$simdir/stop"
-  for _ in $(seq 1 50); do
-    kill -0 "$simpid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$simpid" 2>/dev/null
-  wait "$simpid" 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "$1"
-  [ -f "$simdir/received" ] && { echo "the simulator received:"; cat "$simdir/received"; }
-  exit 1
-}
-
-# Waits up to 5 s for a line in what the simulator received.
-wait_received() {
-  for _ in $(seq 1 50); do
-    grep -qx "$1" "$simdir/received" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Has the simulator send messages (hex, one a line) from the synth's output.
-synth_sends() {
-  printf '%s\n' "$@" > "$simdir/send.new"
-  mv "$simdir/send.new" "$simdir/send"
-  for _ in $(seq 1 50); do
-    [ -e "$simdir/send" ] || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-for _ in $(seq 1 150); do
-  [ -s "$simdir/server" ] && break
-  kill -0 "$simpid" 2>/dev/null || fail "the simulator did not start"
-  sleep 0.1
-done
-[ -s "$simdir/server" ] || fail "no JACK server for the simulator"
-JACK_DEFAULT_SERVER=$(cat "$simdir/server")
-export JACK_DEFAULT_SERVER
+start_simulator
 
 prefs="$XDG_CONFIG_HOME/Rodev"
-mkdir -p "$prefs"
-printf '0\n0\n0\nSynth Sim Out:MIDI Out\n\nSynth Sim In:MIDI In\noff\non\noff\n' > "$prefs/kvrmidT4.ini"
 # Preferences: six empty texts, the wheel step 1, knobs linear, the rest 0.
 { for _ in 1 2 3 4 5 6; do echo; done; echo 1; echo 1; for _ in $(seq 1 19); do echo 0; done; } > "$prefs/t4prf.ini"
 
@@ -141,17 +83,6 @@ xdotool mousemove --sync $((X + 93 + 40)) $((Y + bar + 2 + 9)) click 1
 wait_received "f0 01 26 31 f7" || fail "COMBO did not put the synth into combo mode"
 wait_received "f0 01 26 38 f7" || fail "COMBO did not ask for the combo edit buffer"
 
-# Quit from the menu (Ctrl+Q in the editor), answering Yes.
-press_in "$main_window" ctrl+q
-question=$(wait_for_dialog 50) || fail "Quit asked nothing"
-press_in "$question" Return
-for _ in $(seq 1 100); do
-  alive || break
-  sleep 0.1
-done
-alive && fail "the program did not quit"
-wait "$pid"
-code=$?
-pid=""
-[ "$code" = 0 ] || fail "exit code $code"
+# Quit through the File menu's Quit, answering Yes.
+quit_through_menu
 exit 0

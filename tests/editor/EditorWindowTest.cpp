@@ -326,7 +326,6 @@ TEST_F(EditorWindow, ModeButtonsSwitchWithRequestsEvenToTheModeInForce)
     ToolBarClass::Host host;
     int notices = 0;
     int banks = 0;
-    host.multiNotice = [&notices] { ++notices; };
     host.showBankBrowser = [&banks] { ++banks; };
     editor->ToolBarC->setHost(host);
 
@@ -337,8 +336,15 @@ TEST_F(EditorWindow, ModeButtonsSwitchWithRequestsEvenToTheModeInForce)
     EXPECT_TRUE(editor->ToolBarC->ButtM[1]->mValue);
     EXPECT_FALSE(editor->ToolBarC->ButtM[0]->mValue);
     EXPECT_EQ(sysexSent().last(), QStringLiteral("f0 01 26 31 f7"));
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, [&notices] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                notices += box->objectName() == QLatin1String("MultiNotice") ? 1 : 0;
+                box->accept();
+            }
+        });
         QTest::mouseClick(editor->ToolBarC->ButtM[2], Qt::LeftButton);
+    }
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(Rodev_Mode, ModeMulti);
     EXPECT_TRUE(editor->ToolBarC->ButtM[2]->mValue);

@@ -23,13 +23,10 @@ ControlHost::ControlHost(int layerBase, int part, float scale, QSize size)
     , m_scale(scale)
 {
     resize(DrawnScale::scaled(size.width(), scale), DrawnScale::scaled(size.height(), scale));
-    Views::registerView<ParameterPanelsView>(this);
+    m_registration.reset(this);
 }
 
-ControlHost::~ControlHost()
-{
-    Views::unregisterView<ParameterPanelsView>(this);
-}
+ControlHost::~ControlHost() = default;
 
 void ControlHost::addControl(KvrCon *control)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ViewRegistry.h"
+
 // A small canvas that owns a few drawn controls and drives them as a voice
 // panel does: the contract of ControlOwner (editor/ControlOwner.h) in its
 // simplest form. It
@@ -122,4 +124,5 @@ private:
     EnvClassV *m_dragEnvelope = nullptr;
     int m_pressedLabel = -1;
     int m_pressedLed = -1;
+    Views::Registration<ParameterPanelsView> m_registration;
 };

@@ -2,6 +2,8 @@
 
 #include "core/ViewRegistry.h"
 #include "midi/MidiViews.h"
+#include "platform/MenuTables.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QAction>
@@ -18,7 +20,7 @@
 
 namespace {
 
-QPointer<Debug> instance;
+SingleWindow<Debug> instance;
 
 // The MIDI layer's monitor lines go to the window, which the first line makes.
 struct MonitorLines : MidiMonitorView
@@ -37,11 +39,7 @@ QString shownLine(const QString &line)
 
 Debug *Debug::accessor()
 {
-    if (!instance) {
-        instance = new Debug;
-        instance->show();
-    }
-    return instance;
+    return instance.get([] { return new Debug; }, [](Debug &monitor) { monitor.show(); });
 }
 
 Debug *Debug::current()
@@ -58,7 +56,8 @@ void Debug::closeWindow()
 void Debug::install()
 {
     static MonitorLines lines;
-    Views::registerView<MidiMonitorView>(&lines);
+    static Views::Registration<MidiMonitorView> registration;
+    registration.reset(&lines);
 }
 
 QString Debug::formatLine(const QString &prefix, const QByteArray &message)
@@ -91,6 +90,12 @@ Debug::Debug()
     EditClear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(EditClear, &QAction::triggered, this, [this] { _EditClear_Action(); });
     setMenuBar(MenuDeb);
+    // Quit is reached from here too, as from every window with a menu bar.
+    auto *quit = new QAction(this);
+    quit->setObjectName(QStringLiteral("FileQuit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, [] { Menus::runApplicationHandler(QStringLiteral("FileQuit")); });
+    addAction(quit);
 
     // The field fills the window below the menu bar at every size.
     Text1 = new QPlainTextEdit(this);

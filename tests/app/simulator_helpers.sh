@@ -1,0 +1,86 @@
+# Helpers for the whole-program tests against the synth simulator. Source
+# after x11_helpers.sh, with simulator set to the simulator's executable;
+# then call start_simulator.
+
+# A fresh home and preferences folder, the simulator on a private JACK dummy
+# server (JACK_DEFAULT_SERVER exported), the MIDI settings file naming the
+# simulator's ports, and a clean-up at exit. Sets home and simdir.
+start_simulator() {
+  home=$(mktemp -d)
+  simdir="$home/sim"
+  mkdir -p "$simdir"
+  export HOME="$home"
+  export XDG_CONFIG_HOME="$home/config"
+  export XDG_DATA_HOME="$home/data"
+  export RODEV_MIDI_API=jack
+  pid=""
+  "$simulator" serve "$simdir" &
+  simpid=$!
+  trap stop_simulator EXIT
+  for _ in $(seq 1 150); do
+    [ -s "$simdir/server" ] && break
+    kill -0 "$simpid" 2>/dev/null || fail "the simulator did not start"
+    sleep 0.1
+  done
+  [ -s "$simdir/server" ] || fail "no JACK server for the simulator"
+  JACK_DEFAULT_SERVER=$(cat "$simdir/server")
+  export JACK_DEFAULT_SERVER
+  mkdir -p "$XDG_CONFIG_HOME/Rodev"
+  printf '0\n0\n0\nSynth Sim Out:MIDI Out\n\nSynth Sim In:MIDI In\noff\non\noff\n' > "$XDG_CONFIG_HOME/Rodev/kvrmidT4.ini"
+}
+
+stop_simulator() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  touch "$simdir/stop"
+  for _ in $(seq 1 50); do
+    kill -0 "$simpid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$simpid" 2>/dev/null
+  wait "$simpid" 2>/dev/null
+  rm -rf "$home"
+}
+
+fail() {
+  echo "$1"
+  [ -f "$simdir/received" ] && { echo "the simulator received:"; cat "$simdir/received"; }
+  exit 1
+}
+
+# Quit from the menu (Ctrl+Q in the main window), answering Yes; the program
+# must end with exit code 0.
+quit_through_menu() {
+  press_in "$main_window" ctrl+q
+  local question
+  question=$(wait_for_dialog 50) || fail "Quit asked nothing"
+  press_in "$question" Return
+  for _ in $(seq 1 100); do
+    alive || break
+    sleep 0.1
+  done
+  alive && fail "the program did not quit"
+  wait "$pid"
+  local code=$?
+  pid=""
+  [ "$code" = 0 ] || fail "exit code $code"
+}
+
+# Waits up to 5 s for a line in what the simulator received.
+wait_received() {
+  for _ in $(seq 1 50); do
+    grep -qx "$1" "$simdir/received" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Has the simulator send messages (hex, one a line) from the synth's output.
+synth_sends() {
+  printf '%s\n' "$@" > "$simdir/send.new"
+  mv "$simdir/send.new" "$simdir/send"
+  for _ in $(seq 1 50); do
+    [ -e "$simdir/send" ] || return 0
+    sleep 0.1
+  done
+  return 1
+}
