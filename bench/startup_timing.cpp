@@ -6,7 +6,10 @@
 //
 //   main      main() entered
 //   splash    the splash window painted for the first time (the first window shown)
-//   started   the open event finished (settings, preferences, banks, MIDI)
+//   started   the open event finished (settings, preferences, banks, MIDI,
+//             the editor's controls)
+//   controls  how long the open event's last step took: building the
+//             editor's control table (a duration, not a time)
 //   editor    the editor window painted for the first time: it is opened as
 //             soon as start-up has finished, as the splash's timer opens it
 //             (without the splash's own 1.8 s wait)
@@ -22,6 +25,7 @@
 #include "core/ViewRegistry.h"
 #include "dialogs/Intr.h"
 #include "editor/EditX.h"
+#include "editor/Par_Module.h"
 #include "files/FileTypes.h"
 #include "PortlessBackend.h"
 #include "midi/PortLayer.h"
@@ -82,6 +86,18 @@ int bareWindow(int argc, char *argv[], long long mainEntered)
     return code;
 }
 
+// The open event's last step, the editor's control table, timed.
+struct TimedControlTable : ParameterControlsBuilder
+{
+    long long took = 0;
+    void InitializeParameters() override
+    {
+        const long long begun = now();
+        Par_Module::InitializeParameters();
+        took = now() - begun;
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -102,6 +118,8 @@ int main(int argc, char *argv[])
     });
     answer.start(0);
 
+    TimedControlTable controlTable;
+    const Views::Registration<ParameterControlsBuilder> controlTableRegistration{&controlTable};
     app.startUp();
     const long long started = now();
     // The editor window, as the splash's timer opens it.
@@ -120,7 +138,7 @@ int main(int argc, char *argv[])
     const long long closed = now();
     MIDI_OSX_Module::releaseBackend();
 
-    std::printf("main %lld\nsplash %lld\nstarted %lld\neditor %lld\nclosed %lld\n", mainEntered, paint.splashPainted,
-                started, paint.editorPainted, closed);
+    std::printf("main %lld\nsplash %lld\nstarted %lld\neditor %lld\nclosed %lld\ncontrols %lld\n", mainEntered,
+                paint.splashPainted, started, paint.editorPainted, closed, controlTable.took);
     return code;
 }

@@ -98,12 +98,6 @@ struct EditorWindowOpener : EditorWindowOpenerView
     }
 };
 
-// The editor's control table, built as the last step of the open event.
-struct EditorControlTable : ParameterControlsBuilder
-{
-    void InitializeParameters() override { Par_Module::InitializeParameters(); }
-};
-
 // Plain messages of the MIDI layer.
 struct AppMidiNotice : MidiUserNotice
 {
@@ -286,7 +280,10 @@ void App::startUp()
     if (!Views::registered<EditorWindowOpenerView>())
         editorRegistration.reset(&editorOpener);
     EditorMenuBars::install();
-    installEditorControls();
+    static EditorControlTable controlTable;
+    static Views::Registration<ParameterControlsBuilder> controlTableRegistration;
+    if (!Views::registered<ParameterControlsBuilder>())
+        controlTableRegistration.reset(&controlTable);
 
     initializeStores();
     // The splash is the default window: it opens before the open event, and
@@ -297,14 +294,10 @@ void App::startUp()
     Intr::setStartUpRunning(false);
 }
 
-void App::installEditorControls()
+void EditorControlTable::InitializeParameters()
 {
-    static EditorControlTable controlTable;
-    static Views::Registration<ParameterControlsBuilder> registration;
-    if (!Views::registered<ParameterControlsBuilder>())
-        registration.reset(&controlTable);
+    Par_Module::InitializeParameters();
 }
-
 
 namespace {
 

@@ -196,7 +196,8 @@ TEST_F(AppLife, FirstRunOnAnEmptyPreferencesFolder)
 
 TEST_F(AppLife, TheOpenEventEndsByBuildingTheEditorsControls)
 {
-    App::installEditorControls();
+    EditorControlTable table;
+    const Views::Registration<ParameterControlsBuilder> registration{&table};
     App::Event_Open();
     for (int row = 0; row < Par_Module::Rows; ++row) {
         for (int offset = 0; offset < Par_Module::PanelControlCount; ++offset) {

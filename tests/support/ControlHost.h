@@ -30,6 +30,7 @@
 #include "editor/ZoneKeyClass_V.h"
 
 #include "core/ParameterViews.h"
+#include "core/ViewRegistry.h"
 
 #include <QWidget>
 
@@ -114,6 +115,7 @@ private:
     int m_layerBase;
     int m_part;
     float m_scale;
+    Views::Registration<ParameterPanelsView> m_panelsRegistration;
     std::vector<KvrCon *> m_controls;
     std::deque<EnvClassV> m_envelopes;
     std::deque<LabelClass_V> m_labels;
@@ -124,5 +126,4 @@ private:
     EnvClassV *m_dragEnvelope = nullptr;
     int m_pressedLabel = -1;
     int m_pressedLed = -1;
-    Views::Registration<ParameterPanelsView> m_registration;
 };
