@@ -1,6 +1,7 @@
 // The editor menu bars: their two tables, the bar the editor window shows in
 // each mode, and their items answered by the application's handlers.
 
+#include "app/Access_Module.h"
 #include "app/EditorMenuBars.h"
 #include "app/MenuBars.h"
 #include "banks/ModeSwitch.h"
@@ -81,13 +82,19 @@ TEST(EditorMenuBarTables, CaptionsAndShortcutsOfBothVariants)
     }
 }
 
-class EditorMenuBar : public TestMidi::MidiFixture
+class EditorMenuBar : public ::testing::Test
 {
 protected:
+    TestSupport::ScopedConfigHome configHome;
+    std::shared_ptr<TestMidi::FakeMidiWorld> world;
     EditX *editor = nullptr;
     void SetUp() override
     {
-        MidiFixture::SetUp();
+        TestRecords::resetStores();
+        MIDI_Module::initialize();
+        world = TestMidi::openFakeSynthPorts();
+        Access_Module::install();
+        AppMenuHandlers::install();
         Declarations::LoadLabels();
         Par_Module::InitializeParameters();
         TMAIN::install();

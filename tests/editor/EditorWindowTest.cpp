@@ -42,20 +42,28 @@ struct KeyNotes : ComputerKeyNotesView
     void PlayNoteON(int code) override { codes.push_back(code); }
 };
 
-// Everything the editor window needs, before it is made.
-class EditorSetting : public TestMidi::MidiFixture
+// Everything the editor window needs, before it is made: fresh stores, the
+// port layer on a fake synth, the catalogue and the control table, the
+// router, and the windows the toolbar's command buttons open, counted.
+class EditorSetting : public ::testing::Test
 {
 protected:
+    TestSupport::ScopedConfigHome configHome;
+    std::shared_ptr<TestMidi::FakeMidiWorld> world;
     KeyNotes notes;
-    std::optional<TestMidi::Registration<ComputerKeyNotesView>> notesRegistration;
+    std::optional<Views::Registration<ComputerKeyNotesView>> notesRegistration;
     std::map<Access_Module::Window, int> opened;
 
     void SetUp() override
     {
-        MidiFixture::SetUp();
+        TestRecords::resetStores();
+        MIDI_Module::initialize();
+        Key_Piano_Module::initializeNoteState();
+        world = TestMidi::openFakeSynthPorts();
         Declarations::LoadLabels();
         MapModule::MphPam();
         Par_Module::InitializeParameters();
+        Access_Module::install();
         TMAIN::install();
         notesRegistration.emplace(&notes);
         using Access_Module::Window;
@@ -69,7 +77,6 @@ protected:
         using Access_Module::Window;
         for (Window w : {Window::writesnd, Window::writeCmb, Window::VPiano})
             Access_Module::setWindowOpener(w, {});
-        MidiFixture::TearDown();
     }
 
     // The sysex messages sent to the synth, as hex.
