@@ -17,13 +17,16 @@
 #include "dialogs/Intr.h"
 #include "dialogs/MesQ.h"
 #include "dialogs/MessageQuestion.h"
+#include "dialogs/renwin.h"
 #include "editor/EditX.h"
 #include "editor/Par_Module.h"
+#include "editor/ToolBarMenus.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
 #include "files/Libraries.h"
 #include "files/LibraryFiles.h"
 #include "files/PreferenceFile.h"
+#include "files/SequenceTemplateFile.h"
 #include "files/SettingsFile.h"
 #include "files/WholeFiles.h"
 #include "files/gui/QtFileDialogs.h"
@@ -92,6 +95,7 @@ struct EditorWindowOpener : EditorWindowOpenerView
             EditorMenuBars::attach(editor);
             ToolBarClass::Host host;
             host.showBankBrowser = [] { TMAIN::showWindow(); };
+            host.popUpMenu = ToolBarMenus::MBar_Click;
             editor->ToolBarC->setHost(std::move(host));
         }
         EditX::showWindow();
@@ -264,7 +268,9 @@ void App::startUp()
     static const Views::Registration<FileDialogs> fileDialogsRegistration{&fileDialogs};
     static const Views::Registration<MidiUserNotice> midiNoticeRegistration{&midiNotice};
     Libraries::installFileKinds();
+    SequenceTemplateFile::installFileKind();
     MesQ::install();
+    renwin::install();
     Access_Module::install();
     AppMenuHandlers::install();
     // The MIDI Setup window and the monitor are only faces: the key-state

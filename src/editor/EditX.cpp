@@ -3,6 +3,10 @@
 #include "ButtonClass.h"
 #include "EditorCommands.h"
 #include "EditorSwitching.h"
+#include "KvrCon.h"
+#include "LedClass.h"
+#include "Par_Module.h"
+#include "SequencerPageKnob.h"
 #include "SplitW.h"
 
 #include "core/Rodev_Combo.h"
@@ -11,6 +15,7 @@
 #include "core/ViewRegistry.h"
 #include "dialogs/ExitQuestion.h"
 #include "midi/VPianoView.h"
+#include "sequencer/SeqAE.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -39,6 +44,19 @@ int programLayerOf(int number)
 int comboVoiceOf(int number)
 {
     return 0x200 + ((number - 0x200) / 0x100) * 0x100;
+}
+
+// The sequencer page's status line for the control of a row at an offset:
+// its caption and its value text; empty where no control with a caption
+// stands. The page's own controls come before the voice panel's.
+QString controlStatus(int row, int offset)
+{
+    const KvrCon *control = Par_Module::sequencerControl(row, offset);
+    if (!control || control->Caption.isEmpty())
+        control = Par_Module::panelControl(row, offset);
+    if (!control || control->Caption.isEmpty())
+        return {};
+    return control->Caption + QStringLiteral(":   ") + control->ValueLabel;
 }
 
 } // namespace
@@ -98,9 +116,18 @@ EditX::EditX()
     CEA[1] = panel("CEA", 1, -59, 169);
     CEA[0] = panel("CEA", 0, -59, 134);
     PEA[1] = panel("PEA", 1, -59, 67);
-    SQQ = new SequencerPageSlot(client);
+    SQQ = new SeqAE(client);
     SQQ->setObjectName(QStringLiteral("SQQ"));
-    SQQ->setGeometry(97, -126, 173, 88);
+    SQQ->move(97, -126);
+    SeqAE::Host page;
+    page.command = [](int code, int arg) { EditorCommands::run(code, arg); };
+    page.showPanels = [] { Module_Conf::Switch_Panels(0); };
+    page.controlStatus = controlStatus;
+    SQQ->setHost(std::move(page));
+    for (int offset : SequencerPageKnob::Offsets) {
+        m_pageKnobs.push_back(std::make_unique<SequencerPageKnob>(*SQQ, offset));
+        SQQ->setControl(offset, m_pageKnobs.back().get());
+    }
     ToolBarC = new ToolBarClass(client);
     ToolBarC->setGeometry(0, 0, ToolBarClass::BarWidth, ToolBarClass::BarHeight);
     CEA[2] = panel("CEA", 2, -59, 219);
@@ -117,10 +144,16 @@ EditX::EditX()
     m_layerRegistration.reset(this);
     m_panelsRegistration.reset(this);
     m_displayRegistration.reset(this);
+    m_pageCommandsRegistration.reset(this);
     SplitW::install();
 }
 
-EditX::~EditX() = default;
+EditX::~EditX()
+{
+    // The page outlives the controls it was handed: take them back first.
+    for (int offset : SequencerPageKnob::Offsets)
+        SQQ->setControl(offset, nullptr);
+}
 
 void EditX::Event_Open()
 {
@@ -174,6 +207,11 @@ void EditX::SwitchPanels()
     Module_Conf::Switch_Panels(Declarations::Panel_Mode == 1 ? 0 : 1);
 }
 
+void EditX::TBarArr_Click()
+{
+    ToolBarC->TBarArr_Click();
+}
+
 void EditX::SyncMode(int index, bool on)
 {
     if (index < 0 || index > 3)
@@ -181,7 +219,7 @@ void EditX::SyncMode(int index, bool on)
     Program_Module::SyncV[static_cast<size_t>(index)] = on;
     if (VoicePanelSlot *first = firstPanel())
         first->SyncLed(index, on);
-    SQQ->setSyncLed(index, on);
+    SQQ->SLed[static_cast<size_t>(index)]->SetValue(on);
 }
 
 QString EditX::keyText(int qtKey, const QString &typed)

@@ -13,8 +13,8 @@
 //
 // One window for the whole run, made hidden on first use by its accessor.
 
-#include "SequencerPageSlot.h"
 #include "ToolBarClass.h"
+#include "ToolBarMenus.h"
 #include "VoicePanelSlot.h"
 
 #include "banks/ModeSwitch.h"
@@ -26,16 +26,20 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QMenuBar;
+class SeqAE;
+class SequencerPageKnob;
 class QVBoxLayout;
 
 class EditX : public QWidget,
               public EditorModeView,
               public LayerSwitchHandler,
               public ParameterPanelsView,
-              public EditorRecordDisplayView
+              public EditorRecordDisplayView,
+              public EditorPageCommands
 {
     Q_OBJECT
 public:
@@ -55,7 +59,7 @@ public:
     std::array<VoicePanelSlot *, 2> PEA{};
     std::array<VoicePanelSlot *, 4> CEA{};
     std::array<VoicePanelSlot *, 4> MEA{};
-    SequencerPageSlot *SQQ = nullptr;
+    SeqAE *SQQ = nullptr;
     ToolBarClass *ToolBarC = nullptr;
 
     // The panels of the current mode, and the first of them (whose H_O_R
@@ -67,8 +71,10 @@ public:
     void installBar(QMenuBar *bar);
     QMenuBar *installedBar() const { return m_bar; }
 
-    // Between the voice panels and the sequencer page.
-    void SwitchPanels();
+    // EditorPageCommands: between the voice panels and the sequencer page;
+    // between the full and the wide view (the toolbar's view arrow).
+    void SwitchPanels() override;
+    void TBarArr_Click() override;
     // The link flag of voice 0-3, shown on the mode's first panel and the
     // sequencer page.
     void SyncMode(int index, bool on);
@@ -118,4 +124,7 @@ private:
     Views::Registration<LayerSwitchHandler> m_layerRegistration;
     Views::Registration<ParameterPanelsView> m_panelsRegistration;
     Views::Registration<EditorRecordDisplayView> m_displayRegistration;
+    Views::Registration<EditorPageCommands> m_pageCommandsRegistration;
+    // The sequencer page's own controls, handed to the page.
+    std::vector<std::unique_ptr<SequencerPageKnob>> m_pageKnobs;
 };

@@ -1,13 +1,13 @@
 #include "EditorSwitching.h"
 
 #include "EditX.h"
-#include "SequencerPageSlot.h"
 #include "ToolBarClass.h"
 #include "VoicePanelSlot.h"
 
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
 #include "core/Stores.h"
+#include "sequencer/SeqAE.h"
 
 #include <QScrollBar>
 

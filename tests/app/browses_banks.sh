@@ -12,7 +12,7 @@ simulator="$2"
 . "$(dirname "$0")/x11_helpers.sh"
 . "$(dirname "$0")/simulator_helpers.sh"
 
-start_simulator
+start_simulator "$simulator"
 
 "$exe" &
 pid=$!

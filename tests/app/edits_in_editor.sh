@@ -14,7 +14,7 @@ here="$(dirname "$0")"
 . "$here/x11_helpers.sh"
 . "$here/simulator_helpers.sh"
 
-start_simulator
+start_simulator "$simulator"
 
 prefs="$XDG_CONFIG_HOME/Rodev"
 # Preferences: six empty texts, the wheel step 1, knobs linear, the rest 0.

@@ -1,10 +1,40 @@
-# Helpers for the whole-program tests against the synth simulator. Source
-# after x11_helpers.sh, with simulator set to the simulator's executable;
-# then call start_simulator.
+# Shared by the whole-program runs that talk to the synth simulator; sourced
+# after x11_helpers.sh.
+#
+# start_simulator SIMULATOR: makes a fresh temporary HOME with its XDG
+# folders ($home), starts the simulator serving in $simdir on a JACK dummy
+# server of its own (exported as JACK_DEFAULT_SERVER) and writes the MIDI
+# settings file that names the simulator's ports for the synth's input and
+# output. On exit the program under test ($pid, when set), then the
+# simulator, are stopped and the folder is removed.
+#
+# fail MESSAGE: prints MESSAGE and what the simulator received, and exits 1.
+#
+# quit_through_menu, wait_received LINE and synth_sends HEX...: below.
 
-# A fresh home and preferences folder, the simulator on a private JACK dummy
-# server (JACK_DEFAULT_SERVER exported), the MIDI settings file naming the
-# simulator's ports, and a clean-up at exit. Sets home and simdir.
+pid=""
+simpid=""
+
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  if [ -n "$simpid" ]; then
+    touch "$simdir/stop"
+    for _ in $(seq 1 50); do
+      kill -0 "$simpid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$simpid" 2>/dev/null
+    wait "$simpid" 2>/dev/null
+  fi
+  rm -rf "$home"
+}
+
+fail() {
+  echo "$1"
+  [ -f "$simdir/received" ] && { echo "the simulator received:"; cat "$simdir/received"; }
+  exit 1
+}
+
 start_simulator() {
   home=$(mktemp -d)
   simdir="$home/sim"
@@ -13,10 +43,10 @@ start_simulator() {
   export XDG_CONFIG_HOME="$home/config"
   export XDG_DATA_HOME="$home/data"
   export RODEV_MIDI_API=jack
-  pid=""
-  "$simulator" serve "$simdir" &
+  trap cleanup EXIT
+
+  "$1" serve "$simdir" &
   simpid=$!
-  trap stop_simulator EXIT
   for _ in $(seq 1 150); do
     [ -s "$simdir/server" ] && break
     kill -0 "$simpid" 2>/dev/null || fail "the simulator did not start"
@@ -25,26 +55,10 @@ start_simulator() {
   [ -s "$simdir/server" ] || fail "no JACK server for the simulator"
   JACK_DEFAULT_SERVER=$(cat "$simdir/server")
   export JACK_DEFAULT_SERVER
+
+  # The MIDI settings: the synth's input and output by the simulator's names.
   mkdir -p "$XDG_CONFIG_HOME/Rodev"
   printf '0\n0\n0\nSynth Sim Out:MIDI Out\n\nSynth Sim In:MIDI In\noff\non\noff\n' > "$XDG_CONFIG_HOME/Rodev/kvrmidT4.ini"
-}
-
-stop_simulator() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  touch "$simdir/stop"
-  for _ in $(seq 1 50); do
-    kill -0 "$simpid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$simpid" 2>/dev/null
-  wait "$simpid" 2>/dev/null
-  rm -rf "$home"
-}
-
-fail() {
-  echo "$1"
-  [ -f "$simdir/received" ] && { echo "the simulator received:"; cat "$simdir/received"; }
-  exit 1
 }
 
 # Quit from the menu (Ctrl+Q in the main window), answering Yes; the program

@@ -13,11 +13,14 @@
 #include "editor/EditX.h"
 #include "editor/EditorSwitching.h"
 #include "editor/KvrCon.h"
+#include "editor/LedClass.h"
 #include "editor/Par_Module.h"
+#include "editor/SequencerPageKnob.h"
 #include "editor/SplitW.h"
 #include "files/PreferenceFile.h"
 #include "editor/ToolBarClass.h"
 #include "midi/VPianoView.h"
+#include "sequencer/SeqAE.h"
 #include "support/MidiViewFakes.h"
 
 #include <QAbstractButton>
@@ -460,10 +463,36 @@ TEST_F(EditorWindow, SyncModeShowsTheLinkOnTheFirstPanelAndThePage)
     EXPECT_TRUE(SyncV[2]);
     EXPECT_TRUE(editor->CEA[0]->syncLeds[2]);
     EXPECT_FALSE(editor->PEA[0]->syncLeds[2]);
-    EXPECT_TRUE(editor->SQQ->SLed[2]);
+    EXPECT_TRUE(editor->SQQ->SLed[2]->Value());
     editor->SyncMode(2, false);
     EXPECT_FALSE(SyncV[2]);
-    EXPECT_FALSE(editor->SQQ->SLed[2]);
+    EXPECT_FALSE(editor->SQQ->SLed[2]->Value());
+}
+
+// The toolbar's menus reach the page switch and the view arrow through the
+// editor; the page's status line names a control by its caption and value.
+TEST_F(EditorWindow, ThePageAndItsStatusLineReachTheEditor)
+{
+    auto pageCommand = [](void (EditorPageCommands::*command)()) {
+        Views::notify<EditorPageCommands>([command](EditorPageCommands &e) { (e.*command)(); });
+    };
+    pageCommand(&EditorPageCommands::SwitchPanels);
+    EXPECT_EQ(Declarations::Panel_Mode, 1);
+    EXPECT_FALSE(editor->SQQ->isHidden());
+    EXPECT_EQ(editor->SQQ->pos(), QPoint(0, 23));
+
+    const int row = editor->SQQ->panelRow();
+    const KvrCon &tempo = *Par_Module::sequencerControl(row, 101);
+    ASSERT_FALSE(tempo.Caption.isEmpty());
+    editor->SQQ->statusFrom(row, 101);
+    EXPECT_EQ(editor->SQQ->statusText(), tempo.Caption + QStringLiteral(":   ") + tempo.ValueLabel);
+
+    pageCommand(&EditorPageCommands::SwitchPanels);
+    EXPECT_EQ(Declarations::Panel_Mode, 0);
+    EXPECT_TRUE(editor->SQQ->isHidden());
+    const bool wide = editor->PEA[0]->H_O_R;
+    pageCommand(&EditorPageCommands::TBarArr_Click);
+    EXPECT_NE(editor->PEA[0]->H_O_R, wide);
 }
 
 TEST_F(EditorWindow, AKnobDraggedOnLayerASendsItsParameter)
@@ -490,6 +519,37 @@ TEST_F(EditorWindow, AKnobDraggedOnLayerASendsItsParameter)
     EXPECT_EQ(data(last) * 128 + data(last + 1), MapModule::outgoingNrpn(knob->xIndex));
     EXPECT_EQ(data(last + 2) * 128 + data(last + 3), before + 10);
     EXPECT_EQ(knob->mValue, before + 10);
+}
+
+// The sequencer page's own controls are the control table's sequencer row of
+// the layer the page shows: the tempo knob dragged on layer B's page edits
+// layer B's tempo and shows the new value.
+TEST_F(EditorWindow, ThePageTempoKnobEditsTheLayerThePageShows)
+{
+    showEditor();
+    step("router 900 1");
+    step("toggle");
+    ASSERT_EQ(Layer_ID, 200);
+    ASSERT_EQ(editor->SQQ->panelRow(), 1);
+    for (int p : SequencerPageKnob::Offsets)
+        EXPECT_NE(editor->SQQ->control(p), nullptr) << p;
+
+    KvrCon &tempo = *Par_Module::sequencerControl(1, 101);
+    ASSERT_EQ(tempo.CntType, KvrCon::KindKnob);
+    auto stored = [] { return static_cast<unsigned char>(Declaration_Module::T4_PRGE[0]->Data.at(200 + 101)); };
+    const int before = stored();
+    const char layerATempo = Declaration_Module::T4_PRGE[0]->Data.at(101);
+    const int turn = tempo.Max - before >= 10 ? 10 : -10;
+    const QPoint centre(tempo.Left + tempo.width / 2, tempo.Top + tempo.Height / 2);
+    EXPECT_EQ(editor->SQQ->FindControl(centre.x(), centre.y()), 101);
+    world->clearSent();
+    QTest::mousePress(editor->SQQ, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(editor->SQQ, centre - QPoint(0, turn));
+    QTest::mouseRelease(editor->SQQ, Qt::LeftButton, {}, centre - QPoint(0, turn));
+    EXPECT_EQ(stored(), before + turn);
+    EXPECT_EQ(tempo.mValue, before + turn);
+    EXPECT_GE(world->sentToSynth().size(), 4);
+    EXPECT_EQ(Declaration_Module::T4_PRGE[0]->Data.at(101), layerATempo);
 }
 
 TEST_F(EditorWindow, CloseAsksUnlessQuittingAndNoKeepsTheWindow)
