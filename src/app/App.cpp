@@ -30,6 +30,8 @@
 #include "files/SettingsFile.h"
 #include "files/WholeFiles.h"
 #include "files/gui/QtFileDialogs.h"
+#include "genetics/gui/Morpher.h"
+#include "genetics/gui/SndMut.h"
 #include "midi/MidiState.h"
 #include "midi/ParameterDrain.h"
 #include "midi/gui/Debug.h"
@@ -282,6 +284,9 @@ void App::startUp()
     // The bank browser: the splash's opener, the record display, the mode
     // switch and the write dialogs' openers.
     TMAIN::install();
+    // Program genetics and the morpher: their openers.
+    SndMut::install();
+    Morpher::install();
     static Views::Registration<EditorWindowOpenerView> editorRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
         editorRegistration.reset(&editorOpener);

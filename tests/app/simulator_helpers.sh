@@ -10,7 +10,8 @@
 #
 # fail MESSAGE: prints MESSAGE and what the simulator received, and exits 1.
 #
-# quit_through_menu, wait_received LINE and synth_sends HEX...: below.
+# quit_through_menu, wait_received LINE, synth_sends HEX..., find_window
+# TITLE and open_bank_browser: below.
 
 pid=""
 simpid=""
@@ -97,4 +98,26 @@ synth_sends() {
     sleep 0.1
   done
   return 1
+}
+
+# Waits up to ten seconds for a visible window of the program titled $1.
+find_window() {
+  local w=""
+  for _ in $(seq 1 100); do
+    w=$(xdotool search --all --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the program ($exe) and shows the bank browser with Ctrl+B, as a user
+# does first; sets pid, main_window and browser.
+open_bank_browser() {
+  "$exe" &
+  pid=$!
+  wait_for_main_window || fail "no window titled Rodev appeared"
+  press_in "$main_window" ctrl+b
+  browser=$(find_window "Rodev Sondrevik") || fail "Ctrl+B showed no bank browser"
+  sleep 0.5
 }
