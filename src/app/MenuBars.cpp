@@ -6,10 +6,12 @@
 
 #include "banks/TMAIN.h"
 #include "core/BankLists.h"
+#include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
 #include "dialogs/PrefWin.h"
+#include "editor/EditX.h"
 #include "files/DataContainer.h"
 #include "files/ListActions.h"
 #include "files/gui/PatchView.h"
@@ -30,6 +32,11 @@ struct Handler
     std::function<bool()> run;
     std::function<bool()> available; // empty: always there
 };
+
+bool editorThere()
+{
+    return EditX::current() != nullptr;
+}
 
 // The single rule for an item that runs a router command: it is there when
 // the command's window or operation is registered.
@@ -181,6 +188,14 @@ QHash<QString, Handler> makeHandlers()
     add("EditInitialProgram", router(1300, 0, true));
     add("EditRenameProgram", router(1400, 0, true), routed(1400));
     add("FileQuit", [] { return App::_FileQuit_Action(); });
+    // Both toggle the editor between its voice panels and its sequencer page.
+    auto switchPanels = [] {
+        if (EditX *editor = EditX::current())
+            editor->SwitchPanels();
+        return true;
+    };
+    add("EditControls", switchPanels, editorThere);
+    add("EditSequencer", switchPanels, editorThere);
     // The Patch View: the File menu's item, and the bank managers' item name.
     auto patchView = [] {
         PatchView::showWindow();

@@ -492,6 +492,17 @@ TEST_F(AppLife, QuitAsksFirstAndQuitsThroughTheCloseEvent)
     QGuiApplication::setQuitOnLastWindowClosed(true);
 }
 
+// Closing a window that is the last one open (the bank browser, a tool
+// window) does not end the run: only Quit and the editor window's close do.
+TEST_F(AppLife, ClosingTheLastOtherWindowNeverQuits)
+{
+    QWidget window;
+    window.show();
+    QTimer::singleShot(0, [&window] { window.close(); });
+    QTimer::singleShot(200, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
+}
+
 // A second copy on the same preferences folder says so and quits at once,
 // writing nothing there.
 TEST_F(AppLife, ASecondCopySaysSoAndQuitsWithoutWriting)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ViewRegistry.h"
+
 // A small canvas that owns a few drawn controls and drives them as a voice
 // panel does: the contract of ControlOwner (editor/ControlOwner.h) in its
 // simplest form. It
