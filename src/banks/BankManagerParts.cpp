@@ -8,6 +8,25 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// Takes a drag of this program's sounds of the given kind as a copy and
+// answers its source tag; any other drag is refused and answers nothing.
+template <typename Event>
+QString takeSoundDrag(Event *event, SoundDrags::Kind kind)
+{
+    const QString tag = SoundDrags::tagOf(event->mimeData(), event->source(), kind);
+    if (tag.isEmpty()) {
+        event->ignore();
+        return {};
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return tag;
+}
+
+} // namespace
+
 // ------------------------------------------------------------- ManagerGrid
 
 ManagerGrid::ManagerGrid(SoundDrags::Kind kind, int columns, int rowHeight, QWidget *parent)
@@ -127,33 +146,19 @@ void ManagerGrid::startDrag(Qt::DropActions)
 
 void ManagerGrid::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (SoundDrags::tagOf(event->mimeData(), event->source(), kind_).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    takeSoundDrag(event, kind_);
 }
 
 void ManagerGrid::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (SoundDrags::tagOf(event->mimeData(), event->source(), kind_).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    takeSoundDrag(event, kind_);
 }
 
 void ManagerGrid::dropEvent(QDropEvent *event)
 {
-    const QString tag = SoundDrags::tagOf(event->mimeData(), event->source(), kind_);
-    if (tag.isEmpty()) {
-        event->ignore();
+    const QString tag = takeSoundDrag(event, kind_);
+    if (tag.isEmpty())
         return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
     const int row = rowAt(event->position().toPoint().y());
     if (dropped)
         dropped(tag, row);
@@ -220,23 +225,14 @@ void CategoryLabel::mousePressEvent(QMouseEvent *event)
 
 void CategoryLabel::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (SoundDrags::tagOf(event->mimeData(), event->source(), kind_).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    takeSoundDrag(event, kind_);
 }
 
 void CategoryLabel::dropEvent(QDropEvent *event)
 {
-    const QString tag = SoundDrags::tagOf(event->mimeData(), event->source(), kind_);
-    if (tag.isEmpty()) {
-        event->ignore();
+    const QString tag = takeSoundDrag(event, kind_);
+    if (tag.isEmpty())
         return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
     if (dropped)
         dropped(tag);
 }
