@@ -1,7 +1,7 @@
 #pragma once
 
-// Every store and the MIDI state as at program start, with the part edit
-// buffers and the combo edit buffer made and the sysex header built.
+// Every store and state variable as at start, through the modules' own
+// initialisers, with the edit buffers opened and the sysex header built.
 
 #include "core/Stores.h"
 #include "midi/KeyPianoState.h"

@@ -38,11 +38,17 @@ struct AppMenuBarInstaller
 
 // The editor's control table (Par_Module.InitializeParameters): the parameter
 // controls of the four parts, built once as the last step of the open event.
-// The start-up registers the editor's table (Par_Module).
 struct ParameterControlsBuilder
 {
     virtual ~ParameterControlsBuilder() = default;
     virtual void InitializeParameters() = 0;
+};
+
+// The editor's own table (Par_Module::InitializeParameters), which the
+// start-up registers unless another builder is registered already.
+struct EditorControlTable final : ParameterControlsBuilder
+{
+    void InitializeParameters() override;
 };
 
 class App : public QApplication
@@ -59,10 +65,6 @@ public:
     // Start-up without the event loop: shared dialogs, the splash, the open
     // event. run() calls it; a timing harness calls it alone.
     void startUp();
-
-    // Makes the editor's control table (Par_Module) the builder of the open
-    // event's last step, unless a builder is registered already.
-    static void installEditorControls();
 
     // One copy of the program runs per preferences folder. Takes the lock
     // file there for the rest of the run; false when another copy holds it,

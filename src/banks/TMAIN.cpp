@@ -19,6 +19,9 @@
 #include "dialogs/MessageQuestion.h"
 #include "editor/ButtonClass.h"
 #include "editor/LabelClass.h"
+#include "editor/ListMenus.h"
+#include "files/DataContainer.h"
+#include "files/ListActions.h"
 #include "midi/MidiState.h"
 #include "midi/gui/Debug.h"
 #include "platform/SingleWindow.h"
@@ -342,9 +345,12 @@ void BankPanel::wireGrid(BankGrid *grid)
     connect(grid, &QTableWidget::itemSelectionChanged, this, [this, grid] { selectionChanged(grid, selectedRow(grid)); });
     connect(grid, &BankGrid::categoryClicked, this, [this, grid](int row) { categoryClicked(grid, row); });
     connect(grid, &BankGrid::contextClicked, this, [this, grid](int row) { contextClicked(grid, row); });
+    // A double click hides the browser; the editor comes forward with the
+    // sound the first click selected, so a window is always there.
     connect(grid, &BankGrid::rowDoubleClicked, this, [] {
         if (instance)
             instance->close();
+        Views::notify<EditorWindowOpenerView>([](EditorWindowOpenerView &editor) { editor.showEditorWindow(); });
     });
 }
 
@@ -407,7 +413,7 @@ void PRXCon::LCD_Click(int field)
 {
     using namespace Program_Module;
     if (field == LCDClass_V::NameField)
-        Views::notify<ListMenuOperations>([](ListMenuOperations &ops) { ops.ProgramListMenu(9, Cur_SBn, Cur_SPr); });
+        ModPop::ProgramListMenu(ModPop::ListAction::Rename, Cur_SBn, Cur_SPr);
     else if (field == LCDClass_V::CategoryField)
         CategoryPop(QStringLiteral("BN"), Cur_SBn, Cur_SPr);
 }
@@ -427,7 +433,7 @@ void PRXCon::contextClicked(BankGrid *grid, int row)
 {
     const ProgramRef &program = Declaration_Module::EVL_PROG[static_cast<size_t>(grid->bank)][static_cast<size_t>(row)];
     const QByteArray name = program ? program->Name() : QByteArray();
-    Views::notify<ListPopupMenuView>([&](ListPopupMenuView &menu) { menu.SetQMQCMenuP(name); });
+    ModPop::SetQMQCMenuP(name);
 }
 
 // ------------------------------------------------------------------ CRXCon
@@ -484,7 +490,7 @@ void CRXCon::LCD_Click(int field)
 {
     using namespace Program_Module;
     if (field == LCDClass_V::NameField)
-        Views::notify<ListMenuOperations>([](ListMenuOperations &ops) { ops.ComboListMenu(9, Cur_CBn, Cur_CPr); });
+        ModPop::ComboListMenu(ModPop::ListAction::Rename, Cur_CBn, Cur_CPr);
     else if (field == LCDClass_V::CategoryField)
         CategoryPop(QStringLiteral("CN"), Cur_CBn, Cur_CPr);
 }
@@ -504,7 +510,7 @@ void CRXCon::contextClicked(BankGrid *, int row)
 {
     const ComboRef &combo = Declaration_Module::TRT_COMB[0][static_cast<size_t>(row)];
     const QByteArray name = combo ? combo->Name() : QByteArray();
-    Views::notify<ListPopupMenuView>([&](ListPopupMenuView &menu) { menu.SetQMQCMenuC(name); });
+    ModPop::SetQMQCMenuC(name);
 }
 
 // ------------------------------------------------------------------- TMAIN
@@ -532,6 +538,16 @@ void TMAIN::refreshAllRows()
     }
     for (int slot = 0; slot < Declaration_Module::BankSlots; ++slot)
         Program_Module::CmbBankList(0, slot);
+}
+
+void TMAIN::loadFactoryPresets()
+{
+    ZZZZZ::MqBOX(QStringLiteral("Replace all four program banks and the combo bank in memory with the factory "
+                                "presets? Changes not saved to a file are lost."));
+    if (Declaration_Module::OKSelect != 1)
+        return;
+    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+    refreshAllRows();
 }
 
 void TMAIN::install()
@@ -674,26 +690,7 @@ void TMAIN::installBar(QMenuBar *bar)
 
 void TMAIN::ButtM_Click(int index)
 {
-    switch (index) {
-    case 0:
-        Module_Conf::Switch_Mode(Program_Module::ModeProgram, true);
-        break;
-    case 1:
-        Module_Conf::Switch_Mode(Program_Module::ModeCombo, true);
-        break;
-    case 2: {
-        QMessageBox notice(QMessageBox::Information, QString(),
-                           QStringLiteral("Editing programs in the MULTI mode is not fully implemented in the "
-                                          "current Rodev Operating System."),
-                           QMessageBox::Ok, this);
-        notice.setObjectName(QStringLiteral("MultiNotice"));
-        notice.exec();
-        Module_Conf::Switch_Mode(Program_Module::ModeMulti, true);
-        break;
-    }
-    default:
-        break;
-    }
+    Module_Conf::modeButtonClicked(index, this);
 }
 
 void TMAIN::ReSizeMe()
@@ -786,3 +783,12 @@ void TMAIN::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         setFocus(Qt::ActiveWindowFocusReason);
 }
+
+namespace Window_Menus {
+
+void MenuShowBank()
+{
+    TMAIN::accessor()->PRX->setVisible(true);
+}
+
+} // namespace Window_Menus

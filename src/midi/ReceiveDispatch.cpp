@@ -112,7 +112,7 @@ void note(const QByteArray &block, bool on)
     if (!in.isData(1) || (in.length() > 2 && !in.isData(2)))
         return;
     // A note-on with velocity 0 ends the note, as a note-off does.
-    if (on && in.at(2) == 0)
+    if (on && in.length() > 2 && in.at(2) == 0)
         on = false;
     if (Key_Piano_Module::VPiano_Win > 0 && onCurrentPartChannel(status)) {
         Views::notify<VPianoKeysView>([&](VPianoKeysView &piano) {
@@ -122,7 +122,8 @@ void note(const QByteArray &block, bool on)
                 piano.NoteOFF(key);
         });
     }
-    if (on)
+    // Only the current part's notes enter sequencer steps.
+    if (on && onCurrentPartChannel(status))
         Views::notify<StepEntryView>([&](StepEntryView &stepEntry) { stepEntry.ChangeByKey(key); });
 }
 

@@ -461,6 +461,38 @@ QImage drawThumb()
 
 } // namespace
 
+// A blue arrow of ButArrBlueSize pointing right, or down.
+static QImage drawBlueArrow(bool down)
+{
+    QImage image = newPicture(ButArrBlueSize, 0x00000000);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x96, 0xE1, 0xFE));
+    const double w = ButArrBlueSize.width();
+    const double h = ButArrBlueSize.height();
+    if (down) {
+        const QPointF points[] = {{0.5, 1.5}, {w - 0.5, 1.5}, {w / 2.0, h - 1.5}};
+        p.drawPolygon(points, 3);
+    } else {
+        const QPointF points[] = {{1.5, 0.5}, {1.5, h - 0.5}, {w - 1.5, h / 2.0}};
+        p.drawPolygon(points, 3);
+    }
+    return image;
+}
+
+const QImage &ButArrBlueRt()
+{
+    static const QImage image = drawBlueArrow(false);
+    return image;
+}
+
+const QImage &ButArrBlueDn()
+{
+    static const QImage image = drawBlueArrow(true);
+    return image;
+}
+
 const QImage &SmallArr()
 {
     static const QImage image = drawSmallArrow();

@@ -79,4 +79,10 @@ inline constexpr QSize ThumbBlueSize{16, 20};
 const QImage &SliderVBlue();
 const QImage &ThumbBlue();
 
+// The view arrows of the editor toolbar, 10 x 10, blue: pointing right
+// (ButArrBlueRt) and pointing down (ButArrBlueDn).
+inline constexpr QSize ButArrBlueSize{10, 10};
+const QImage &ButArrBlueRt();
+const QImage &ButArrBlueDn();
+
 } // namespace Skin

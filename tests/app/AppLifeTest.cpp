@@ -198,7 +198,8 @@ TEST_F(AppLife, FirstRunOnAnEmptyPreferencesFolder)
 
 TEST_F(AppLife, TheOpenEventEndsByBuildingTheEditorsControls)
 {
-    App::installEditorControls();
+    EditorControlTable table;
+    const Views::Registration<ParameterControlsBuilder> registration{&table};
     App::Event_Open();
     for (int row = 0; row < Par_Module::Rows; ++row) {
         for (int offset = 0; offset < Par_Module::PanelControlCount; ++offset) {
@@ -504,6 +505,17 @@ TEST_F(AppLife, QuitAsksFirstAndQuitsThroughTheCloseEvent)
     EXPECT_EQ(FileTest::readAll(autosave()).size(), 336019);
     EXPECT_TRUE(QFile::exists(settings()));
     QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+// Closing a window that is the last one open (the bank browser, a tool
+// window) does not end the run: only Quit and the editor window's close do.
+TEST_F(AppLife, ClosingTheLastOtherWindowNeverQuits)
+{
+    QWidget window;
+    window.show();
+    QTimer::singleShot(0, [&window] { window.close(); });
+    QTimer::singleShot(200, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
 }
 
 // A second copy on the same preferences folder says so and quits at once,

@@ -11,6 +11,7 @@ exe="$1"
 simulator="$2"
 . "$(dirname "$0")/x11_helpers.sh"
 . "$(dirname "$0")/simulator_helpers.sh"
+
 start_simulator "$simulator"
 
 "$exe" &
@@ -20,7 +21,13 @@ wait_for_main_window || fail "no window titled Rodev appeared"
 
 # Ctrl+B shows the bank browser.
 press_in "$main_window" ctrl+b
-browser=$(wait_for_window_named "Rodev Sondrevik") || fail "Ctrl+B showed no bank browser"
+browser=""
+for _ in $(seq 1 50); do
+  browser=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Rodev Sondrevik$' 2>/dev/null | head -1)
+  [ -n "$browser" ] && break
+  sleep 0.1
+done
+[ -n "$browser" ] || fail "Ctrl+B showed no bank browser"
 sleep 0.5
 
 # Row 6 of bank C: the lists sit 50 pixels below the menu bar (the window is
@@ -46,18 +53,7 @@ before=$(cat "$simdir/replies")
 sleep 1
 
 # Quit through the File menu's Quit, answering Yes.
-press_in "$main_window" ctrl+q
-question=$(wait_for_dialog 50) || fail "Quit asked nothing"
-press_in "$question" Return
-for _ in $(seq 1 100); do
-  alive || break
-  sleep 0.1
-done
-alive && fail "the program did not quit"
-wait "$pid"
-code=$?
-pid=""
-[ "$code" = 0 ] || fail "exit code $code"
+quit_through_menu
 
 "$simulator" check "$XDG_CONFIG_HOME/Rodev/Rodev4.dat" "$simdir" 2 5 || fail "Rodev4.dat lacks the simulator's program C006"
 exit 0

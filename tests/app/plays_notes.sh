@@ -13,34 +13,18 @@ simulator="$2"
 . "$(dirname "$0")/x11_helpers.sh"
 . "$(dirname "$0")/simulator_helpers.sh"
 
-# Waits up to $2 tenths of a second for the line $1 among the simulator's messages.
-wait_for_message() {
-  for _ in $(seq 1 "$2"); do
-    grep -qx "$1" "$simdir/received" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 start_simulator "$simulator"
-
-"$exe" &
-pid=$!
-
-wait_for_main_window || fail "no window titled Rodev appeared"
-press_in "$main_window" ctrl+b
-browser=$(wait_for_window_named "Rodev Sondrevik") || fail "Ctrl+B showed no bank browser"
-sleep 0.5
+open_bank_browser
 
 # Hold z (C1, note 36 = 24h, velocity 100 = 64h, channel 1), octave up, let go.
 xdotool windowfocus --sync "$browser"
 xdotool keydown z
-wait_for_message "90 24 64" 50 || fail "holding z played no note C1"
+wait_received "90 24 64" || fail "holding z played no note C1"
 xdotool key p
 sleep 0.3
 grep -q "^80 " "$simdir/received" && fail "the note ended while z was held"
 xdotool keyup z
-wait_for_message "80 24 64" 50 || fail "letting z go did not end note 36 on channel 1"
+wait_received "80 24 64" || fail "letting z go did not end note 36 on channel 1"
 grep -q "^80 30 " "$simdir/received" && fail "a note-off went to the new octave's note"
 [ "$(grep -c "^80 " "$simdir/received")" = 1 ] || fail "more than one note-off"
 
@@ -48,20 +32,20 @@ grep -q "^80 30 " "$simdir/received" && fail "a note-off went to the new octave'
 # longer sees the key, so the note ends.
 xdotool windowfocus --sync "$browser"
 xdotool keydown x
-wait_for_message "90 32 64" 50 || fail "holding x played no note D2"
+wait_received "90 32 64" || fail "holding x played no note D2"
 xdotool key --clearmodifiers ctrl+w
-wait_for_message "80 32 64" 50 || fail "closing the window with x held left note 50 sounding"
+wait_received "80 32 64" || fail "closing the window with x held left note 50 sounding"
 xdotool keyup x
 
 # The V-Piano from the bank browser's menus: Ctrl+P.
 press_in "$main_window" ctrl+b
 sleep 0.5
 press_in "$browser" ctrl+p
-piano=$(wait_for_window_named "V-Piano") || fail "Ctrl+P showed no V-Piano"
+piano=$(find_window "V-Piano") || fail "Ctrl+P showed no V-Piano"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$piano")"
 # The keyboard lies at 70, 11 in the window; its leftmost key is C1.
 xdotool mousemove --sync $((X + 75)) $((Y + 11 + 80)) click 1
-wait_for_message "80 24 00" 50 || fail "a click on the V-Piano's leftmost key did not play and end C1"
+wait_received "80 24 00" || fail "a click on the V-Piano's leftmost key did not play and end C1"
 [ "$(grep -cx "90 24 64" "$simdir/received")" = 2 ] || fail "the V-Piano's click sent no note-on of C1"
 exit 0

@@ -1,4 +1,5 @@
 #include "ControlFixture.h"
+
 #include "core/ShowingGuard.h"
 
 #include "editor/ControlViews.h"
@@ -280,8 +281,8 @@ TEST_F(ParameterControl, ARefreshFromTheProgramNeverSendsBack)
 {
     KvrCon &knob = shown(Glide, 10);
     KvrCon &menu = shown(13, 0);
-    // A received parameter: stored and shown while the program shows.
     {
+        // A received parameter: stored and shown, not edited.
         const Declarations::ShowingGuard showing;
         Program_Module::PRG_Parameter(0, Glide, 90);
         Program_Module::PRG_Parameter(0, 13, 2);

@@ -21,9 +21,9 @@ ControlHost::ControlHost(int layerBase, int part, float scale, QSize size)
     : m_layerBase(layerBase)
     , m_part(part)
     , m_scale(scale)
+    , m_panelsRegistration(this)
 {
     resize(DrawnScale::scaled(size.width(), scale), DrawnScale::scaled(size.height(), scale));
-    m_panelsRegistration.reset(this);
 }
 
 ControlHost::~ControlHost() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ViewRegistry.h"
+
 // A small canvas that owns a few drawn controls and drives them as a voice
 // panel does: the contract of ControlOwner (editor/ControlOwner.h) in its
 // simplest form. It
@@ -113,6 +115,7 @@ private:
     int m_layerBase;
     int m_part;
     float m_scale;
+    Views::Registration<ParameterPanelsView> m_panelsRegistration;
     std::vector<KvrCon *> m_controls;
     std::deque<EnvClassV> m_envelopes;
     std::deque<LabelClass_V> m_labels;
@@ -123,5 +126,4 @@ private:
     EnvClassV *m_dragEnvelope = nullptr;
     int m_pressedLabel = -1;
     int m_pressedLed = -1;
-    Views::Registration<ParameterPanelsView> m_panelsRegistration;
 };
