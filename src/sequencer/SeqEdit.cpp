@@ -331,8 +331,11 @@ void SeqEdit::GrandP_Key_ON(int key)
     IncrementSteps();
 }
 
-void SeqEdit::GrandP_Key_OFF(int)
+void SeqEdit::GrandP_Key_OFF(int key)
 {
+    // The keyboard's release clears every lit key and enters nothing.
+    if (key >= 0 && key < KeyboardKeys)
+        m_lit[static_cast<size_t>(key)] = false;
 }
 
 void SeqEdit::slid_ValueChanged(int step, int value)
