@@ -9,6 +9,7 @@
 #include "piano/StatWin.h"
 #include "piano/VPiano.h"
 #include "piano/VirtualPiano.h"
+#include "platform/SkinPictures.h"
 #include "ShortMessages.h"
 
 #include <QLabel>
@@ -101,6 +102,22 @@ TEST_F(VPianoWindow, OpensWithItsDesignedLayout)
     EXPECT_EQ(window->CTrans->toolTip(), QStringLiteral("Window Transparency"));
     EXPECT_FALSE(window->Slid->isVisible());
     EXPECT_EQ(VPiano::accessor(), window);
+}
+
+TEST_F(VPianoWindow, TheStripsFitTheWindowAndShowTheirThumbAtEveryValue)
+{
+    EXPECT_EQ(window->WheelC11->geometry(), QRect(11, 13, 18, 90));
+    EXPECT_EQ(window->ModC11->geometry(), QRect(39, 13, 18, 90));
+    // The modulation strip at its lowest and highest values: the thumb is
+    // drawn whole inside the window.
+    const QImage thumb = Skin::ThumbBlue();
+    const QPoint middle(thumb.width() / 2, thumb.height() / 2);
+    for (int value : {0, 127}) {
+        window->ModC11->SetValue(value);
+        const QRect drawn(window->ModC11->pos() + QPoint(4, window->ModC11->thumbTop()), thumb.size());
+        EXPECT_TRUE(window->rect().contains(drawn)) << value;
+        EXPECT_EQ(window->grab().toImage().pixel(drawn.topLeft() + middle), thumb.pixel(middle)) << value;
+    }
 }
 
 TEST_F(VPianoWindow, TheLeftmostKeyPlaysC1AndItsReleaseEndsItWithVelocityZero)
@@ -254,14 +271,14 @@ TEST_F(VPianoWindow, ThePitchStripReturnsToTheCentreAndModulationStays)
 
     // Up from the centre to the top: one bend for each new value, then the
     // release brings the strip back to 64 and says so to the synth once.
-    QTest::mousePress(bend, Qt::LeftButton, Qt::NoModifier, QPoint(8, 73));
+    QTest::mousePress(bend, Qt::LeftButton, Qt::NoModifier, QPoint(8, 49));
     EXPECT_TRUE(toSynth().isEmpty()) << "a press alone bends nothing";
-    for (int y : {72, 71, 71, 40, 10, 0})
+    for (int y : {49, 48, 47, 47, 30, 10, 0})
         dragStrip(bend, y);
-    EXPECT_EQ(toSynth(), messages("E0 00 41 E0 00 42 E0 00 61 E0 00 7F"));
+    EXPECT_EQ(toSynth(), messages("E0 00 42 E0 00 43 E0 00 5F E0 00 7F"));
     EXPECT_EQ(window->GrandP->statusText(), QStringLiteral("Pitch: 127"));
     QTest::mouseRelease(bend, Qt::LeftButton, Qt::NoModifier, QPoint(8, 0));
-    EXPECT_EQ(toSynth(), messages("E0 00 41 E0 00 42 E0 00 61 E0 00 7F E0 00 40"));
+    EXPECT_EQ(toSynth(), messages("E0 00 42 E0 00 43 E0 00 5F E0 00 7F E0 00 40"));
     EXPECT_EQ(bend->Value, 64);
     EXPECT_EQ(bend->mValue, 64) << "drawn at the centre";
     EXPECT_EQ(window->GrandP->statusText(), QStringLiteral("Pitch: 127"));
@@ -270,9 +287,9 @@ TEST_F(VPianoWindow, ThePitchStripReturnsToTheCentreAndModulationStays)
     world->clearSent();
     Program_Module::CUR_CHANNEL = 1;
     ParameterP *modulation = window->ModC11;
-    QTest::mousePress(modulation, Qt::LeftButton, Qt::NoModifier, QPoint(8, 100));
-    dragStrip(modulation, 47); // 127 - 37
-    QTest::mouseRelease(modulation, Qt::LeftButton, Qt::NoModifier, QPoint(8, 47));
+    QTest::mousePress(modulation, Qt::LeftButton, Qt::NoModifier, QPoint(8, 80));
+    dragStrip(modulation, 33); // 127 - floor(23 x 127 / 78)
+    QTest::mouseRelease(modulation, Qt::LeftButton, Qt::NoModifier, QPoint(8, 33));
     EXPECT_EQ(toSynth(), messages("B1 01 5A"));
     EXPECT_EQ(modulation->Value, 90);
     EXPECT_EQ(window->GrandP->statusText(), QStringLiteral("Modul: 90"));
