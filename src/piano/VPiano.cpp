@@ -7,13 +7,13 @@
 #include "midi/MidiSenders.h"
 #include "piano/GrandPiano_Class.h"
 #include "piano/Key_Piano_Module.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QResizeEvent>
 #include <QSlider>
 
@@ -25,7 +25,7 @@ using Key_Piano_Module::PitchBendStatus;
 
 namespace {
 
-QPointer<VPiano> instance;
+SingleWindow<VPiano> instance;
 bool quitting = false;
 
 constexpr int Modulation = 1;
@@ -62,11 +62,7 @@ QLabel *valueLabel(QWidget *parent, const QRect &place, const QString &help)
 
 VPiano *VPiano::accessor()
 {
-    if (!instance) {
-        instance = new VPiano;
-        instance->show();
-    }
-    return instance;
+    return instance.get([] { return new VPiano; }, [](VPiano &window) { window.show(); });
 }
 
 VPiano *VPiano::current()
@@ -78,9 +74,7 @@ void VPiano::showWindow()
 {
     VPiano *window = accessor();
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showInFront(*window);
 }
 
 void VPiano::releaseMouseNotes()
