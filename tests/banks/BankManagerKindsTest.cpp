@@ -6,6 +6,7 @@
 #include "banks/BankManagerParts.h"
 #include "banks/CBANK.h"
 #include "banks/MBANK.h"
+#include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
 #include "core/BankLists.h"
 #include "core/Stores.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,6 +174,10 @@ protected:
         CBANK::install();
         Side::openWindow();
         window = Side::Window::accessor();
+        // The windows outlive each test, the stores were reset: the windows
+        // are open.
+        Win_Lib = MBANK::current() ? 1 : 0;
+        Win_LibC = CBANK::current() ? 1 : 0;
         window->AutoA->setChecked(false);
         window->AutoL->setChecked(false);
         window->RadioButton1[0]->click();
@@ -418,6 +424,153 @@ TYPED_TEST(BankManagers, DamagedCategoryBytesShowNoCategory)
     EXPECT_EQ(TypeParam::librarySize(0), 1);
     EXPECT_EQ(TypeParam::librarySize(5), 127);
     EXPECT_EQ(window->CatNu[5]->text(), QStringLiteral("(127)"));
+}
+
+} // namespace
+
+namespace {
+
+// What only the combo window does: its one bank, its transfers and commands
+// on combos, and its mode.
+class ComboBankManager : public BankManagers<Combos>
+{
+protected:
+    static QString libraryName(int cat, int index)
+    {
+        return QString::fromLatin1(CMB_Lib_Module::entry(cat, index)->Name()).trimmed();
+    }
+};
+
+TEST_F(ComboBankManager, TransferButtonsBetweenBankAndLibrary)
+{
+    fillCategory(5, 1);
+    // Bank rows 3 and 7 into category 5, each with category byte 5.
+    selectBankRows({3, 7});
+    window->SSCommand1_Action(0);
+    ASSERT_EQ(CMB_Lib_Module::LIC_SIZE[5], 3);
+    EXPECT_EQ(libraryName(5, 1), QStringLiteral("S3"));
+    EXPECT_EQ(libraryName(5, 2), QStringLiteral("S7"));
+    EXPECT_EQ(CMB_Lib_Module::entry(5, 2)->Cat(), 5);
+    EXPECT_EQ(window->CatNu[5]->text(), QStringLiteral("(3)"));
+    EXPECT_TRUE(sent().isEmpty());
+
+    // Library rows into the bank from the chosen row: OK writes and sends,
+    // No stores separate copies without sending.
+    struct Case
+    {
+        int answer;
+        int first;
+        QList<int> rows;
+        QString asked;
+        QList<int> sentSlots;
+    };
+    const QList<Case> cases{
+        {1, 0, {0}, QStringLiteral("Write/Replace Combo: \n001\n in the Bank?"), {0}},
+        {1, 126, {0, 1, 2}, QStringLiteral("Write/Replace Combos: \n127...128\n in the Bank?"), {126, 127}},
+        {2, 4, {1, 2}, QStringLiteral("Write/Replace Combos: \n005...006\n in the Bank?"), {}},
+        {0, 10, {0}, QStringLiteral("Write/Replace Combo: \n011\n in the Bank?"), {}},
+    };
+    for (const Case &c : cases) {
+        world->clearSent();
+        selectBankRows({c.first});
+        selectRows(window->LbGrid, c.rows);
+        answers.buttons = {c.answer};
+        window->SSCommand1_Action(1);
+        EXPECT_EQ(answers.asked.last(), c.asked);
+        EXPECT_EQ(Combos::writtenSlots(sent()), c.sentSlots) << c.answer;
+    }
+    EXPECT_EQ(bankName(0), QStringLiteral("L5-0"));
+    EXPECT_EQ(bankName(127), QStringLiteral("S3"));
+    EXPECT_EQ(bankName(4), QStringLiteral("S3"));
+    EXPECT_EQ(window->PrGrid->cellText(5, 1).trimmed(), QStringLiteral("S7"));
+    EXPECT_NE(TRT_COMB[0][4], TRT_COMB[0][127]);
+    EXPECT_EQ(bankName(10), QStringLiteral("S10"));
+
+    // Two rows moved to the marked category 8.
+    window->CatNu_MouseDown(8);
+    selectRows(window->LbGrid, {0, 2});
+    window->SSCommand1_Action(2);
+    EXPECT_EQ(CMB_Lib_Module::LIC_SIZE[8], 2);
+    EXPECT_EQ(CMB_Lib_Module::entry(8, 1)->Cat(), 8);
+    EXPECT_EQ(window->CatNu[8]->text(), QStringLiteral("(2)"));
+    ASSERT_EQ(CMB_Lib_Module::LIC_SIZE[5], 1);
+    EXPECT_EQ(libraryName(5, 0), QStringLiteral("S3"));
+}
+
+TEST_F(ComboBankManager, CommandsOnCombos)
+{
+    // Initialize writes one initial combo into the chosen slot.
+    selectBankRows({7});
+    window->chooseItem(QStringLiteral("mnuIni"));
+    EXPECT_EQ(Combos::writtenSlots(sent()), QList<int>{7});
+    EXPECT_EQ(sent().size(), 1);
+    EXPECT_EQ(window->PrGrid->cellText(7, 1).trimmed(), bankName(7));
+    // Sorting the bank answered No: all 128 into the current category.
+    window->CatN_MouseDown(2);
+    answers.buttons = {2};
+    window->chooseItem(QStringLiteral("mnuLFUB"));
+    EXPECT_EQ(answers.asked.last(), QStringLiteral("Sort bank Combos into corresponding library categories?"));
+    EXPECT_EQ(CMB_Lib_Module::LIC_SIZE[2], 128);
+    EXPECT_EQ(PRG_Lib_Module::LIB_SIZE[2], 0);
+    // Copy bank rows, paste them into the library; then into bank rows with No.
+    selectBankRows({10, 11});
+    window->chooseItem(QStringLiteral("mnuCopy"));
+    EXPECT_EQ(COPY_CMB_COUNT, 2);
+    window->CatN_MouseDown(8);
+    window->chooseItem(QStringLiteral("mnuLPaste"));
+    EXPECT_EQ(CMB_Lib_Module::LIC_SIZE[8], 2);
+    selectBankRows({40});
+    answers.buttons = {2};
+    world->clearSent();
+    window->chooseItem(QStringLiteral("mnuPaste"));
+    EXPECT_EQ(answers.asked.last(), QStringLiteral("Write/Replace Combos: \n041...042\n in the Bank?"));
+    EXPECT_EQ(bankName(41), QStringLiteral("S11"));
+    EXPECT_TRUE(sent().isEmpty());
+    // A library combo into the synth's combo edit buffer.
+    selectRows(window->LbGrid, {0});
+    window->chooseItem(QStringLiteral("EditComboFromLib"));
+    ASSERT_EQ(sent().size(), 1);
+    EXPECT_EQ(sent()[0][3], 0x37);
+    // Nothing in the top offspring: a message, nothing added.
+    TopCKidsCount = 0;
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                box->accept();
+    });
+    window->chooseItem(QStringLiteral("mnuAFT"));
+    EXPECT_EQ(CMB_Lib_Module::LIC_SIZE[8], 2);
+}
+
+TEST_F(ComboBankManager, SelectingARowAuditionsTheCombo)
+{
+    window->PrGrid->selectRow(5);
+    const QList<QByteArray> s = sent();
+    ASSERT_GE(s.size(), 2);
+    EXPECT_EQ(s[0], QByteArray::fromHex("B02000"));
+    EXPECT_EQ(s[1], QByteArray::fromHex("C005"));
+    EXPECT_EQ(PRG_Lib_Module::Cur_InBank, 5);
+    EXPECT_EQ(Program_Module::Cur_CPr, 5);
+    world->clearSent();
+    window->AutoA->setChecked(true);
+    window->PrGrid->selectRow(6);
+    ASSERT_EQ(sent().size(), 1);
+    EXPECT_EQ(sent()[0][3], 0x37);
+}
+
+TEST_F(ComboBankManager, LeavingComboModeHidesItAndOnlyIt)
+{
+    MBANK *programs = MBANK::accessor();
+    programs->show();
+    window->show();
+    Module_Conf::Switch_Mode(Program_Module::ModeProgram, false);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(programs->isVisible());
+    window->show();
+    Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(programs->isVisible());
+    EXPECT_EQ(Win_LibC, 1);
 }
 
 } // namespace
