@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Declaration_Module;
 
 namespace {
@@ -424,6 +426,28 @@ TYPED_TEST(BankManagers, DamagedCategoryBytesShowNoCategory)
     EXPECT_EQ(TypeParam::librarySize(0), 1);
     EXPECT_EQ(TypeParam::librarySize(5), 127);
     EXPECT_EQ(window->CatNu[5]->text(), QStringLiteral("(127)"));
+}
+
+// Receive and Transmit, by button and by menu, fetch and send the bank the
+// window shows: the transfer kind is the bank's (program bank B: 2, the
+// combo bank: 9).
+TYPED_TEST(BankManagers, ReceiveAndTransmitTheShownBank)
+{
+    auto *window = this->window;
+    QStringList opened;
+    Access_Module::setWindowOpener(Access_Module::Window::M_REC, [&] { opened << QStringLiteral("receive"); });
+    Access_Module::setWindowOpener(Access_Module::Window::M_TRN, [&] { opened << QStringLiteral("transmit"); });
+    const int kind = TypeParam::Bank == 1 ? 2 : 9;
+    const QList<std::function<void()>> commands{[&] { window->PushB_Action(3); },
+                                                [&] { window->PushB_Action(4); },
+                                                [&] { window->chooseItem(QStringLiteral("mnuRC")); },
+                                                [&] { window->chooseItem(QStringLiteral("mnuTR")); }};
+    for (const auto &command : commands) {
+        MIDI_Module::Receive_TYPE = 0;
+        command();
+        EXPECT_EQ(MIDI_Module::Receive_TYPE, kind);
+    }
+    EXPECT_EQ(opened, (QStringList{"receive", "transmit", "receive", "transmit"}));
 }
 
 } // namespace
