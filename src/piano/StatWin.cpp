@@ -3,18 +3,18 @@
 #include "core/ViewRegistry.h"
 #include "piano/Key_Piano_Module.h"
 #include "midi/VPianoView.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 namespace {
 
-QPointer<StatWin> instance;
+SingleWindow<StatWin> instance;
 
 constexpr int PopupWidth = 275;
 constexpr int PopupHeight = 20;
@@ -29,11 +29,7 @@ struct Popup : KeyStatusPopupView
 
 StatWin *StatWin::accessor()
 {
-    if (!instance) {
-        instance = new StatWin;
-        instance->show();
-    }
-    return instance;
+    return instance.get([] { return new StatWin; }, [](StatWin &popup) { popup.show(); });
 }
 
 StatWin *StatWin::current()
