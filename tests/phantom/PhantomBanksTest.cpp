@@ -200,7 +200,7 @@ TEST_F(PhantomProgramsTest, SavingFillsEmptySlotsAndNothingToSave)
     EXPECT_EQ(image[4], 0);
     EXPECT_EQ(image[446 * 9 + 5], 9);
     EXPECT_EQ(rows.names.size(), 125); // the initial program's rows
-    EXPECT_EQ(rows.names[0], " ");
+    EXPECT_EQ(rows.names[0], QString(16, QLatin1Char(' ')));
     EXPECT_TRUE(store().changed(0)); // cleared only once written
 }
 
