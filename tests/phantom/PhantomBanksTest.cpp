@@ -51,6 +51,8 @@ protected:
         store().initialize();
         Phantom_Module_Prg::installFileKinds();
         ASSERT_TRUE(dir.isValid());
+        // A data folder of its own: the test cases run side by side.
+        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
         QFile::remove(store().listFilePath());
     }
     void TearDown() override { QFile::remove(store().listFilePath()); }
@@ -371,6 +373,8 @@ TEST_F(PhantomProgramsTest, FillFromSynthBank)
 TEST(PhantomCombos, BankFileRoundTripDumpAndOwnListFile)
 {
     TestRecords::resetStores();
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
     FakeFileDialogs dialogs;
     auto &store = Phantom_Module_Cmb::store();
     store.initialize();
