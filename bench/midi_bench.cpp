@@ -1,5 +1,6 @@
 // The two speed figures of the MIDI layer that the README reports.
 #include "DiscardingPorts.h"
+#include "FreshStores.h"
 #include "core/DumpMessages.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -23,13 +24,7 @@ QByteArray sample(int n, int seed)
 
 void freshStores()
 {
-    Declaration_Module::initialize();
-    Program_Module::initialize();
-    Declarations::initialize();
-    MIDI_Module::initialize();
-    Key_Piano_Module::initializeNoteState();
-    Program_Module::openEditBuffers();
-    Declarations::buildQHEAD();
+    BenchStores::freshStores();
     for (auto &bank : Declaration_Module::EVL_PROG)
         for (auto &slot : bank) {
             slot = std::make_shared<Rodev_program>();

@@ -1,5 +1,6 @@
 // The speed of the parameter change road that the README reports.
 #include "DiscardingPorts.h"
+#include "FreshStores.h"
 #include "core/ParameterRoads.h"
 #include "core/ShowingGuard.h"
 #include "core/Stores.h"
@@ -8,20 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace {
-
-void freshStores()
-{
-    Declaration_Module::initialize();
-    Program_Module::initialize();
-    Declarations::initialize();
-    MIDI_Module::initialize();
-    Key_Piano_Module::initializeNoteState();
-    Program_Module::openEditBuffers();
-    Declarations::buildQHEAD();
-}
-
-} // namespace
+using BenchStores::freshStores;
 
 // One parameter change in program mode, from the call to its four controller
 // messages handed to the port (the port itself excluded), no panel or page

@@ -22,9 +22,12 @@
 #include "files/Libraries.h"
 #include "files/LibraryFiles.h"
 #include "files/PreferenceFile.h"
+#include "files/SequenceTemplateFile.h"
 #include "files/SettingsFile.h"
 #include "files/WholeFiles.h"
 #include "files/gui/QtFileDialogs.h"
+#include "genetics/gui/Morpher.h"
+#include "genetics/gui/SndMut.h"
 #include "midi/MidiState.h"
 #include "midi/ParameterDrain.h"
 #include "midi/gui/Debug.h"
@@ -259,6 +262,7 @@ void App::startUp()
     static const Views::Registration<FileDialogs> fileDialogsRegistration{&fileDialogs};
     static const Views::Registration<MidiUserNotice> midiNoticeRegistration{&midiNotice};
     Libraries::installFileKinds();
+    SequenceTemplateFile::installFileKind();
     MesQ::install();
     renwin::install();
     Access_Module::install();
@@ -272,6 +276,9 @@ void App::startUp()
     // The bank browser: the splash's opener, the record display, the mode
     // switch and the write dialogs' openers.
     TMAIN::install();
+    // Program genetics and the morpher: their openers.
+    SndMut::install();
+    Morpher::install();
     static Views::Registration<EditorWindowOpenerView> standInRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
         standInRegistration.reset(&standInEditor);

@@ -6,10 +6,6 @@ bool MACX = false;
 QString App_App_Path;
 } // namespace Declarations
 
-namespace Declaration_Module {
-bool LIVEEDIT = false;
-} // namespace Declaration_Module
-
 namespace Shell {
 
 void initializeShellState()
@@ -17,7 +13,6 @@ void initializeShellState()
     Declarations::NL.clear();
     Declarations::MACX = false;
     Declarations::App_App_Path.clear();
-    Declaration_Module::LIVEEDIT = false;
 }
 
 } // namespace Shell

@@ -18,12 +18,6 @@ extern QString App_App_Path;
 
 } // namespace Declarations
 
-namespace Declaration_Module {
-// The copy flag that list selections pass to the edit-buffer senders; set at
-// start, never cleared.
-extern bool LIVEEDIT;
-} // namespace Declaration_Module
-
 namespace Shell {
 
 // The values above as they are before start-up: empty and false.

@@ -25,6 +25,8 @@ std::vector<ProgramRef> TopPKids;
 int TopPKidsCount = 0;
 std::vector<ComboRef> TopCKids;
 int TopCKidsCount = 0;
+int Win_GENE = 0;
+bool LIVEEDIT = false;
 std::array<QString, 201> SndLab;
 std::array<QString, 21> SndGroup;
 std::array<int, 401> sp_min{};
@@ -58,6 +60,8 @@ void initialize()
     TopPKidsCount = 0;
     TopCKids.clear();
     TopCKidsCount = 0;
+    Win_GENE = 0;
+    LIVEEDIT = false;
     SndLab = {};
     SndGroup = {};
     sp_min = {};

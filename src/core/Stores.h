@@ -48,6 +48,11 @@ extern std::vector<ProgramRef> TopPKids;
 extern int TopPKidsCount;
 extern std::vector<ComboRef> TopCKids;
 extern int TopCKidsCount;
+// 1 once the genetics window has been created; never reset.
+extern int Win_GENE;
+// The copy flag that list selections pass to the edit-buffer senders; set at
+// start, never cleared.
+extern bool LIVEEDIT;
 
 // Parameter catalogue, filled once at start.
 extern std::array<QString, 201> SndLab;

@@ -111,6 +111,9 @@ void note(const QByteArray &block, bool on)
     const int key = in.at(1);
     if (!in.isData(1) || (in.length() > 2 && !in.isData(2)))
         return;
+    // A note-on with velocity 0 ends the note, as a note-off does.
+    if (on && in.length() > 2 && in.at(2) == 0)
+        on = false;
     if (Key_Piano_Module::VPiano_Win > 0 && onCurrentPartChannel(status)) {
         Views::notify<VPianoKeysView>([&](VPianoKeysView &piano) {
             if (on)
@@ -119,7 +122,8 @@ void note(const QByteArray &block, bool on)
                 piano.NoteOFF(key);
         });
     }
-    if (on)
+    // Only the current part's notes enter sequencer steps.
+    if (on && onCurrentPartChannel(status))
         Views::notify<StepEntryView>([&](StepEntryView &stepEntry) { stepEntry.ChangeByKey(key); });
 }
 

@@ -10,49 +10,9 @@ set -u
 exe="$1"
 simulator="$2"
 . "$(dirname "$0")/x11_helpers.sh"
+. "$(dirname "$0")/simulator_helpers.sh"
 
-home=$(mktemp -d)
-simdir="$home/sim"
-mkdir -p "$simdir"
-export HOME="$home"
-export XDG_CONFIG_HOME="$home/config"
-export XDG_DATA_HOME="$home/data"
-export RODEV_MIDI_API=jack
-
-pid=""
-"$simulator" serve "$simdir" &
-simpid=$!
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-  touch "$simdir/stop"
-  for _ in $(seq 1 50); do
-    kill -0 "$simpid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill "$simpid" 2>/dev/null
-  wait "$simpid" 2>/dev/null
-  rm -rf "$home"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "$1"
-  [ -f "$simdir/received" ] && { echo "the simulator received:"; cat "$simdir/received"; }
-  exit 1
-}
-
-for _ in $(seq 1 150); do
-  [ -s "$simdir/server" ] && break
-  kill -0 "$simpid" 2>/dev/null || fail "the simulator did not start"
-  sleep 0.1
-done
-[ -s "$simdir/server" ] || fail "no JACK server for the simulator"
-JACK_DEFAULT_SERVER=$(cat "$simdir/server")
-export JACK_DEFAULT_SERVER
-
-# The MIDI settings: the synth's input and output by the simulator's names.
-mkdir -p "$XDG_CONFIG_HOME/Rodev"
-printf '0\n0\n0\nSynth Sim Out:MIDI Out\n\nSynth Sim In:MIDI In\noff\non\noff\n' > "$XDG_CONFIG_HOME/Rodev/kvrmidT4.ini"
+start_simulator "$simulator"
 
 "$exe" &
 pid=$!

@@ -146,13 +146,15 @@ TEST_F(ReceiveDispatch, NotesLightKeysOnThePartsChannelAndEnterSteps)
     Key_Piano_Module::VPiano_Win = 1;
     {
         TestMidi::Registration<StepEntryView> open(&steps);
-        receive({"92 3C 00", "82 3C 40", "93 40 64", "83 40 00", "92 80 10"});
+        receive({"92 3C 64", "92 3C 00", "82 3C 40", "93 40 64", "83 40 00", "93 41 00", "92 80 10", "92 3D 01"});
     }
     receive({"92 3E 64"});
-    // Velocity 0 lights the key like any note on; another channel lights nothing.
-    EXPECT_EQ(piano.keys, (std::vector<std::pair<int, bool>>{{60, true}, {60, false}, {62, true}}));
-    // Step entry takes note-ons of any channel while its window is open.
-    EXPECT_EQ(steps.notes, (std::vector<int>{60, 64}));
+    // A note-on with velocity 0 is a note-off; another channel lights nothing.
+    EXPECT_EQ(piano.keys,
+              (std::vector<std::pair<int, bool>>{{60, true}, {60, false}, {60, false}, {61, true}, {62, true}}));
+    // Step entry takes the note-ons of the part's channel while its window is
+    // open: no note-on of velocity 0, none of another channel.
+    EXPECT_EQ(steps.notes, (std::vector<int>{60, 61}));
 }
 
 TEST_F(ReceiveDispatch, ASysexInThreeBlocksIsDispatchedOnceWhole)

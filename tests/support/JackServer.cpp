@@ -12,8 +12,11 @@
 #include <atomic>
 
 #ifdef __linux__
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/prctl.h>
+#include <unistd.h>
 #endif
 
 namespace TestJack {
@@ -21,6 +24,50 @@ namespace TestJack {
 namespace {
 
 void quiet(const char *) {}
+
+#ifdef __linux__
+// JACK keeps the servers of a machine in a table of eight in shared memory
+// and frees an entry only when a server of the same name starts again. A
+// test server that was killed (a time-out, a crash) leaves its entry behind,
+// and since every test server has a name of its own, eight of them stop every
+// later server from starting ("Too many servers already active"). The entries
+// of our own test servers whose process is gone are freed here.
+void freeEntriesOfDeadTestServers()
+{
+    QFile registry(QStringLiteral("/dev/shm/jack-shm-registry"));
+    if (!registry.open(QIODevice::ReadWrite))
+        return;
+    constexpr int HeaderFields = 6 * 4; // magic, protocol, type, size, header length, entry length
+    constexpr int Servers = 8;
+    const QByteArray header = registry.read(HeaderFields);
+    if (header.size() != HeaderFields)
+        return;
+    quint32 fields[6];
+    std::memcpy(fields, header.constData(), sizeof fields);
+    const quint32 magic = 0x4A41434B; // "JACK"
+    const quint32 headerLength = fields[4];
+    if (fields[0] != magic || headerLength <= HeaderFields || (headerLength - HeaderFields) % Servers != 0)
+        return;
+    const int stride = static_cast<int>((headerLength - HeaderFields) / Servers);
+    const QByteArray prefix = QByteArray("jack-") + QByteArray::number(getuid()) + ":rodev-test-";
+    for (int i = 0; i < Servers; ++i) {
+        const qint64 at = HeaderFields + qint64(i) * stride;
+        if (!registry.seek(at))
+            return;
+        const QByteArray entry = registry.read(stride);
+        if (entry.size() != stride)
+            return;
+        qint32 pid = 0;
+        std::memcpy(&pid, entry.constData(), sizeof pid);
+        if (pid <= 0 || !entry.mid(4).startsWith(prefix))
+            continue;
+        if (kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        registry.seek(at);
+        registry.write(QByteArray(stride, '\0'));
+    }
+}
+#endif
 
 // A client of the fixture's own on that server, never activated, without
 // JACK's complaints; null when the server does not answer.
@@ -66,6 +113,9 @@ bool JackServer::start(QString *why)
         *why = QStringLiteral("jackd was not found; scripts/install-deps installs the package jackd2");
         return false;
     }
+#ifdef __linux__
+    freeEntriesOfDeadTestServers();
+#endif
     static std::atomic<int> counter{0};
     m_name = QStringLiteral("rodev-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(counter++);
 

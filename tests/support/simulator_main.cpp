@@ -7,7 +7,9 @@
 //     DIR/programs (the simulator's 4 x 128 programs, one hex line each, bank
 //     by bank); then keeps DIR/received (every message it received, one hex
 //     line each) and DIR/replies (the number of replies sent) up to date until
-//     DIR/stop appears.
+//     DIR/stop appears. Whenever DIR/send appears it sends its messages (one
+//     hex line each) from the synth's output, in order, and removes it; write
+//     it elsewhere and move it there, so that it is never read half written.
 //
 //   synth_simulator check AUTOSAVE DIR BANK SLOT
 //     reads the autosave file as the editor does at start and exits 0 when
@@ -63,6 +65,16 @@ int serve(const QString &dir)
             received += message.toHex(' ') + '\n';
         writeFile(dir + "/received", received);
         writeFile(dir + "/replies", QByteArray::number(synth.repliesSent()) + '\n');
+        QFile toSend(dir + "/send");
+        if (toSend.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = toSend.readAll().split('\n');
+            toSend.remove();
+            for (const QByteArray &line : lines) {
+                const QByteArray message = QByteArray::fromHex(line);
+                if (!message.isEmpty())
+                    synth.sendFromSynth(message);
+            }
+        }
         if (QFile::exists(dir + "/stop"))
             QCoreApplication::quit();
     });

@@ -1,0 +1,106 @@
+#include "ComboWin.h"
+
+#include "core/Catalogue.h"
+#include "core/SequencerSteps.h"
+#include "core/ShowingGuard.h"
+#include "core/Stores.h"
+#include "platform/SkinFonts.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace {
+
+QPointer<ComboWin> instance;
+
+constexpr int Rows = Seq_Module::HighestValue + 1;
+
+// The decimal number at the start of a text, 0 when it does not begin with one.
+int leadingNumber(const QString &text)
+{
+    int value = 0;
+    for (const QChar c : text) {
+        if (!c.isDigit())
+            break;
+        value = value * 10 + c.digitValue();
+        if (value > 100000)
+            break;
+    }
+    return value;
+}
+
+} // namespace
+
+ComboWin *ComboWin::accessor()
+{
+    if (!instance)
+        instance = new ComboWin;
+    return instance;
+}
+
+ComboWin *ComboWin::current()
+{
+    return instance;
+}
+
+ComboWin::ComboWin()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QString());
+    CombB = new QComboBox(this);
+    CombB->setEditable(true);
+    CombB->setInsertPolicy(QComboBox::NoInsert);
+    CombB->setCompleter(nullptr);
+    CombB->setMaxVisibleItems(20);
+    CombB->setFont(Skin::font(QStringLiteral("System"), 12));
+    CombB->setGeometry(0, 0, 91, 22);
+    setFixedSize(CombB->size());
+    connect(CombB, &QComboBox::activated, this, [this](int) { CombB_Change(); });
+}
+
+void ComboWin::ShowMe(const QString &kind, int index, int left, int top, int layer)
+{
+    LayerID = layer;
+    PIndex = index;
+    {
+    // Filling and preselecting the list is no choice of the user's.
+    const Declarations::ShowingGuard showing;
+    CombB->clear();
+    TyPeX = kind;
+    QStringList rows;
+    rows.reserve(Rows);
+    for (int v = 0; v < Rows; ++v)
+        rows.append(kind == QLatin1String("K") ? Declarations::seqStepName(v) : QString::number(v));
+    CombB->addItems(rows);
+    const int value = index >= 0 && index < Seq_Module::Steps ? Seq_Module::SEQ_PARM[static_cast<size_t>(index)] : -1;
+    if (value >= 0 && value < Rows) {
+        CombB->setCurrentIndex(value);
+    } else {
+        CombB->setCurrentIndex(-1);
+        CombB->setEditText(QString());
+    }
+    }
+    move(left - width(), top);
+    show();
+    raise();
+    activateWindow();
+}
+
+void ComboWin::CombB_Change()
+{
+    if (CombB->currentIndex() < 0 || Declarations::GONOT)
+        return;
+    const int value = TyPeX == QLatin1String("S") ? leadingNumber(CombB->currentText()) : CombB->currentIndex();
+    if (value < 0 || value > Seq_Module::HighestValue)
+        return;
+    Seq_Module::writeStep(LayerID, PIndex, value);
+}
+
+void ComboWin::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        hide();
+}

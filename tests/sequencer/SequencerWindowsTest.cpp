@@ -1,0 +1,258 @@
+#include "SequencerGuiFixture.h"
+
+#include "midi/VPianoView.h"
+#include "sequencer/LittleArrows.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+
+#include <gtest/gtest.h>
+
+using namespace TestSequencer;
+
+class StepValuePopUp : public PageFixture
+{
+protected:
+    ComboWin *open(const char *kind, int index, int layer)
+    {
+        ComboWin *popUp = ComboWin::accessor();
+        popUp->ShowMe(QLatin1String(kind), index, 600, 200, layer);
+        return popUp;
+    }
+
+    static void choose(ComboWin *popUp, int row)
+    {
+        popUp->CombB->setCurrentIndex(row);
+        Q_EMIT popUp->CombB->activated(row);
+    }
+};
+
+TEST_F(StepValuePopUp, ListsNumbersOrNoteNamesAndPreselectsTheStepsValue)
+{
+    Seq_Module::writeStep(0, 17, 64);
+    world->clearSent();
+    for (const char *kind : {"S", "K"}) {
+        SCOPED_TRACE(kind);
+        ComboWin *popUp = open(kind, 17, 0);
+        ASSERT_EQ(popUp->CombB->count(), 126);
+        for (int v : {0, 3, 64, 125}) {
+            const QString expected = QLatin1String(kind) == QLatin1String("K") ? Declarations::seqStepName(v)
+                                                                               : QString::number(v);
+            EXPECT_EQ(popUp->CombB->itemText(v), expected);
+        }
+        EXPECT_EQ(popUp->CombB->currentIndex(), 64);
+        EXPECT_EQ(popUp->geometry().topLeft(), QPoint(509, 200));
+    }
+    EXPECT_EQ(ComboWin::current()->CombB->itemText(3), QStringLiteral("C#0+"));
+    EXPECT_TRUE(toSynth().isEmpty());
+
+    for (int marker : {126, 127}) {
+        Seq_Module::writeStep(0, 0, marker);
+        EXPECT_EQ(open("S", 0, 0)->CombB->currentIndex(), -1);
+    }
+}
+
+TEST_F(StepValuePopUp, AChoiceIsWrittenIntoTheStepAtOnceAndThePopUpStays)
+{
+    showLayer(200);
+    ComboWin *popUp = open("K", 17, 200);
+    choose(popUp, 30);
+    EXPECT_EQ(Declaration_Module::T4_PRGE[0]->byteAt(337), 30);
+    EXPECT_EQ(sentNrpns(), (Sent{{337, 30}}));
+    EXPECT_EQ(page->SeqC[1]->mValue[1], 30);
+    choose(popUp, 31);
+    EXPECT_EQ(sentNrpns(), (Sent{{337, 30}, {337, 31}}));
+    EXPECT_TRUE(popUp->isVisible());
+
+    // Typed into the box: the number at the start of its text.
+    popUp = open("S", 2, 200);
+    world->clearSent();
+    popUp->CombB->setCurrentIndex(5);
+    popUp->CombB->setEditText(QStringLiteral("99 or so"));
+    popUp->CombB_Change();
+    EXPECT_EQ(sentNrpns(), (Sent{{322, 99}}));
+
+    // While the program shows what it received, a choice changes nothing.
+    world->clearSent();
+    const Declarations::ShowingGuard showing;
+    choose(popUp, 40);
+    EXPECT_EQ(Declaration_Module::T4_PRGE[0]->byteAt(322), 99);
+    EXPECT_TRUE(toSynth().isEmpty());
+}
+
+class FunctionsWindow : public PageFixture
+{
+protected:
+    SeqFn *openOn(int track)
+    {
+        page->ButF_Click(track);
+        SeqFn *window = SeqFn::current();
+        window->Event_Activate(); // as the window system activates it
+        return window;
+    }
+
+    std::vector<bool> highlight(int track) const
+    {
+        std::vector<bool> lit;
+        for (const LabelObject &step : page->SeqC[static_cast<size_t>(track)]->Slider)
+            lit.push_back(step.Visible);
+        return lit;
+    }
+
+    static std::vector<bool> range(int from, int to)
+    {
+        std::vector<bool> lit(16, false);
+        for (int s = from; s <= to; ++s)
+            lit[static_cast<size_t>(s)] = true;
+        return lit;
+    }
+};
+
+TEST_F(FunctionsWindow, FirstOpensOnTheWholeTrackAndHighlightsIt)
+{
+    // Opened on layer B: "Undo" is enabled, without a history.
+    showLayer(200);
+    SeqFn *window = openOn(2);
+    EXPECT_TRUE(window->BevelButton1->isEnabled());
+    window->BevelButton1->click();
+    EXPECT_TRUE(window->BevelButton1->isEnabled());
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_EQ(Declaration_Module::SeqFun_Win, 1);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Sequencer Functions"));
+    EXPECT_EQ(window->qSv[0]->value(), 0);
+    EXPECT_EQ(window->qSv[1]->value(), 15);
+    EXPECT_EQ(window->Qsp[0]->text(), QStringLiteral("1"));
+    EXPECT_EQ(window->Qsp[1]->text(), QStringLiteral("16"));
+    EXPECT_EQ(highlight(2), range(0, 15));
+    EXPECT_EQ(highlight(0), range(1, 0));
+
+    window->SeqNu[3]->click();
+    EXPECT_EQ(Seq_Module::SeqFunSeq, 3);
+    EXPECT_EQ(highlight(3), range(0, 15));
+    EXPECT_EQ(highlight(2), range(1, 0));
+
+    window->Event_Deactivate();
+    EXPECT_EQ(highlight(3), range(1, 0));
+    window->Event_Activate();
+    EXPECT_EQ(highlight(3), range(0, 15));
+}
+
+TEST_F(FunctionsWindow, TheRangeSlidersKeepFromBelowTo)
+{
+    SeqFn *window = openOn(0);
+    struct Case
+    {
+        int slider, value;
+        int from, to;
+    };
+    const Case cases[] = {
+        {1, 7, 0, 7}, {0, 7, 7, 8}, {0, 14, 14, 15}, {1, 9, 8, 9}, {1, 1, 0, 1}, {0, 3, 3, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.slider << " " << c.value);
+        window->qSv[static_cast<size_t>(c.slider)]->setValue(c.value);
+        EXPECT_EQ(Seq_Module::SeqFunFrom, c.from);
+        EXPECT_EQ(Seq_Module::SeqFunTo, c.to);
+        EXPECT_EQ(window->Qsp[0]->text(), QString::number(c.from + 1));
+        EXPECT_EQ(window->Qsp[1]->text(), QString::number(c.to + 1));
+        EXPECT_EQ(highlight(0), range(c.from, c.to));
+    }
+}
+
+TEST_F(FunctionsWindow, ListsApplyTheirRowAndUndoGoesBackOneByOne)
+{
+    SeqFn *window = openOn(1);
+    EXPECT_TRUE(window->BevelButton1->isEnabled());
+    window->BevelButton1->click(); // no history yet
+    EXPECT_TRUE(window->BevelButton1->isEnabled());
+    EXPECT_TRUE(toSynth().isEmpty());
+
+    const Track before = shownTrack(1);
+    window->qSv[0]->setValue(14);
+    window->List2->setCurrentRow(2);
+    window->List1_CellClick(0); // "Basic" on steps 15-16
+    EXPECT_EQ(window->List2->selectedItems().size(), 0);
+    EXPECT_EQ(shownTrack(1)[15], before[14] + 8);
+    window->List2_CellClick(3); // "Invert"
+    EXPECT_EQ(shownTrack(1)[15], 125 - (before[14] + 8));
+    Q_EMIT window->LittleArrows1->Up();
+    EXPECT_EQ(shownTrack(1)[14], 125 - before[14] + 1);
+
+    window->BevelButton1->click();
+    window->BevelButton1->click();
+    EXPECT_TRUE(window->BevelButton1->isEnabled());
+    window->BevelButton1->click();
+    EXPECT_EQ(shownTrack(1), before);
+    EXPECT_EQ(storedTrack(0, 1), before);
+    EXPECT_FALSE(window->BevelButton1->isEnabled());
+    window->List2_CellClick(8); // the blank row changes nothing but can be undone
+    EXPECT_TRUE(window->BevelButton1->isEnabled());
+}
+
+TEST_F(FunctionsWindow, ClosingDropsTheHistoryAndTheCopyButKeepsTheRange)
+{
+    SeqFn *window = openOn(0);
+    window->qSv[0]->setValue(4);
+    window->qSv[1]->setValue(6);
+    window->List2_CellClick(0); // Copy
+    window->BevelButton2->click(); // Done
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(SeqFn::current(), nullptr);
+    EXPECT_EQ(Declaration_Module::SeqFun_Win, 0);
+    EXPECT_FALSE(Seq_Module::SeqFunUndo.has_value());
+    EXPECT_EQ(highlight(0), range(1, 0));
+
+    window = openOn(0);
+    EXPECT_EQ(window->qSv[0]->value(), 4);
+    EXPECT_EQ(window->qSv[1]->value(), 6);
+    world->clearSent();
+    window->List2_CellClick(1); // Paste: nothing was copied in this window
+    EXPECT_EQ(sentNrpns(), (Sent{{124, 0}, {125, 0}, {126, 0}}));
+}
+
+TEST_F(FunctionsWindow, FollowsTheShownLayerAndForgetsTheHistoryOfAnother)
+{
+    SeqFn *window = openOn(0);
+    window->List2_CellClick(3);
+    EXPECT_TRUE(StepFunctions::canUndo());
+
+    showLayer(0x500);
+    EXPECT_FALSE(StepFunctions::canUndo());
+    EXPECT_FALSE(window->BevelButton1->isEnabled());
+    window->BevelButton1->click();
+    EXPECT_TRUE(toSynth().isEmpty());
+    window->List2_CellClick(3);
+    EXPECT_EQ(sentNrpns().front(), std::make_pair(1400, 125 - 0));
+
+    // Another track's function button moves the window to its track.
+    page->ButF_Click(3);
+    SeqFn::current()->Event_Activate();
+    EXPECT_EQ(Seq_Module::SeqFunSeq, 3);
+    EXPECT_EQ(highlight(3), range(0, 15));
+    EXPECT_EQ(highlight(0), range(1, 0));
+
+    // Leaving the page hides the window and clears the tracks.
+    page->CloseMe();
+    EXPECT_FALSE(SeqFn::current()->isVisible());
+    EXPECT_EQ(Declaration_Module::SeqFun_Win, 1);
+    EXPECT_EQ(highlight(3), range(1, 0));
+}
+
+TEST_F(FunctionsWindow, KeysPlayNotesFromTheComputerKeyboard)
+{
+    struct Notes : ComputerKeyNotesView
+    {
+        std::vector<int> keys;
+        void PlayNoteON(int code) override { keys.push_back(code); }
+    } notes;
+    TestMidi::Registration<ComputerKeyNotesView> registration(&notes);
+    SeqFn *window = openOn(0);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    QApplication::sendEvent(window, &key);
+    EXPECT_EQ(notes.keys, std::vector<int>{'z'});
+    EXPECT_TRUE(toSynth().isEmpty());
+}
