@@ -6,13 +6,26 @@
 //
 //   main      main() entered
 //   splash    the splash window painted for the first time (the first window shown)
-//   started   the open event finished (settings, preferences, banks, MIDI)
+//   started   the open event finished (settings, preferences, banks, MIDI,
+//             the editor's controls)
+//   controls  how long the open event's last step took: building the
+//             editor's control table (a duration, not a time)
+//   editor    the editor window painted for the first time: it is opened as
+//             soon as start-up has finished, as the splash's timer opens it
+//             (without the splash's own 1.8 s wait)
 //   closed    the close event finished (MIDI settings, Rodev4.dat, settings written)
+//
+// With the argument "bare" it measures a bare window instead: an application
+// object and one plain QWidget of the editor's size, shown; it prints main
+// and editor (that window's first paint).
 //
 // A message box that start-up shows (on a display without a compositing
 // manager, "Couldn't make window transparent") is answered at once.
 #include "app/App.h"
+#include "core/ViewRegistry.h"
 #include "dialogs/Intr.h"
+#include "editor/EditX.h"
+#include "editor/Par_Module.h"
 #include "files/FileTypes.h"
 #include "PortlessBackend.h"
 #include "midi/PortLayer.h"
@@ -32,16 +45,56 @@ long long now()
         .count();
 }
 
-// Notes the splash's first paint.
+// Notes the first paint of the splash and of the editor window (or the bare
+// window).
 class FirstPaint : public QObject
 {
 public:
     long long splashPainted = 0;
+    long long editorPainted = 0;
+    QWidget *editor = nullptr;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!splashPainted && event->type() == QEvent::Paint && watched == Intr::current())
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (!splashPainted && watched == Intr::current())
             splashPainted = now();
+        QWidget *widget = qobject_cast<QWidget *>(watched);
+        if (!editorPainted && widget && editor && widget->window() == editor)
+            editorPainted = now();
         return false;
+    }
+};
+
+int bareWindow(int argc, char *argv[], long long mainEntered)
+{
+    QApplication app(argc, argv);
+    FirstPaint paint;
+    app.installEventFilter(&paint);
+    QWidget window;
+    window.resize(1148, 692);
+    paint.editor = &window;
+    window.show();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&paint] {
+        if (paint.editorPainted)
+            QCoreApplication::exit(0);
+    });
+    poll.start(1);
+    const int code = app.exec();
+    std::printf("main %lld\neditor %lld\n", mainEntered, paint.editorPainted);
+    return code;
+}
+
+// The open event's last step, the editor's control table, timed.
+struct TimedControlTable : ParameterControlsBuilder
+{
+    long long took = 0;
+    void InitializeParameters() override
+    {
+        const long long begun = now();
+        Par_Module::InitializeParameters();
+        took = now() - begun;
     }
 };
 
@@ -50,6 +103,8 @@ public:
 int main(int argc, char *argv[])
 {
     const long long mainEntered = now();
+    if (argc > 1 && qstrcmp(argv[1], "bare") == 0)
+        return bareWindow(argc, argv, mainEntered);
     FileTypes::_Initialize();
     App app(argc, argv);
     MIDI_OSX_Module::setBackendFactory([] { return std::make_unique<BenchMidi::PortlessBackend>(); });
@@ -63,13 +118,19 @@ int main(int argc, char *argv[])
     });
     answer.start(0);
 
+    TimedControlTable controlTable;
+    const Views::Registration<ParameterControlsBuilder> controlTableRegistration{&controlTable};
     app.startUp();
     const long long started = now();
+    // The editor window, as the splash's timer opens it.
+    Views::notify<EditorWindowOpenerView>([](EditorWindowOpenerView &opener) { opener.showEditorWindow(); });
+    paint.editor = EditX::current();
 
-    // Until the splash has been painted, then quit (which runs the close event).
+    // Until the splash and the editor have been painted, then quit (which
+    // runs the close event).
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&paint] {
-        if (paint.splashPainted)
+        if (paint.splashPainted && paint.editorPainted)
             QCoreApplication::exit(0);
     });
     poll.start(1);
@@ -77,7 +138,7 @@ int main(int argc, char *argv[])
     const long long closed = now();
     MIDI_OSX_Module::releaseBackend();
 
-    std::printf("main %lld\nsplash %lld\nstarted %lld\nclosed %lld\n", mainEntered, paint.splashPainted, started,
-                closed);
+    std::printf("main %lld\nsplash %lld\nstarted %lld\neditor %lld\nclosed %lld\ncontrols %lld\n", mainEntered,
+                paint.splashPainted, started, paint.editorPainted, closed, controlTable.took);
     return code;
 }

@@ -3,9 +3,10 @@
 #include "MenuBars.h"
 
 #include "ShellState.h"
-#include "StartWindow.h"
+#include "EditorMenuBars.h"
 
 #include "banks/ModeSwitch.h"
+#include "banks/MBANK.h"
 #include "banks/TMAIN.h"
 
 #include "core/Catalogue.h"
@@ -13,10 +14,14 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "core/ZAD_Format.h"
+#include "dialogs/ExitQuestion.h"
 #include "dialogs/Intr.h"
 #include "dialogs/MesQ.h"
 #include "dialogs/MessageQuestion.h"
 #include "dialogs/renwin.h"
+#include "editor/EditX.h"
+#include "editor/Par_Module.h"
+#include "editor/ToolBarMenus.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
 #include "files/Libraries.h"
@@ -81,21 +86,22 @@ RunState &state()
     return s;
 }
 
-// Stands in for the editor window until the editor is built: the splash's
-// timer shows the start window, whose File menu quits.
-struct StandInEditorOpener : EditorWindowOpenerView
+// The splash's timer shows the editor window; its first use makes it, with
+// its menu bars and its toolbar's ties to the bank browser.
+struct EditorWindowOpener : EditorWindowOpenerView
 {
-    QPointer<StartWindow> window;
     void showEditorWindow() override
     {
-        const bool opening = !window;
-        if (!window)
-            window = new StartWindow;
-        window->show();
-        // The editor's opening puts the synth and the bank browser into
-        // program mode.
-        if (opening)
-            Module_Conf::Switch_Mode(Program_Module::ModeProgram, true);
+        const bool opening = !EditX::current();
+        EditX *editor = EditX::accessor();
+        if (opening) {
+            EditorMenuBars::attach(editor);
+            ToolBarClass::Host host;
+            host.showBankBrowser = [] { TMAIN::showWindow(); };
+            host.popUpMenu = ToolBarMenus::MBar_Click;
+            editor->ToolBarC->setHost(std::move(host));
+        }
+        EditX::showWindow();
     }
 };
 
@@ -165,6 +171,9 @@ App::App(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Rodev"));
+    // Only Quit and closing the editor window end the program, both after
+    // asking: closing the last other window never does.
+    setQuitOnLastWindowClosed(false);
     // The close event runs on every road out of the event loop: the quit
     // command, the last window closed, or a quit the MIDI layer asks for.
     connect(this, &QCoreApplication::aboutToQuit, this, [] { Event_Close(); });
@@ -258,7 +267,7 @@ void App::startUp()
 {
     static QtFileDialogs fileDialogs;
     static AppMidiNotice midiNotice;
-    static StandInEditorOpener standInEditor;
+    static EditorWindowOpener editorOpener;
     static const Views::Registration<FileDialogs> fileDialogsRegistration{&fileDialogs};
     static const Views::Registration<MidiUserNotice> midiNoticeRegistration{&midiNotice};
     Libraries::installFileKinds();
@@ -276,12 +285,18 @@ void App::startUp()
     // The bank browser: the splash's opener, the record display, the mode
     // switch and the write dialogs' openers.
     TMAIN::install();
+    MBANK::install();
     // Program genetics and the morpher: their openers.
     SndMut::install();
     Morpher::install();
-    static Views::Registration<EditorWindowOpenerView> standInRegistration;
+    static Views::Registration<EditorWindowOpenerView> editorRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
-        standInRegistration.reset(&standInEditor);
+        editorRegistration.reset(&editorOpener);
+    EditorMenuBars::install();
+    static EditorControlTable controlTable;
+    static Views::Registration<ParameterControlsBuilder> controlTableRegistration;
+    if (!Views::registered<ParameterControlsBuilder>())
+        controlTableRegistration.reset(&controlTable);
 
     initializeStores();
     // The splash is the default window: it opens before the open event, and
@@ -290,6 +305,11 @@ void App::startUp()
     guarded([] { Intr::accessor(); });
     guarded(Event_Open);
     Intr::setStartUpRunning(false);
+}
+
+void EditorControlTable::InitializeParameters()
+{
+    Par_Module::InitializeParameters();
 }
 
 namespace {
@@ -462,10 +482,7 @@ void App::Event_Close()
 
 bool App::_FileQuit_Action()
 {
-    QMessageBox box(QMessageBox::Question, QString(), QStringLiteral("Are you sure you want to exit?"),
-                    QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
-    if (box.exec() != QMessageBox::No)
+    if (ExitQuestion::confirmed())
         QCoreApplication::exit(0);
     return true;
 }

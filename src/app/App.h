@@ -38,11 +38,17 @@ struct AppMenuBarInstaller
 
 // The editor's control table (Par_Module.InitializeParameters): the parameter
 // controls of the four parts, built once as the last step of the open event.
-// Registered by the editor panel.
 struct ParameterControlsBuilder
 {
     virtual ~ParameterControlsBuilder() = default;
     virtual void InitializeParameters() = 0;
+};
+
+// The editor's own table (Par_Module::InitializeParameters), which the
+// start-up registers unless another builder is registered already.
+struct EditorControlTable final : ParameterControlsBuilder
+{
+    void InitializeParameters() override;
 };
 
 class App : public QApplication

@@ -6,10 +6,12 @@
 
 #include "banks/TMAIN.h"
 #include "core/BankLists.h"
+#include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
 #include "dialogs/PrefWin.h"
+#include "editor/EditX.h"
 #include "files/DataContainer.h"
 #include "files/ListActions.h"
 #include "files/gui/PatchView.h"
@@ -31,6 +33,11 @@ struct Handler
     std::function<bool()> available; // empty: always there
 };
 
+bool editorThere()
+{
+    return EditX::current() != nullptr;
+}
+
 // The single rule for an item that runs a router command: it is there when
 // the command's window or operation is registered.
 std::function<bool()> routed(int code)
@@ -46,16 +53,10 @@ std::function<bool()> router(int code, int arg, bool result)
     };
 }
 
-// Restores the factory banks in memory after asking, then refreshes every
-// row of the bank lists. Nothing is sent to the synth.
+// Restores the factory banks in memory after asking (TMAIN::loadFactoryPresets).
 bool loadFactoryPresets()
 {
-    ZZZZZ::MqBOX(QStringLiteral("Replace all four program banks and the combo bank in memory with the factory "
-                                "presets? Changes not saved to a file are lost."));
-    if (Declaration_Module::OKSelect != 1)
-        return true;
-    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
-    TMAIN::refreshAllRows();
+    TMAIN::loadFactoryPresets();
     return true;
 }
 
@@ -187,6 +188,14 @@ QHash<QString, Handler> makeHandlers()
     add("EditInitialProgram", router(1300, 0, true));
     add("EditRenameProgram", router(1400, 0, true), routed(1400));
     add("FileQuit", [] { return App::_FileQuit_Action(); });
+    // Both toggle the editor between its voice panels and its sequencer page.
+    auto switchPanels = [] {
+        if (EditX *editor = EditX::current())
+            editor->SwitchPanels();
+        return true;
+    };
+    add("EditControls", switchPanels, editorThere);
+    add("EditSequencer", switchPanels, editorThere);
     // The Patch View: the File menu's item, and the bank managers' item name.
     auto patchView = [] {
         PatchView::showWindow();

@@ -9,6 +9,7 @@
 #include "midi/MidiSenders.h"
 #include "midi/MidiViews.h"
 
+#include <QMessageBox>
 #include <QTimer>
 
 namespace Module_Conf {
@@ -100,6 +101,30 @@ void Mode_Mult()
 {
     multiModeParameter(1);
     modeRoutine(Program_Module::ModeMulti, 2);
+}
+
+void modeButtonClicked(int index, QWidget *parent)
+{
+    switch (index) {
+    case 0:
+        Switch_Mode(Program_Module::ModeProgram, true);
+        break;
+    case 1:
+        Switch_Mode(Program_Module::ModeCombo, true);
+        break;
+    case 2: {
+        QMessageBox notice(QMessageBox::Information, QString(),
+                           QStringLiteral("Editing programs in the MULTI mode is not fully implemented in the "
+                                          "current Rodev Operating System."),
+                           QMessageBox::Ok, parent);
+        notice.setObjectName(QStringLiteral("MultiNotice"));
+        notice.exec();
+        Switch_Mode(Program_Module::ModeMulti, true);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void Switch_Edit()

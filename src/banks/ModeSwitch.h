@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 // Switching the editor between program (48), combo (49) and multi (100)
 // mode: the bank browser's panel, mode buttons and menu bar, the synth's
 // "Multi Mode" global parameter, the other mode's windows and the editor's
@@ -45,6 +47,11 @@ void Switch_Mode(int mode, bool request);
 void Mode_Prog();
 void Mode_Comb();
 void Mode_Mult();
+// A click on mode button 0 PROGRAM, 1 COMBO or 2 MULTI (of the bank browser
+// or the editor's toolbar): the switch with requests, MULTI after its notice
+// (shown over `parent`). The mode in force is switched to again.
+void modeButtonClicked(int index, QWidget *parent);
+
 // Does nothing: the bank managers and genetics call it after loading a sound.
 void Switch_Edit();
 

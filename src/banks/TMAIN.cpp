@@ -20,6 +20,7 @@
 #include "editor/ButtonClass.h"
 #include "editor/LabelClass.h"
 #include "editor/ListMenus.h"
+#include "files/DataContainer.h"
 #include "files/ListActions.h"
 #include "midi/MidiState.h"
 #include "midi/gui/Debug.h"
@@ -344,9 +345,12 @@ void BankPanel::wireGrid(BankGrid *grid)
     connect(grid, &QTableWidget::itemSelectionChanged, this, [this, grid] { selectionChanged(grid, selectedRow(grid)); });
     connect(grid, &BankGrid::categoryClicked, this, [this, grid](int row) { categoryClicked(grid, row); });
     connect(grid, &BankGrid::contextClicked, this, [this, grid](int row) { contextClicked(grid, row); });
+    // A double click hides the browser; the editor comes forward with the
+    // sound the first click selected, so a window is always there.
     connect(grid, &BankGrid::rowDoubleClicked, this, [] {
         if (instance)
             instance->close();
+        Views::notify<EditorWindowOpenerView>([](EditorWindowOpenerView &editor) { editor.showEditorWindow(); });
     });
 }
 
@@ -536,6 +540,16 @@ void TMAIN::refreshAllRows()
         Program_Module::CmbBankList(0, slot);
 }
 
+void TMAIN::loadFactoryPresets()
+{
+    ZZZZZ::MqBOX(QStringLiteral("Replace all four program banks and the combo bank in memory with the factory "
+                                "presets? Changes not saved to a file are lost."));
+    if (Declaration_Module::OKSelect != 1)
+        return;
+    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+    refreshAllRows();
+}
+
 void TMAIN::install()
 {
     static BrowserOpener opener;
@@ -676,26 +690,7 @@ void TMAIN::installBar(QMenuBar *bar)
 
 void TMAIN::ButtM_Click(int index)
 {
-    switch (index) {
-    case 0:
-        Module_Conf::Switch_Mode(Program_Module::ModeProgram, true);
-        break;
-    case 1:
-        Module_Conf::Switch_Mode(Program_Module::ModeCombo, true);
-        break;
-    case 2: {
-        QMessageBox notice(QMessageBox::Information, QString(),
-                           QStringLiteral("Editing programs in the MULTI mode is not fully implemented in the "
-                                          "current Rodev Operating System."),
-                           QMessageBox::Ok, this);
-        notice.setObjectName(QStringLiteral("MultiNotice"));
-        notice.exec();
-        Module_Conf::Switch_Mode(Program_Module::ModeMulti, true);
-        break;
-    }
-    default:
-        break;
-    }
+    Module_Conf::modeButtonClicked(index, this);
 }
 
 void TMAIN::ReSizeMe()

@@ -140,6 +140,10 @@ public:
     static void showWindow();
     // Rewrites all 640 rows of the lists from the banks.
     static void refreshAllRows();
+    // Asks, then puts the factory banks into all four program banks and the
+    // combo bank in memory and refreshes every row of the bank lists. Nothing
+    // is sent to the synth.
+    static void loadFactoryPresets();
     // Registers the bank browser's opener with the splash and its views.
     static void install();
 

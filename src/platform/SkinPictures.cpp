@@ -356,4 +356,177 @@ const QImage &IledR1()
     return image;
 }
 
+namespace {
+
+QImage drawSmallArrow()
+{
+    QImage image = newPicture(SmallArrSize, 0x00000000);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xC8, 0xBC, 0xB0));
+    const QPointF points[] = {{0.5, 0.5}, {SmallArrSize.width() - 0.5, 0.5}, {SmallArrSize.width() / 2.0, SmallArrSize.height() - 0.5}};
+    p.drawPolygon(points, 3);
+    return image;
+}
+
+QImage drawEnvelopeBackground()
+{
+    QImage image = newPicture(EnvBkSize, 0xFF141111);
+    QPainter p(&image);
+    QLinearGradient shade(0, 0, 0, EnvBkSize.height());
+    shade.setColorAt(0, QColor(0x1E, 0x1A, 0x19));
+    shade.setColorAt(1, QColor(0x0E, 0x0C, 0x0C));
+    p.fillRect(image.rect(), shade);
+    p.setPen(QColor(0x2C, 0x26, 0x24));
+    for (int x = 10; x < EnvBkSize.width(); x += 20)
+        p.drawLine(x, 1, x, EnvBkSize.height() - 2);
+    for (int y = 7; y < EnvBkSize.height(); y += 14)
+        p.drawLine(1, y, EnvBkSize.width() - 2, y);
+    p.setPen(QColor(0x3A, 0x33, 0x30));
+    p.drawRect(0, 0, EnvBkSize.width() - 1, EnvBkSize.height() - 1);
+    return image;
+}
+
+// One miniature keyboard: seven white keys an octave with the black keys over
+// them, drawn for the 128 keys from x = 0.
+QImage drawKeyStrip(bool bright)
+{
+    const QColor back = bright ? QColor(0x2A, 0x24, 0x1C) : QColor(0x18, 0x15, 0x15);
+    const QColor white = bright ? QColor(0xF4, 0xE6, 0xC8) : QColor(0x5A, 0x55, 0x52);
+    const QColor gap = bright ? QColor(0x8A, 0x78, 0x58) : QColor(0x2C, 0x29, 0x28);
+    const QColor black = bright ? QColor(0x1A, 0x14, 0x0C) : QColor(0x10, 0x0E, 0x0E);
+    QImage image = newPicture(KeyStripSize, back.rgb());
+    QPainter p(&image);
+    constexpr int whiteWidths[7] = {4, 3, 4, 3, 4, 3, 4};
+    constexpr int blackAfterWhite[7] = {1, 1, 0, 1, 1, 1, 0};
+    constexpr int keysInLastOctave = 8; // keys 120-127: C to G
+    constexpr int octaves = 11;
+    const int height = KeyStripSize.height();
+    for (int octave = 0; octave < octaves; ++octave) {
+        int x = octave * KeyStripOctaveWidth;
+        int key = 0;
+        for (int w = 0; w < 7; ++w) {
+            if (octave == octaves - 1 && key >= keysInLastOctave)
+                break;
+            p.fillRect(x, 1, whiteWidths[w], height - 2, white);
+            p.fillRect(x + whiteWidths[w] - 1, 1, 1, height - 2, gap);
+            x += whiteWidths[w];
+            key += 1 + blackAfterWhite[w];
+        }
+        x = octave * KeyStripOctaveWidth;
+        key = 0;
+        for (int w = 0; w < 7; ++w) {
+            x += whiteWidths[w];
+            if (!blackAfterWhite[w])
+                continue;
+            if (octave == octaves - 1 && key + 1 >= keysInLastOctave)
+                break;
+            p.fillRect(x - 2, 1, 3, height * 3 / 5, black);
+            key += 2;
+        }
+    }
+    return image;
+}
+
+QImage drawSliderStrip()
+{
+    QImage image = newPicture(SliderVBlueSize, 0xFF0E1620);
+    QPainter p(&image);
+    p.setPen(QColor(0x2E, 0x44, 0x5C));
+    p.drawRect(0, 0, SliderVBlueSize.width() - 1, SliderVBlueSize.height() - 1);
+    p.fillRect(SliderVBlueSize.width() / 2 - 2, 6, 4, SliderVBlueSize.height() - 12, QColor(0x05, 0x0A, 0x10));
+    p.setPen(QColor(0x3C, 0x6E, 0x9E));
+    for (int y = 10; y < SliderVBlueSize.height() - 6; y += 16)
+        p.drawLine(2, y, 5, y);
+    return image;
+}
+
+QImage drawThumb()
+{
+    QImage image = newPicture(ThumbBlueSize, 0x00000000);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient body(0, 0, 0, ThumbBlueSize.height());
+    body.setColorAt(0, QColor(0x7C, 0xB8, 0xF0));
+    body.setColorAt(0.5, QColor(0x2F, 0x6E, 0xB0));
+    body.setColorAt(1, QColor(0x16, 0x3A, 0x66));
+    p.setPen(QPen(QColor(0x0A, 0x1C, 0x30), 1));
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(0.5, 0.5, ThumbBlueSize.width() - 1, ThumbBlueSize.height() - 1), 3, 3);
+    p.setPen(QPen(QColor(0xE6, 0xF2, 0xFF), 1.5));
+    p.drawLine(QPointF(3, ThumbBlueSize.height() / 2.0), QPointF(ThumbBlueSize.width() - 3, ThumbBlueSize.height() / 2.0));
+    return image;
+}
+
+} // namespace
+
+// A blue arrow of ButArrBlueSize pointing right, or down.
+static QImage drawBlueArrow(bool down)
+{
+    QImage image = newPicture(ButArrBlueSize, 0x00000000);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x96, 0xE1, 0xFE));
+    const double w = ButArrBlueSize.width();
+    const double h = ButArrBlueSize.height();
+    if (down) {
+        const QPointF points[] = {{0.5, 1.5}, {w - 0.5, 1.5}, {w / 2.0, h - 1.5}};
+        p.drawPolygon(points, 3);
+    } else {
+        const QPointF points[] = {{1.5, 0.5}, {1.5, h - 0.5}, {w - 1.5, h / 2.0}};
+        p.drawPolygon(points, 3);
+    }
+    return image;
+}
+
+const QImage &ButArrBlueRt()
+{
+    static const QImage image = drawBlueArrow(false);
+    return image;
+}
+
+const QImage &ButArrBlueDn()
+{
+    static const QImage image = drawBlueArrow(true);
+    return image;
+}
+
+const QImage &SmallArr()
+{
+    static const QImage image = drawSmallArrow();
+    return image;
+}
+
+const QImage &EnvBk()
+{
+    static const QImage image = drawEnvelopeBackground();
+    return image;
+}
+
+const QImage &uOct127drk()
+{
+    static const QImage image = drawKeyStrip(false);
+    return image;
+}
+
+const QImage &uOct127()
+{
+    static const QImage image = drawKeyStrip(true);
+    return image;
+}
+
+const QImage &SliderVBlue()
+{
+    static const QImage image = drawSliderStrip();
+    return image;
+}
+
+const QImage &ThumbBlue()
+{
+    static const QImage image = drawThumb();
+    return image;
+}
+
 } // namespace Skin

@@ -56,4 +56,33 @@ inline constexpr QSize LedSize{20, 11};
 const QImage &IledR0();
 const QImage &IledR1();
 
+// The small arrow at the right end of a value box, 9 x 6.
+inline constexpr QSize SmallArrSize{9, 6};
+const QImage &SmallArr();
+
+// The background of an envelope graph, 216 x 68 (the graph's own size).
+inline constexpr QSize EnvBkSize{216, 68};
+const QImage &EnvBk();
+
+// The 128 keys as one miniature keyboard strip, 25 pixels an octave from key 0
+// at x = 0 (key 127 ends at x = 266), 269 x 18: dark, and bright for the keys
+// of a zone.
+inline constexpr QSize KeyStripSize{269, 18};
+inline constexpr int KeyStripOctaveWidth = 25;
+const QImage &uOct127drk();
+const QImage &uOct127();
+
+// The window knob's vertical strip and its thumb. The thumb travels the
+// strip's height less its own: 127 pixels.
+inline constexpr QSize SliderVBlueSize{24, 147};
+inline constexpr QSize ThumbBlueSize{16, 20};
+const QImage &SliderVBlue();
+const QImage &ThumbBlue();
+
+// The view arrows of the editor toolbar, 10 x 10, blue: pointing right
+// (ButArrBlueRt) and pointing down (ButArrBlueDn).
+inline constexpr QSize ButArrBlueSize{10, 10};
+const QImage &ButArrBlueRt();
+const QImage &ButArrBlueDn();
+
 } // namespace Skin

@@ -4,6 +4,8 @@
 #include "app/ShellState.h"
 #include "core/FactoryBanks.h"
 #include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "editor/Par_Module.h"
 #include "files/DataContainer.h"
 #include "files/FileTestHelpers.h"
 #include "files/FilesModule.h"
@@ -190,6 +192,24 @@ TEST_F(AppLife, FirstRunOnAnEmptyPreferencesFolder)
     // control table after MIDI.
     EXPECT_EQ(probe.editBuffersWhenMenuBar, std::vector<bool>{false});
     EXPECT_EQ(probe.midiOpenWhenControls, std::vector<bool>{true});
+}
+
+TEST_F(AppLife, TheOpenEventEndsByBuildingTheEditorsControls)
+{
+    EditorControlTable table;
+    const Views::Registration<ParameterControlsBuilder> registration{&table};
+    App::Event_Open();
+    for (int row = 0; row < Par_Module::Rows; ++row) {
+        for (int offset = 0; offset < Par_Module::PanelControlCount; ++offset) {
+            const KvrCon *control = Par_Module::panelControl(row, offset);
+            ASSERT_NE(control, nullptr) << row << "/" << offset;
+            EXPECT_EQ(control->xIndex, offset);
+        }
+        EXPECT_NE(Par_Module::sequencerControl(row, 101), nullptr);
+    }
+    // The note names were there before: a knob of the first oscillator names its note.
+    Par_Module::panelControl(0, 0)->SetValue(36);
+    EXPECT_EQ(Par_Module::panelControl(0, 0)->ValueLabel, QStringLiteral("C3"));
 }
 
 TEST_F(AppLife, AnAutosaveFileGivesItsBanks)
@@ -470,6 +490,17 @@ TEST_F(AppLife, QuitAsksFirstAndQuitsThroughTheCloseEvent)
     EXPECT_EQ(FileTest::readAll(autosave()).size(), 336019);
     EXPECT_TRUE(QFile::exists(settings()));
     QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+// Closing a window that is the last one open (the bank browser, a tool
+// window) does not end the run: only Quit and the editor window's close do.
+TEST_F(AppLife, ClosingTheLastOtherWindowNeverQuits)
+{
+    QWidget window;
+    window.show();
+    QTimer::singleShot(0, [&window] { window.close(); });
+    QTimer::singleShot(200, [] { QCoreApplication::exit(7); });
+    EXPECT_EQ(QCoreApplication::exec(), 7);
 }
 
 // A second copy on the same preferences folder says so and quits at once,

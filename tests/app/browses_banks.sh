@@ -53,18 +53,7 @@ before=$(cat "$simdir/replies")
 sleep 1
 
 # Quit through the File menu's Quit, answering Yes.
-press_in "$main_window" ctrl+q
-question=$(wait_for_dialog 50) || fail "Quit asked nothing"
-press_in "$question" Return
-for _ in $(seq 1 100); do
-  alive || break
-  sleep 0.1
-done
-alive && fail "the program did not quit"
-wait "$pid"
-code=$?
-pid=""
-[ "$code" = 0 ] || fail "exit code $code"
+quit_through_menu
 
 "$simulator" check "$XDG_CONFIG_HOME/Rodev/Rodev4.dat" "$simdir" 2 5 || fail "Rodev4.dat lacks the simulator's program C006"
 exit 0

@@ -41,13 +41,17 @@ pid=$!
 wait_for_main_window || fail "no window titled Rodev appeared"
 sleep 0.5
 
-# The page lies 23 pixels below the menu bar; the window is the menu bar and
-# 694 + 23 pixels. Track 1 stands at 137, 4 on the page, its first step's
-# column 28 pixels wide; one pixel up is one value up, and at 79 pixels below
-# the track's top the step's value is 70.
+# Home brings up the editor's sequencer page.
+press_in "$main_window" Home
+sleep 0.5
+
+# The page lies 23 pixels below the top of the editor's client area, which is
+# 1148 x 692 under the menu bar. Track 1 stands at 137, 4 on the page, its
+# first step's column 28 pixels wide; one pixel up is one value up, and at 79
+# pixels below the track's top the step's value is 70.
 eval "$(xdotool getwindowgeometry --shell "$main_window")"
 page_x=$X
-page_y=$((Y + HEIGHT - 717 + 23))
+page_y=$((Y + HEIGHT - 692 + 23))
 x=$((page_x + 137 + 14))
 echo "window at $X,$Y size ${WIDTH}x$HEIGHT, page at $page_x,$page_y"
 xdotool mousemove --sync "$x" $((page_y + 4 + 100)) mousedown 1
@@ -77,16 +81,5 @@ wait_for_nrpn 122 104 || fail "the third note did not reach step 3"
 has_nrpn 123 106 && fail "a fourth step was written"
 
 # Quit through the File menu, answering Yes.
-press_in "$main_window" ctrl+q
-question=$(wait_for_dialog 50) || fail "Quit asked nothing"
-press_in "$question" Return
-for _ in $(seq 1 100); do
-  alive || break
-  sleep 0.1
-done
-alive && fail "the program did not quit"
-wait "$pid"
-code=$?
-pid=""
-[ "$code" = 0 ] || fail "exit code $code"
+quit_through_menu
 exit 0

@@ -1,4 +1,5 @@
-# Shared by the whole-program runs that talk to the synth simulator; sourced.
+# Shared by the whole-program runs that talk to the synth simulator; sourced
+# after x11_helpers.sh.
 #
 # start_simulator SIMULATOR: makes a fresh temporary HOME with its XDG
 # folders ($home), starts the simulator serving in $simdir on a JACK dummy
@@ -8,6 +9,9 @@
 # simulator, are stopped and the folder is removed.
 #
 # fail MESSAGE: prints MESSAGE and what the simulator received, and exits 1.
+#
+# quit_through_menu, wait_received LINE, synth_sends HEX..., find_window
+# TITLE and open_bank_browser: below.
 
 pid=""
 simpid=""
@@ -56,6 +60,44 @@ start_simulator() {
   # The MIDI settings: the synth's input and output by the simulator's names.
   mkdir -p "$XDG_CONFIG_HOME/Rodev"
   printf '0\n0\n0\nSynth Sim Out:MIDI Out\n\nSynth Sim In:MIDI In\noff\non\noff\n' > "$XDG_CONFIG_HOME/Rodev/kvrmidT4.ini"
+}
+
+# Quit from the menu (Ctrl+Q in the main window), answering Yes; the program
+# must end with exit code 0.
+quit_through_menu() {
+  press_in "$main_window" ctrl+q
+  local question
+  question=$(wait_for_dialog 50) || fail "Quit asked nothing"
+  press_in "$question" Return
+  for _ in $(seq 1 100); do
+    alive || break
+    sleep 0.1
+  done
+  alive && fail "the program did not quit"
+  wait "$pid"
+  local code=$?
+  pid=""
+  [ "$code" = 0 ] || fail "exit code $code"
+}
+
+# Waits up to 5 s for a line in what the simulator received.
+wait_received() {
+  for _ in $(seq 1 50); do
+    grep -qx "$1" "$simdir/received" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Has the simulator send messages (hex, one a line) from the synth's output.
+synth_sends() {
+  printf '%s\n' "$@" > "$simdir/send.new"
+  mv "$simdir/send.new" "$simdir/send"
+  for _ in $(seq 1 50); do
+    [ -e "$simdir/send" ] || return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # Waits up to ten seconds for a visible window of the program titled $1.

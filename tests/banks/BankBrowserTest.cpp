@@ -1,6 +1,7 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
 #include "banks/BankMenus.h"
+#include "dialogs/Intr.h"
 #include "dialogs/MessageQuestion.h"
 #include "dialogs/renwin.h"
 #include "banks/CategoryMenu.h"
@@ -385,11 +386,18 @@ TEST_F(BankBrowser, ContextClickOpensTheListMenuForThatRecordOnly)
     EXPECT_TRUE(sent().isEmpty());
 }
 
-TEST_F(BankBrowser, DoubleClickHidesTheBrowser)
+TEST_F(BankBrowser, DoubleClickHidesTheBrowserAndBringsTheEditorForward)
 {
+    struct Editor : EditorWindowOpenerView
+    {
+        int shown = 0;
+        void showEditorWindow() override { ++shown; }
+    } editor;
+    TestMidi::Registration<EditorWindowOpenerView> registration(&editor);
     const QRect cell = window->PRX->PrgGrd[1]->visualRect(window->PRX->PrgGrd[1]->model()->index(2, 1));
     QTest::mouseDClick(window->PRX->PrgGrd[1]->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(editor.shown, 1);
     EXPECT_EQ(Program_Module::Cur_SBn, 1);
     EXPECT_EQ(Program_Module::Cur_SPr, 2);
     TMAIN::showWindow();
@@ -829,7 +837,7 @@ TEST(MenuTables, EveryItemNameReachesAHandlerAndNoShortcutIsAmbiguous)
             keys.insert(key.toString());
         }
     }
-    EXPECT_EQ(Menus::menuProgTable().size(), 75u);
+    EXPECT_EQ(Menus::menuProgTable().size(), 76u); // with Quit
     EXPECT_EQ(Menus::shortcutFor("Cmd+Shift+Option+L"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_L));
     EXPECT_EQ(Menus::shortcutFor("Cmd+'"), QKeySequence(Qt::CTRL | Qt::Key_Apostrophe));
     EXPECT_TRUE(Menus::shortcutFor("").isEmpty());
@@ -874,6 +882,29 @@ TEST_F(BankBrowser, BarsCarryTheirItemsAndDispatchByName)
     Q_EMIT options->aboutToShow();
     EXPECT_FALSE(Menus::findItem(window->MenuProg, "OptionsProgramGenetics")->isEnabled());
     EXPECT_TRUE(Menus::findItem(window->MenuProg, "FileClose")->isEnabled());
+}
+
+// Quit (Ctrl+Q) is in the File menu of both bars and reaches the
+// application's quit question.
+TEST_F(BankBrowser, BothBarsOfferQuitOnCtrlQ)
+{
+    for (QMenuBar *bar : {window->MenuProg, window->MenuCombo}) {
+        QAction *quit = Menus::findItem(bar, QStringLiteral("FileQuit"));
+        ASSERT_NE(quit, nullptr) << bar->objectName().toStdString();
+        EXPECT_EQ(quit->text(), QStringLiteral("Quit"));
+        EXPECT_EQ(quit->property("rodevShortcut").value<QKeySequence>(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    }
+    bool asked = false;
+    Menus::ApplicationHandlers handlers;
+    handlers.run = [&asked](const QString &name) {
+        asked = name == QLatin1String("FileQuit");
+        return true;
+    };
+    handlers.available = [](const QString &) { return true; };
+    Menus::setApplicationHandlers(handlers);
+    window->chooseItem(QStringLiteral("FileQuit"));
+    AppMenuHandlers::install();
+    EXPECT_TRUE(asked);
 }
 
 // The Edit menu copies the current program, pastes it into another current

@@ -1,23 +1,14 @@
 #include "editor/ButtonClass_V.h"
 #include "editor/ButtonLook.h"
+#include "support/OwnerPictures.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr QRgb Sentinel = 0xFF123456;
-
-// The rectangle of an owner picture that drawing changed.
-QRect changedArea(const QImage &image)
-{
-    QRect area;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != Sentinel)
-                area |= QRect(x, y, 1, 1);
-    return area;
-}
+using OwnerPictures::changedArea;
+using OwnerPictures::Sentinel;
 
 class DrawnButton : public ::testing::Test
 {

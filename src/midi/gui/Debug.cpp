@@ -2,6 +2,7 @@
 
 #include "core/ViewRegistry.h"
 #include "midi/MidiViews.h"
+#include "platform/MenuTables.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
@@ -89,6 +90,12 @@ Debug::Debug()
     EditClear->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(EditClear, &QAction::triggered, this, [this] { _EditClear_Action(); });
     setMenuBar(MenuDeb);
+    // Quit is reached from here too, as from every window with a menu bar.
+    auto *quit = new QAction(this);
+    quit->setObjectName(QStringLiteral("FileQuit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, [] { Menus::runApplicationHandler(QStringLiteral("FileQuit")); });
+    addAction(quit);
 
     // The field fills the window below the menu bar at every size.
     Text1 = new QPlainTextEdit(this);

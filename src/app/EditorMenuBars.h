@@ -1,0 +1,25 @@
+#pragma once
+
+// The editor menu bars: MenuEditP (program and multi mode) and MenuEditC
+// (combo mode), the same items under the same names, five captions and one
+// shortcut apart. The editor window shows the bar of the mode; every item is
+// answered by the application's handler of its name.
+
+#include "MenuBars.h"
+
+#include <vector>
+
+class EditX;
+
+namespace EditorMenuBars {
+
+const std::vector<Menus::ItemSpec> &menuEditPTable();
+const std::vector<Menus::ItemSpec> &menuEditCTable();
+
+// Registers the bars' installers: the open event's program bar and the mode
+// switch's bar of each mode.
+void install();
+// Builds both bars in the editor window and shows the one of the mode.
+void attach(EditX *editor);
+
+} // namespace EditorMenuBars

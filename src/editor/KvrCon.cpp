@@ -1,0 +1,555 @@
+#include "KvrCon.h"
+
+#include "ControlOwner.h"
+#include "ControlPreferences.h"
+#include "ControlViews.h"
+#include "DrawnScale.h"
+
+#include "core/ParameterRoads.h"
+#include "core/Stores.h"
+#include "core/ValueCaptions.h"
+#include "core/ViewRegistry.h"
+#include "platform/SkinFonts.h"
+#include "platform/SkinPictures.h"
+
+#include <QHash>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QRgb Background = 0xFF221E1E;
+constexpr QRgb CaptionColour = 0xFFFFFFFF;
+constexpr QRgb MenuTextColour = 0xFFFDC7BD;
+constexpr QRgb KnobTextColour = 0xFFE8E8E8;
+constexpr int CaptionSize = 11;
+constexpr int KnobTextSize = 10;
+constexpr int KnobTextBaseline = 47;
+constexpr int ValueBoxHeight = 18;
+constexpr int LastKnobFrame = 56;
+constexpr double KnobSweep = 290.0;
+constexpr double DegreesPerFrame = 5.18;
+constexpr double DeadZone = 35.0;
+constexpr int LayerB = 200;
+constexpr int ComboBase = 0x200;
+constexpr int VoiceSpan = 0x100;
+constexpr int PushItNote = 96;
+constexpr int PickerWidthFromRight = 680;
+
+// Text widths are estimated, not measured: 5 pixels a character.
+int estimatedWidth(const QString &text)
+{
+    return 5 * static_cast<int>(text.toLatin1().size());
+}
+
+const QFont &captionFont()
+{
+    static const QFont font = Skin::font(QStringLiteral("Arial"), CaptionSize);
+    return font;
+}
+
+const QFont &knobTextFont()
+{
+    static const QFont font = Skin::font(QStringLiteral("Arial"), KnobTextSize);
+    return font;
+}
+
+// The value box of a value menu, w x 18: black, framed dark above and left,
+// light below and right, with the small arrow at its right end. One picture
+// per width, shared by every control of that width.
+const QImage &valueBox(int w)
+{
+    static QHash<int, QImage> boxes;
+    auto found = boxes.constFind(w);
+    if (found != boxes.constEnd())
+        return *found;
+    const int h = ValueBoxHeight;
+    QImage box(std::max(w, 1), h, QImage::Format_ARGB32_Premultiplied);
+    box.fill(Background);
+    auto pixel = [&](int x, int y, QRgb colour) {
+        if (x >= 0 && x < box.width() && y >= 0 && y < h)
+            box.setPixel(x, y, colour);
+    };
+    constexpr QRgb dark = 0xFF4F4648;
+    constexpr QRgb light = 0xFF9B8E92;
+    constexpr QRgb corner = 0xFF221E1F;
+    for (int y = 1; y < h; ++y)
+        for (int x = 1; x < w; ++x)
+            pixel(x, y, 0xFF000000);
+    for (int x = 0; x <= w; ++x)
+        pixel(x, 0, dark);
+    for (int y = 0; y <= h; ++y)
+        pixel(0, y, dark);
+    for (int x = 0; x <= w; ++x)
+        pixel(x, h - 1, light);
+    for (int y = 0; y <= h; ++y)
+        pixel(w - 1, y, light);
+    pixel(1, 1, dark);
+    pixel(w - 2, 1, dark);
+    pixel(1, h - 2, dark);
+    pixel(w - 2, h - 2, light);
+    pixel(0, 0, corner);
+    pixel(w - 1, 0, corner);
+    pixel(w - 1, h - 1, corner);
+    pixel(0, h - 1, corner);
+    {
+        QPainter p(&box);
+        p.drawImage(w - 14, 5, Skin::SmallArr());
+    }
+    return *boxes.insert(w, box);
+}
+
+bool isComboVoiceBase(int base)
+{
+    return base >= ComboBase && base <= ComboBase + 3 * VoiceSpan && (base - ComboBase) % VoiceSpan == 0;
+}
+
+} // namespace
+
+void KvrCon::Constructor(int part)
+{
+    VoiceX = part;
+}
+
+void KvrCon::InitBounds(int left, int top, int width_, int height, bool visible)
+{
+    Left = mLeft = left;
+    Top = mTop = top;
+    width = width_;
+    Height = height;
+    Visible = visible;
+}
+
+void KvrCon::InitParams(int offset, const QString &caption, int min, int max, int kind, int param,
+                        int valueLabWidth, int, int)
+{
+    xIndex = offset;
+    Caption = caption;
+    Min = min;
+    Max = max;
+    CntType = kind;
+    Param = param;
+    ValueLabWidth = valueLabWidth;
+    E_Open();
+    SetCaption(Caption);
+}
+
+void KvrCon::E_Open()
+{
+    mValue = NotShown;
+    Value = Min;
+    SetMinMax(Min, Max);
+    // The parts of the look that never change with the value.
+    const int captionLength = static_cast<int>(Caption.toLatin1().size());
+    const int centred = (width - 5 * captionLength) / 2;
+    switch (CntType) {
+    case KindMenu:
+        CapLeft = xIndex == 92 ? 7 : (xIndex == 43 || xIndex == 48 || xIndex == 53) ? 47 : centred;
+        valueBox(ValueLabWidth);
+        break;
+    case KindKnob:
+        CapLeft = centred;
+        KnLeft = static_cast<int>(width / 2.0 - Skin::KnobFrameSize.width() / 2);
+        break;
+    case KindLedUnder:
+        CapLeft = centred;
+        break;
+    default:
+        break;
+    }
+}
+
+void KvrCon::SetMinMax(int min, int max)
+{
+    Min = min;
+    Max = max;
+    Offset = width / 2 - ValueLabWidth / 2;
+    if (CntType == KindLed || CntType == KindLedUnder) {
+        Min = 0;
+        Max = 1;
+    } else if (CntType == KindKnob) {
+        Range = static_cast<float>(Max - Min);
+    }
+}
+
+bool KvrCon::SetValue(int value)
+{
+    Value = value;
+    if (value < 0 || value == mValue)
+        return false;
+    mValue = value;
+    switch (CntType) {
+    case KindMenu:
+        ValueLab(Module_ValCaps::PARAM_LAB(Param, value));
+        break;
+    case KindLed:
+    case KindLedUnder:
+        PaintSwitch();
+        break;
+    case KindKnob:
+        PaintKnob();
+        ValueLab(knobText(value));
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+QString KvrCon::knobText(int value) const
+{
+    switch (Param) {
+    case 0:
+    case 5:
+        // The note name of entry value + 24; past the end of the note list
+        // the text is empty.
+        return Module_ValCaps::PARAM_LAB(111, value);
+    case 1:
+    case 6:
+        return QString::number(value - 50);
+    case 2:
+    case 7:
+        return Module_ValCaps::PARAM_LAB(2, value);
+    case 20: case 58: case 66: case 69: case 72: case 75: case 81: case 83: case 85: case 87: case 89:
+        return QString::number(value - 127);
+    case 91:
+        return QString::number(value) + QStringLiteral(" bpm");
+    case 37: case 42: case 47: case 52:
+        return Module_ValCaps::PARAM_LAB(37, value);
+    default:
+        return QString::number(value);
+    }
+}
+
+void KvrCon::Increment(int delta)
+{
+    const int next = Value + delta;
+    if (next < Min || next > Max)
+        return;
+    if (next == mValue)
+        return;
+    Value = next;
+    A_ValueChanged(next);
+}
+
+void KvrCon::A_ValueChanged(int value)
+{
+    using Program_Module::PRG_Parameter;
+    using Program_Module::SyncV;
+    const int part = Program_Module::CUR_CHANNEL;
+    if (L_ID == 0) {
+        PRG_Parameter(part, xIndex, value);
+        if (SyncV[0])
+            PRG_Parameter(part, xIndex + LayerB, value);
+    } else if (L_ID == LayerB) {
+        PRG_Parameter(part, xIndex + LayerB, value);
+        if (SyncV[0])
+            PRG_Parameter(part, xIndex, value);
+    } else if (isComboVoiceBase(L_ID)) {
+        const int edited = (L_ID - ComboBase) / VoiceSpan;
+        for (int v = 0; v < 4; ++v)
+            if (v == edited || SyncV[static_cast<size_t>(v)])
+                PRG_Parameter(part, xIndex + ComboBase + VoiceSpan * v, value);
+    }
+}
+
+bool KvrCon::E_MouseDown(ControlOwner &owner, int layerBase, int x, int y, bool contextual)
+{
+    if (contextual) {
+        PROPERT();
+        return false;
+    }
+    L_ID = layerBase;
+    switch (CntType) {
+    case KindMenu:
+        A_ShowMenu(owner);
+        setmenus(owner, x, y);
+        return false;
+    case KindLed:
+        if (x <= Skin::IledR0().width() && y <= Skin::IledR0().height() + 7)
+            toggle();
+        return false;
+    case KindLedUnder:
+        if (y <= Skin::IledR0().height())
+            toggle();
+        return false;
+    case KindKnob:
+        switch (ControlPreferences::knobMotion()) {
+        case ControlPreferences::CircularMotion:
+            return true;
+        case ControlPreferences::LinearMotion:
+            BackValue = mValue;
+            sValue = y;
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+void KvrCon::toggle()
+{
+    Increment(Value > 0 ? -1 : 1);
+}
+
+void KvrCon::E_MouseDrag(int x, int y)
+{
+    if (CntType != KindKnob)
+        return;
+    switch (ControlPreferences::knobMotion()) {
+    case ControlPreferences::CircularMotion: {
+        const int c = width / 2;
+        const int next = std::clamp(Min + KnobImg_Turn(x, y, c), Min, std::max(Min, Max));
+        if (next == mValue)
+            return;
+        const double middle = (Max + Min) / 2.0;
+        if (mValue == Max && next < middle)
+            return;
+        if (mValue == Min && next > middle)
+            return;
+        A_ValueChanged(next);
+        break;
+    }
+    case ControlPreferences::LinearMotion: {
+        const int next = std::clamp(BackValue + (sValue - y), Min, std::max(Min, Max));
+        if (next == nValue || next == mValue)
+            return;
+        nValue = next;
+        A_ValueChanged(next);
+        mValue = next;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int KvrCon::KnobImg_Turn(int x, int y, int c) const
+{
+    // Degrees clockwise on the screen from straight down. atan2 gives every
+    // position an angle, the centre itself included (0: straight down).
+    const double dx = x - c;
+    const double dy = y - c;
+    double angle = std::atan2(-dx, dy) * 180.0 / M_PI;
+    if (angle < 0)
+        angle += 360.0;
+    angle = std::clamp(angle - DeadZone, 0.0, KnobSweep);
+    return static_cast<int>(angle * static_cast<double>(Range) / KnobSweep);
+}
+
+bool KvrCon::E_MouseWheel(int layerBase, int, int, int, int deltaY)
+{
+    L_ID = layerBase;
+    if (const int step = ControlEvents::wheelStep(deltaY))
+        Increment(step);
+    return false;
+}
+
+void KvrCon::E_KeyDown(const QString &key)
+{
+    if (CntType != KindLed && CntType != KindKnob && CntType != KindLedUnder)
+        return;
+    if (const int step = ControlEvents::arrowKeyStep(key))
+        Increment(step);
+}
+
+void KvrCon::ChBounds(int dx, int dy)
+{
+    Left = mLeft + dx;
+    Top = mTop + dy;
+}
+
+void KvrCon::ChBoundsR()
+{
+    Left = mLeft;
+    Top = mTop;
+}
+
+bool KvrCon::IsMe(int x, int y) const
+{
+    return DrawnScale::hits(Visible, Left, Top, width, Height, x, y);
+}
+
+void KvrCon::SetCaption(const QString &caption)
+{
+    Caption = caption;
+}
+
+void KvrCon::ValueLab(const QString &text)
+{
+    ValueLabel = text;
+}
+
+void KvrCon::PaintKnob()
+{
+    const float k = static_cast<float>(KnobSweep / static_cast<double>(Range));
+    const double index =
+        (KnobSweep - (static_cast<double>(Range) - (Value - Min)) * static_cast<double>(k)) / DegreesPerFrame;
+    if (!std::isfinite(index))
+        KnobIndex = 0;
+    else
+        KnobIndex = std::clamp(static_cast<int>(std::clamp(index, -1.0, LastKnobFrame + 1.0)), 0, LastKnobFrame);
+}
+
+void KvrCon::PaintSwitch()
+{
+    ledLit_ = Value != 0;
+}
+
+void KvrCon::Repaint()
+{
+    // The look is drawn from state: only the parts worked out from the value
+    // are brought up to date.
+    if (CntType == KindKnob)
+        PaintKnob();
+    else if (CntType == KindLed || CntType == KindLedUnder)
+        PaintSwitch();
+}
+
+const QImage *KvrCon::knobFrame() const
+{
+    if (CntType != KindKnob || mValue == NotShown)
+        return nullptr;
+    return &Skin::knobFrames()[static_cast<size_t>(KnobIndex)];
+}
+
+void KvrCon::ImageG(QPainter &g, float scale) const
+{
+    if (!Visible)
+        return;
+    g.save();
+    if (DrawnScale::mapOnto(g, bounds(), scale))
+        paintLook(g);
+    g.restore();
+}
+
+void KvrCon::paintLook(QPainter &p) const
+{
+    p.fillRect(QRect(0, 0, width, Height), QColor::fromRgb(Background));
+
+    p.setFont(captionFont());
+    p.setPen(QColor::fromRgb(CaptionColour));
+    switch (CntType) {
+    case KindMenu:
+    case KindLedUnder:
+        p.drawText(QPoint(CapLeft, 30), Caption);
+        break;
+    case KindLed:
+        p.drawText(QPoint(30, 12), Caption);
+        break;
+    case KindKnob:
+        p.drawText(QPoint(CapLeft, 59), Caption);
+        break;
+    default:
+        break;
+    }
+
+    if (mValue == NotShown)
+        return;
+    switch (CntType) {
+    case KindMenu:
+        p.drawImage(0, 0, valueBox(ValueLabWidth));
+        p.setPen(QColor::fromRgb(MenuTextColour));
+        p.drawText(QPoint(5, 13), ValueLabel);
+        break;
+    case KindLed:
+        p.drawImage(0, 2, ledLit_ ? Skin::IledR1() : Skin::IledR0());
+        break;
+    case KindLedUnder:
+        p.drawImage((width - Skin::IledR0().width()) / 2, 3, ledLit_ ? Skin::IledR1() : Skin::IledR0());
+        break;
+    case KindKnob: {
+        p.drawImage(KnLeft, 0, *knobFrame());
+        p.setFont(knobTextFont());
+        p.setPen(QColor::fromRgb(KnobTextColour));
+        const int left = Offset + static_cast<int>((ValueLabWidth - estimatedWidth(ValueLabel)) / 2.0);
+        p.drawText(QPoint(left, KnobTextBaseline), ValueLabel);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void KvrCon::A_ShowMenu(ControlOwner &owner)
+{
+    if (xIndex != PushItNote)
+        return;
+    const QRect window = owner.windowGeometry();
+    const int parameter = xIndex + L_ID;
+    const int left = window.left() + window.width() - PickerWidthFromRight;
+    const int top = window.top() + Top + Height;
+    Views::notify<SplitPointPickerView>([&](SplitPointPickerView &picker) { picker.ShowMe(parameter, left, top); });
+}
+
+void KvrCon::setmenus(ControlOwner &owner, int x, int y)
+{
+    BaseMenu = ValueMenuItem();
+    switch (Param) {
+    case 40:
+    case 77:
+    case 78:
+    case 79:
+    case 80:
+        MenuDest(owner, x, y);
+        return;
+    case 105:
+        MenuAssign(owner, x, y);
+        return;
+    case 111:
+        return;
+    default:
+        BaseMenu = ValueMenus::flatList(Param);
+        popUpAndApply(owner, x);
+        return;
+    }
+}
+
+void KvrCon::MenuDest(ControlOwner &owner, int x, int)
+{
+    BaseMenu = ValueMenus::destinations(Param);
+    popUpAndApply(owner, x);
+}
+
+void KvrCon::MenuAssign(ControlOwner &owner, int x, int)
+{
+    BaseMenu = ValueMenus::assignments();
+    popUpAndApply(owner, x);
+}
+
+void KvrCon::popUpAndApply(ControlOwner &owner, int x)
+{
+    const QPoint pointer = owner.pointerScreenPosition();
+    const std::optional<int> chosen = owner.popUpMenu(BaseMenu, QPoint(pointer.x() - x, pointer.y()));
+    if (chosen)
+        A_ValueChanged(*chosen);
+}
+
+QList<std::pair<QString, QString>> KvrCon::propertyRows() const
+{
+    const auto number = [](int n) { return QString::number(n); };
+    return {
+        {QStringLiteral("Left"), number(Left)},
+        {QStringLiteral("Top "), number(Top)},
+        {QStringLiteral("Width"), number(width)},
+        {QStringLiteral("Height"), number(Height)},
+        {QStringLiteral("Visible "), Visible ? QStringLiteral("Y") : QStringLiteral("N")},
+        {QStringLiteral("Index "), number(xIndex)},
+        {QStringLiteral("Caption "), Caption},
+        {QStringLiteral("Min "), number(Min)},
+        {QStringLiteral("Max "), number(Max)},
+        {QStringLiteral("CntType "), number(CntType)},
+        {QStringLiteral("ValueLabWidth "), number(ValueLabWidth)},
+        {QStringLiteral("Param "), number(Param)},
+    };
+}
+
+void KvrCon::PROPERT() const
+{
+    const QList<std::pair<QString, QString>> rows = propertyRows();
+    Views::notify<ControlPropertiesView>([&](ControlPropertiesView &window) { window.showProperties(rows); });
+}

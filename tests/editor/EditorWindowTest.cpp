@@ -1,0 +1,631 @@
+// The editor window offscreen, over the real parameter road, the real mode
+// switch and a fake synth: which panels show where in each mode, the layer,
+// page and view switches, the toolbar's buttons, the keys, the split-point
+// picker and what the window's opening and activation send.
+
+#include "app/Access_Module.h"
+#include "banks/ModeSwitch.h"
+#include "banks/TMAIN.h"
+#include "core/Catalogue.h"
+#include "core/ParameterMaps.h"
+#include "core/Stores.h"
+#include "editor/ButtonClass.h"
+#include "editor/EditX.h"
+#include "editor/EditorSwitching.h"
+#include "editor/KvrCon.h"
+#include "editor/LedClass.h"
+#include "editor/Par_Module.h"
+#include "editor/SequencerPageKnob.h"
+#include "editor/SplitW.h"
+#include "files/PreferenceFile.h"
+#include "editor/ToolBarClass.h"
+#include "midi/VPianoView.h"
+#include "sequencer/SeqAE.h"
+#include "support/MidiViewFakes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+using namespace Program_Module;
+
+namespace {
+
+struct KeyNotes : ComputerKeyNotesView
+{
+    std::vector<int> codes;
+    void PlayNoteON(int code) override { codes.push_back(code); }
+};
+
+// Everything the editor window needs, before it is made: fresh stores, the
+// port layer on a fake synth, the catalogue and the control table, the
+// router, and the windows the toolbar's command buttons open, counted.
+class EditorSetting : public ::testing::Test
+{
+protected:
+    TestSupport::ScopedConfigHome configHome;
+    std::shared_ptr<TestMidi::FakeMidiWorld> world;
+    KeyNotes notes;
+    std::optional<Views::Registration<ComputerKeyNotesView>> notesRegistration;
+    std::map<Access_Module::Window, int> opened;
+
+    void SetUp() override
+    {
+        TestRecords::resetStores();
+        MIDI_Module::initialize();
+        Key_Piano_Module::initializeNoteState();
+        world = TestMidi::openFakeSynthPorts();
+        Declarations::LoadLabels();
+        MapModule::MphPam();
+        Par_Module::InitializeParameters();
+        Access_Module::install();
+        TMAIN::install();
+        notesRegistration.emplace(&notes);
+        using Access_Module::Window;
+        for (Window w : {Window::writesnd, Window::writeCmb, Window::VPiano})
+            Access_Module::setWindowOpener(w, [this, w] { ++opened[w]; });
+        Pref_Module::Pref_Control[1] = 1; // knobs follow a vertical drag
+    }
+
+    void TearDown() override
+    {
+        using Access_Module::Window;
+        for (Window w : {Window::writesnd, Window::writeCmb, Window::VPiano})
+            Access_Module::setWindowOpener(w, {});
+    }
+
+    // The sysex messages sent to the synth, as hex.
+    QStringList sysexSent() const
+    {
+        QStringList out;
+        for (const QByteArray &m : world->sentToSynth()) {
+            if (m.startsWith('\xF0'))
+                out << QString::fromLatin1(m.toHex(' '));
+        }
+        return out;
+    }
+};
+
+class EditorWindow : public EditorSetting
+{
+protected:
+    EditX *editor = nullptr;
+
+    void SetUp() override
+    {
+        EditorSetting::SetUp();
+        editor = EditX::accessor();
+        world->clearSent();
+    }
+
+    // Shows the window and lets its activation's request go out, then forgets
+    // what was sent.
+    void showEditor()
+    {
+        EditX::showWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+        QTest::qWait(200);
+        world->clearSent();
+    }
+
+    // The editor's panels that are not hidden, as "PEA0@0,23".
+    QStringList shownPanels() const
+    {
+        QStringList out;
+        auto add = [&out](const auto &panels) {
+            for (VoicePanelSlot *p : panels) {
+                if (!p->isHidden())
+                    out << QStringLiteral("%1@%2,%3").arg(p->objectName()).arg(p->x()).arg(p->y());
+            }
+        };
+        add(editor->PEA);
+        add(editor->CEA);
+        add(editor->MEA);
+        if (!editor->SQQ->isHidden())
+            out << QStringLiteral("SQQ@%1,%2").arg(editor->SQQ->x()).arg(editor->SQQ->y());
+        return out;
+    }
+
+    // Runs one step of a switching script: "mode 49", "layer 200",
+    // "wide"/"full" (the view), "page 1"/"page 0", "toggle" (SwitchPanels),
+    // "key Home" and the like, "router 901 2".
+    void step(const QString &command)
+    {
+        const QStringList w = command.split(QLatin1Char(' '));
+        if (w[0] == QLatin1String("mode"))
+            Module_Conf::Switch_Mode(w[1].toInt(), false);
+        else if (w[0] == QLatin1String("layer"))
+            Module_Conf::Switch_Layers(w[1].toInt());
+        else if (w[0] == QLatin1String("wide"))
+            Module_Conf::Switch_View(true);
+        else if (w[0] == QLatin1String("full"))
+            Module_Conf::Switch_View(false);
+        else if (w[0] == QLatin1String("page"))
+            Module_Conf::Switch_Panels(w[1].toInt());
+        else if (w[0] == QLatin1String("toggle"))
+            editor->SwitchPanels();
+        else if (w[0] == QLatin1String("router"))
+            Access_Module::Access(w[1].toInt(), w[2].toInt());
+        else if (w[0] == QLatin1String("seemore"))
+            editor->ToolBarC->SeeMore->setValue(w[1].toInt());
+        else
+            ADD_FAILURE() << "unknown step " << command.toStdString();
+    }
+};
+
+TEST_F(EditorWindow, OpensHiddenInProgramModeOnLayerAWithPROGRAMLit)
+{
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Rodev"));
+    EXPECT_EQ(Rodev_Mode, ModeProgram);
+    EXPECT_EQ(Layer_ID, 0);
+    EXPECT_EQ(Declarations::Panel_Mode, 0);
+    EXPECT_EQ(shownPanels(), QStringList{QStringLiteral("PEA0@0,23")});
+    EXPECT_EQ(editor->PEA[0]->size(), QSize(1148, 670));
+    EXPECT_TRUE(editor->ToolBarC->ButtM[0]->mValue);
+    EXPECT_FALSE(editor->ToolBarC->ButtM[1]->mValue);
+    EXPECT_TRUE(editor->ToolBarC->SeeMore->isHidden());
+}
+
+TEST_F(EditorSetting, OpeningSendsTheModeMessageOnceAndShowingOneEditBufferRequest)
+{
+    EditX::accessor();
+    EXPECT_EQ(sysexSent(), QStringList{QStringLiteral("f0 01 26 30 f7")});
+    EditX::showWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(EditX::current()));
+    QTest::qWait(300);
+    EXPECT_EQ(sysexSent(), (QStringList{QStringLiteral("f0 01 26 30 f7"), QStringLiteral("f0 01 26 06 f7")}));
+}
+
+// Activation asks for the edit buffer of the layer or voice edited; nothing
+// in multi mode.
+TEST_F(EditorWindow, ActivationRequestsTheEditBufferByLayerNotByMode)
+{
+    struct Case
+    {
+        const char *steps;
+        const char *request;
+    };
+    const Case cases[] = {
+        {"mode 48", "f0 01 26 06 f7"},
+        {"mode 48;layer 200", "f0 01 26 06 f7"},
+        {"mode 49;layer 1024", "f0 01 26 38 f7"},
+        {"mode 49;mode 100", ""},
+        {"mode 48;mode 100", ""},
+    };
+    for (const Case &c : cases) {
+        for (const QString &s : QString::fromLatin1(c.steps).split(QLatin1Char(';')))
+            step(s);
+        world->clearSent();
+        editor->Event_Activate();
+        editor->Event_Activate();
+        QTest::qWait(250);
+        const QStringList expected = *c.request ? QStringList{QString::fromLatin1(c.request)} : QStringList{};
+        EXPECT_EQ(sysexSent(), expected) << c.steps;
+    }
+}
+
+TEST_F(EditorWindow, PanelsOfEachModeAndTheirPlaces)
+{
+    struct Case
+    {
+        const char *steps;
+        QStringList shown;
+        int layer;
+        int page;
+        bool seeMore;
+    };
+    const Case cases[] = {
+        {"mode 48", {"PEA0@0,23"}, 0, 0, false},
+        {"mode 49", {"CEA0@0,23"}, 0x200, 0, false},
+        {"mode 49;mode 100", {}, 0x200, 0, false},
+        {"mode 48;wide", {"PEA0@0,23", "PEA1@0,195"}, 0, 0, true},
+        {"mode 49;wide", {"CEA0@0,23", "CEA1@0,195", "CEA2@0,367", "CEA3@0,539"}, 0x200, 0, true},
+        // The full view shows the layer or voice edited.
+        {"mode 48;layer 200", {"PEA0@0,23"}, 200, 0, false},
+        {"mode 49;router 901 2", {"CEA0@0,23"}, 0x400, 0, false},
+        // In the wide view a layer switch changes only Layer_ID.
+        {"mode 48;wide;layer 200", {"PEA0@0,23", "PEA1@0,195"}, 200, 0, true},
+        // Back to the full view the layer named stays the one shown.
+        {"mode 48;layer 200;wide;full", {"PEA0@0,23"}, 200, 0, false},
+        {"mode 49;wide;router 901 3;full", {"CEA0@0,23"}, 0x500, 0, false},
+        // The sequencer page and back, in the view the panels had.
+        {"mode 48;page 1", {"SQQ@0,23"}, 0, 1, false},
+        {"mode 48;wide;toggle", {"SQQ@0,23"}, 0, 1, false},
+        {"mode 48;wide;toggle;toggle", {"PEA0@0,23", "PEA1@0,195"}, 0, 0, true},
+        {"mode 49;page 1;router 901 1", {"SQQ@0,23"}, 0x300, 1, false},
+        {"mode 100;page 1", {"SQQ@0,23"}, 0, 1, false},
+        // Every mode switch ends on the voice panels.
+        {"mode 48;page 1;mode 49", {"CEA0@0,23"}, 0x200, 0, false},
+        // Each mode keeps its view.
+        {"mode 48;wide;mode 49;full;mode 48", {"PEA0@0,23", "PEA1@0,195"}, 0, 0, true},
+    };
+    for (const Case &c : cases) {
+        // Both modes back to the full view first.
+        for (const char *s : {"mode 49", "full", "mode 48", "full"})
+            step(QString::fromLatin1(s));
+        for (const QString &s : QString::fromLatin1(c.steps).split(QLatin1Char(';')))
+            step(s);
+        EXPECT_EQ(shownPanels(), c.shown) << c.steps;
+        EXPECT_EQ(Layer_ID, c.layer) << c.steps;
+        EXPECT_EQ(Declarations::Panel_Mode, c.page) << c.steps;
+        EXPECT_EQ(!editor->ToolBarC->SeeMore->isHidden(), c.seeMore) << c.steps;
+    }
+}
+
+TEST_F(EditorWindow, FullViewShowsTheLayerNamedAndWideViewStartsTheScrollBarAtZero)
+{
+    step("mode 48");
+    step("layer 200");
+    EXPECT_EQ(editor->PEA[0]->LayerID, 200);
+    step("wide");
+    step("seemore 3");
+    EXPECT_EQ(editor->PEA[0]->x(), -1710);
+    EXPECT_EQ(editor->PEA[1]->x(), -1710);
+    step("full");
+    EXPECT_EQ(editor->PEA[0]->LayerID, 200);
+    EXPECT_EQ(Layer_ID, 200);
+    step("wide");
+    EXPECT_EQ(editor->ToolBarC->SeeMore->value(), 0);
+    EXPECT_EQ(editor->PEA[0]->x(), 0);
+    EXPECT_EQ(editor->PEA[0]->LayerID, 0);
+    EXPECT_EQ(editor->PEA[1]->LayerID, 200);
+}
+
+TEST_F(EditorWindow, ScrollBarSlidesOnlyTheWidePanels)
+{
+    const int offsets[8] = {0, -590, -1140, -1710, -2280, -2860, -3420, -3815};
+    step("mode 49");
+    step("wide");
+    for (int v = 7; v >= 0; --v) {
+        step(QStringLiteral("seemore %1").arg(v));
+        for (VoicePanelSlot *p : editor->CEA)
+            EXPECT_EQ(p->x(), offsets[v]) << v;
+    }
+    step("full");
+    editor->ToolBarC->SeeMore->setValue(5);
+    EXPECT_EQ(editor->CEA[0]->x(), 0);
+    step("wide");
+    step("page 1");
+    editor->ToolBarC->SeeMore->setValue(2);
+    EXPECT_EQ(editor->CEA[0]->x(), -10000);
+}
+
+TEST_F(EditorWindow, ToolbarCommandButtonsSendTheirCodes)
+{
+    showEditor();
+    using Access_Module::Window;
+    struct Case
+    {
+        const char *steps;
+        int button;
+        Window opened;
+    };
+    const Case cases[] = {
+        {"mode 48", 3, Window::writesnd},
+        {"mode 48;layer 200", 3, Window::writesnd},
+        {"mode 49", 3, Window::writeCmb},
+        {"mode 49;mode 100", 3, Window::writeCmb}, // Layer_ID, not the mode
+        {"mode 48;mode 100", 3, Window::writesnd},
+        {"mode 48", 7, Window::VPiano},
+        {"mode 49", 7, Window::VPiano},
+        {"mode 49;mode 100", 7, Window::VPiano},
+    };
+    for (const Case &c : cases) {
+        for (const QString &s : QString::fromLatin1(c.steps).split(QLatin1Char(';')))
+            step(s);
+        opened.clear();
+        QTest::mouseClick(editor->ToolBarC->TBar[static_cast<size_t>(c.button)], Qt::LeftButton);
+        EXPECT_EQ(opened, (std::map<Window, int>{{c.opened, 1}})) << c.steps << " button " << c.button;
+    }
+    EXPECT_EQ(ToolBarClass::commandFor(700, 0x300), 700);
+    EXPECT_EQ(ToolBarClass::commandFor(504, 0), 504);
+}
+
+TEST_F(EditorWindow, ModeButtonsSwitchWithRequestsEvenToTheModeInForce)
+{
+    showEditor();
+    ToolBarClass::Host host;
+    int notices = 0;
+    int banks = 0;
+    host.showBankBrowser = [&banks] { ++banks; };
+    editor->ToolBarC->setHost(host);
+
+    QTest::mouseClick(editor->ToolBarC->ButtM[0], Qt::LeftButton);
+    EXPECT_EQ(sysexSent(), QStringList{QStringLiteral("f0 01 26 30 f7")});
+    QTest::mouseClick(editor->ToolBarC->ButtM[1], Qt::LeftButton);
+    EXPECT_EQ(Rodev_Mode, ModeCombo);
+    EXPECT_TRUE(editor->ToolBarC->ButtM[1]->mValue);
+    EXPECT_FALSE(editor->ToolBarC->ButtM[0]->mValue);
+    EXPECT_EQ(sysexSent().last(), QStringLiteral("f0 01 26 31 f7"));
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, [&notices] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                notices += box->objectName() == QLatin1String("MultiNotice") ? 1 : 0;
+                box->accept();
+            }
+        });
+        QTest::mouseClick(editor->ToolBarC->ButtM[2], Qt::LeftButton);
+    }
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(Rodev_Mode, ModeMulti);
+    EXPECT_TRUE(editor->ToolBarC->ButtM[2]->mValue);
+    QTest::mouseClick(editor->ToolBarC->MBarB, Qt::LeftButton);
+    EXPECT_EQ(banks, 1);
+}
+
+TEST_F(EditorWindow, ViewArrowTogglesTheViewExceptOnTheSequencerPage)
+{
+    ToolBarClass *bar = editor->ToolBarC;
+    // Points on the arrow's border are outside it.
+    EXPECT_FALSE(bar->Event_MouseDown(880, 10));
+    EXPECT_FALSE(bar->Event_MouseDown(889, 20));
+    // A press released outside changes nothing.
+    EXPECT_TRUE(bar->Event_MouseDown(889, 10));
+    bar->Event_MouseUp(950, 10);
+    EXPECT_FALSE(editor->PEA[0]->H_O_R);
+    // A click switches to the wide view, and back.
+    EXPECT_TRUE(bar->Event_MouseDown(889, 10));
+    bar->Event_MouseUp(889, 11);
+    EXPECT_TRUE(editor->PEA[0]->H_O_R);
+    EXPECT_FALSE(bar->arrowPointsDown());
+    bar->TBarArr_Click();
+    EXPECT_FALSE(editor->PEA[0]->H_O_R);
+    EXPECT_TRUE(bar->arrowPointsDown());
+    step("page 1");
+    bar->TBarArr_Click();
+    EXPECT_FALSE(editor->PEA[0]->H_O_R);
+    EXPECT_TRUE(bar->arrowPointsDown());
+}
+
+// Keys as (mode, view, layer, key) -> (result, layer after, scroll value).
+TEST_F(EditorWindow, KeysSwitchPagesViewsLayersAndScroll)
+{
+    struct Case
+    {
+        const char *steps;
+        int key;
+        bool result;
+        int layer;
+        int seeMore;
+        int page;
+    };
+    const int Home = 1, End = 4, Up = 11, Down = 12;
+    const Case cases[] = {
+        {"mode 48", Up, false, 200, 0, 0},
+        {"mode 48;layer 200", Down, false, 0, 0, 0},
+        {"mode 48", Down, false, 200, 0, 0},
+        {"mode 49", Up, false, 0x300, 0, 0},
+        {"mode 49", Down, false, 0x500, 0, 0},
+        {"mode 49;router 901 3", Up, false, 0x200, 0, 0},
+        {"mode 49;router 901 2", Down, false, 0x300, 0, 0},
+        {"mode 48;wide", Down, true, 0, 1, 0},
+        {"mode 48;wide;seemore 7", Down, true, 0, 7, 0},
+        {"mode 49;wide", Up, true, 0x200, 0, 0},
+        {"mode 49;wide;seemore 3", Up, true, 0x200, 2, 0},
+        // Multi mode never scrolls; it steps Layer_ID from what it holds.
+        {"mode 49;wide;mode 100", Up, false, 0x300, 0, 0},
+        // The sequencer page: the hidden scroll bar still steps in the wide view.
+        {"mode 48;wide;page 1", Down, true, 0, 1, 1},
+        {"mode 48;page 1", Up, false, 200, 0, 1},
+        {"mode 48", Home, false, 0, 0, 1},
+        {"mode 48;page 1", Home, false, 0, 0, 0},
+        {"mode 48;page 1", End, false, 0, 0, 1},
+    };
+    for (const Case &c : cases) {
+        for (const char *s : {"mode 49", "full", "mode 48", "full"})
+            step(QString::fromLatin1(s));
+        for (const QString &s : QString::fromLatin1(c.steps).split(QLatin1Char(';')))
+            step(s);
+        const bool result = editor->Event_KeyDown(QString(QChar(c.key)));
+        EXPECT_EQ(result, c.result) << c.steps << " key " << c.key;
+        EXPECT_EQ(Layer_ID, c.layer) << c.steps << " key " << c.key;
+        EXPECT_EQ(editor->ToolBarC->SeeMore->value(), c.seeMore) << c.steps << " key " << c.key;
+        EXPECT_EQ(Declarations::Panel_Mode, c.page) << c.steps << " key " << c.key;
+    }
+    step("mode 48");
+    step("full");
+    editor->Event_KeyDown(QString(QChar(End)));
+    EXPECT_TRUE(editor->PEA[0]->H_O_R);
+}
+
+TEST_F(EditorWindow, OtherKeysPlayNotesAndAKeyWithoutTextDoesNothing)
+{
+    showEditor();
+    EXPECT_FALSE(editor->Event_KeyDown(QStringLiteral("z")));
+    EXPECT_FALSE(editor->Event_KeyDown(QStringLiteral("Z")));
+    EXPECT_EQ(notes.codes, (std::vector<int>{'z', 'Z'}));
+    const int layer = Layer_ID;
+    EXPECT_FALSE(editor->Event_KeyDown(QString()));
+    QTest::keyClick(editor, Qt::Key_Shift);
+    EXPECT_EQ(notes.codes.size(), 2u);
+    EXPECT_EQ(Layer_ID, layer);
+    EXPECT_EQ(Declarations::Panel_Mode, 0);
+    // Real key events reach the handler.
+    QTest::keyClick(editor, Qt::Key_PageUp);
+    EXPECT_EQ(Layer_ID, 200);
+    QTest::keyClick(editor, Qt::Key_Home);
+    EXPECT_EQ(Declarations::Panel_Mode, 1);
+}
+
+TEST_F(EditorWindow, SyncModeShowsTheLinkOnTheFirstPanelAndThePage)
+{
+    step("mode 49");
+    editor->SyncMode(2, true);
+    EXPECT_TRUE(SyncV[2]);
+    EXPECT_TRUE(editor->CEA[0]->syncLeds[2]);
+    EXPECT_FALSE(editor->PEA[0]->syncLeds[2]);
+    EXPECT_TRUE(editor->SQQ->SLed[2]->Value());
+    editor->SyncMode(2, false);
+    EXPECT_FALSE(SyncV[2]);
+    EXPECT_FALSE(editor->SQQ->SLed[2]->Value());
+}
+
+// The toolbar's menus reach the page switch and the view arrow through the
+// editor; the page's status line names a control by its caption and value.
+TEST_F(EditorWindow, ThePageAndItsStatusLineReachTheEditor)
+{
+    auto pageCommand = [](void (EditorPageCommands::*command)()) {
+        Views::notify<EditorPageCommands>([command](EditorPageCommands &e) { (e.*command)(); });
+    };
+    pageCommand(&EditorPageCommands::SwitchPanels);
+    EXPECT_EQ(Declarations::Panel_Mode, 1);
+    EXPECT_FALSE(editor->SQQ->isHidden());
+    EXPECT_EQ(editor->SQQ->pos(), QPoint(0, 23));
+
+    const int row = editor->SQQ->panelRow();
+    const KvrCon &tempo = *Par_Module::sequencerControl(row, 101);
+    ASSERT_FALSE(tempo.Caption.isEmpty());
+    editor->SQQ->statusFrom(row, 101);
+    EXPECT_EQ(editor->SQQ->statusText(), tempo.Caption + QStringLiteral(":   ") + tempo.ValueLabel);
+
+    pageCommand(&EditorPageCommands::SwitchPanels);
+    EXPECT_EQ(Declarations::Panel_Mode, 0);
+    EXPECT_TRUE(editor->SQQ->isHidden());
+    const bool wide = editor->PEA[0]->H_O_R;
+    pageCommand(&EditorPageCommands::TBarArr_Click);
+    EXPECT_NE(editor->PEA[0]->H_O_R, wide);
+}
+
+TEST_F(EditorWindow, AKnobDraggedOnLayerASendsItsParameter)
+{
+    showEditor();
+    auto stored = [](int offset) { return static_cast<unsigned char>(Declaration_Module::T4_PRGE[0]->Data.at(offset)); };
+    KvrCon *knob = nullptr;
+    for (int offset = 0; offset < Par_Module::PanelControlCount && !knob; ++offset) {
+        KvrCon *c = Par_Module::panelControl(0, offset);
+        if (c && c->Visible && c->CntType == KvrCon::KindKnob && c->Max - stored(offset) >= 10)
+            knob = c;
+    }
+    ASSERT_NE(knob, nullptr);
+    const int before = stored(knob->xIndex);
+    const QPoint centre(knob->Left + knob->width / 2, knob->Top + knob->Height / 2);
+    QTest::mousePress(editor->PEA[0], Qt::LeftButton, {}, centre);
+    QTest::mouseMove(editor->PEA[0], centre - QPoint(0, 10));
+    QTest::mouseRelease(editor->PEA[0], Qt::LeftButton, {}, centre - QPoint(0, 10));
+    EXPECT_EQ(stored(knob->xIndex), before + 10);
+    const QList<QByteArray> m = world->sentToSynth();
+    ASSERT_GE(m.size(), 4);
+    auto data = [&m](qsizetype i) { return static_cast<unsigned char>(m[i].at(2)); };
+    const qsizetype last = m.size() - 4;
+    EXPECT_EQ(data(last) * 128 + data(last + 1), MapModule::outgoingNrpn(knob->xIndex));
+    EXPECT_EQ(data(last + 2) * 128 + data(last + 3), before + 10);
+    EXPECT_EQ(knob->mValue, before + 10);
+}
+
+// The sequencer page's own controls are the control table's sequencer row of
+// the layer the page shows: the tempo knob dragged on layer B's page edits
+// layer B's tempo and shows the new value.
+TEST_F(EditorWindow, ThePageTempoKnobEditsTheLayerThePageShows)
+{
+    showEditor();
+    step("router 900 1");
+    step("toggle");
+    ASSERT_EQ(Layer_ID, 200);
+    ASSERT_EQ(editor->SQQ->panelRow(), 1);
+    for (int p : SequencerPageKnob::Offsets)
+        EXPECT_NE(editor->SQQ->control(p), nullptr) << p;
+
+    KvrCon &tempo = *Par_Module::sequencerControl(1, 101);
+    ASSERT_EQ(tempo.CntType, KvrCon::KindKnob);
+    auto stored = [] { return static_cast<unsigned char>(Declaration_Module::T4_PRGE[0]->Data.at(200 + 101)); };
+    const int before = stored();
+    const char layerATempo = Declaration_Module::T4_PRGE[0]->Data.at(101);
+    const int turn = tempo.Max - before >= 10 ? 10 : -10;
+    const QPoint centre(tempo.Left + tempo.width / 2, tempo.Top + tempo.Height / 2);
+    EXPECT_EQ(editor->SQQ->FindControl(centre.x(), centre.y()), 101);
+    world->clearSent();
+    QTest::mousePress(editor->SQQ, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(editor->SQQ, centre - QPoint(0, turn));
+    QTest::mouseRelease(editor->SQQ, Qt::LeftButton, {}, centre - QPoint(0, turn));
+    EXPECT_EQ(stored(), before + turn);
+    EXPECT_EQ(tempo.mValue, before + turn);
+    EXPECT_GE(world->sentToSynth().size(), 4);
+    EXPECT_EQ(Declaration_Module::T4_PRGE[0]->Data.at(101), layerATempo);
+}
+
+TEST_F(EditorWindow, CloseAsksUnlessQuittingAndNoKeepsTheWindow)
+{
+    EXPECT_FALSE(editor->Event_CancelClose(true));
+    QStringList asked;
+    auto answer = [&asked](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [&asked, button] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked << box->text();
+                box->button(button)->click();
+            }
+        });
+    };
+    answer(QMessageBox::No);
+    EXPECT_TRUE(editor->Event_CancelClose(false));
+    answer(QMessageBox::Yes);
+    EXPECT_FALSE(editor->Event_CancelClose(false));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Are you sure you want to exit?")}));
+    answer(QMessageBox::No);
+    editor->show();
+    editor->close();
+    EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(EditorWindow, SplitPointPickerSetsTheParameterAndClosesOnTheSameKeyTwice)
+{
+    struct Case
+    {
+        int parameter;
+        std::vector<int> keys;
+        int stored;     // the byte at `parameter` afterwards
+        bool open;      // the picker still open
+    };
+    const Case cases[] = {
+        {99, {60}, 60, true},
+        {99, {60, 60}, 60, false},
+        {99, {60, 62, 62}, 62, false},
+        {99, {127}, 120, true},
+        {296, {127}, 127, true},
+        {96, {0}, 0, false}, // a new picker remembers key 0
+    };
+    for (const Case &c : cases) {
+        SplitW::accessor()->ShowMe(c.parameter, 100, 100);
+        for (int key : c.keys) {
+            SplitW *picker = SplitW::current();
+            ASSERT_NE(picker, nullptr);
+            Q_EMIT picker->GrandPiano_Cl1->KeyON(key);
+            Q_EMIT picker->GrandPiano_Cl1->KeyOFF(key);
+        }
+        EXPECT_EQ(static_cast<unsigned char>(Declaration_Module::T4_PRGE[0]->Data.at(c.parameter)), c.stored)
+            << c.parameter;
+        EXPECT_EQ(SplitW::current() != nullptr, c.open) << c.parameter;
+        EXPECT_EQ(Declaration_Module::Win_split, c.open ? 1 : 0) << c.parameter;
+        SplitW::closePicker();
+        QApplication::processEvents();
+    }
+    // The parameter goes to the synth; the editor's activation closes the picker.
+    world->clearSent();
+    SplitW::accessor()->ShowMe(99, 10, 10);
+    Q_EMIT SplitW::current()->GrandPiano_Cl1->KeyON(64);
+    EXPECT_EQ(world->sentToSynth().size(), 4);
+    editor->Event_Activate();
+    EXPECT_EQ(SplitW::current(), nullptr);
+    EXPECT_EQ(Declaration_Module::Win_split, 0);
+}
+
+TEST_F(EditorWindow, TheKeyboardFindsEveryKey)
+{
+    SplitW *picker = SplitW::accessor();
+    for (int key = 0; key < 128; ++key) {
+        const QRect r = picker->GrandPiano_Cl1->keyRect(key);
+        const QPoint inside(r.center().x(), r.top() + (r.height() > 30 ? 40 : 10));
+        EXPECT_EQ(picker->GrandPiano_Cl1->keyAt(inside), key) << key;
+    }
+    SplitW::closePicker();
+}
+
+} // namespace
