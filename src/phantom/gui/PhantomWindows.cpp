@@ -57,12 +57,12 @@ QColor stripe(int row)
     return row % 2 == 0 ? EvenRow : QColor(Qt::white);
 }
 
-// The send picture of the grid's "Send" column: a small raised key with an
-// arrow, drawn once.
+// The send picture of the grid's "Send" column: a small raised key that the
+// column's "->" sits on, drawn once.
 const QPixmap &sendPicture()
 {
     static const QPixmap picture = [] {
-        QPixmap pixmap(36, 14);
+        QPixmap pixmap(51, 14);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
         p.setRenderHint(QPainter::Antialiasing);
@@ -71,7 +71,7 @@ const QPixmap &sendPicture()
         face.setColorAt(1, QColor(200, 208, 220));
         p.setPen(QColor(140, 150, 166));
         p.setBrush(face);
-        p.drawRoundedRect(QRectF(0.5, 0.5, 35, 13), 3, 3);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 50, 13), 3, 3);
         return pixmap;
     }();
     return picture;
@@ -270,6 +270,7 @@ struct PhantomWindowFollowers
         window->LPrGrid->setCell(slot, 2, category);
         // An empty slot offers nothing to send.
         window->LPrGrid->setCell(slot, 3, valid ? QStringLiteral("->") : QString());
+        window->LPrGrid->item(slot, 3)->setTextAlignment(Qt::AlignCenter);
         window->showingRow_ = false;
     }
     void selectBank(int bank)
