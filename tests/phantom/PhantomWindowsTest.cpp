@@ -418,6 +418,36 @@ TEST_F(PhantomWindows_, RenameWritesThroughTheSoundPlaceAndMarksTheBank)
     EXPECT_TRUE(prg().changed(0));
 }
 
+TEST_F(PhantomWindows_, ComboWindowCopiesItsHighlightedRowsIntoTheComboClipboardOnly)
+{
+    FakeFileDialogs dialogs;
+    PhanCmb *w = PhanCmb::accessor();
+    for (int s = 0; s < 128; ++s) {
+        cmb().record(0, s)->CopyFrom(*TestRecords::patternCombo(s));
+        cmb().record(0, s)->SetName(name16(QStringLiteral("K%1").arg(s)));
+        cmb().PhanList(0, s);
+    }
+    COPY_PROG_COUNT = 0;
+    // The click selects slot 9; the highlight is rows 2, 7 and 9.
+    w->LPrGrid_CellClick(9, 0);
+    for (int row : {2, 7, 9})
+        w->LPrGrid->selectionModel()->select(w->LPrGrid->model()->index(row, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w->chooseItem(QStringLiteral("EditCopyX"));
+    ASSERT_EQ(COPY_CMB_COUNT, 3);
+    EXPECT_EQ(COPY_CMB[0]->Name(), name16("K2"));
+    EXPECT_EQ(COPY_CMB[2]->Name(), name16("K9"));
+    EXPECT_EQ(COPY_PROG_COUNT, 0);
+
+    // Pasted from slot 126 on: the third falls past the end and is dropped.
+    w->LPrGrid_CellClick(126, 0);
+    w->chooseItem(QStringLiteral("EditPaste"));
+    EXPECT_EQ(slotName(w, 126).trimmed(), QStringLiteral("K2"));
+    EXPECT_EQ(slotName(w, 127).trimmed(), QStringLiteral("K7"));
+    EXPECT_EQ(slotName(w, 0).trimmed(), QStringLiteral("K0"));
+    EXPECT_TRUE(cmb().changed(0));
+}
+
 TEST_F(PhantomWindows_, RouterOpensTheWindowOfTheModeAndClosingWritesTheList)
 {
     FakeFileDialogs dialogs;
