@@ -243,7 +243,7 @@ TEST_F(PhantomWindows_, MissingAndDamagedListedFilesAreShownAndKept)
     EXPECT_TRUE(dialogs.messages[1].contains(QStringLiteral("not a complete phantom bank")));
     EXPECT_EQ(w->pathList->cellText(1, 1).trimmed(), QStringLiteral("damaged"));
     EXPECT_TRUE(QFile::exists(damaged));
-    // Clicks on the empty rows do nothing.
+    // Clicks on the empty rows send nothing; "Edit" on one does nothing.
     for (int column = 0; column < 4; ++column)
         w->LPrGrid_CellClick(5, column);
     w->PushButton1->click();
@@ -284,9 +284,31 @@ TEST_F(PhantomWindows_, ContextMenuCaptionsFollowTheSlotAndTheClipboard)
     EXPECT_EQ(w->LPrGrid->cellText(5, 3), QStringLiteral("->"));
     EXPECT_EQ(w->contextCaptions()[0], QStringLiteral("Copy 005 ") + blank16);
 
-    // A contextual click on an empty row leaves the selected slot.
+    // A contextual click on an empty row selects its slot, which the menu
+    // then names.
+    PopupMenus::setChooser([](const QList<PopupMenus::Item> &, QPoint) { return -1; });
     w->LPrGrid_ContextClick(9, QPoint());
-    EXPECT_EQ(prg().selectedSlot(), 5);
+    EXPECT_EQ(prg().selectedSlot(), 9);
+    EXPECT_EQ(w->contextCaptions().last(), QStringLiteral("Initialize 009 "));
+}
+
+TEST_F(PhantomWindows_, ClickedEmptySlotIsTheOneAddCurrentFills)
+{
+    const QString first = bankFile("first.t4b", QStringLiteral("F"));
+    writeList({first});
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    w->LPrGrid_CellClick(3, 1);
+    w->chooseItem(QStringLiteral("EditClearBank"));
+    world->clearSent();
+    // Neither sent nor silenced, but it is the slot the button fills: the
+    // slot clicked before stays empty.
+    w->LPrGrid_CellClick(10, 3);
+    EXPECT_TRUE(world->sentToSynth().isEmpty());
+    Program_Module::currentPartProgram()->SetName(name16(QStringLiteral("Edited")));
+    w->PushButton2->click();
+    EXPECT_EQ(slotName(w, 10).trimmed(), QStringLiteral("Edited"));
+    EXPECT_FALSE(prg().valid(0, 3));
 }
 
 TEST_F(PhantomWindows_, SendColumnAuditionsTheSlotAndEndsWithAllNotesOff)

@@ -600,10 +600,11 @@ void PhantomBankWindow::LPrGrid_CellClick(int row, int column)
 {
     if (Declarations::GONOT || row < 0)
         return;
-    if (LPrGrid->cellText(row, 1).isEmpty())
-        return;
+    // The highlighted row is the slot the buttons and commands act on, an
+    // empty one too ("Add Current Program", Paste and Initialize fill it);
+    // an empty slot is neither sent nor given a category.
     side_->selectSlot(row);
-    if (!side_->valid(row))
+    if (LPrGrid->cellText(row, 1).isEmpty() || !side_->valid(row))
         return;
     if (column == 2) {
         const int category = ModPop::SetCategory();
@@ -621,7 +622,7 @@ void PhantomBankWindow::LPrGrid_ContextClick(int row, QPoint globalPos)
 {
     if (Declarations::GONOT)
         return;
-    if (row >= 0 && !LPrGrid->cellText(row, 1).isEmpty())
+    if (row >= 0)
         side_->selectSlot(row);
     const QStringList captions = contextCaptions();
     QList<PopupMenus::Item> items;
