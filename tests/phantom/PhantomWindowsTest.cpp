@@ -128,7 +128,6 @@ protected:
             scratch.record(7, s)->CopyFrom(*TestRecords::patternProgram(s));
             scratch.record(7, s)->SetName(name16(prefix + QString::number(s)));
         }
-        FakeFileDialogs quiet;
         const QString p = path(name);
         EXPECT_TRUE(Files_Module::Save_File(p, scratch.Save_Phantom_Bank(7)));
         return p;
