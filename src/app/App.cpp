@@ -34,6 +34,7 @@
 #include "files/gui/QtFileDialogs.h"
 #include "genetics/gui/Morpher.h"
 #include "genetics/gui/SndMut.h"
+#include "phantom/gui/PhantomWindows.h"
 #include "midi/MidiState.h"
 #include "midi/ParameterDrain.h"
 #include "midi/gui/Debug.h"
@@ -291,6 +292,8 @@ void App::startUp()
     // Program genetics and the morpher: their openers.
     SndMut::install();
     Morpher::install();
+    // The phantom bank windows: their openers, bank files and sound places.
+    PhantomWindows::install();
     static Views::Registration<EditorWindowOpenerView> editorRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
         editorRegistration.reset(&editorOpener);
