@@ -33,6 +33,7 @@
 #include "files/gui/QtFileDialogs.h"
 #include "genetics/gui/Morpher.h"
 #include "genetics/gui/SndMut.h"
+#include "snapshots/gui/SNAP.h"
 #include "midi/MidiState.h"
 #include "midi/ParameterDrain.h"
 #include "midi/gui/Debug.h"
@@ -289,6 +290,8 @@ void App::startUp()
     // Program genetics and the morpher: their openers.
     SndMut::install();
     Morpher::install();
+    // Snapshots and the Import window: the store, its files, the openers.
+    Snapshots::install();
     static Views::Registration<EditorWindowOpenerView> editorRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
         editorRegistration.reset(&editorOpener);
