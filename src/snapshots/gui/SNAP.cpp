@@ -143,8 +143,8 @@ void silence()
         MIDI_Module::Send_CC(false, 0xB0 + channel, 123, 0);
 }
 
-// Rows striped light blue and white; the send picture in the "Send" cell of
-// every row that holds a snapshot; then the usual text and selection.
+// Rows striped light blue and white, the usual text and selection, and the
+// send picture in the "Send" cell of every row that holds a snapshot.
 class SnapshotCells : public QStyledItemDelegate
 {
 public:
@@ -158,9 +158,10 @@ protected:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         painter->fillRect(option.rect, index.row() % 2 == 0 ? QColor(0xF1, 0xF6, 0xFE) : QColor(Qt::white));
+        QStyledItemDelegate::paint(painter, option, index);
+        // Over the selection highlight too, so a chosen row keeps its button.
         if (index.column() == 3 && index.row() < count_())
             painter->drawImage(option.rect.topLeft() + QPoint(2, 2), SnapshotPictures::SendPh_up());
-        QStyledItemDelegate::paint(painter, option, index);
     }
 
 private:
