@@ -529,6 +529,11 @@ void SnapshotWindow::closeEvent(QCloseEvent *event)
 
 void SnapshotWindow::keyPressEvent(QKeyEvent *event)
 {
+    // Return presses the default button, Send.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        PushSend->animateClick();
+        return;
+    }
     const QString text = event->text();
     if (!text.isEmpty())
         Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });

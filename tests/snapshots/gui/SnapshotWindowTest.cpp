@@ -132,7 +132,8 @@ TEST_F(SnapshotWindow_, SendPutsTheChosenSnapshotIntoTheEditBufferAndWithoutOneS
     EXPECT_TRUE(toSynth().isEmpty());
 
     window->SnGrid->selectRow(1);
-    QTest::mouseClick(window->PushSend, Qt::LeftButton);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::qWait(200);
     EXPECT_EQ(window->Stat->text(), QStringLiteral("Sent: ") + QString::fromLatin1(name16("Second")));
     EXPECT_EQ(T4_PRGE[1]->Data, QSnapShots::program(1)->Data);
     EXPECT_EQ(T4_PRGE[0]->Data, otherPart);
