@@ -1,4 +1,6 @@
+#include "app/Access_Module.h"
 #include "banks/ModeSwitch.h"
+#include "editor/ToolBarMenus.h"
 #include "core/Clipboards.h"
 #include "dialogs/renwin.h"
 #include "snapshots/QSnapShots.h"
@@ -292,6 +294,27 @@ TEST_F(SnapshotWindow_, EditLoadsTheSelectedSnapshotAndHidesTheWindow)
     window->PushEdit_Action();
     EXPECT_EQ(T4_CMBE->Data, QSnapShots::combo(1)->Data);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(SnapshotWindow_, TheRouterAndTheToolbarReachTheWindowOfTheMode)
+{
+    EXPECT_TRUE(Access_Module::hasHandler(506));
+    EXPECT_TRUE(Access_Module::hasHandler(800));
+    for (const int bar : {ToolBarMenus::Snap, ToolBarMenus::Edit})
+        for (const PopupMenus::Item &item : ToolBarMenus::MBarMenu(bar)) {
+            if (item.tag == "AS" || item.tag == "VS" || item.tag == "IML") {
+                EXPECT_TRUE(item.enabled) << item.caption.toStdString();
+            }
+        }
+
+    Program_Module::Rodev_Mode = Program_Module::ModeCombo;
+    Access_Module::Access(506, 0, 0);
+    EXPECT_EQ(SNAP_P::current(), nullptr);
+    ASSERT_NE(SNAP_C::current(), nullptr);
+    EXPECT_TRUE(SNAP_C::current()->isVisible());
+    Program_Module::Rodev_Mode = Program_Module::ModeMulti;
+    Access_Module::Access(506, 0, 0);
+    EXPECT_EQ(SNAP_P::current(), nullptr) << "nothing in multi mode";
 }
 
 TEST_F(SnapshotWindow_, AModeSwitchHidesTheOtherModesWindowOnly)
