@@ -35,6 +35,7 @@
 #include "genetics/gui/Morpher.h"
 #include "genetics/gui/SndMut.h"
 #include "phantom/gui/PhantomWindows.h"
+#include "snapshots/gui/SNAP.h"
 #include "midi/MidiState.h"
 #include "midi/ParameterDrain.h"
 #include "midi/gui/Debug.h"
@@ -294,6 +295,8 @@ void App::startUp()
     Morpher::install();
     // The phantom bank windows: their openers, bank files and sound places.
     PhantomWindows::install();
+    // Snapshots and the Import window: the store, its files, the openers.
+    Snapshots::install();
     static Views::Registration<EditorWindowOpenerView> editorRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
         editorRegistration.reset(&editorOpener);
