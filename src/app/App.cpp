@@ -34,6 +34,8 @@
 #include "files/gui/QtFileDialogs.h"
 #include "genetics/gui/Morpher.h"
 #include "genetics/gui/SndMut.h"
+#include "phantom/gui/PhantomWindows.h"
+#include "snapshots/gui/SNAP.h"
 #include "midi/MidiState.h"
 #include "midi/ParameterDrain.h"
 #include "midi/gui/Debug.h"
@@ -296,6 +298,10 @@ void App::startUp()
     // Program genetics and the morpher: their openers.
     SndMut::install();
     Morpher::install();
+    // The phantom bank windows: their openers, bank files and sound places.
+    PhantomWindows::install();
+    // Snapshots and the Import window: the store, its files, the openers.
+    Snapshots::install();
     static Views::Registration<EditorWindowOpenerView> editorRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
         editorRegistration.reset(&editorOpener);

@@ -1,0 +1,123 @@
+#include "SnapshotFiles.h"
+
+#include "QSnapShots.h"
+
+#include "files/FileDialogs.h"
+#include "files/FilesModule.h"
+#include "files/LibraryFiles.h"
+#include "files/SysexFiles.h"
+
+#include <QList>
+
+namespace SnapshotFiles {
+
+namespace {
+
+struct Programs
+{
+    using Record = Rodev_program;
+    static constexpr const char *openMarker = "Rodev  Libr >";
+    static constexpr const char *closeMarker = "< Rodev  Libr";
+    static constexpr const char *kindName = "program";
+    static auto &list() { return QSnapShots::SnapPrg; }
+    static int count() { return QSnapShots::SnapPrgCount; }
+    static QByteArray ofDump(const QByteArray &message) { return ZAD_FileL_Module::programOfBankDump(message); }
+    static void add(const Record &record) { QSnapShots::AddSnapShotPRG(record); }
+};
+
+struct Combos
+{
+    using Record = Rodev_Combo;
+    static constexpr const char *openMarker = "RodevC Libr >";
+    static constexpr const char *closeMarker = "< RodevC Libr";
+    static constexpr const char *kindName = "combo";
+    static auto &list() { return QSnapShots::SnapCmb; }
+    static int count() { return QSnapShots::SnapCmbCount; }
+    static QByteArray ofDump(const QByteArray &message) { return ZAD_FileL_Module::comboOfBankDump(message); }
+    static void add(const Record &record) { QSnapShots::AddSnapShotCMB(record); }
+};
+
+template <typename Side>
+QByteArray save()
+{
+    QByteArray text(Side::openMarker);
+    for (int i = 0; i < Side::count(); ++i)
+        text += Side::list()[static_cast<size_t>(i)]->GetData();
+    if (text.size() < 20) {
+        FileDialogCalls::showMessage(QStringLiteral("Nothing to save."));
+        return {};
+    }
+    text += Side::closeMarker;
+    return text;
+}
+
+// The records of the file, all of them checked before any is added.
+template <typename Side>
+int load(const QByteArray &data)
+{
+    QList<QByteArray> records;
+    switch (Libraries::libraryRecords(data, QByteArray(Side::openMarker), QByteArray(Side::closeMarker),
+                                      Side::Record::Size, records)) {
+    case Libraries::LibraryLayout::Damaged:
+        FileDialogCalls::showMessage(
+            QStringLiteral("This snapshot file is damaged or incomplete; no snapshot was loaded."));
+        return 0;
+    case Libraries::LibraryLayout::Whole:
+        break;
+    case Libraries::LibraryLayout::Absent: {
+        const int messages = ZAD_FileL_Module::SortSysexFile(data);
+        for (int i = 0; i < messages; ++i) {
+            QByteArray record = Side::ofDump(ZAD_FileL_Module::SysexCol.at(i));
+            if (!record.isEmpty())
+                records.append(std::move(record));
+        }
+        break;
+    }
+    }
+    if (records.isEmpty()) {
+        FileDialogCalls::showMessage(QStringLiteral("This file holds no %1 snapshots; nothing was loaded.")
+                                         .arg(QLatin1String(Side::kindName)));
+        return 0;
+    }
+    typename Side::Record working;
+    for (const QByteArray &record : records) {
+        working.SetData(record);
+        Side::add(working);
+    }
+    return static_cast<int>(records.size());
+}
+
+} // namespace
+
+QByteArray Save_Program_Snaps()
+{
+    return save<Programs>();
+}
+
+QByteArray Save_Combo_Snaps()
+{
+    return save<Combos>();
+}
+
+int Load_Program_Snaps(const QByteArray &data)
+{
+    return load<Programs>(data);
+}
+
+int Load_Combo_Snaps(const QByteArray &data)
+{
+    return load<Combos>(data);
+}
+
+void installFileKinds()
+{
+    namespace Kind = Files_Module::Kind;
+    Files_Module::setKindReader(Kind::ProgramSnapshots,
+                                [](const QByteArray &data, int, const QString &) { Load_Program_Snaps(data); });
+    Files_Module::setKindReader(Kind::ComboSnapshots,
+                                [](const QByteArray &data, int, const QString &) { Load_Combo_Snaps(data); });
+    Files_Module::setKindWriter(Kind::ProgramSnapshots, [](int) { return Save_Program_Snaps(); });
+    Files_Module::setKindWriter(Kind::ComboSnapshots, [](int) { return Save_Combo_Snaps(); });
+}
+
+} // namespace SnapshotFiles
