@@ -26,6 +26,7 @@
 #include "platform/PopupMenus.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
+#include "platform/SoundDrags.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,6 +47,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 SingleWindow<MBANK> instance;
@@ -54,10 +57,10 @@ bool quitting = false;
 using Declaration_Module::EVL_PROG;
 using PRG_Lib_Module::Cur_Cat;
 
-const QString BankPreset = QStringLiteral("Bank Preset");
-const QString LibPanel = QStringLiteral("Lib Panel");
-const QString TopOffspring = QStringLiteral("Top Offspring");
-const QString TheKid = QStringLiteral("The Kid");
+using SoundDrags::BankPreset;
+using SoundDrags::TopOffspring;
+const QString &LibPanel = SoundDrags::LibraryPanel;
+const QString &TheKid = SoundDrags::Kid;
 
 // Tops of the category rows: 20 pixels apart, the last one two lower.
 int categoryTop(int i)
@@ -979,14 +982,20 @@ void MBANK::RenameL()
 
 void MBANK::CopyFromTopToLib()
 {
-    if (Declaration_Module::TopPKidsCount <= 0) {
+    using Declaration_Module::TopPKids;
+    const int count = std::min(Declaration_Module::TopPKidsCount, static_cast<int>(TopPKids.size()));
+    // The genetics window open, and its Top Offspring list holding at least
+    // one whole program: entries past the count or left incomplete are not.
+    const bool usable = std::any_of(TopPKids.begin(), TopPKids.begin() + std::max(count, 0),
+                                    [](const ProgramRef &kid) { return kid && kid->OK(); });
+    if (Declaration_Module::Win_GENE == 0 || !usable) {
         message(QStringLiteral("Nothing to paste!"));
         return;
     }
     const int cat = Cur_Cat;
-    for (int k = 0; k < Declaration_Module::TopPKidsCount && k < static_cast<int>(Declaration_Module::TopPKids.size()); ++k) {
-        const ProgramRef kid = Declaration_Module::TopPKids[static_cast<size_t>(k)];
-        if (!kid)
+    for (int k = 0; k < count; ++k) {
+        const ProgramRef kid = TopPKids[static_cast<size_t>(k)];
+        if (!kid || !kid->OK())
             continue;
         kid->SetCat(cat);
         if (!PRG_Lib_Module::Libra_AddItem(*kid, cat) && PRG_Lib_Module::roomIn(cat) == 0)

@@ -647,4 +647,57 @@ TEST_F(BankManager, TransferColumnClicksMoveTheMarker)
     }
 }
 
+
+TEST_F(BankManager, AddFromTopOffspringTakesOnlyWholeProgramsOfAnOpenGeneticsWindow)
+{
+    // Top Offspring entries: W whole, H half a record (the rest missing).
+    auto topOffspring = [](const QString &kinds) {
+        TopPKids.clear();
+        for (int k = 0; k < kinds.size(); ++k) {
+            const ProgramRef entry = TestRecords::program(TestRecords::pattern(kinds[k] == 'W' ? 400 : 200, 3, k));
+            entry->SetCat(9);
+            TopPKids.push_back(entry);
+        }
+    };
+    struct Case
+    {
+        int geneticsOpen;
+        QString entries;
+        int count;
+        int added; // -1: "Nothing to paste!"
+    };
+    const QList<Case> cases{{0, QStringLiteral("WW"), 2, -1}, {1, QString(), 0, -1}, {1, QStringLiteral("HH"), 2, -1},
+                            {1, QStringLiteral("WW"), 0, -1}, {1, QStringLiteral("HWHW"), 4, 2},
+                            {1, QStringLiteral("WWW"), 2, 2}};
+    for (const Case &c : cases) {
+        PRG_Lib_Module::Libra_ClearCat(4);
+        window->CatN_MouseDown(4);
+        Win_GENE = c.geneticsOpen;
+        topOffspring(c.entries);
+        TopPKidsCount = c.count;
+        messages.clear();
+        window->hide();
+        window->chooseItem(QStringLiteral("mnuAFT"));
+        QTest::qWait(20);
+        const QString text = c.entries + QString::number(c.count);
+        if (c.added < 0) {
+            EXPECT_EQ(messages, QStringList{QStringLiteral("Nothing to paste!")}) << text.toStdString();
+            EXPECT_EQ(PRG_Lib_Module::LIB_SIZE[4], 0) << text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(messages.isEmpty()) << text.toStdString();
+        ASSERT_EQ(PRG_Lib_Module::LIB_SIZE[4], c.added) << text.toStdString();
+        EXPECT_EQ(window->LbGrid->rowCount(), c.added);
+        // Each whole entry in order, it and its copy in the shown category;
+        // the manager comes to the front.
+        EXPECT_EQ(PRG_Lib_Module::entry(4, 0)->Cat(), 4);
+        const ProgramRef second = TopPKids[c.entries == QStringLiteral("HWHW") ? 3 : 1];
+        EXPECT_EQ(second->Cat(), 4);
+        EXPECT_EQ(PRG_Lib_Module::entry(4, 1)->Data, second->Data);
+        EXPECT_TRUE(window->isVisible());
+    }
+    Win_GENE = 0;
+    EXPECT_TRUE(sent().isEmpty());
+}
+
 } // namespace
