@@ -9,14 +9,17 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
+#include "dialogs/MsgTr.h"
 #include "files/Libraries.h"
 #include "midi/MidiState.h"
+#include "midi/MidiViews.h"
 #include "platform/PopupMenus.h"
 #include "platform/SoundDrags.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMidiBackend.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
+#include "transfer/M_TRN.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +34,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QProgressBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -697,6 +701,96 @@ TEST_F(BankManager, AddFromTopOffspringTakesOnlyWholeProgramsOfAnOpenGeneticsWin
         EXPECT_TRUE(window->isVisible());
     }
     Win_GENE = 0;
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+
+TEST_F(BankManager, ADropOfSeveralShowsEachWriteAsItGoesOut)
+{
+    // What the status window says as each program dump leaves.
+    struct StatusAtEachSend : MidiMonitorView
+    {
+        QStringList shown;
+        void PrintXR(const QByteArray &) override {}
+        void PrintXS(const QByteArray &) override
+        {
+            shown << (MsgTr::current() ? MsgTr::current()->Stat->text() : QStringLiteral("(none)"));
+        }
+    } status;
+    Views::Registration<MidiMonitorView> monitoring(&status);
+    Declarations::DebugOn = true;
+    fillCategory(6, 3);
+    dragLibraryRows({0, 1, 2});
+    answers.buttons = {1};
+    window->PrGrid_DropObject(QStringLiteral("Lib Panel"), 4);
+    Declarations::DebugOn = false;
+    EXPECT_EQ(answers.asked.value(0), QStringLiteral("Write/Replace Programs: \n05 to 07\n in the Bank?"));
+    EXPECT_EQ(status.shown, (QStringList{QStringLiteral("Transmitting... 4"), QStringLiteral("Transmitting... 5"),
+                                         QStringLiteral("Transmitting... 6")}));
+    EXPECT_EQ(writtenSlots(sent()), (QList<QPair<int, int>>{{1, 4}, {1, 5}, {1, 6}}));
+    QApplication::processEvents();
+    EXPECT_EQ(MsgTr::current(), nullptr);
+}
+
+TEST_F(BankManager, ABankSentToASilentSynthEndsWithAMessageAndKeepsEverySlot)
+{
+    // The fake synth never answers. Bank B goes out from the Transmit button.
+    Access_Module::setWindowOpener(Access_Module::Window::M_TRN, [] { M_TRN::accessor()->Show(); });
+    std::vector<QByteArray> before;
+    for (int s = 0; s < 128; ++s)
+        before.push_back(EVL_PROG[1][static_cast<size_t>(s)]->Data);
+    window->PushB_Action(4);
+    M_TRN *transmit = M_TRN::current();
+    ASSERT_NE(transmit, nullptr);
+    transmit->StartCom->click();
+    transmit->Timer1->stop();
+    for (int tick = 0; tick < 129; ++tick)
+        transmit->Timer1_Action();
+    EXPECT_EQ(transmit->Stat->text(), QStringLiteral("Program Bank B Sent!"));
+    EXPECT_EQ(writtenSlots(sent()).size(), 128);
+    // The window closes on its own; the request that follows gets no answer.
+    EXPECT_TRUE(QTest::qWaitFor([] { return M_TRN::current() == nullptr; }, 2000));
+    QTest::qWait(100);
+    for (int s = 0; s < 128; ++s) {
+        ASSERT_EQ(EVL_PROG[1][static_cast<size_t>(s)]->Data, before[static_cast<size_t>(s)]) << s;
+        ASSERT_EQ(window->PrGrid->cellText(s, 1), QString::fromLatin1(EVL_PROG[1][static_cast<size_t>(s)]->Name()));
+    }
+    Access_Module::setWindowOpener(Access_Module::Window::M_TRN, {});
+}
+
+
+TEST_F(BankManager, OpensFromTheBrowserAndTheRouterInProgramModeOnly)
+{
+    // The bank browser's "Rodev Bank Manager/Librarian" (Ctrl+L) is there and
+    // brings the hidden manager back as it was.
+    window->CatN_MouseDown(3);
+    window->hide();
+    TMAIN::showWindow();
+    TMAIN::accessor()->showMode(Program_Module::ModeProgram); // as the editor's opening does
+    QAction *item = Menus::findItem(TMAIN::accessor()->MenuProg, QStringLiteral("FileProgramPhantomBanks"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->shortcut().toString(), QStringLiteral("Ctrl+L"));
+    item->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(PRG_Lib_Module::Cur_Cat, 3);
+    EXPECT_TRUE(AppMenuHandlers::available(QStringLiteral("FileProgramPhantomBanks")));
+
+    // Code 501 opens this window in program mode only; leaving program mode hides it.
+    struct Case
+    {
+        int mode;
+        bool shown;
+    };
+    for (const Case c : {Case{Program_Module::ModeCombo, false}, Case{Program_Module::ModeMulti, false},
+                         Case{Program_Module::ModeProgram, true}}) {
+        window->hide();
+        Program_Module::Rodev_Mode = c.mode;
+        Access_Module::Access(501, 0);
+        EXPECT_EQ(window->isVisible(), c.shown) << c.mode;
+    }
+    Views::notify<ModeWindowsView>([](ModeWindowsView &v) { v.hideForMode(Program_Module::ModeCombo); });
+    EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(sent().isEmpty());
 }
 
