@@ -23,10 +23,7 @@ writes() {
   grep -c '^f0 01 26 02 ' "$simdir/received" 2>/dev/null
 }
 
-"$exe" &
-pid=$!
-wait_for_main_window || fail "no window titled Rodev appeared"
-
+start_editor
 press_in "$main_window" ctrl+l
 manager=$(find_window "Rodev Program Bank Manager") || fail "Ctrl+L in the editor window showed no bank manager"
 sleep 0.5
