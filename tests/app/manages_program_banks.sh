@@ -51,7 +51,8 @@ drag() {
     xdotool mousemove $((left + x0 + (x1 - x0) * i / 20)) $((top + y0 + (y1 - y0) * i / 20))
     sleep 0.03
   done
-  point "$x1" "$y1"
+  # The last step ended on the target: a synced move there would wait for a
+  # motion that never comes.
   sleep 0.3
   xdotool mouseup 1
   sleep 0.5
