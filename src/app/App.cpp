@@ -6,6 +6,7 @@
 #include "EditorMenuBars.h"
 
 #include "banks/ModeSwitch.h"
+#include "banks/CBANK.h"
 #include "banks/MBANK.h"
 #include "banks/TMAIN.h"
 
@@ -286,6 +287,7 @@ void App::startUp()
     // switch and the write dialogs' openers.
     TMAIN::install();
     MBANK::install();
+    CBANK::install();
     // Program genetics and the morpher: their openers.
     SndMut::install();
     Morpher::install();
