@@ -27,6 +27,7 @@
 #include "platform/PopupMenus.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
+#include "platform/SoundDrags.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,6 +48,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -58,10 +60,10 @@ using Ref = typename Shelf::Ref;
 template <typename Shelf>
 using Record = typename Shelf::Record;
 
-const QString BankPreset = QStringLiteral("Bank Preset");
-const QString LibPanel = QStringLiteral("Lib Panel");
-const QString TopOffspring = QStringLiteral("Top Offspring");
-const QString TheKid = QStringLiteral("The Kid");
+using SoundDrags::BankPreset;
+using SoundDrags::TopOffspring;
+const QString &LibPanel = SoundDrags::LibraryPanel;
+const QString &TheKid = SoundDrags::Kid;
 
 // Tops of the category rows: 20 pixels apart, the last one two lower.
 int categoryTop(int i)
@@ -1251,14 +1253,20 @@ void BankManager<Shelf>::RenameL()
 template <typename Shelf>
 void BankManager<Shelf>::CopyFromTopToLib()
 {
-    if (Shelf::topKidsCount() <= 0) {
+    std::vector<Ref<Shelf>> &kids = Shelf::topKids();
+    const int count = std::min(Shelf::topKidsCount(), static_cast<int>(kids.size()));
+    // The genetics window open, and its Top Offspring list holding at least
+    // one whole sound: entries past the count or left incomplete are not.
+    const bool usable = std::any_of(kids.begin(), kids.begin() + std::max(count, 0),
+                                    [](const Ref<Shelf> &kid) { return kid && kid->OK(); });
+    if (Declaration_Module::Win_GENE == 0 || !usable) {
         message(this, QStringLiteral("Nothing to paste!"));
         return;
     }
     const int cat = Shelf::category();
-    for (int k = 0; k < Shelf::topKidsCount() && k < static_cast<int>(Shelf::topKids().size()); ++k) {
-        const Ref<Shelf> kid = Shelf::topKids()[static_cast<size_t>(k)];
-        if (!kid)
+    for (int k = 0; k < count; ++k) {
+        const Ref<Shelf> kid = kids[static_cast<size_t>(k)];
+        if (!kid || !kid->OK())
             continue;
         kid->SetCat(cat);
         if (!Shelf::Libra_AddItem(*kid, cat) && Shelf::roomIn(cat) == 0)

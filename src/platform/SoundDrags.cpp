@@ -6,8 +6,7 @@ namespace SoundDrags {
 
 QString mimeType(Kind kind)
 {
-    return kind == Kind::Program ? QStringLiteral("application/x-rodev-program-drag")
-                                 : QStringLiteral("application/x-rodev-combo-drag");
+    return kind == Kind::Program ? ProgramType : ComboType;
 }
 
 QMimeData *make(Kind kind, const QString &tag)

@@ -17,6 +17,15 @@ namespace SoundDrags {
 
 enum class Kind { Program, Combo };
 
+// The data types of the two kinds, and the sources' tags: a genetics kid
+// list, a Top Offspring list, a bank manager's bank list, its library list.
+inline const QString ProgramType = QStringLiteral("application/x-rodev-program-drag");
+inline const QString ComboType = QStringLiteral("application/x-rodev-combo-drag");
+inline const QString Kid = QStringLiteral("The Kid");
+inline const QString TopOffspring = QStringLiteral("Top Offspring");
+inline const QString BankPreset = QStringLiteral("Bank Preset");
+inline const QString LibraryPanel = QStringLiteral("Lib Panel");
+
 // The data type of a drag of programs or of combos.
 QString mimeType(Kind kind);
 // The data of a new drag of that kind with the source's tag.

@@ -11,7 +11,7 @@
 # fail MESSAGE: prints MESSAGE and what the simulator received, and exits 1.
 #
 # quit_through_menu, wait_received LINE, synth_sends HEX..., find_window
-# TITLE and open_bank_browser: below.
+# TITLE, start_editor and open_bank_browser: below.
 
 pid=""
 simpid=""
@@ -111,12 +111,18 @@ find_window() {
   return 1
 }
 
-# Starts the program ($exe) and shows the bank browser with Ctrl+B, as a user
-# does first; sets pid, main_window and browser.
-open_bank_browser() {
+# Starts the program ($exe) and waits for its editor window; sets pid and
+# main_window.
+start_editor() {
   "$exe" &
   pid=$!
   wait_for_main_window || fail "no window titled Rodev appeared"
+}
+
+# Starts the program ($exe) and shows the bank browser with Ctrl+B, as a user
+# does first; sets pid, main_window and browser.
+open_bank_browser() {
+  start_editor
   press_in "$main_window" ctrl+b
   browser=$(find_window "Rodev Sondrevik") || fail "Ctrl+B showed no bank browser"
   sleep 0.5

@@ -9,14 +9,17 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
+#include "dialogs/MsgTr.h"
 #include "files/Libraries.h"
 #include "midi/MidiState.h"
+#include "midi/MidiViews.h"
 #include "platform/PopupMenus.h"
 #include "platform/SoundDrags.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMidiBackend.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
+#include "transfer/M_TRN.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +34,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QProgressBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -645,6 +649,149 @@ TEST_F(BankManager, TransferColumnClicksMoveTheMarker)
         EXPECT_EQ(window->SSCommand1[2]->y(), c.top) << c.at.x() << "," << c.at.y();
         EXPECT_EQ(window->Cur_MoveTo, c.target);
     }
+}
+
+
+TEST_F(BankManager, AddFromTopOffspringTakesOnlyWholeProgramsOfAnOpenGeneticsWindow)
+{
+    // Top Offspring entries: W whole, H half a record (the rest missing).
+    auto topOffspring = [](const QString &kinds) {
+        TopPKids.clear();
+        for (int k = 0; k < kinds.size(); ++k) {
+            const ProgramRef entry = TestRecords::program(TestRecords::pattern(kinds[k] == 'W' ? 400 : 200, 3, k));
+            entry->SetCat(9);
+            TopPKids.push_back(entry);
+        }
+    };
+    struct Case
+    {
+        int geneticsOpen;
+        QString entries;
+        int count;
+        int added; // -1: "Nothing to paste!"
+    };
+    const QList<Case> cases{{0, QStringLiteral("WW"), 2, -1}, {1, QString(), 0, -1}, {1, QStringLiteral("HH"), 2, -1},
+                            {1, QStringLiteral("WW"), 0, -1}, {1, QStringLiteral("HWHW"), 4, 2},
+                            {1, QStringLiteral("WWW"), 2, 2}};
+    for (const Case &c : cases) {
+        PRG_Lib_Module::Libra_ClearCat(4);
+        window->CatN_MouseDown(4);
+        Win_GENE = c.geneticsOpen;
+        topOffspring(c.entries);
+        TopPKidsCount = c.count;
+        messages.clear();
+        window->hide();
+        window->chooseItem(QStringLiteral("mnuAFT"));
+        QTest::qWait(20);
+        const QString text = c.entries + QString::number(c.count);
+        if (c.added < 0) {
+            EXPECT_EQ(messages, QStringList{QStringLiteral("Nothing to paste!")}) << text.toStdString();
+            EXPECT_EQ(PRG_Lib_Module::LIB_SIZE[4], 0) << text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(messages.isEmpty()) << text.toStdString();
+        ASSERT_EQ(PRG_Lib_Module::LIB_SIZE[4], c.added) << text.toStdString();
+        EXPECT_EQ(window->LbGrid->rowCount(), c.added);
+        // Each whole entry in order, it and its copy in the shown category;
+        // the manager comes to the front.
+        EXPECT_EQ(PRG_Lib_Module::entry(4, 0)->Cat(), 4);
+        const ProgramRef second = TopPKids[c.entries == QStringLiteral("HWHW") ? 3 : 1];
+        EXPECT_EQ(second->Cat(), 4);
+        EXPECT_EQ(PRG_Lib_Module::entry(4, 1)->Data, second->Data);
+        EXPECT_TRUE(window->isVisible());
+    }
+    Win_GENE = 0;
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+
+TEST_F(BankManager, ADropOfSeveralShowsEachWriteAsItGoesOut)
+{
+    // What the status window says as each program dump leaves.
+    struct StatusAtEachSend : MidiMonitorView
+    {
+        QStringList shown;
+        void PrintXR(const QByteArray &) override {}
+        void PrintXS(const QByteArray &) override
+        {
+            shown << (MsgTr::current() ? MsgTr::current()->Stat->text() : QStringLiteral("(none)"));
+        }
+    } status;
+    Views::Registration<MidiMonitorView> monitoring(&status);
+    Declarations::DebugOn = true;
+    fillCategory(6, 3);
+    dragLibraryRows({0, 1, 2});
+    answers.buttons = {1};
+    window->PrGrid_DropObject(QStringLiteral("Lib Panel"), 4);
+    Declarations::DebugOn = false;
+    EXPECT_EQ(answers.asked.value(0), QStringLiteral("Write/Replace Programs: \n05 to 07\n in the Bank?"));
+    EXPECT_EQ(status.shown, (QStringList{QStringLiteral("Transmitting... 4"), QStringLiteral("Transmitting... 5"),
+                                         QStringLiteral("Transmitting... 6")}));
+    EXPECT_EQ(writtenSlots(sent()), (QList<QPair<int, int>>{{1, 4}, {1, 5}, {1, 6}}));
+    QApplication::processEvents();
+    EXPECT_EQ(MsgTr::current(), nullptr);
+}
+
+TEST_F(BankManager, ABankSentToASilentSynthEndsWithAMessageAndKeepsEverySlot)
+{
+    // The fake synth never answers. Bank B goes out from the Transmit button.
+    Access_Module::setWindowOpener(Access_Module::Window::M_TRN, [] { M_TRN::accessor()->Show(); });
+    std::vector<QByteArray> before;
+    for (int s = 0; s < 128; ++s)
+        before.push_back(EVL_PROG[1][static_cast<size_t>(s)]->Data);
+    window->PushB_Action(4);
+    M_TRN *transmit = M_TRN::current();
+    ASSERT_NE(transmit, nullptr);
+    transmit->StartCom->click();
+    transmit->Timer1->stop();
+    for (int tick = 0; tick < 129; ++tick)
+        transmit->Timer1_Action();
+    EXPECT_EQ(transmit->Stat->text(), QStringLiteral("Program Bank B Sent!"));
+    EXPECT_EQ(writtenSlots(sent()).size(), 128);
+    // The window closes on its own; the request that follows gets no answer.
+    EXPECT_TRUE(QTest::qWaitFor([] { return M_TRN::current() == nullptr; }, 2000));
+    QTest::qWait(100);
+    for (int s = 0; s < 128; ++s) {
+        ASSERT_EQ(EVL_PROG[1][static_cast<size_t>(s)]->Data, before[static_cast<size_t>(s)]) << s;
+        ASSERT_EQ(window->PrGrid->cellText(s, 1), QString::fromLatin1(EVL_PROG[1][static_cast<size_t>(s)]->Name()));
+    }
+    Access_Module::setWindowOpener(Access_Module::Window::M_TRN, {});
+}
+
+
+TEST_F(BankManager, OpensFromTheBrowserAndTheRouterInProgramModeOnly)
+{
+    // The bank browser's "Rodev Bank Manager/Librarian" (Ctrl+L) is there and
+    // brings the hidden manager back as it was.
+    window->CatN_MouseDown(3);
+    window->hide();
+    TMAIN::showWindow();
+    TMAIN::accessor()->showMode(Program_Module::ModeProgram); // as the editor's opening does
+    QAction *item = Menus::findItem(TMAIN::accessor()->MenuProg, QStringLiteral("FileProgramPhantomBanks"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->shortcut().toString(), QStringLiteral("Ctrl+L"));
+    item->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(PRG_Lib_Module::Cur_Cat, 3);
+    EXPECT_TRUE(AppMenuHandlers::available(QStringLiteral("FileProgramPhantomBanks")));
+
+    // Code 501 opens this window in program mode only; leaving program mode hides it.
+    struct Case
+    {
+        int mode;
+        bool shown;
+    };
+    for (const Case c : {Case{Program_Module::ModeCombo, false}, Case{Program_Module::ModeMulti, false},
+                         Case{Program_Module::ModeProgram, true}}) {
+        window->hide();
+        Program_Module::Rodev_Mode = c.mode;
+        Access_Module::Access(501, 0);
+        EXPECT_EQ(window->isVisible(), c.shown) << c.mode;
+    }
+    Views::notify<ModeWindowsView>([](ModeWindowsView &v) { v.hideForMode(Program_Module::ModeCombo); });
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(sent().isEmpty());
 }
 
 } // namespace

@@ -188,9 +188,15 @@ void GeneticsList::startDrag(Qt::DropActions)
     drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
+bool GeneticsList::takes(const QDropEvent *event) const
+{
+    // Only this program's drags: one from another program has no source here.
+    return !acceptedType.isEmpty() && event->source() && event->mimeData()->hasFormat(acceptedType);
+}
+
 void GeneticsList::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!acceptedType.isEmpty() && event->mimeData()->hasFormat(acceptedType))
+    if (takes(event))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -198,7 +204,7 @@ void GeneticsList::dragEnterEvent(QDragEnterEvent *event)
 
 void GeneticsList::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!acceptedType.isEmpty() && event->mimeData()->hasFormat(acceptedType))
+    if (takes(event))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -206,7 +212,7 @@ void GeneticsList::dragMoveEvent(QDragMoveEvent *event)
 
 void GeneticsList::dropEvent(QDropEvent *event)
 {
-    if (acceptedType.isEmpty() || !event->mimeData()->hasFormat(acceptedType)) {
+    if (!takes(event)) {
         event->ignore();
         return;
     }

@@ -59,6 +59,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Whether a drop is this program's drag of the accepted type.
+    bool takes(const QDropEvent *event) const;
     int pressedRow_ = -1;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

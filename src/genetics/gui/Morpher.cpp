@@ -356,12 +356,13 @@ void Morpher::Command2_Click(int index)
         rebuildHeading();
         recompute();
         break;
-    case 4:
-        if (TMC)
-            CMB_Lib_Module::Libra_AddCurrent();
-        else
-            PRG_Lib_Module::Libra_AddCurrent();
+    case 4: {
+        // The first time, the bank manager opens on the library it went to.
+        const bool added = TMC ? CMB_Lib_Module::Libra_AddCurrent() : PRG_Lib_Module::Libra_AddCurrent();
+        if (added && (TMC ? Declaration_Module::Win_LibC : Declaration_Module::Win_Lib) == 0)
+            Commands::run(501);
         break;
+    }
     default:
         break;
     }

@@ -11,7 +11,7 @@
 #include "dialogs/Commands.h"
 #include "editor/PBarClass.h"
 #include "files/Libraries.h"
-#include "files/SoundDrags.h"
+#include "platform/SoundDrags.h"
 #include "genetics/Parents.h"
 #include "genetics/TopOffspring.h"
 #include "midi/VPianoView.h"
@@ -820,9 +820,7 @@ QMimeData *SndMut::dragKid(bool combo, int row)
         if (!inBrood || !PRG_Lib_Module::DragProgram(MW_KidP[static_cast<size_t>(kid)].get()))
             return nullptr;
     }
-    auto *data = new QMimeData;
-    data->setData(combo ? SoundDrags::ComboType : SoundDrags::ProgramType, SoundDrags::Kid.toLatin1());
-    return data;
+    return SoundDrags::make(combo ? SoundDrags::Kind::Combo : SoundDrags::Kind::Program, SoundDrags::Kid);
 }
 
 QMimeData *SndMut::dragTop(bool combo, int row)
@@ -839,9 +837,7 @@ QMimeData *SndMut::dragTop(bool combo, int row)
         if (!PRG_Lib_Module::DragProgram(entryAt(TopPKids, TopPKidsCount, entry).get()))
             return nullptr;
     }
-    auto *data = new QMimeData;
-    data->setData(combo ? SoundDrags::ComboType : SoundDrags::ProgramType, SoundDrags::TopOffspring.toLatin1());
-    return data;
+    return SoundDrags::make(combo ? SoundDrags::Kind::Combo : SoundDrags::Kind::Program, SoundDrags::TopOffspring);
 }
 
 void SndMut::dropOnTop(bool combo, const QMimeData *data)

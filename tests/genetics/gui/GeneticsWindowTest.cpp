@@ -1,12 +1,14 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
+#include "banks/BankManagerParts.h"
+#include "banks/MBANK.h"
 #include "banks/ModeSwitch.h"
 #include "core/BankLists.h"
 #include "core/Catalogue.h"
 #include "core/ShowingGuard.h"
 #include "core/DumpMessages.h"
 #include "files/Libraries.h"
-#include "files/SoundDrags.h"
+#include "platform/SoundDrags.h"
 #include "genetics/Parents.h"
 #include "genetics/gui/GeneticsList.h"
 #include "genetics/gui/SndMut.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -150,6 +153,7 @@ protected:
 
     QAction *item(const char *name) { return Menus::findItem(window->MenuGen, QString::fromLatin1(name)); }
 };
+
 
 } // namespace
 
@@ -701,4 +705,51 @@ TEST_F(GeneticsWindow, KeysPlayNotesAndAModeSwitchHidesTheWindow)
     ASSERT_GT(Views::listenerCount<ModeWindowsView>(), 0);
     Views::notify<ModeWindowsView>([](ModeWindowsView &v) { v.hideForMode(Program_Module::ModeCombo); });
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(GeneticsWindow, KidsAndTopOffspringDraggedOntoTheBankManagerGoWhereTheyAreDropped)
+{
+    chooseParents();
+    window->KdrowP = 4;
+    window->BevT_Action();
+    ASSERT_EQ(TopPKidsCount, 1);
+    MBANK *manager = MBANK::accessor();
+    manager->BankButton_Action(2);
+    world->clearSent();
+
+    // A kid onto bank C's row C010: written there and sent, without a question.
+    std::unique_ptr<QMimeData> kid(window->KidP->dragRow(20));
+    const QString kidTag = SoundDrags::tagOf(kid.get(), window->KidP, SoundDrags::Kind::Program);
+    EXPECT_EQ(kidTag, QStringLiteral("The Kid"));
+    manager->PrGrid_DropObject(kidTag, 9);
+    EXPECT_EQ(EVL_PROG[2][9]->Data, MW_KidP[20]->Data);
+    EXPECT_EQ(toSynth(), QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*MW_KidP[20], 2, 9)});
+    EXPECT_EQ(manager->PrGrid->cellText(9, 1), QString::fromLatin1(MW_KidP[20]->Name()));
+
+    // A Top Offspring entry onto category 6's name joins that category; the
+    // program manager reads no combo drag.
+    std::unique_ptr<QMimeData> top(window->TopPList->dragRow(0));
+    const QString topTag = SoundDrags::tagOf(top.get(), window->TopPList, SoundDrags::Kind::Program);
+    EXPECT_EQ(topTag, QStringLiteral("Top Offspring"));
+    EXPECT_TRUE(SoundDrags::tagOf(top.get(), window->TopPList, SoundDrags::Kind::Combo).isEmpty());
+    manager->CatN_DropObject(6, topTag);
+    ASSERT_EQ(PRG_Lib_Module::LIB_SIZE[6], 1);
+    EXPECT_EQ(PRG_Lib_Module::entry(6, 0)->Name(), TopPKids[0]->Name());
+    EXPECT_EQ(PRG_Lib_Module::entry(6, 0)->Cat(), 6);
+    delete manager;
+    Win_Lib = 0;
+}
+
+TEST_F(GeneticsWindow, ADropFromAnotherProgramOntoTheTopListIsRefused)
+{
+    Program_Module::drag_prg_count = 0;
+    PRG_Lib_Module::DragProgram(TestRecords::patternProgram(1).get());
+    // A drop event made here has no drag source, as one from another program.
+    QMimeData data;
+    data.setData(SoundDrags::ProgramType, "Bank Preset");
+    const QPoint at = window->TopPList->viewport()->rect().center();
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->TopPList->viewport(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(TopPKidsCount, 0);
 }

@@ -1,6 +1,7 @@
 #include "core/BankLists.h"
 #include "core/Catalogue.h"
 #include "core/DumpMessages.h"
+#include "dialogs/Commands.h"
 #include "editor/LedClass.h"
 #include "files/Libraries.h"
 #include "genetics/gui/Morpher.h"
@@ -252,4 +253,26 @@ TEST_F(MorpherWindow, AddToLibAddsTheEditorsOwnSoundUnlessLiveScrollPutTheStepTh
     ASSERT_EQ(PRG_Lib_Module::LIB_SIZE[0], 2);
     EXPECT_EQ(PRG_Lib_Module::LIB_PRG[0][1]->byteAt(20), MorphersP[61]->byteAt(20));
     PRG_Lib_Module::initialize();
+}
+
+TEST_F(MorpherWindow, AddToLibOpensTheBankManagerOnItsFirstUse)
+{
+    struct Router : CommandRouterView
+    {
+        QList<int> codes;
+        void Access(int code, int, int) override { codes << code; }
+    } router;
+    Views::Registration<CommandRouterView> routing(&router);
+    PRG_Lib_Module::initialize();
+    open();
+    window->Command2_Click(4);
+    EXPECT_EQ(PRG_Lib_Module::LIB_SIZE[0], 1);
+    EXPECT_EQ(PRG_Lib_Module::entry(0, 0)->Name(), T4_PRGE[0]->Name());
+    EXPECT_EQ(router.codes, QList<int>{501});
+    // Once the manager is there, it is left as it is.
+    Win_Lib = 1;
+    window->Command2_Click(4);
+    EXPECT_EQ(PRG_Lib_Module::LIB_SIZE[0], 2);
+    EXPECT_EQ(router.codes, QList<int>{501});
+    Win_Lib = 0;
 }
