@@ -17,7 +17,11 @@ namespace BenchMidi {
 class DiscardingBackend : public PortlessBackend
 {
 public:
-    void send(MidiPlatform::Output, const QByteArray &message) override { benchmark::DoNotOptimize(message.size()); }
+    MidiPlatform::SendResult send(MidiPlatform::Output, const QByteArray &message) override
+    {
+        benchmark::DoNotOptimize(message.size());
+        return MidiPlatform::SendResult::Sent;
+    }
 };
 
 // Opens the ports on the discarding service, with the MIDI settings kept in

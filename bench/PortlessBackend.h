@@ -17,11 +17,17 @@ public:
     bool createVirtualDestination(const QString &) override { return true; }
     QList<MidiPlatform::Endpoint> sources() override { return {}; }
     QList<MidiPlatform::Endpoint> destinations() override { return {}; }
-    void connectSource(MidiPlatform::Input, const QString &) override {}
+    bool connectSource(MidiPlatform::Input, const QString &) override { return false; }
     void disconnectSource(MidiPlatform::Input) override {}
-    void connectDestination(const QString &) override {}
+    bool connectDestination(const QString &) override { return false; }
     void disconnectDestination() override {}
-    void send(MidiPlatform::Output, const QByteArray &) override {}
+    bool sourceConnected(MidiPlatform::Input) override { return false; }
+    bool destinationConnected() override { return false; }
+    MidiPlatform::SendResult send(MidiPlatform::Output, const QByteArray &) override
+    {
+        return MidiPlatform::SendResult::Sent;
+    }
+    QString lastSendError() const override { return {}; }
 };
 
 } // namespace BenchMidi

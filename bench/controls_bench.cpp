@@ -28,11 +28,12 @@ class CountingBackend : public BenchMidi::PortlessBackend
 {
 public:
     static inline long long sent = 0;
-    void send(MidiPlatform::Output output, const QByteArray &message) override
+    MidiPlatform::SendResult send(MidiPlatform::Output output, const QByteArray &message) override
     {
         if (output == MidiPlatform::Output::Synth)
             ++sent;
         benchmark::DoNotOptimize(message.size());
+        return MidiPlatform::SendResult::Sent;
     }
 };
 
@@ -112,7 +113,8 @@ void BM_KnobDragStep(benchmark::State &state)
 }
 BENCHMARK(BM_KnobDragStep)->Unit(benchmark::kMicrosecond);
 
-// The heap that all 4 x 123 controls take, made and each shown once.
+// The heap that all 4 x 123 controls take, made and each shown once, beside
+// the shared knob frames.
 void BM_MemoryOfAllControls(benchmark::State &state)
 {
     freshStores();
@@ -134,6 +136,11 @@ void BM_MemoryOfAllControls(benchmark::State &state)
         bytes = mallinfo2().uordblks - before;
     }
     state.counters["KiB"] = static_cast<double>(bytes) / 1024.0;
+    // The one cache of knob frames that every knob draws from, made before.
+    qsizetype frames = 0;
+    for (const QImage &frame : Skin::knobFrames())
+        frames += frame.sizeInBytes();
+    state.counters["frames KiB"] = static_cast<double>(frames) / 1024.0;
 }
 BENCHMARK(BM_MemoryOfAllControls)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -78,13 +78,13 @@ static void sendNrpnWithStatusLabel(benchmark::State &state)
     freshStores();
     BenchMidi::openDiscardingPorts();
     StatusLabel label;
-    Views::registerView<BankBrowserStatusView>(&label);
+    Views::Registration<BankBrowserStatusView> registration{&label};
     int number = 0;
     for (auto _ : state) {
         MIDI_Module::Send_NRPN(number, 100);
         number = (number + 1) & 0x1FF;
     }
-    Views::unregisterView<BankBrowserStatusView>(&label);
+    registration.reset();
     MIDI_OSX_Module::releaseBackend();
 }
 BENCHMARK(sendNrpnWithStatusLabel);

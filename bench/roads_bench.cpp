@@ -2,6 +2,7 @@
 #include "DiscardingPorts.h"
 #include "FreshStores.h"
 #include "core/ParameterRoads.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "midi/MidiState.h"
 #include "midi/KeyPianoState.h"
@@ -35,13 +36,12 @@ BENCHMARK(prgParameter);
 static void prgParameterGuarded(benchmark::State &state)
 {
     freshStores();
-    Declarations::GONOT = true;
+    const Declarations::ShowingGuard showing;
     int offset = 0;
     for (auto _ : state) {
         Program_Module::PRG_Parameter(0, offset, 64);
         offset = (offset + 1) % 184;
     }
-    Declarations::GONOT = false;
     benchmark::DoNotOptimize(Declaration_Module::T4_PRGE[0]->Data.constData());
 }
 BENCHMARK(prgParameterGuarded);

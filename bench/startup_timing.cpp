@@ -6,13 +6,18 @@
 //
 //   main      main() entered
 //   splash    the splash window painted for the first time (the first window shown)
-//   started   the open event finished (settings, preferences, banks, MIDI)
+//   started   the open event finished (settings, preferences, banks, MIDI,
+//             the editor's controls)
+//   controls  how long the open event's last step took: building the
+//             editor's control table (a duration, not a time)
 //   closed    the close event finished (MIDI settings, Rodev4.dat, settings written)
 //
 // A message box that start-up shows (on a display without a compositing
 // manager, "Couldn't make window transparent") is answered at once.
 #include "app/App.h"
+#include "core/ViewRegistry.h"
 #include "dialogs/Intr.h"
+#include "editor/Par_Module.h"
 #include "files/FileTypes.h"
 #include "PortlessBackend.h"
 #include "midi/PortLayer.h"
@@ -45,6 +50,18 @@ public:
     }
 };
 
+// The open event's last step, the editor's control table, timed.
+struct TimedControlTable : ParameterControlsBuilder
+{
+    long long took = 0;
+    void InitializeParameters() override
+    {
+        const long long begun = now();
+        Par_Module::InitializeParameters();
+        took = now() - begun;
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -63,6 +80,8 @@ int main(int argc, char *argv[])
     });
     answer.start(0);
 
+    TimedControlTable controlTable;
+    const Views::Registration<ParameterControlsBuilder> controlTableRegistration{&controlTable};
     app.startUp();
     const long long started = now();
 
@@ -77,7 +96,7 @@ int main(int argc, char *argv[])
     const long long closed = now();
     MIDI_OSX_Module::releaseBackend();
 
-    std::printf("main %lld\nsplash %lld\nstarted %lld\nclosed %lld\n", mainEntered, paint.splashPainted, started,
-                closed);
+    std::printf("main %lld\nsplash %lld\nstarted %lld\nclosed %lld\ncontrols %lld\n", mainEntered, paint.splashPainted,
+                started, closed, controlTable.took);
     return code;
 }

@@ -182,8 +182,7 @@ struct MessageLog : FileDialogs
 MessageLog &messageLog()
 {
     static MessageLog log;
-    static const bool registered = (Views::registerView<FileDialogs>(&log), true);
-    (void)registered;
+    static const Views::Registration<FileDialogs> registration{&log};
     return log;
 }
 

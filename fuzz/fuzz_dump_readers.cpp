@@ -13,6 +13,7 @@
 
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ZAD_Zip.h"
 #include "transfer/GlobalParameters.h"
@@ -88,11 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray part = T4_PRGE[static_cast<size_t>(Program_Module::CUR_CHANNEL)]->Data;
     const QByteArray comboBuffer = T4_CMBE->Data;
 
-    Declarations::GONOT = true;
-    Program_Module::Rec_Sound_Dump(message);
-    Program_Module::Rec_Combo_Dump(message);
-    PGlobals_Module::Main_Dump(message);
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard showing;
+        Program_Module::Rec_Sound_Dump(message);
+        Program_Module::Rec_Combo_Dump(message);
+        PGlobals_Module::Main_Dump(message);
+    }
 
     const qsizetype length = message.size();
     const bool programDump = length == ZZZZZ::ProgramDumpLength || length == ZZZZZ::ProgramEditDumpLength;

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace Declaration_Module;
     static GlobalsFromNrpn globals;
-    Views::registerView<GlobalParameterHandler>(&globals);
+    static const Views::Registration<GlobalParameterHandler> registration{&globals};
     Fuzz::startState();
 
     Fuzz::Reader input(Fuzz::bytes(data, size));

@@ -59,8 +59,8 @@ void setUpOnce()
         return;
     done = true;
     static GlobalsFromNrpn globals;
-    Views::registerView<GlobalParameterHandler>(&globals);
-    Views::registerView<ParameterDrainHandler>(&drain);
+    static const Views::Registration<GlobalParameterHandler> globalsRegistration{&globals};
+    static const Views::Registration<ParameterDrainHandler> drainRegistration{&drain};
     PGlobals_Module::installDumpReader();
 }
 

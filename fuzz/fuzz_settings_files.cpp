@@ -89,10 +89,8 @@ QByteArray written(int file, Fuzz::Reader &input)
         MIDI_Module::MIDI_IN_NUMBER = number();
         MIDI_Module::MIDI_OUT_NUMBER = number();
         MIDI_Module::MIDI_KBD_NUMBER = number();
-        // Port names without line breaks: the writer that drops them from a
-        // name comes with the port layer's own changes; then this goes.
         for (QString *name : {&MIDI_Module::MIDI_IN_STRING, &MIDI_Module::MIDI_KBD_STRING, &MIDI_Module::MIDI_OUT_STRING})
-            *name = text().remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+            *name = text();
         MIDI_Module::ClockOn = input.byte() & 1;
         MIDI_Module::RealTmCnt = input.byte() & 1;
         MIDI_Module::VsysexOn = input.byte() & 1;

@@ -4,6 +4,7 @@
 #include "editor/ButtonClass.h"
 #include "platform/SkinFonts.h"
 #include "platform/SkinPictures.h"
+#include "platform/SingleWindow.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -16,7 +17,7 @@
 
 namespace {
 
-QPointer<About> instance;
+SingleWindow<About> instance;
 
 // The splash artwork as the backdrop of a canvas.
 class SplashCanvas : public QWidget
@@ -55,12 +56,10 @@ QUrl About::productPage()
 
 About *About::accessor()
 {
-    if (!instance) {
-        instance = new About;
-        instance->Event_Open();
-        instance->show();
-    }
-    return instance;
+    return instance.get([] { return new About; }, [](About &box) {
+        box.Event_Open();
+        box.show();
+    });
 }
 
 void About::showModal()

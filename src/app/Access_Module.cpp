@@ -8,24 +8,20 @@
 #include "files/FilesModule.h"
 #include "midi/DumpRequests.h"
 
-#include <array>
-
 namespace Access_Module {
 
 namespace {
 
-std::array<Opener, WindowCount> &openers()
-{
-    static std::array<Opener, WindowCount> table;
-    return table;
-}
-
 void show(Window window)
 {
-    const Opener &opener = openers()[static_cast<size_t>(window)];
-    if (opener)
-        opener();
+    openWindow(window);
 }
+
+// What Commands::run reaches.
+struct Router : CommandRouterView
+{
+    void Access(int code, int arg, int arg2) override { Access_Module::Access(code, arg, arg2); }
+};
 
 enum class Variant { Program, Combo, Neither };
 
@@ -139,20 +135,6 @@ void transmitAll()
 }
 
 } // namespace
-
-void setWindowOpener(Window window, Opener opener)
-{
-    const int index = static_cast<int>(window);
-    if (index < 0 || index >= WindowCount)
-        return;
-    openers()[static_cast<size_t>(index)] = std::move(opener);
-}
-
-bool hasWindowOpener(Window window)
-{
-    const int index = static_cast<int>(window);
-    return index >= 0 && index < WindowCount && static_cast<bool>(openers()[static_cast<size_t>(index)]);
-}
 
 void Access(int code, int arg, int /*arg2*/)
 {
@@ -331,6 +313,13 @@ void Access(int code, int arg, int /*arg2*/)
     default:
         break;
     }
+}
+
+void install()
+{
+    static Router router;
+    static Views::Registration<CommandRouterView> registration;
+    registration.reset(&router);
 }
 
 } // namespace Access_Module

@@ -1,5 +1,6 @@
 #include "App.h"
 #include "Access_Module.h"
+#include "MenuBars.h"
 
 #include "ShellState.h"
 #include "StartWindow.h"
@@ -36,6 +37,8 @@
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
 #include "midi/KeyPianoState.h"
+#include "platform/Logging.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinPictures.h"
 
 #include <QDateTime>
@@ -93,17 +96,10 @@ struct StandInEditorOpener : EditorWindowOpenerView
     }
 };
 
-// The editor's control table, built as the last step of the open event.
-struct EditorControlTable : ParameterControlsBuilder
-{
-    void InitializeParameters() override { Par_Module::InitializeParameters(); }
-};
-
-// Plain messages of the MIDI layer, and its request to quit.
+// Plain messages of the MIDI layer.
 struct AppMidiNotice : MidiUserNotice
 {
     void showMessage(const QString &text) override { QMessageBox::information(nullptr, QString(), text); }
-    void quitApplication() override { QCoreApplication::exit(0); }
 };
 
 QString platformLineEnd()
@@ -244,18 +240,13 @@ void installTransfers()
 {
     static GlobalsFromNrpn globals;
     static GlobalChannelFromSetup channel;
-    Views::registerView<GlobalParameterHandler>(&globals);
-    Views::registerView<GlobalChannelHandler>(&channel);
+    static const Views::Registration<GlobalParameterHandler> globalsRegistration{&globals};
+    static const Views::Registration<GlobalChannelHandler> channelRegistration{&channel};
     PGlobals_Module::installDumpReader();
     using Access_Module::Window;
     Access_Module::setWindowOpener(Window::M_REC, [] { M_REC::accessor()->Show(); });
     Access_Module::setWindowOpener(Window::M_TRN, [] { M_TRN::accessor()->Show(); });
-    Access_Module::setWindowOpener(Window::Glb, [] {
-        Glb *window = Glb::accessor();
-        window->show();
-        window->raise();
-        window->activateWindow();
-    });
+    Access_Module::setWindowOpener(Window::Glb, [] { showInFront(*Glb::accessor()); });
 }
 
 } // namespace
@@ -265,10 +256,12 @@ void App::startUp()
     static QtFileDialogs fileDialogs;
     static AppMidiNotice midiNotice;
     static StandInEditorOpener standInEditor;
-    Views::registerView<FileDialogs>(&fileDialogs);
-    Views::registerView<MidiUserNotice>(&midiNotice);
+    static const Views::Registration<FileDialogs> fileDialogsRegistration{&fileDialogs};
+    static const Views::Registration<MidiUserNotice> midiNoticeRegistration{&midiNotice};
     Libraries::installFileKinds();
     MesQ::install();
+    Access_Module::install();
+    AppMenuHandlers::install();
     // The MIDI Setup window and the monitor are only faces: the key-state
     // source for the note release and the monitor's log are installed here.
     MIDI_IO::install();
@@ -278,9 +271,13 @@ void App::startUp()
     // The bank browser: the splash's opener, the record display, the mode
     // switch and the write dialogs' openers.
     TMAIN::install();
+    static Views::Registration<EditorWindowOpenerView> standInRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
-        Views::registerView<EditorWindowOpenerView>(&standInEditor);
-    installEditorControls();
+        standInRegistration.reset(&standInEditor);
+    static EditorControlTable controlTable;
+    static Views::Registration<ParameterControlsBuilder> controlTableRegistration;
+    if (!Views::registered<ParameterControlsBuilder>())
+        controlTableRegistration.reset(&controlTable);
 
     initializeStores();
     // The splash is the default window: it opens before the open event, and
@@ -291,21 +288,35 @@ void App::startUp()
     Intr::setStartUpRunning(false);
 }
 
-void App::installEditorControls()
+void EditorControlTable::InitializeParameters()
 {
-    static EditorControlTable controlTable;
-    if (!Views::registered<ParameterControlsBuilder>())
-        Views::registerView<ParameterControlsBuilder>(&controlTable);
+    Par_Module::InitializeParameters();
 }
+
+namespace {
+
+// "event 1 (Timer) for QTimer \"name\"": what was being delivered to whom.
+QString eventPlace(const QObject *receiver, const QEvent *event)
+{
+    QString place = QStringLiteral("event %1").arg(event ? static_cast<int>(event->type()) : -1);
+    if (receiver) {
+        place += QStringLiteral(" for %1").arg(QString::fromLatin1(receiver->metaObject()->className()));
+        if (!receiver->objectName().isEmpty())
+            place += QStringLiteral(" \"%1\"").arg(receiver->objectName());
+    }
+    return place;
+}
+
+} // namespace
 
 bool App::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        return Event_UnhandledException(error.what());
+        return Event_UnhandledException(error.what(), eventPlace(receiver, event));
     } catch (...) {
-        return Event_UnhandledException(nullptr);
+        return Event_UnhandledException(nullptr, eventPlace(receiver, event));
     }
 }
 
@@ -460,9 +471,12 @@ bool App::_FileQuit_Action()
     return true;
 }
 
-bool App::Event_UnhandledException(const char *)
+bool App::Event_UnhandledException(const char *what, const QString &where)
 {
     ++state().unhandledErrors;
+    qCCritical(lcApp).noquote() << "An error that no handler took ended the action it arose in"
+                                << (where.isEmpty() ? QString() : QStringLiteral("(%1)").arg(where)) + QLatin1Char(':')
+                                << (what ? QString::fromLocal8Bit(what) : QStringLiteral("an exception of unknown type"));
     return true;
 }
 

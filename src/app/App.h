@@ -38,11 +38,17 @@ struct AppMenuBarInstaller
 
 // The editor's control table (Par_Module.InitializeParameters): the parameter
 // controls of the four parts, built once as the last step of the open event.
-// The start-up registers the editor's table (Par_Module).
 struct ParameterControlsBuilder
 {
     virtual ~ParameterControlsBuilder() = default;
     virtual void InitializeParameters() = 0;
+};
+
+// The editor's own table (Par_Module::InitializeParameters), which the
+// start-up registers unless another builder is registered already.
+struct EditorControlTable final : ParameterControlsBuilder
+{
+    void InitializeParameters() override;
 };
 
 class App : public QApplication
@@ -59,10 +65,6 @@ public:
     // Start-up without the event loop: shared dialogs, the splash, the open
     // event. run() calls it; a timing harness calls it alone.
     void startUp();
-
-    // Makes the editor's control table (Par_Module) the builder of the open
-    // event's last step, unless a builder is registered already.
-    static void installEditorControls();
 
     // One copy of the program runs per preferences folder. Takes the lock
     // file there for the rest of the run; false when another copy holds it,
@@ -96,8 +98,10 @@ public:
     // The File menu's quit item: asks "Are you sure you want to exit?" and
     // quits unless the answer is No. Returns true (handled) either way.
     static bool _FileQuit_Action();
-    // Takes every error without a message: true for every error.
-    static bool Event_UnhandledException(const char *what);
+    // Takes every error: logs what it said (`what`, null when it said
+    // nothing) and where it arose (`where`, empty when unknown) under
+    // rodev.app, shows no message, and returns true for every error.
+    static bool Event_UnhandledException(const char *what, const QString &where = QString());
     // Runs a step so that an error in it ends there (in the handler above).
     template <typename Step>
     static void guarded(Step &&step)
@@ -105,9 +109,9 @@ public:
         try {
             step();
         } catch (const std::exception &error) {
-            Event_UnhandledException(error.what());
+            Event_UnhandledException(error.what(), QStringLiteral("a step of start-up or shut-down"));
         } catch (...) {
-            Event_UnhandledException(nullptr);
+            Event_UnhandledException(nullptr, QStringLiteral("a step of start-up or shut-down"));
         }
     }
 

@@ -1,69 +1,14 @@
 #pragma once
 
-// Menu bars built from tables of (item name, caption, shortcut), one QMenuBar
-// per window, and the dispatch of a chosen item by its name: the front
-// window's own handler first, then the application's (names compared without
-// regard to case).
-//
-// Shortcut texts use the words "Cmd", "Shift" and "Option": Cmd becomes Ctrl
-// and Option becomes Alt. A shortcut that appears twice in one bar stays on
-// its first item only.
+// The application's menu handlers, one per item name: what the items of every
+// menu bar do when the window in front does not handle them itself. Each
+// returns true when the command was handled.
 
-#include <QKeySequence>
+#include "platform/MenuTables.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <vector>
-
-class QAction;
-class QMenuBar;
-class QWidget;
-
-namespace Menus {
-
-// One row of a bar's table. parent is empty for a top-level menu, else the
-// item name of the menu or submenu that holds the item. shortcut nullptr sets
-// none; "" sets an empty one. The caption "-" makes a separator.
-struct ItemSpec
-{
-    const char *parent;
-    const char *name;
-    const char *caption;
-    const char *shortcut;
-};
-
-// The bank browser's bar in program and multi mode, and in combo mode.
-const std::vector<ItemSpec> &menuProgTable();
-const std::vector<ItemSpec> &menuComboTable();
-
-// "Cmd+Shift+Option+L" as Ctrl+Shift+Alt+L; nullptr or "" gives none.
-QKeySequence shortcutFor(const char *text);
-
-// The shortcuts a bar actually carries, by item name: the first item of each
-// key combination keeps it.
-std::vector<std::pair<QString, QKeySequence>> effectiveShortcuts(const std::vector<ItemSpec> &table);
-
-// Builds a bar from its table. A chosen item calls choose(item name). Before
-// a menu opens, each of its items is enabled when enabled(item name) says so.
-// The actions and menus carry their item names as object names.
-QMenuBar *buildBar(const std::vector<ItemSpec> &table, std::function<void(const QString &)> choose,
-                   std::function<bool(const QString &)> enabled, QWidget *parent = nullptr);
-
-// Enables each item of the bar by enabled(item name), as before a menu opens.
-void refreshEnabled(QMenuBar *bar, const std::function<bool(const QString &)> &enabled);
-
-// Takes the shortcuts off a bar that is not installed (so that two bars of one
-// window never compete for a key) and puts them back when it is installed.
-void setBarShortcutsActive(QMenuBar *bar, bool active);
-
-// The item of that name in a bar, or null.
-QAction *findItem(QMenuBar *bar, const QString &name);
-
-} // namespace Menus
-
-// The application's menu handlers, one per item name. Each returns true when
-// the command was handled.
 namespace AppMenuHandlers {
 
 // Runs the application's handler of that name; false when it has none.
@@ -77,9 +22,8 @@ bool available(const QString &name);
 // Every handler name, for tests.
 QStringList names();
 
-// A window's own handlers first, then the application's: the dispatch of a
-// menu item chosen while that window is in front.
-using WindowHandler = std::function<bool(const QString &name, bool &handled)>;
-void dispatch(const QString &name, const WindowHandler &window);
+// Makes these the handlers that every window's bar falls back on
+// (Menus::setApplicationHandlers); done once at start.
+void install();
 
 } // namespace AppMenuHandlers

@@ -82,8 +82,7 @@ void CategoryPop(const QString &tag, int bank, int slot)
         if (writeCmb *dialog = writeCmb::current())
             dialog->setCategory(cat);
     } else if (tag == QLatin1String("ED")) {
-        const ProgramRef &program = T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
-        if (program) {
+        if (const ProgramRef program = currentPartProgram()) {
             program->SetCat(cat);
             PRG_Parameter(CUR_CHANNEL, Rodev_program::CategoryOffset, cat);
         }

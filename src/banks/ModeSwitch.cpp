@@ -2,9 +2,9 @@
 
 #include "TMAIN.h"
 
-#include "app/Access_Module.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/Commands.h"
 #include "midi/DumpRequests.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiViews.h"
@@ -51,7 +51,7 @@ void modeRoutine(int mode, int lit)
     Views::notify<AppModeMenuBarView>([mode](AppModeMenuBarView &bars) { bars.installForMode(mode); });
     Views::notify<ModeWindowsView>([mode](ModeWindowsView &windows) { windows.hideForMode(mode); });
     if (mode == Program_Module::ModeMulti)
-        Access_Module::Access(405, 0, 0);
+        Commands::run(405);
     Views::notify<EditorModeView>([mode](EditorModeView &editor) {
         editor.hidePanelsForMode(mode);
         editor.Switch_Panels(0);
@@ -125,7 +125,8 @@ void requestEditBuffer()
 void install()
 {
     static MidiModeSwitch handler;
-    Views::registerView<ModeSwitchHandler>(&handler);
+    static Views::Registration<ModeSwitchHandler> registration;
+    registration.reset(&handler);
 }
 
 } // namespace Module_Conf

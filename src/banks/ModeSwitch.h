@@ -18,12 +18,13 @@ struct EditorModeView
     virtual void Switch_Panels(int page) = 0;
 };
 
-// The windows that belong to one mode only: genetics (hidden on every switch
-// once opened), the bank managers and the snapshot windows (hidden when the
-// switch leaves their mode). Each window checks its own "was opened" flag and
-// is never created by this call.
+// A mode switched: every window that belongs to one mode only listens
+// (genetics, hidden on every switch once opened; the bank managers and the
+// snapshot windows, hidden when the switch leaves their mode). Each window
+// checks its own "was opened" flag and is never created by this call.
 struct ModeWindowsView
 {
+    static constexpr bool severalListeners = true;
     virtual ~ModeWindowsView() = default;
     virtual void hideForMode(int mode) = 0;
 };

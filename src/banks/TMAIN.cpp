@@ -1,25 +1,27 @@
 #include "TMAIN.h"
 
+#include "BankMenus.h"
 #include "CategoryMenu.h"
 #include "ModeSwitch.h"
 #include "WriteDialogs.h"
 
-#include "app/Access_Module.h"
-#include "app/MenuBars.h"
 #include "core/BankBrowserViews.h"
 #include "core/BankLists.h"
 #include "core/RecordDisplay.h"
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
 #include "core/Selection.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/Commands.h"
 #include "dialogs/Intr.h"
 #include "dialogs/MessageQuestion.h"
 #include "editor/ButtonClass.h"
 #include "editor/LabelClass.h"
 #include "midi/MidiState.h"
 #include "midi/gui/Debug.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QAction>
@@ -42,7 +44,7 @@ namespace {
 constexpr int ListTop = 50;
 constexpr int RowHeight = 18;
 bool quitting = false;
-TMAIN *instance = nullptr;
+SingleWindow<TMAIN> instance;
 
 QString three(int number)
 {
@@ -86,7 +88,7 @@ void setCell(QTableWidget *grid, int row, int column, const QString &text)
 }
 
 // The views through which code without widgets reaches the browser.
-struct BrowserViews : BankBrowserListView, BankBrowserSelectionView, BankBrowserLcdView, BankBrowserStatusView
+struct BrowserViews : BankSlotView, BankBrowserSelectionView, BankBrowserLcdView, BankBrowserStatusView
 {
     void setProgramRow(int bank, int row, const QByteArray &name, const QString &category) override
     {
@@ -167,6 +169,19 @@ BrowserViews &browserViews()
     return views;
 }
 
+} // namespace
+
+// The window's share of the views: registered while it exists.
+struct TMAIN::Registrations
+{
+    Views::Registration<BankSlotView> slots{&browserViews()};
+    Views::Registration<BankBrowserSelectionView> selection{&browserViews()};
+    Views::Registration<BankBrowserLcdView> lcd{&browserViews()};
+    Views::Registration<BankBrowserStatusView> status{&browserViews()};
+};
+
+namespace {
+
 // Showing a whole record: its location label and the browser's LCD always,
 // then the editor's panels when the record's kind is the one being edited.
 // Nothing is sent while it runs.
@@ -175,25 +190,23 @@ struct BrowserRecordDisplay : RecordDisplayView
     void displayProgram(Rodev_program &program) override
     {
         using namespace Program_Module;
-        Declarations::GONOT = true;
+        const Declarations::ShowingGuard showing;
         const QChar letter = Cur_SBn >= 0 && Cur_SBn < 4 ? QChar(char16_t(u'A' + Cur_SBn)) : QChar(u'?');
         program.BnPr = QString(letter) + QLatin1Char(':') + three(Cur_SPr + 1);
         if (instance)
             instance->PRX->LCD_P_Set_Names(program.BnPr, QString::fromLatin1(program.Name()), shownCategory(program.Cat()));
         if (Layer_ID <= 200)
             Views::notify<EditorRecordDisplayView>([&](EditorRecordDisplayView &view) { view.displayProgramPanels(program); });
-        Declarations::GONOT = false;
     }
     void displayCombo(Rodev_Combo &combo) override
     {
         using namespace Program_Module;
-        Declarations::GONOT = true;
+        const Declarations::ShowingGuard showing;
         combo.BnPr = three(Cur_CPr + 1);
         if (instance)
             instance->CRX->LCD_C_Set_Names(combo.BnPr, QString::fromLatin1(combo.Name()), shownCategory(combo.Cat()));
         if (Layer_ID >= 0x200)
             Views::notify<EditorRecordDisplayView>([&](EditorRecordDisplayView &view) { view.displayComboPanels(combo); });
-        Declarations::GONOT = false;
     }
 };
 
@@ -498,9 +511,7 @@ void CRXCon::contextClicked(BankGrid *, int row)
 
 TMAIN *TMAIN::accessor()
 {
-    if (!instance)
-        instance = new TMAIN;
-    return instance;
+    return instance.get([] { return new TMAIN; });
 }
 
 TMAIN *TMAIN::current()
@@ -510,10 +521,7 @@ TMAIN *TMAIN::current()
 
 void TMAIN::showWindow()
 {
-    TMAIN *window = accessor();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showInFront(*accessor());
 }
 
 void TMAIN::refreshAllRows()
@@ -530,8 +538,10 @@ void TMAIN::install()
 {
     static BrowserOpener opener;
     static BrowserRecordDisplay display;
-    Views::registerView<BankBrowserOpenerView>(&opener);
-    Views::registerView<RecordDisplayView>(&display);
+    static Views::Registration<BankBrowserOpenerView> openerRegistration;
+    static Views::Registration<RecordDisplayView> displayRegistration;
+    openerRegistration.reset(&opener);
+    displayRegistration.reset(&display);
     Module_Conf::install();
     installWriteDialogOpeners();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { quitting = true; });
@@ -570,7 +580,7 @@ TMAIN::TMAIN()
     auto enabled = [](const QString &name) {
         return name.compare(QLatin1String("FileClose"), Qt::CaseInsensitive) == 0
             || name.compare(QLatin1String("OptionsDebugOn"), Qt::CaseInsensitive) == 0
-            || AppMenuHandlers::available(name);
+            || Menus::applicationHandlerAvailable(name);
     };
     MenuProg = Menus::buildBar(Menus::menuProgTable(), choose, enabled, this);
     MenuProg->setObjectName(QStringLiteral("MenuProg"));
@@ -628,10 +638,7 @@ TMAIN::TMAIN()
 
     resize(1000, 502 + (installedBar_ ? installedBar_->sizeHint().height() : 0));
 
-    Views::registerView<BankBrowserListView>(&browserViews());
-    Views::registerView<BankBrowserSelectionView>(&browserViews());
-    Views::registerView<BankBrowserLcdView>(&browserViews());
-    Views::registerView<BankBrowserStatusView>(&browserViews());
+    registrations_ = std::make_unique<Registrations>();
 
     // The open event: the panels laid out and filled.
     client->resize(1000, 502);
@@ -641,6 +648,8 @@ TMAIN::TMAIN()
     CRX->fillList();
     ReSizeMe();
 }
+
+TMAIN::~TMAIN() = default;
 
 void TMAIN::installBar(QMenuBar *bar)
 {
@@ -656,7 +665,7 @@ void TMAIN::installBar(QMenuBar *bar)
     Menus::refreshEnabled(bar, [](const QString &name) {
         return name.compare(QLatin1String("FileClose"), Qt::CaseInsensitive) == 0
             || name.compare(QLatin1String("OptionsDebugOn"), Qt::CaseInsensitive) == 0
-            || AppMenuHandlers::available(name);
+            || Menus::applicationHandlerAvailable(name);
     });
     layout_->setMenuBar(bar);
     Menus::setBarShortcutsActive(bar, true);
@@ -717,7 +726,7 @@ void TMAIN::showMode(int mode)
 
 void TMAIN::chooseItem(const QString &name)
 {
-    AppMenuHandlers::dispatch(name, [this](const QString &item, bool &handled) {
+    Menus::dispatch(name, [this](const QString &item, bool &handled) {
         if (item.compare(QLatin1String("FileClose"), Qt::CaseInsensitive) == 0) {
             handled = _FileClose_Action();
             return true;

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class ButtonClass;
 class LabelClass;
@@ -178,6 +179,8 @@ public:
     // True while the application quits, so that closing really closes.
     static void setQuitting(bool quitting);
 
+    ~TMAIN() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -188,4 +191,6 @@ private:
     TMAIN();
     QVBoxLayout *layout_ = nullptr;
     QMenuBar *installedBar_ = nullptr;
+    struct Registrations;
+    std::unique_ptr<Registrations> registrations_;
 };

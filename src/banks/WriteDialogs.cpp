@@ -3,13 +3,15 @@
 #include "CategoryMenu.h"
 #include "TMAIN.h"
 
-#include "app/Access_Module.h"
 #include "core/BankLists.h"
 #include "core/Selection.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/Commands.h"
+#include "midi/SendFailures.h"
 #include "platform/NameField.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QComboBox>
@@ -27,8 +29,8 @@
 
 namespace {
 
-QPointer<writesnd> programDialog;
-QPointer<writeCmb> comboDialog;
+SingleWindow<writesnd> programDialog;
+SingleWindow<writeCmb> comboDialog;
 
 // Dark cells, cyan text; the selected row in the platform's highlight with
 // black text.
@@ -78,6 +80,14 @@ QLabel *label(QWidget *parent, const QString &text, QRect geometry, const QFont 
 QString catCaption(int cat)
 {
     return Program_Module::shownCategory(cat);
+}
+
+// A write that did not reach the synth says so; the editor's bank holds it.
+void reportUnsent(const MIDI_Module::SendWatch &watch)
+{
+    if (!watch.allSent())
+        MIDI_Module::reportSendFailure(
+            QStringLiteral("Written to the editor's bank only. Not sent to the synth: %1.").arg(watch.failure()));
 }
 
 } // namespace
@@ -210,11 +220,7 @@ void WriteDialogBase::fillSlots(const QString &prefix, const std::function<QByte
 
 writesnd *writesnd::accessor()
 {
-    if (!programDialog) {
-        programDialog = new writesnd;
-        programDialog->show();
-    }
-    return programDialog;
+    return programDialog.get([] { return new writesnd; }, [](writesnd &dialog) { dialog.show(); });
 }
 
 writesnd *writesnd::current()
@@ -254,7 +260,7 @@ void writesnd::Combo2_Change()
 void writesnd::Event_Activate()
 {
     using namespace Program_Module;
-    const ProgramRef &program = Declaration_Module::T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
+    const ProgramRef program = currentPartProgram();
     if (!program)
         return;
     // Shown as it will be stored.
@@ -272,17 +278,19 @@ void writesnd::oks_Action()
 {
     const int slot = selectedSlot();
     const int bank = Combo2->currentIndex();
-    const ProgramRef program = Declaration_Module::T4_PRGE[static_cast<size_t>(Program_Module::CUR_CHANNEL)];
+    const ProgramRef program = Program_Module::currentPartProgram();
     // No slot chosen: nothing to write to yet.
     if (slot < 0 || bank < 0 || !program)
         return;
     program->SetName(typedRecordName(sper->text()));
     program->SetCat(WriteCat);
+    const MIDI_Module::SendWatch watch;
     ZZZZZ::Send_Write_Program(*program, bank, slot);
     // The written slot becomes the current program; selected before it is
     // shown, so that the LCD's number is the written slot's.
     Program_Module::SelectPrg(bank, slot);
     program->Display();
+    reportUnsent(watch);
     close();
 }
 
@@ -295,11 +303,7 @@ void writesnd::categoryClicked()
 
 writeCmb *writeCmb::accessor()
 {
-    if (!comboDialog) {
-        comboDialog = new writeCmb;
-        comboDialog->show();
-    }
-    return comboDialog;
+    return comboDialog.get([] { return new writeCmb; }, [](writeCmb &dialog) { dialog.show(); });
 }
 
 writeCmb *writeCmb::current()
@@ -340,11 +344,13 @@ void writeCmb::oks_Action()
         return;
     combo->SetName(typedRecordName(sper->text()));
     combo->SetCat(WriteCat);
+    const MIDI_Module::SendWatch watch;
     ZZZZZ::Send_Write_Combo(*combo, 0, slot);
     // Selected before it is shown, so that the LCD's number is the written
     // slot's and not the previous combo's.
     Program_Module::SelectCmb(0, slot);
     combo->Display();
+    reportUnsent(watch);
     close();
 }
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 // The bank browser window's LCDs, list selection and status labels, reached
-// from code without widgets. The list rows themselves are BankBrowserListView
+// from code without widgets. The list rows themselves follow BankSlotView
 // (BankLists.h).
 
 // The LCDs of the program browser (PRX) and the combo browser (CRX).

@@ -69,7 +69,7 @@ void PrgBankList(int bank, int slot)
         return;
     const QByteArray name = program->Name();
     const QString category = shownCategory(program->Cat());
-    Views::notify<BankBrowserListView>([&](BankBrowserListView &v) { v.setProgramRow(bank, slot, name, category); });
+    Views::notify<BankSlotView>([&](BankSlotView &v) { v.setProgramRow(bank, slot, name, category); });
     if (Declaration_Module::Win_Lib > 0 && Cur_SBn == bank)
         Views::notify<ProgramBankManagerListView>([&](ProgramBankManagerListView &v) { v.setBankRow(slot, name, category); });
 }
@@ -83,7 +83,7 @@ void CmbBankList(int bank, int slot)
         return;
     const QByteArray name = combo->Name();
     const QString category = shownCategory(combo->Cat());
-    Views::notify<BankBrowserListView>([&](BankBrowserListView &v) { v.setComboRow(bank, slot, name, category); });
+    Views::notify<BankSlotView>([&](BankSlotView &v) { v.setComboRow(bank, slot, name, category); });
     if (Declaration_Module::Win_LibC > 0 && Cur_CBn == bank)
         Views::notify<ComboBankManagerListView>([&](ComboBankManagerListView &v) { v.setBankRow(slot, name, category); });
 }

@@ -6,10 +6,14 @@
 // The rows of the bank lists that show the program banks and the combo bank:
 // column 1 the record's name (16 bytes as stored), column 2 its category.
 
-// Registered by the bank browser window: its four program lists and its combo list.
-struct BankBrowserListView
+// A bank slot changed: the row of program bank 0-3 / the combo bank (0), slot
+// 0-127, now shows this name and category. Every window that lists bank slots
+// listens (the bank browser's four program lists and its combo list; the bank
+// managers, phantom banks and the like).
+struct BankSlotView
 {
-    virtual ~BankBrowserListView() = default;
+    static constexpr bool severalListeners = true;
+    virtual ~BankSlotView() = default;
     virtual void setProgramRow(int bank, int row, const QByteArray &name, const QString &category) = 0;
     virtual void setComboRow(int bank, int row, const QByteArray &name, const QString &category) = 0;
 };

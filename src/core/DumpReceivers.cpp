@@ -3,6 +3,7 @@
 #include "BankLists.h"
 #include "DumpMessages.h"
 #include "ReceiveWindowView.h"
+#include "ReceivedBytes.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
 #include "ZAD_Zip.h"
@@ -34,11 +35,6 @@ bool takeReply(int kind, int bank, int number)
 constexpr int ProgramPackedLength = 439;
 constexpr int ComboPackedLength = 1171;
 constexpr int LastSlot = Declaration_Module::BankSlots - 1;
-
-int byteAt(const QByteArray &message, int i)
-{
-    return static_cast<unsigned char>(message[i]);
-}
 
 QString bankLetter(int bank)
 {
@@ -140,13 +136,14 @@ bool isRequestInFlight()
 void Rec_Sound_Dump(const QByteArray &message)
 {
     using namespace Declaration_Module;
+    const ReceivedBytes in(message);
     bool addressed = false;
     int bank = 0;
     int number = 0;
     QByteArray packed;
     if (message.size() == ZZZZZ::ProgramDumpLength) {
-        bank = byteAt(message, 4);
-        number = byteAt(message, 5);
+        bank = in.at(4);
+        number = in.at(5);
         if (bank >= ProgramBanks || number > LastSlot)
             return;
         addressed = true;
@@ -183,11 +180,12 @@ void Rec_Sound_Dump(const QByteArray &message)
 void Rec_Combo_Dump(const QByteArray &message)
 {
     using namespace Declaration_Module;
+    const ReceivedBytes in(message);
     bool addressed = false;
     int number = 0;
     QByteArray packed;
     if (message.size() == ZZZZZ::ComboDumpLength) {
-        number = byteAt(message, 4);
+        number = in.at(4);
         if (number > LastSlot)
             return;
         addressed = true;

@@ -48,6 +48,10 @@ int outgoingNrpn(int number)
         const int offset = number - base;
         if (offset >= 0 && offset < MappedOffsets)
             return base + PMAP[static_cast<std::size_t>(offset)];
+        // Sent as it is, the offset would change the mapped parameter that
+        // owns this number.
+        if (offset >= MappedOffsets && offset <= HighestMappedNrpn && PAMP[static_cast<std::size_t>(offset)] != NoOffset)
+            return NoNumber;
     }
     return number;
 }

@@ -22,6 +22,9 @@ namespace MapModule {
 // it drops it instead of writing offset 0.
 inline constexpr int NoOffset = -1;
 
+// What outgoingNrpn gives for a number that has no NRPN number of its own.
+inline constexpr int NoNumber = -1;
+
 // Offsets 0 .. MappedOffsets - 1 go out through PMAP.
 inline constexpr int MappedOffsets = 115;
 // Highest NRPN number (within a block) that PMAP produces.
@@ -114,8 +117,10 @@ void MphPam();
 
 // The NRPN number under which parameter `number` goes out, chosen by the
 // number alone: offsets 0-114 of a program layer (base 0 or 200) or a combo
-// voice (base 0x200, 0x300, 0x400, 0x500) go out as base + their PMAP entry;
-// every other number goes out as it is.
+// voice (base 0x200, 0x300, 0x400, 0x500) go out as base + their PMAP entry.
+// Offsets 115, 116, 118 and 119 of a block hold no parameter, and their own
+// numbers are those of offsets 11, 18, 99 and 100: they give NoNumber and are
+// not sent. Every other number goes out as it is.
 int outgoingNrpn(int number);
 
 // The layer offset that a received NRPN number stands for, given its distance

@@ -1,11 +1,11 @@
 #include "ParameterRoads.h"
 
+#include "MidiLink.h"
 #include "ParameterMaps.h"
 #include "ParameterViews.h"
 #include "SequencerSteps.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
-#include "midi/MidiSenders.h"
 
 #include <algorithm>
 
@@ -121,7 +121,9 @@ void PRG_Parameter(int part, int number, int value)
         return;
     if (!MapModule::MphMap_On && goesOutThroughMap(number))
         MapModule::MphMap();
-    MIDI_Module::Send_NRPN(MapModule::outgoingNrpn(number), value);
+    const int nrpn = MapModule::outgoingNrpn(number);
+    if (nrpn != MapModule::NoNumber)
+        Midi::sendNrpn(nrpn, value);
 }
 
 void SEQ_Parameter(int base, int step, int value)
@@ -150,7 +152,7 @@ void SEQ_Parameter(int base, int step, int value)
 
     if (quiet || Declarations::GONOT)
         return;
-    MIDI_Module::Send_NRPN(base + FirstStepOffset + step, value);
+    Midi::sendNrpn(base + FirstStepOffset + step, value);
 }
 
 void Send_Param_Bulk(const Rodev_program &program, int first, int last)

@@ -9,9 +9,8 @@ class Rodev_program;
 // Parameter numbers: program layer A 0-199 and layer B 200-399 (the record
 // offset), combo voice v (1-4) 0x200 + 0x100 x (v - 1) plus the voice offset.
 // Both roads test Declarations::GONOT for the send only, after the store and
-// the refresh, so a call made while GONOT is set still stores and shows. A
-// call made while GONOT is set never sends, even when a display it refreshes
-// ends a bracket of its own and clears the flag on the way.
+// the refresh, so a call made while GONOT is set still stores and shows, and
+// sends nothing, whatever the displays it refreshes do.
 namespace Program_Module {
 
 // Stores `value` (a byte) as parameter `number` of the edit buffer of the
@@ -19,9 +18,10 @@ namespace Program_Module {
 // the part), refreshes the shown page (ParameterPanelsView while Panel_Mode is
 // 0, else SequencerPanelView), mirrors layer offsets 100-183 on the sequencer
 // page (SequencerPageView::Display_Voice) when part is the current part, and
-// last, unless GONOT is set, sends it as NRPN: offsets 0-114 of a layer or
-// voice through MapModule::PMAP plus the block's base, any other number as it
-// is.
+// last, unless GONOT is set, sends it as NRPN under MapModule::outgoingNrpn:
+// offsets 0-114 of a layer or voice through MapModule::PMAP plus the block's
+// base, offsets 115, 116, 118 and 119 not at all (their numbers belong to
+// mapped offsets), any other number as it is.
 // A number outside the record of the current mode (a combo number in program
 // or multi mode, a program number in combo mode) or, in program and multi
 // mode, a part outside 0-3 is ignored: nothing is stored, shown or sent.
@@ -38,8 +38,9 @@ void SEQ_Parameter(int base, int step, int value);
 
 // Hands the program's bytes at record offsets first..last (both included,
 // ascending) one by one to PRG_Parameter for the current part: the edit
-// buffer takes them, the displays show them and each goes out as NRPN unless
-// GONOT is set. Offsets outside the program record are skipped.
+// buffer takes them, the displays show them and each goes out as NRPN under
+// its own number (or not at all, see PRG_Parameter) unless GONOT is set.
+// Offsets outside the program record are skipped.
 void Send_Param_Bulk(const Rodev_program &program, int first, int last);
 
 } // namespace Program_Module

@@ -1,7 +1,7 @@
 #pragma once
 
 // The editor's displays that the parameter and step roads refresh, reached
-// through view interfaces (Views::registerView). With none registered the
+// through view interfaces (a Views::Registration). With none registered the
 // road's refresh does nothing; the store and the send happen all the same.
 // Every method is called after the byte is in the edit buffer and before
 // anything is sent; none of them may write a record or send.

@@ -1,10 +1,9 @@
 #include "Selection.h"
 
 #include "BankBrowserViews.h"
+#include "MidiLink.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
-#include "midi/DumpRequests.h"
-#include "midi/MidiSenders.h"
 
 namespace Program_Module {
 
@@ -25,11 +24,9 @@ void SelectPrg(int bank, int program)
     });
     if (Declarations::GONOT)
         return;
-    const int channel = MIDI_Module::currentPartChannel();
-    MIDI_Module::Send_CC(true, 0xB0 + channel, 32, Cur_SBn);
-    MIDI_Module::Send_CC(true, 0xC0 + channel, Cur_SPr, Cur_SPr);
-    ZAD_MIDI_Module::Dump_Reqest(5, Cur_SBn, Cur_SPr);
-    ZAD_MIDI_Module::Dump_Reqest(5, Cur_SBn, Cur_SPr);
+    Midi::selectSlot(Cur_SBn, Cur_SPr);
+    Midi::requestDump(5, Cur_SBn, Cur_SPr);
+    Midi::requestDump(5, Cur_SBn, Cur_SPr);
 }
 
 void SelectCmb(int bank, int combo)
@@ -43,10 +40,8 @@ void SelectCmb(int bank, int combo)
     Views::notify<BankBrowserSelectionView>([&](BankBrowserSelectionView &view) { view.selectComboRow(bank, combo); });
     if (Declarations::GONOT)
         return;
-    const int channel = MIDI_Module::currentPartChannel();
-    MIDI_Module::Send_CC(true, 0xB0 + channel, 32, Cur_CBn);
-    MIDI_Module::Send_CC(true, 0xC0 + channel, Cur_CPr, Cur_CPr);
-    ZAD_MIDI_Module::Dump_Reqest(0x21, Cur_CBn, Cur_CPr);
+    Midi::selectSlot(Cur_CBn, Cur_CPr);
+    Midi::requestDump(0x21, Cur_CBn, Cur_CPr);
 }
 
 } // namespace Program_Module

@@ -3,10 +3,10 @@
 #include "BankBrowserViews.h"
 #include "BankLists.h"
 #include "DumpMessages.h"
+#include "MidiLink.h"
 #include "ParameterRoads.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
-#include "midi/MidiSenders.h"
 
 namespace ZZZZZ {
 
@@ -50,7 +50,7 @@ void Send_Edit_Program(Rodev_program &program, bool copy)
     if (Program_Module::E_FIX)
         Program_Module::Send_Param_Bulk(program, 0, 383);
     else
-        MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
+        Midi::sendSysex(MIDIOutXBuffer);
 }
 
 void Send_Edit_Combo(Rodev_Combo &combo, bool copy)
@@ -66,7 +66,7 @@ void Send_Edit_Combo(Rodev_Combo &combo, bool copy)
         const QByteArray name = combo.Name();
         Views::notify<BankBrowserLcdView>([&](BankBrowserLcdView &lcd) { lcd.LCD_C_Set_Prg(name); });
     }
-    MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
+    Midi::sendSysex(MIDIOutXBuffer);
 }
 
 void Send_Write_Program(Rodev_program &program, int bank, int slot)
@@ -80,7 +80,7 @@ void Send_Write_Program(Rodev_program &program, int bank, int slot)
     // the current program and, during a bulk receive, take it as a reply.
     PUSHpr(program, bank, slot);
     Program_Module::PrgBankList(bank, slot);
-    MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
+    Midi::sendSysex(MIDIOutXBuffer);
 }
 
 void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
@@ -91,7 +91,7 @@ void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
     MIDIOutXBuffer = Format_Rodev_Combo(combo, bank, slot);
     PUSHcb(combo, bank, slot);
     Program_Module::CmbBankList(bank, slot);
-    MIDI_Module::Send_sysex(true, MIDIOutXBuffer);
+    Midi::sendSysex(MIDIOutXBuffer);
 }
 
 void PUSHpr(const Rodev_program &program, int bank, int slot)

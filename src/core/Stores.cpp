@@ -1,6 +1,7 @@
 #include "Stores.h"
 
 #include "DumpReceivers.h"
+#include "ShowingGuard.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -115,19 +116,44 @@ void openEditBuffers()
     MIDI_Module::Receive_TYPE = -1;
 }
 
+ProgramRef currentPartProgram()
+{
+    using Declaration_Module::T4_PRGE;
+    if (CUR_CHANNEL < 0 || CUR_CHANNEL >= static_cast<int>(T4_PRGE.size()))
+        return nullptr;
+    return T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
+}
+
 } // namespace Program_Module
 
 namespace Declarations {
 
 int Panel_Mode = 0;
-bool GONOT = false;
+
+namespace {
+bool showing = false;
+} // namespace
+
+const bool &GONOT = showing;
+
+ShowingGuard::ShowingGuard()
+    : m_before(showing)
+{
+    showing = true;
+}
+
+ShowingGuard::~ShowingGuard()
+{
+    showing = m_before;
+}
+
 QByteArray QHEAD;
 QString app_pref_path;
 
 void initialize()
 {
     Panel_Mode = 0;
-    GONOT = false;
+    showing = false;
     QHEAD.clear();
     app_pref_path.clear();
 }

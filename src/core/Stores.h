@@ -110,12 +110,19 @@ void initialize();
 // filled with the initial program and combo, transfer kind -1.
 void openEditBuffers();
 
+// The edit buffer of the current part, or null when CUR_CHANNEL names no part
+// (or the part has no buffer).
+ProgramRef currentPartProgram();
+
 } // namespace Program_Module
 
 namespace Declarations {
 
 extern int Panel_Mode;
-extern bool GONOT;
+// Set while the program shows what it received or loaded instead of editing:
+// nothing is sent then. Read-only here; a ShowingGuard (ShowingGuard.h) sets
+// it and puts it back.
+extern const bool &GONOT;
 // Sysex header F0 01 26, built at start.
 extern QByteArray QHEAD;
 // The user's preferences folder, ending in a separator, so that a file in it

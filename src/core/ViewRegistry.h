@@ -1,45 +1,149 @@
 #pragma once
 
-// Code that has no widgets of its own refreshes a window through a small view
-// interface that the window registers when it is created. With no view
-// registered, the refresh does nothing.
+// Code that has no widgets of its own reaches a window through a small view
+// interface that the window registers. With no view registered, a call does
+// nothing.
+//
+// A registration is an object: it registers in its constructor and
+// unregisters when it goes, so a window that keeps it as a member is
+// forgotten with the window.
 //
 //   struct SomeView { virtual void refresh() = 0; };
-//   Views::registerView<SomeView>(this);            // in the window
+//   Views::Registration<SomeView> registration{this};       // in the window
 //   Views::notify<SomeView>([](SomeView &v) { v.refresh(); });
+//
+// Most views have one owner. A second registration while the owner's lives is
+// a programming error: a debug build stops on an assertion; any build refuses
+// it (the owner stays registered, the new registration is not active()),
+// logs it and counts it (Views::refusedRegistrations()).
+//
+// A view that several windows follow (a bank slot changed, a record shown, a
+// mode switched) says so, and then reaches every registered listener, in the
+// order they registered:
+//
+//   struct BankSlotView { static constexpr bool severalListeners = true; ... };
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 namespace Views {
 
 template <typename View>
-struct Slot
+concept SeveralListeners = requires { requires View::severalListeners; };
+
+namespace detail {
+
+// The registered views of one interface, in the order they registered. The
+// list is never destroyed: registrations that live until the program ends
+// (an install function's) may go after any other object of the run.
+template <typename View>
+std::vector<View *> &listeners()
 {
-    static inline View *current = nullptr;
+    static auto *const list = new std::vector<View *>;
+    return *list;
+}
+
+// Logs and counts a refused second registration of a view with one owner.
+void refuse(const char *viewType);
+
+} // namespace detail
+
+// How many registrations were refused because their view already had an
+// owner, since the program started.
+int refusedRegistrations();
+
+template <typename View>
+class Registration
+{
+public:
+    Registration() = default;
+    explicit Registration(View *view) { reset(view); }
+    ~Registration() { reset(); }
+    Registration(const Registration &) = delete;
+    Registration &operator=(const Registration &) = delete;
+    Registration(Registration &&other) noexcept
+        : m_view(std::exchange(other.m_view, nullptr))
+    {
+    }
+    Registration &operator=(Registration &&other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_view = std::exchange(other.m_view, nullptr);
+        }
+        return *this;
+    }
+
+    // Unregisters what this object registered, then registers `view` (none
+    // for nullptr). False when the view has one owner and another
+    // registration holds it.
+    bool reset(View *view = nullptr)
+    {
+        auto &list = detail::listeners<View>();
+        if (m_view) {
+            const auto at = std::find(list.begin(), list.end(), m_view);
+            if (at != list.end())
+                list.erase(at);
+            m_view = nullptr;
+        }
+        if (!view)
+            return true;
+        if constexpr (!SeveralListeners<View>) {
+            if (!list.empty()) {
+                Q_ASSERT_X(false, "Views::Registration", "a second registration of a view with one owner");
+                detail::refuse(typeid(View).name());
+                return false;
+            }
+        }
+        list.push_back(view);
+        m_view = view;
+        return true;
+    }
+
+    bool active() const { return m_view != nullptr; }
+    View *view() const { return m_view; }
+
+private:
+    View *m_view = nullptr;
 };
 
-template <typename View>
-void registerView(View *view)
-{
-    Slot<View>::current = view;
-}
-
-// Forgets the view, but only if it is the one registered.
-template <typename View>
-void unregisterView(View *view)
-{
-    if (Slot<View>::current == view)
-        Slot<View>::current = nullptr;
-}
-
+// The owner of a view with one owner, or null.
 template <typename View>
 View *registered()
 {
-    return Slot<View>::current;
+    static_assert(!SeveralListeners<View>, "a view with several listeners has no single owner");
+    const auto &list = detail::listeners<View>();
+    return list.empty() ? nullptr : list.front();
 }
 
+// How many registrations of the view there are now.
+template <typename View>
+int listenerCount()
+{
+    return static_cast<int>(detail::listeners<View>().size());
+}
+
+// Calls `call` with every registered view of the interface, in the order they
+// registered. A view that unregisters while this runs is not called after.
 template <typename View, typename Call>
 void notify(Call &&call)
 {
-    if (View *view = Slot<View>::current)
-        call(*view);
+    const auto &list = detail::listeners<View>();
+    if (list.empty())
+        return;
+    if (list.size() == 1) {
+        call(*list.front());
+        return;
+    }
+    const std::vector<View *> snapshot = list;
+    for (View *view : snapshot) {
+        if (std::find(list.begin(), list.end(), view) != list.end())
+            call(*view);
+    }
 }
 
 } // namespace Views

@@ -4,6 +4,7 @@
 #include "core/ViewRegistry.h"
 #include "platform/SkinFonts.h"
 #include "platform/SkinPictures.h"
+#include "platform/SingleWindow.h"
 #include "platform/WindowEffects.h"
 
 #include <QGuiApplication>
@@ -16,7 +17,7 @@
 
 namespace {
 
-QPointer<Intr> instance;
+SingleWindow<Intr> instance;
 bool startUpRunning = false;
 
 QLabel *makeLabel(QWidget *parent, const QString &text, QRect geometry, const QFont &font, QRgb colour)
@@ -36,12 +37,10 @@ QLabel *makeLabel(QWidget *parent, const QString &text, QRect geometry, const QF
 
 Intr *Intr::accessor()
 {
-    if (!instance) {
-        instance = new Intr;
-        instance->Event_Open();
-        instance->show();
-    }
-    return instance;
+    return instance.get([] { return new Intr; }, [](Intr &splash) {
+        splash.Event_Open();
+        splash.show();
+    });
 }
 
 Intr *Intr::current()

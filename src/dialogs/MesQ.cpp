@@ -3,15 +3,19 @@
 #include "MessageQuestion.h"
 #include "core/ViewRegistry.h"
 #include "platform/SkinFonts.h"
+#include "platform/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QPushButton>
 
 namespace {
 
-QPointer<MesQ> openBox;
+SingleWindow<MesQ> openBox;
+// The boxes waiting for an answer, the one asked last at the end.
+QList<QPointer<MesQ>> waiting;
 
 struct MesQQuestionView : MessageQuestionView
 {
@@ -23,7 +27,19 @@ struct MesQQuestionView : MessageQuestionView
             openBox = nullptr;
         MesQ *box = MesQ::accessor();
         box->Label->setText(text);
+        waiting.append(box);
         box->exec();
+        waiting.removeAll(box);
+        waiting.removeAll(nullptr);
+    }
+    void withdrawQuestion(const QString &text) override
+    {
+        for (auto it = waiting.crbegin(); it != waiting.crend(); ++it) {
+            if (*it && (*it)->Label->text() == text) {
+                (*it)->cmdOK_Action(0);
+                return;
+            }
+        }
     }
 };
 
@@ -31,9 +47,7 @@ struct MesQQuestionView : MessageQuestionView
 
 MesQ *MesQ::accessor()
 {
-    if (!openBox)
-        openBox = new MesQ;
-    return openBox;
+    return openBox.get([] { return new MesQ; });
 }
 
 MesQ *MesQ::current()
@@ -44,7 +58,8 @@ MesQ *MesQ::current()
 void MesQ::install()
 {
     static MesQQuestionView view;
-    Views::registerView<MessageQuestionView>(&view);
+    static Views::Registration<MessageQuestionView> registration;
+    registration.reset(&view);
 }
 
 MesQ::MesQ()

@@ -19,4 +19,9 @@ void MqBOX(const QString &text)
     MOKBox(text);
 }
 
+void withdrawQuestion(const QString &text)
+{
+    Views::notify<MessageQuestionView>([&text](MessageQuestionView &view) { view.withdrawQuestion(text); });
+}
+
 } // namespace ZZZZZ

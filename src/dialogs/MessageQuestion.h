@@ -20,13 +20,19 @@ namespace ZZZZZ {
 void MOKBox(const QString &text);
 // The same, after setting OKSelect to 0.
 void MqBOX(const QString &text);
+// Takes back the question with that text that is open now (the one asked
+// last): its box closes unanswered, and MOKBox returns with OKSelect 0. For
+// a question that events have answered meanwhile.
+void withdrawQuestion(const QString &text);
 
 } // namespace ZZZZZ
 
 // Registered by the question box window. showQuestion shows the text modally
-// and returns after a button has set OKSelect.
+// and returns after a button has set OKSelect, or once withdrawQuestion has
+// closed the box.
 struct MessageQuestionView
 {
     virtual ~MessageQuestionView() = default;
     virtual void showQuestion(const QString &text) = 0;
+    virtual void withdrawQuestion(const QString &) {}
 };

@@ -1,6 +1,7 @@
 #include "MsgTr.h"
 
 #include "platform/SkinFonts.h"
+#include "platform/SingleWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -9,16 +10,12 @@
 #include <QScreen>
 
 namespace {
-QPointer<MsgTr> instance;
+SingleWindow<MsgTr> instance;
 }
 
 MsgTr *MsgTr::accessor()
 {
-    if (!instance) {
-        instance = new MsgTr(QApplication::activeWindow());
-        instance->show();
-    }
-    return instance;
+    return instance.get([] { return new MsgTr(QApplication::activeWindow()); }, [](MsgTr &notice) { notice.show(); });
 }
 
 MsgTr *MsgTr::current()

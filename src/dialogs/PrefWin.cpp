@@ -2,6 +2,7 @@
 
 #include "files/PreferenceFile.h"
 #include "platform/SkinFonts.h"
+#include "platform/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,7 +14,7 @@
 
 namespace {
 
-QPointer<PrefWin> instance;
+SingleWindow<PrefWin> instance;
 
 QLabel *makeLabel(QWidget *parent, const QString &text, QRect geometry)
 {
@@ -44,12 +45,10 @@ QComboBox *makeChoice(QWidget *parent, QRect geometry, const QStringList &items)
 
 PrefWin *PrefWin::accessor()
 {
-    if (!instance) {
-        instance = new PrefWin;
-        instance->show();
-        instance->activateWindow();
-    }
-    return instance;
+    return instance.get([] { return new PrefWin; }, [](PrefWin &window) {
+        window.show();
+        window.activateWindow();
+    });
 }
 
 PrefWin *PrefWin::current()

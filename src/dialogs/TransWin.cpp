@@ -2,6 +2,7 @@
 
 #include "core/Stores.h"
 #include "platform/SkinFonts.h"
+#include "platform/SingleWindow.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -9,7 +10,7 @@
 
 namespace {
 
-QPointer<TransWin> instance;
+SingleWindow<TransWin> instance;
 
 QString percentText(int value)
 {
@@ -25,9 +26,7 @@ bool validIndex(int index)
 
 TransWin *TransWin::accessor()
 {
-    if (!instance)
-        instance = new TransWin;
-    return instance;
+    return instance.get([] { return new TransWin; });
 }
 
 TransWin::TransWin()

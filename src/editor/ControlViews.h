@@ -1,7 +1,7 @@
 #pragma once
 
 // Windows that the parameter controls open, reached through views that those
-// windows register when they are made (Views::registerView). With none
+// windows register when they are made (a Views::Registration). With none
 // registered the call does nothing.
 
 #include <QList>

@@ -38,6 +38,13 @@ inline QPoint unscaledPoint(QPointF position, float scale)
     return {static_cast<int>(position.x() / s), static_cast<int>(position.y() / s)};
 }
 
+// The owners' hit test of a drawn element: visible, and strictly inside its
+// rectangle on all four sides (a point on the border is outside).
+inline bool hits(bool visible, int left, int top, int width, int height, int x, int y)
+{
+    return visible && left < x && x < left + width && top < y && y < top + height;
+}
+
 // Maps the painter (saved by the caller) so that the area 0..width x
 // 0..height of an element lands on the scaled rectangle of `unscaled`, and
 // clips to it. False when that rectangle is empty: nothing is to be drawn.

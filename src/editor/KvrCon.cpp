@@ -371,7 +371,7 @@ void KvrCon::ChBoundsR()
 
 bool KvrCon::IsMe(int x, int y) const
 {
-    return Visible && Left < x && x < Left + width && Top < y && y < Top + Height;
+    return DrawnScale::hits(Visible, Left, Top, width, Height, x, y);
 }
 
 void KvrCon::SetCaption(const QString &caption)

@@ -40,5 +40,5 @@ void LabelClass_V::Paint(QPainter &g, float s) const
 
 bool LabelClass_V::IsMe(int x, int y) const
 {
-    return Visible && Left < x && x < Left + Width && Top < y && y < Top + Height;
+    return DrawnScale::hits(Visible, Left, Top, Width, Height, x, y);
 }

@@ -53,5 +53,5 @@ void LedClass_V::MouseDown(ControlOwner &owner)
 
 bool LedClass_V::IsMe(int x, int y) const
 {
-    return Visible && Left < x && x < Left + Width && Top < y && y < Top + Height;
+    return DrawnScale::hits(Visible, Left, Top, Width, Height, x, y);
 }

@@ -1,5 +1,7 @@
 #include "Par_Module.h"
 
+#include "core/ParameterRecord.h"
+
 namespace Par_Module {
 
 std::array<ControlRow, Rows> KVRPAR;
@@ -24,9 +26,10 @@ KvrCon &freshControl(ControlRow &row, int slot, int rowNumber)
 
 void define(KvrCon &control, const ControlDefinition &d)
 {
+    const ParameterRecord parameter = Parameters::ofLayer(d.index);
     control.InitBounds(d.left, d.top, d.width, d.height, d.visible);
-    control.InitParams(d.index, QString::fromLatin1(d.caption), d.min, d.max, d.kind, d.param, d.valueLabWidth, 0,
-                       0);
+    control.InitParams(d.index, QString::fromLatin1(d.caption), parameter.minimum, parameter.maximum, d.kind, d.param,
+                       d.valueLabWidth, 0, 0);
 }
 
 KvrCon *find(const std::array<ControlRow, Rows> &table, int row, int offset)

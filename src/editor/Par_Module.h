@@ -28,14 +28,13 @@ inline constexpr int SequencerControlCount = 8; // offsets 101, 102, 105-110
 // The panel controls stand this much higher than their definitions say.
 inline constexpr int PanelRaise = 24;
 
-// One definition, as KvrCon::InitBounds and KvrCon::InitParams take it.
+// One definition, as KvrCon::InitBounds and KvrCon::InitParams take it; the
+// range comes from the parameter's record.
 struct ControlDefinition
 {
     int index;
     const char *caption;
     int kind;
-    int min;
-    int max;
     int param;
     int valueLabWidth;
     int left;
@@ -52,7 +51,9 @@ using ControlRow = std::array<std::unique_ptr<KvrCon>, Slots>;
 extern std::array<ControlRow, Rows> KVRPAR;
 extern std::array<ControlRow, Rows> STQPAR;
 
-// Builds every control of the four rows. Built once at start; called again
+// Builds every control of the four rows. The catalogue must be loaded
+// (Declarations::LoadLabels), as the open event does earlier: the ranges come
+// from the parameters' records. Built once at start; called again
 // it sets the same controls up afresh in place, so that a control found
 // earlier stays valid.
 void InitializeParameters();

@@ -26,7 +26,7 @@ void ParaLedClass_V::Constructor(int Left_, int Top_, int Width_, int Height_, b
 
 bool ParaLedClass_V::IsMe(int x, int y) const
 {
-    return Visible && Left < x && x < Left + Width && Top < y && y < Top + Height;
+    return DrawnScale::hits(Visible, Left, Top, Width, Height, x, y);
 }
 
 void ParaLedClass_V::MouseDown(int x, int y, ControlOwner &owner)

@@ -78,5 +78,5 @@ void ZoneKeyClass_V::Paint(QPainter &g, float scale) const
 
 bool ZoneKeyClass_V::IsMe(int x, int y) const
 {
-    return Visible && Left < x && x < Left + Width && Top < y && y < Top + Height;
+    return DrawnScale::hits(Visible, Left, Top, Width, Height, x, y);
 }

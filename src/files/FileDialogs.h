@@ -6,7 +6,7 @@
 
 // The dialogs of every load and save: the open and save dialogs, and the
 // messages and questions that loading and saving give. The program registers
-// its Qt dialogs at start (Views::registerView<FileDialogs>); tests register
+// its Qt dialogs at start (a Views::Registration<FileDialogs>); tests register
 // a fake that answers. With none registered every dialog counts as
 // cancelled, every question as answered "no" (a three-way question as
 // "Cancel"), and messages go nowhere.

@@ -1,5 +1,6 @@
 #include "midi/DeviceInquiry.h"
 
+#include "core/ReceivedBytes.h"
 #include "core/ViewRegistry.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiViews.h"
@@ -16,11 +17,6 @@ void setStat(const QString &text)
 void showMessage(const QString &text)
 {
     Views::notify<MidiUserNotice>([&](MidiUserNotice &notice) { notice.showMessage(text); });
-}
-
-void quitApplication()
-{
-    Views::notify<MidiUserNotice>([](MidiUserNotice &notice) { notice.quitApplication(); });
 }
 
 // A version byte v written as its two nibbles: 0x12 is 1.2, 0x1A is 1.10.
@@ -47,25 +43,21 @@ namespace ZAD_MIDI_Module {
 
 void DeviceInq(const QByteArray &message)
 {
-    if (message.size() != IdentityReplyLength)
+    const ReceivedBytes in(message);
+    if (in.length() != IdentityReplyLength || !in.isSysex() || in.at(1) != 0x7E || in.at(3) != 0x06
+        || in.at(4) != 0x02 || in.at(5) != 0x01)
         return;
-    auto at = [&](int i) { return static_cast<int>(static_cast<unsigned char>(message[i])); };
-    if (at(0) != 0xF0 || at(1) != 0x7E || at(3) != 0x06 || at(4) != 0x02 || at(5) != 0x01
-        || at(IdentityReplyLength - 1) != 0xF7)
-        return;
-    for (int i = 1; i < IdentityReplyLength - 1; ++i) {
-        if (at(i) > 0x7F)
-            return;
-    }
+    auto at = [&in](int i) { return in.at(i); };
 
     const int family = at(6);
     const int v1 = at(10);
     const int v2 = at(11);
     const int v3 = at(12);
     const int v4 = at(13);
+    // Another instrument of the family gets its warning, and the program runs
+    // on: the user can then choose another port in MIDI Setup.
     QString status;
     QString warning;
-    bool quit = false;
     switch (family) {
     case 0x26:
         status = QStringLiteral(" ZAD - Rodev Desktop- Main Software version: ") + nibbles(v1)
@@ -79,27 +71,22 @@ void DeviceInq(const QByteArray &message)
     case 0x21:
         status = QStringLiteral(" ZAD - Poly-Rovorar - Main Software version: ") + nibbles(v1);
         warning = QStringLiteral("This version cannot work with the PolyRovorar");
-        quit = true;
         break;
     case 0x23:
         status = QStringLiteral(" ZAD - Dovorov - Main Software version: ") + nibbles(v1);
         warning = QStringLiteral("This version cannot work with the Dovorov 08");
-        quit = true;
         break;
     case 0x24:
         status = QStringLiteral(" ZAD - Dovorov SE - Main Software version: ") + nibbles(v1);
         warning = QStringLiteral("This version cannot work with the Dovorov 08");
-        quit = true;
         break;
     case 0x25:
         status = QStringLiteral(" ZAD - Vazid Desktop - Main Software version: ") + nibbles(v1);
         warning = QStringLiteral("This version cannot work with the Vazid");
-        quit = true;
         break;
     case 0x27:
         status = QStringLiteral(" ZAD - Vazid Keyboard - Main Software version: ") + nibbles(v1);
         warning = QStringLiteral("This version cannot work with the Vazid");
-        quit = true;
         break;
     default:
         status = QStringLiteral("Connected - Device Unknown");
@@ -107,8 +94,6 @@ void DeviceInq(const QByteArray &message)
     }
     if (!warning.isEmpty())
         showMessage(warning);
-    if (quit)
-        quitApplication();
     setStat(status);
 }
 

@@ -11,8 +11,9 @@ void Poll();
 namespace ZAD_MIDI_Module {
 // Reads a device-inquiry reply: a 15-byte identity reply (F0 7E id 06 02 ...
 // F7) from ZAD (manufacturer 01). Shows the device and its software versions
-// on the MIDI Setup window's status line, warns about an Rovorar, and ends
-// the application when another ZAD instrument answers. Anything else (too
-// short or long, another maker, not an identity reply) is ignored.
+// on the MIDI Setup window's status line, and warns when the instrument is
+// another of the family, which this program cannot work with; the program
+// runs on either way. Anything else (too short or long, another maker, not
+// an identity reply) is ignored.
 void DeviceInq(const QByteArray &message);
 } // namespace ZAD_MIDI_Module

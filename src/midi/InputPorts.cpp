@@ -1,5 +1,6 @@
 #include "midi/InputPorts.h"
 
+#include "core/ReceivedBytes.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/MidiSenders.h"
@@ -12,11 +13,6 @@
 #include <utility>
 
 namespace {
-
-int byteAt(const QByteArray &packet, qsizetype i)
-{
-    return i < packet.size() ? static_cast<unsigned char>(packet[i]) : -1;
-}
 
 void lightKey(int status, int key, bool on)
 {
@@ -43,9 +39,10 @@ void MIDIInPortKbdClass::Event_Read(const QByteArray &packet)
 {
     if (packet.isEmpty())
         return;
-    const int b0 = byteAt(packet, 0);
-    const int b1 = byteAt(packet, 1);
-    const int b2 = byteAt(packet, 2);
+    const ReceivedBytes in(packet);
+    const int b0 = in.at(0);
+    const int b1 = in.at(1);
+    const int b2 = in.at(2);
     if (b0 >= 0xF1) {
         if (MIDI_Module::ClockOn)
             MIDI_Module::Send_CC(true, b0, b1, b2);
@@ -62,15 +59,16 @@ void MIDIInVirtual::Event_Read(const QByteArray &packet)
 {
     if (packet.isEmpty())
         return;
-    const int b0 = byteAt(packet, 0);
+    const ReceivedBytes in(packet);
+    const int b0 = in.at(0);
     if (b0 == 0xF0 || b0 == 0xF7 || b0 <= 0x7F) {
         if (MIDI_Module::VsysexOn)
             SysFilt(packet);
     } else if (b0 >= 0xF1) {
         if (MIDI_Module::ClockOn)
-            MIDI_Module::Send_CC(false, b0, byteAt(packet, 1), byteAt(packet, 2));
+            MIDI_Module::Send_CC(false, b0, in.at(1), in.at(2));
     } else {
-        MIDI_Module::Send_CC(false, b0, byteAt(packet, 1), byteAt(packet, 2));
+        MIDI_Module::Send_CC(false, b0, in.at(1), in.at(2));
     }
 }
 
@@ -78,7 +76,7 @@ void MIDIInVirtual::SysFilt(const QByteArray &block)
 {
     if (block.isEmpty())
         return;
-    const int b0 = byteAt(block, 0);
+    const int b0 = ReceivedBytes(block).at(0);
     if (b0 == 0xF0) {
         VMIDIMes = block;
     } else if (b0 <= 0x7F || b0 == 0xF7) {
@@ -92,7 +90,7 @@ void MIDIInVirtual::SysFilt(const QByteArray &block)
         VMIDIMes.clear();
         return;
     }
-    if (byteAt(VMIDIMes, VMIDIMes.size() - 1) == 0xF7) {
+    if (ReceivedBytes(VMIDIMes).last() == 0xF7) {
         const QByteArray message = std::exchange(VMIDIMes, QByteArray());
         if (ZAD_MIDI_Module::isCompleteSysex(message))
             MIDI_Module::Send_sysex(false, message);

@@ -3,6 +3,7 @@
 #include "core/BankBrowserViews.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "platform/Logging.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
@@ -19,15 +20,15 @@ int currentPartChannel()
     return channel >= 0 && channel <= 15 ? channel : 0;
 }
 
-void Send_sysex(bool echo, const QByteArray &data)
+bool Send_sysex(bool echo, const QByteArray &data)
 {
-    if (!data.isEmpty())
-        MIDI_OSX_Module::MSBMIDIActionOutSYX(echo, data);
+    const bool sent = data.isEmpty() || MIDI_OSX_Module::MSBMIDIActionOutSYX(echo, data);
     if (Declarations::DebugOn)
         Views::notify<MidiMonitorView>([&](MidiMonitorView &monitor) { monitor.PrintXS(data); });
+    return sent;
 }
 
-void Send_sysex_OS(bool echo, const QByteArray &data)
+bool Send_sysex_OS(bool echo, const QByteArray &data)
 {
     qsizetype start = -1;
     for (qsizetype i = 0; i < data.size(); ++i) {
@@ -35,35 +36,39 @@ void Send_sysex_OS(bool echo, const QByteArray &data)
         if (byte == 0xF0) {
             start = i;
         } else if (byte == 0xF7 && start >= 0) {
-            MIDI_OSX_Module::MSBMIDIActionOutSYX(echo, data.mid(start, i - start + 1));
+            if (!MIDI_OSX_Module::MSBMIDIActionOutSYX(echo, data.mid(start, i - start + 1)))
+                return false;
             start = -1;
         }
     }
+    return true;
 }
 
-void Send_CC(bool echo, int status, int data1, int data2)
+bool Send_CC(bool echo, int status, int data1, int data2)
 {
-    MIDI_OSX_Module::MSBMIDIActionOutCC(echo, status, data1, data2);
+    return MIDI_OSX_Module::MSBMIDIActionOutCC(echo, status, data1, data2);
 }
 
-void Send_NRPN(int number, int value)
+bool Send_NRPN(int number, int value)
 {
+    // An NRPN carries a 14-bit number and a 14-bit value; anything wider
+    // would leave as another parameter or another value.
+    constexpr int Largest = 0x3FFF;
+    if (number < 0 || number > Largest || value < 0 || value > Largest) {
+        qCWarning(lcMidi) << "NRPN not sent: number" << number << "value" << value << "outside 0-16383";
+        return false;
+    }
     const int channel = currentPartChannel();
     const int status = 0xB0 + channel;
-    const bool numberInRange = number >= 0 && number <= 0x77F;
-    const bool valueInRange = value >= 0 && value <= 0x1FF;
-    const int numberMsb = numberInRange ? number / 128 : 0;
-    const int numberLsb = numberInRange ? number % 128 : 0;
-    const int valueMsb = valueInRange ? value / 128 : 0;
-    const int valueLsb = valueInRange ? value % 128 : 0;
-
     Views::notify<BankBrowserStatusView>([&](BankBrowserStatusView &view) {
         view.setStatP(QStringLiteral("Send (%1)  Chn: %2 Value: %3").arg(number).arg(channel + 1).arg(value));
     });
-    Send_CC(true, status, 99, numberMsb);
-    Send_CC(true, status, 98, numberLsb);
-    Send_CC(true, status, 6, valueMsb);
-    Send_CC(true, status, 38, valueLsb);
+    // All four, even after a failure: the synth must not keep half a parameter.
+    bool sent = Send_CC(true, status, 99, number / 128);
+    sent = Send_CC(true, status, 98, number % 128) && sent;
+    sent = Send_CC(true, status, 6, value / 128) && sent;
+    sent = Send_CC(true, status, 38, value % 128) && sent;
+    return sent;
 }
 
 } // namespace MIDI_Module

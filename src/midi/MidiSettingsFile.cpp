@@ -97,13 +97,23 @@ void read(const QString &path)
     VsysexOn = sameWord(line(9), "on");
 }
 
+// A name as one line: a line break inside it would end the line early and
+// move every line after it.
+QByteArray nameLine(const QString &name)
+{
+    QByteArray line = name.toUtf8();
+    line.replace('\r', QByteArray());
+    line.replace('\n', QByteArray());
+    return line;
+}
+
 bool write(const QString &path)
 {
     auto onOff = [](bool on) { return QByteArray(on ? "on" : "off"); };
     QByteArray text;
     for (const QByteArray &line : {QByteArray::number(MIDI_IN_NUMBER), QByteArray::number(MIDI_OUT_NUMBER),
-                                   QByteArray::number(MIDI_KBD_NUMBER), MIDI_IN_STRING.toUtf8(),
-                                   MIDI_KBD_STRING.toUtf8(), MIDI_OUT_STRING.toUtf8(), onOff(ClockOn),
+                                   QByteArray::number(MIDI_KBD_NUMBER), nameLine(MIDI_IN_STRING),
+                                   nameLine(MIDI_KBD_STRING), nameLine(MIDI_OUT_STRING), onOff(ClockOn),
                                    onOff(RealTmCnt), onOff(VsysexOn)}) {
         text.append(line);
         text.append('\n');

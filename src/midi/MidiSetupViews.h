@@ -2,7 +2,7 @@
 
 // What the MIDI Setup window's channel pop-up talks to, and how the synth's
 // global settings reach that pop-up. Both are registered by their owners
-// (Views::registerView); with none registered the call does nothing.
+// (a Views::Registration); with none registered the call does nothing.
 
 // Makes a row of a channel pop-up the synth's global MIDI channel (row 0
 // "All Channels", row n channel n): sets the parts' channels and sends the

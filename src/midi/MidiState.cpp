@@ -1,6 +1,8 @@
 #include "midi/MidiState.h"
 
+#include "midi/CoreLink.h"
 #include "midi/ReceiveDispatch.h"
+#include "midi/SendFailures.h"
 
 namespace MIDI_Module {
 
@@ -53,6 +55,8 @@ void initialize()
     Win_MIDI_IO = 0;
     Declarations::DebugOn = false;
     cancelSlotFollowUp();
+    installCoreLink();
+    forgetReportedSendFailure();
 }
 
 } // namespace MIDI_Module

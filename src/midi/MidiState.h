@@ -59,7 +59,7 @@ extern ColClass PRMC;
 extern int Win_MIDI_IO;
 
 // Module initialiser: every value above at its start value, the received-NRPN
-// queue empty and the monitor off.
+// queue empty and the monitor off; registers the layer's side of core's MidiLink.
 void initialize();
 
 } // namespace MIDI_Module

@@ -1,7 +1,7 @@
 #pragma once
 
 // The windows and handlers that the MIDI layer reaches, registered by the
-// code that owns them (Views::registerView). With none registered, the call
+// code that owns them (a Views::Registration). With none registered, the call
 // does nothing.
 
 #include <QByteArray>
@@ -66,11 +66,9 @@ struct StepEntryView
     virtual void ChangeByKey(int note) = 0;
 };
 
-// Plain message boxes and quitting, owned by the application shell.
+// Plain message boxes, owned by the application shell.
 struct MidiUserNotice
 {
     virtual ~MidiUserNotice() = default;
     virtual void showMessage(const QString &text) = 0;
-    // Ends the application with exit code 0 through its ordinary shut-down.
-    virtual void quitApplication() = 0;
 };

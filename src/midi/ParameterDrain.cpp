@@ -3,6 +3,7 @@
 #include "core/BankBrowserViews.h"
 #include "core/ParameterMaps.h"
 #include "core/ParameterRoads.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/MidiState.h"
@@ -48,13 +49,11 @@ ParameterDrain::ParameterDrain(QObject *parent)
 {
     PArMIDITimer.setSingleShot(true);
     PArMIDITimer.setInterval(DelayMs);
+    PArMIDITimer.setTimerType(Qt::PreciseTimer);
     connect(&PArMIDITimer, &QTimer::timeout, this, [] { PArMIDITimer_Action(); });
 }
 
-ParameterDrain::~ParameterDrain()
-{
-    Views::unregisterView<ParameterDrainHandler>(this);
-}
+ParameterDrain::~ParameterDrain() = default;
 
 ParameterDrain *ParameterDrain::install()
 {
@@ -64,7 +63,7 @@ ParameterDrain *ParameterDrain::install()
             return nullptr;
         theDrain = new ParameterDrain(app);
     }
-    Views::registerView<ParameterDrainHandler>(theDrain.data());
+    theDrain->m_registration.reset(theDrain.data());
     return theDrain.data();
 }
 
@@ -82,15 +81,11 @@ void ParameterDrain::PArMIDITimer_Action()
 {
     using MIDI_Module::PRMC;
     MIDI_Module::PAR_ON = 0;
-    Declarations::GONOT = true;
+    const Declarations::ShowingGuard showing;
     while (PRMC.Count > 0) {
-        // A display refreshed for the last entry may have ended a bracket of
-        // its own; this drain still sends nothing.
-        Declarations::GONOT = true;
         FirePar(PRMC.A[0], PRMC.B[0], PRMC.C[0]);
         PRMC.Remove();
     }
-    Declarations::GONOT = false;
 }
 
 int ParameterDrain::partOfChannel(int channel)
@@ -118,9 +113,9 @@ void ParameterDrain::FirePar(int number, int value, int channel)
     if (part < 0 || value < 0 || value > HighestValue)
         return;
 
-    if (number >= FirstGlobal && number <= LastGlobal) {
+    if (const int global = PGlobals_Module::indexOfReceivedNrpn(number); global >= 0) {
         Views::notify<GlobalParameterHandler>(
-            [&](GlobalParameterHandler &globals) { globals.MAIN_Parameter(number - FirstGlobal, value); });
+            [&](GlobalParameterHandler &globals) { globals.MAIN_Parameter(global, value); });
         return;
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/GlobalParameterTable.h"
+#include "core/ViewRegistry.h"
 #include "midi/MidiViews.h"
 
 #include <QObject>
@@ -20,8 +22,8 @@ class ParameterDrain : public QObject, public ParameterDrainHandler
 public:
     static constexpr int DelayMs = 10;
     // Numbers 384-407 are the synth's global parameters 0-23.
-    static constexpr int FirstGlobal = 384;
-    static constexpr int LastGlobal = 407;
+    static constexpr int FirstGlobal = PGlobals_Module::FirstReceivedNrpn;
+    static constexpr int LastGlobal = PGlobals_Module::LastReceivedNrpn;
 
     // Made once, at start-up, after the application object and before the
     // MIDI ports open; later calls only register it again. Returns the
@@ -62,4 +64,6 @@ public:
 private:
     explicit ParameterDrain(QObject *parent);
     ~ParameterDrain() override;
+
+    Views::Registration<ParameterDrainHandler> m_registration;
 };

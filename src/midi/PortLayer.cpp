@@ -5,6 +5,7 @@
 #include "midi/MidiSettingsFile.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
+#include "midi/SendFailures.h"
 #include "platform/RtMidiBackend.h"
 
 namespace MIDI_OSX_Module {
@@ -79,6 +80,8 @@ int lastMatch(const QString &saved, int count, const std::array<QString, MIDI_Mo
 }
 
 // One activation: port, endpoint list, number, current endpoint, name variable, name list.
+// An endpoint that cannot be connected (gone since the listing) is treated
+// as a number past the list.
 template <typename Connect>
 void activate(int &number, const QList<QString> &endpoints, QString &current, QString &name,
               const std::array<QString, MIDI_Module::MaxListedPorts + 1> &names, Connect connect)
@@ -88,14 +91,35 @@ void activate(int &number, const QList<QString> &endpoints, QString &current, QS
         name.clear();
         return;
     }
-    if (number >= endpoints.size()) {
+    if (number >= endpoints.size() || !connect(endpoints[number])) {
         current.clear();
         number = -1;
         return;
     }
     current = endpoints[number];
-    connect(current);
     name = names[static_cast<size_t>(number + 1)];
+}
+
+// A chosen port after a fresh listing: left as it is while still connected
+// to the endpoint of its name, connected again by name when that endpoint is
+// listed, otherwise disconnected with number -1 and its name kept.
+template <typename Connected, typename Activate, typename Deactivate>
+void follow(int &number, const QString &name, int count, const std::array<QString, MIDI_Module::MaxListedPorts + 1> &names,
+            const QList<QString> &endpoints, const QString &current, Connected connected, Activate activate,
+            Deactivate deactivate)
+{
+    if (name.isEmpty())
+        return;
+    const int listed = lastMatch(name, count, names);
+    if (listed < 0) {
+        deactivate();
+        number = -1;
+        return;
+    }
+    const bool same = listed < endpoints.size() && endpoints[listed] == current;
+    number = listed;
+    if (!same || !connected())
+        activate();
 }
 
 } // namespace
@@ -187,11 +211,12 @@ void MSBSetupSources()
 
 void MIDI_OUT_OSX_ACTIVATE()
 {
+    MIDI_Module::forgetReportedSendFailure();
     MIDI_OUT_OSX_DEACTIVATE();
     activate(MIDI_Module::MIDI_OUT_NUMBER, realDestinations, currentDest, MIDI_Module::MIDI_OUT_STRING,
              MIDI_Module::MIDIPORT_OUT_NAME, [](const QString &id) {
-                 if (auto *midi = backend())
-                     midi->connectDestination(id);
+                 auto *midi = backend();
+                 return midi && midi->connectDestination(id);
              });
 }
 
@@ -200,8 +225,8 @@ void MIDI_IN_OSX_ACTIVATE()
     MIDI_IN_OSX_DEACTIVATE();
     activate(MIDI_Module::MIDI_IN_NUMBER, realSources, currentSource, MIDI_Module::MIDI_IN_STRING,
              MIDI_Module::MIDIPORT_IN_NAME, [](const QString &id) {
-                 if (auto *midi = backend())
-                     midi->connectSource(Input::Synth, id);
+                 auto *midi = backend();
+                 return midi && midi->connectSource(Input::Synth, id);
              });
 }
 
@@ -210,9 +235,23 @@ void MIDI_KBD_OSX_ACTIVATE()
     MIDI_KBD_OSX_DEACTIVATE();
     activate(MIDI_Module::MIDI_KBD_NUMBER, realSources, currentSourceKBD, MIDI_Module::MIDI_KBD_STRING,
              MIDI_Module::MIDIPORT_IN_NAME, [](const QString &id) {
-                 if (auto *midi = backend())
-                     midi->connectSource(Input::Keyboard, id);
+                 auto *midi = backend();
+                 return midi && midi->connectSource(Input::Keyboard, id);
              });
+}
+
+void ReconnectChosenPorts()
+{
+    using namespace MIDI_Module;
+    MidiPlatform::MidiBackend *midi = backend();
+    if (!midi)
+        return;
+    follow(MIDI_OUT_NUMBER, MIDI_OUT_STRING, MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME, realDestinations, currentDest,
+           [midi] { return midi->destinationConnected(); }, MIDI_OUT_OSX_ACTIVATE, MIDI_OUT_OSX_DEACTIVATE);
+    follow(MIDI_IN_NUMBER, MIDI_IN_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME, realSources, currentSource,
+           [midi] { return midi->sourceConnected(Input::Synth); }, MIDI_IN_OSX_ACTIVATE, MIDI_IN_OSX_DEACTIVATE);
+    follow(MIDI_KBD_NUMBER, MIDI_KBD_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME, realSources, currentSourceKBD,
+           [midi] { return midi->sourceConnected(Input::Keyboard); }, MIDI_KBD_OSX_ACTIVATE, MIDI_KBD_OSX_DEACTIVATE);
 }
 
 void MIDI_OUT_OSX_DEACTIVATE()
@@ -233,14 +272,30 @@ void MIDI_KBD_OSX_DEACTIVATE()
         midi->disconnectSource(Input::Keyboard);
 }
 
-void MSBMIDIActionOutSYX(bool echo, const QByteArray &data)
+namespace {
+
+// Hands the message to the synth output and accounts for it.
+bool sendToSynth(MidiPlatform::MidiBackend *midi, const QByteArray &message)
+{
+    const MidiPlatform::SendResult result = midi ? midi->send(Output::Synth, message) : MidiPlatform::SendResult::NoPort;
+    QString why;
+    if (result == MidiPlatform::SendResult::NoPort)
+        why = MIDI_Module::noOutputPortReason();
+    else if (result == MidiPlatform::SendResult::Failed)
+        why = MIDI_Module::refusedReason(midi->lastSendError());
+    MIDI_Module::noteSendToSynth(message, result == MidiPlatform::SendResult::Sent, why);
+    return result == MidiPlatform::SendResult::Sent;
+}
+
+} // namespace
+
+bool MSBMIDIActionOutSYX(bool echo, const QByteArray &data)
 {
     MidiPlatform::MidiBackend *midi = backend();
-    if (!midi)
-        return;
-    midi->send(Output::Synth, data);
-    if (echo && MIDI_Module::VsysexOn)
+    const bool sent = sendToSynth(midi, data);
+    if (midi && echo && MIDI_Module::VsysexOn)
         midi->send(Output::VirtualSource, data);
+    return sent;
 }
 
 QByteArray shortMessage(int status, int data1, int data2)
@@ -267,17 +322,16 @@ QByteArray shortMessage(int status, int data1, int data2)
     return message;
 }
 
-void MSBMIDIActionOutCC(bool echo, int b0, int b1, int b2)
+bool MSBMIDIActionOutCC(bool echo, int b0, int b1, int b2)
 {
-    MidiPlatform::MidiBackend *midi = backend();
-    if (!midi)
-        return;
     const QByteArray message = shortMessage(b0, b1, b2);
     if (message.isEmpty())
-        return;
-    midi->send(Output::Synth, message);
-    if (echo)
+        return false;
+    MidiPlatform::MidiBackend *midi = backend();
+    const bool sent = sendToSynth(midi, message);
+    if (midi && echo)
         midi->send(Output::VirtualSource, message);
+    return sent;
 }
 
 } // namespace MIDI_OSX_Module

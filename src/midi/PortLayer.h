@@ -61,18 +61,26 @@ void MSBSetupSources();
 void MIDI_OUT_OSX_ACTIVATE();
 void MIDI_IN_OSX_ACTIVATE();
 void MIDI_KBD_OSX_ACTIVATE();
+// After a listing (GetDeviceNamesOSX): each chosen port (a saved name) that
+// is still connected stays so; one whose endpoint is listed again is
+// connected again by name; one whose endpoint is not listed is disconnected.
+// Its number is then the row of its endpoint, or -1 when it is not
+// connected, so that -1 means exactly "not connected"; the names stay.
+void ReconnectChosenPorts();
 // Disconnect the port; the choice variables stay as they are.
 void MIDI_OUT_OSX_DEACTIVATE();
 void MIDI_IN_OSX_DEACTIVATE();
 void MIDI_KBD_OSX_DEACTIVATE();
 
 // Sends the bytes as one message to the synth and, with echo while VsysexOn,
-// to the virtual source.
-void MSBMIDIActionOutSYX(bool echo, const QByteArray &data);
+// to the virtual source. True when the synth output took it; a message that
+// did not go out is accounted for (MIDI_Module::noteSendToSynth).
+bool MSBMIDIActionOutSYX(bool echo, const QByteArray &data);
 // Sends one short message to the synth and, with echo, to the virtual source.
 // It carries the status byte and as many data bytes as that status takes;
-// a status or needed data byte out of range sends nothing.
-void MSBMIDIActionOutCC(bool echo, int b0, int b1, int b2);
+// a status or needed data byte out of range sends nothing (false). True when
+// the synth output took it.
+bool MSBMIDIActionOutCC(bool echo, int b0, int b1, int b2);
 
 // The short message for a status byte and two data bytes, or empty.
 QByteArray shortMessage(int status, int data1, int data2);

@@ -1,5 +1,6 @@
 #include "midi/ReceiveDispatch.h"
 
+#include "core/ReceivedBytes.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/MidiSenders.h"
@@ -21,16 +22,6 @@ int SlotFollowUp = 0;
 
 namespace {
 
-int byteAt(const QByteArray &block, qsizetype i)
-{
-    return static_cast<unsigned char>(block[i]);
-}
-
-bool dataByte(int value)
-{
-    return value >= 0 && value <= 0x7F;
-}
-
 QTimer *slotFollowUpTimer()
 {
     static QPointer<QTimer> timer;
@@ -38,6 +29,8 @@ QTimer *slotFollowUpTimer()
         timer = new QTimer(QCoreApplication::instance());
         timer->setSingleShot(true);
         timer->setInterval(SlotFollowUpMs);
+        // 10 ms: a coarse timer may fire up to 5 % late, or on a later tick.
+        timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer, &QTimer::timeout, [] { followSelectedSlot(); });
     }
     return timer;
@@ -55,7 +48,7 @@ void armSlotFollowUp(int what)
 // One control change: controller c, value v, channel s.
 void controlChange(int c, int v, int s)
 {
-    if (!dataByte(c) || !dataByte(v))
+    if (!ReceivedBytes::isDataByte(c) || !ReceivedBytes::isDataByte(v))
         return;
     switch (c) {
     case 99:
@@ -111,11 +104,12 @@ bool onCurrentPartChannel(int status)
 
 void note(const QByteArray &block, bool on)
 {
-    if (block.size() < 2)
+    const ReceivedBytes in(block);
+    if (in.length() < 2)
         return;
-    const int status = byteAt(block, 0);
-    const int key = byteAt(block, 1);
-    if (!dataByte(key) || (block.size() > 2 && !dataByte(byteAt(block, 2))))
+    const int status = in.at(0);
+    const int key = in.at(1);
+    if (!in.isData(1) || (in.length() > 2 && !in.isData(2)))
         return;
     if (Key_Piano_Module::VPiano_Win > 0 && onCurrentPartChannel(status)) {
         Views::notify<VPianoKeysView>([&](VPianoKeysView &piano) {
@@ -137,7 +131,7 @@ void dispatchIfComplete()
         MIDIMes.clear();
         return;
     }
-    if (!MIDIMes.isEmpty() && byteAt(MIDIMes, MIDIMes.size() - 1) == 0xF7) {
+    if (ReceivedBytes(MIDIMes).last() == 0xF7) {
         const QByteArray message = std::exchange(MIDIMes, QByteArray());
         ZAD_MIDI_Module::MIDIExclRec(message);
     }
@@ -149,15 +143,16 @@ void SysexFilter(const QByteArray &block)
 {
     if (block.isEmpty())
         return;
-    const int b0 = byteAt(block, 0);
+    const ReceivedBytes in(block);
+    const int b0 = in.at(0);
     if (b0 >= 0xB0 && b0 <= 0xBF) {
-        if (block.size() >= 4)
+        if (in.length() >= 4)
             SepMess(block);
-        else if (block.size() == 3)
-            controlChange(byteAt(block, 1), byteAt(block, 2), b0 % 16);
+        else if (in.length() == 3)
+            controlChange(in.at(1), in.at(2), b0 % 16);
     } else if (b0 >= 0xC0 && b0 <= 0xCF) {
-        if (block.size() >= 2 && dataByte(byteAt(block, 1)))
-            programChange(byteAt(block, 1));
+        if (in.isData(1))
+            programChange(in.at(1));
     } else if (b0 >= 0x80 && b0 <= 0x8F) {
         note(block, false);
     } else if (b0 >= 0x90 && b0 <= 0x9F) {
@@ -178,8 +173,9 @@ void SysexFilter(const QByteArray &block)
 
 void SepMess(const QByteArray &block)
 {
-    for (qsizetype i = 0; i + 2 < block.size(); i += 3)
-        controlChange(byteAt(block, i + 1), byteAt(block, i + 2), byteAt(block, i) % 16);
+    const ReceivedBytes in(block);
+    for (qsizetype i = 0; i + 2 < in.length(); i += 3)
+        controlChange(in.at(i + 1), in.at(i + 2), in.at(i) % 16);
 }
 
 void startParameterDrain()

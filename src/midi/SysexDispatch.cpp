@@ -1,6 +1,8 @@
 #include "midi/SysexDispatch.h"
 
 #include "core/DumpReceivers.h"
+#include "core/ReceivedBytes.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DeviceInquiry.h"
@@ -13,14 +15,10 @@ namespace {
 
 constexpr int ModeMessageLength = 5;
 
-int byteAt(const QByteArray &message, int i)
-{
-    return static_cast<unsigned char>(message[i]);
-}
-
 void dispatchRodev(const QByteArray &message)
 {
-    switch (byteAt(message, 3)) {
+    const ReceivedBytes in(message);
+    switch (in.at(3)) {
     case 0x02:
     case 0x03:
         Program_Module::Rec_Sound_Dump(message);
@@ -32,7 +30,7 @@ void dispatchRodev(const QByteArray &message)
     case 0x30:
     case 0x31:
         if (message.size() == ModeMessageLength) {
-            const int mode = byteAt(message, 3) == 0x30 ? Program_Module::ModeProgram : Program_Module::ModeCombo;
+            const int mode = in.at(3) == 0x30 ? Program_Module::ModeProgram : Program_Module::ModeCombo;
             Views::notify<ModeSwitchHandler>([&](ModeSwitchHandler &handler) { handler.Switch_Mode(mode, false); });
         }
         break;
@@ -51,28 +49,20 @@ void dispatchRodev(const QByteArray &message)
 
 bool isCompleteSysex(const QByteArray &message, int minimum)
 {
-    if (message.size() < minimum || message.size() < 2)
-        return false;
-    if (byteAt(message, 0) != 0xF0 || byteAt(message, static_cast<int>(message.size()) - 1) != 0xF7)
-        return false;
-    for (qsizetype i = 1; i + 1 < message.size(); ++i) {
-        if (static_cast<unsigned char>(message[i]) > 0x7F)
-            return false;
-    }
-    return true;
+    return ReceivedBytes(message).isSysex(minimum);
 }
 
 void MIDIExclRec(const QByteArray &message)
 {
-    Declarations::GONOT = true;
     // The shortest message acted on is F0 01 26 command F7.
-    if (isCompleteSysex(message, 5)) {
-        if (byteAt(message, 1) == 0x7E && byteAt(message, 3) == 0x06)
+    const ReceivedBytes in(message);
+    if (in.isSysex(5)) {
+        const Declarations::ShowingGuard showing;
+        if (in.at(1) == 0x7E && in.at(3) == 0x06)
             DeviceInq(message);
-        if (byteAt(message, 1) == 0x01 && byteAt(message, 2) == 0x26)
+        if (in.startsWith({0xF0, 0x01, 0x26}))
             dispatchRodev(message);
     }
-    Declarations::GONOT = false;
     if (Declarations::DebugOn)
         Views::notify<MidiMonitorView>([&](MidiMonitorView &monitor) { monitor.PrintXR(message); });
 }

@@ -26,6 +26,10 @@ struct Endpoint
     QString name;
 };
 
+// What became of a message handed to send(): handed to an open port, not sent
+// because no port is open there, or refused by the MIDI service.
+enum class SendResult { Sent, NoPort, Failed };
+
 class MidiBackend
 {
 public:
@@ -44,22 +48,32 @@ public:
     virtual bool createVirtualSource(const QString &name) = 0;
     virtual bool createVirtualDestination(const QString &name) = 0;
 
-    // The endpoints present now, in the MIDI service's order, the backend's
-    // own virtual ones included and its connection ports left out.
+    // The endpoints present now, in the MIDI service's order, without the
+    // backend's own: its connection ports and its virtual source and
+    // destination, so that the program never listens to its own output nor
+    // sends to its own input.
     virtual QList<Endpoint> sources() = 0;
     virtual QList<Endpoint> destinations() = 0;
 
     // Connects an input (Synth or Keyboard) to the source with that id,
     // after disconnecting what it had. An id no longer present connects
-    // nothing.
-    virtual void connectSource(Input input, const QString &id) = 0;
+    // nothing. True when the input is now connected.
+    virtual bool connectSource(Input input, const QString &id) = 0;
     virtual void disconnectSource(Input input) = 0;
-    virtual void connectDestination(const QString &id) = 0;
+    virtual bool connectDestination(const QString &id) = 0;
     virtual void disconnectDestination() = 0;
+    // Whether the input, or the synth output, is still connected to the
+    // endpoint it was connected to. An endpoint that went away takes its
+    // connection with it, also when it comes back. Where the MIDI service
+    // cannot tell, false: the caller connects again.
+    virtual bool sourceConnected(Input input) = 0;
+    virtual bool destinationConnected() = 0;
 
     // Sends one complete message. With no destination connected (or no
-    // virtual source) nothing happens and nothing is reported.
-    virtual void send(Output output, const QByteArray &message) = 0;
+    // virtual source) nothing is sent: NoPort. Failed when the MIDI service
+    // refused it; lastSendError() then says why.
+    virtual SendResult send(Output output, const QByteArray &message) = 0;
+    virtual QString lastSendError() const = 0;
 
     void setInputHandler(InputHandler handler) { m_handler = std::move(handler); }
 

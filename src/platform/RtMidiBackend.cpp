@@ -1,5 +1,7 @@
 #include "platform/RtMidiBackend.h"
 
+#include "platform/Logging.h"
+
 #include <RtMidi.h>
 
 #include <QFileInfo>
@@ -42,7 +44,37 @@ const QSet<QString> &ownConnectionPorts()
     return ports;
 }
 
-void ignoreError(RtMidiError::Type, const std::string &, void *) {}
+// What an RtMidi object's errors are about, for the log.
+const char *const SynthInputPort = "synth input";
+const char *const KeyboardInputPort = "keyboard input";
+const char *const VirtualDestinationPort = "virtual destination";
+
+// RtMidi reports an input's errors here instead of throwing them.
+void logError(RtMidiError::Type type, const std::string &text, void *port)
+{
+    logServiceError(type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING,
+                    static_cast<const char *>(port), QString::fromStdString(text));
+}
+
+void logFailure(const char *doing, const RtMidiError &error)
+{
+    qCWarning(lcMidi).noquote() << doing << "failed:" << QString::fromStdString(error.getMessage());
+}
+
+// The display name of a virtual port made under that name: its client and
+// its port both carry the name.
+QString virtualPortName(const QString &name)
+{
+    return name + QLatin1Char(':') + name;
+}
+
+// The outputs' errors: noted for the send that raised them.
+void noteSendError(RtMidiError::Type, const std::string &text, void *userData)
+{
+    auto *error = static_cast<RtMidiBackend::SendError *>(userData);
+    error->raised = true;
+    error->text = text;
+}
 
 bool compiled(RtMidi::Api api)
 {
@@ -78,6 +110,37 @@ bool jackServerAnswers()
 #endif
 }
 
+// Whether JACK connects the port `theirs` with our port `ours` (full
+// "client:port" names), asked through a client of its own that is never
+// activated.
+bool jackConnects(const QString &theirs, const QString &ours)
+{
+#ifdef RODEV_HAVE_JACK
+    jack_set_error_function(quietJack);
+    jack_set_info_function(quietJack);
+    jack_status_t status;
+    jack_client_t *client = jack_client_open("Rodev probe", JackNoStartServer, &status);
+    jack_set_error_function(loudJack);
+    jack_set_info_function(loudJack);
+    if (!client)
+        return false;
+    bool connected = false;
+    if (jack_port_t *port = jack_port_by_name(client, theirs.toUtf8().constData())) {
+        if (const char **names = jack_port_get_all_connections(client, port)) {
+            for (const char **name = names; *name; ++name)
+                connected = connected || ours == QString::fromUtf8(*name);
+            jack_free(names);
+        }
+    }
+    jack_client_close(client);
+    return connected;
+#else
+    Q_UNUSED(theirs);
+    Q_UNUSED(ours);
+    return false;
+#endif
+}
+
 bool alsaSequencerPresent()
 {
     const QFileInfo seq(QStringLiteral("/dev/snd/seq"));
@@ -104,7 +167,25 @@ void onMessage(double, std::vector<unsigned char> *message, void *userData)
     receiver->backend->post(receiver->input, message->data(), message->size());
 }
 
+// Every message type, each one to the receiver; the port's errors go to the
+// log under its name.
+void listenOn(RtMidiIn &port, RtMidiBackend::Receiver *receiver, const char *portName)
+{
+    port.setErrorCallback(logError, const_cast<char *>(portName));
+    port.ignoreTypes(false, false, false);
+    port.setCallback(onMessage, receiver);
+}
+
 } // namespace
+
+void logServiceError(bool warningOnly, const char *port, const QString &text)
+{
+    const QString where = QStringLiteral("on the %1 port").arg(QString::fromLatin1(port ? port : "MIDI service's"));
+    if (warningOnly)
+        qCDebug(lcMidi).noquote() << "MIDI service warning" << where + QLatin1Char(':') << text;
+    else
+        qCWarning(lcMidi).noquote() << "MIDI service error" << where + QLatin1Char(':') << text;
+}
 
 QString displayNameOf(const QString &portName)
 {
@@ -137,6 +218,7 @@ RtMidiBackend::RtMidiBackend()
     , m_synthReceiver(std::make_unique<Receiver>(Receiver{this, Input::Synth}))
     , m_keyboardReceiver(std::make_unique<Receiver>(Receiver{this, Input::Keyboard}))
     , m_virtualReceiver(std::make_unique<Receiver>(Receiver{this, Input::VirtualDestination}))
+    , m_sendError(std::make_unique<SendError>())
 {
 }
 
@@ -165,22 +247,18 @@ bool RtMidiBackend::open()
             return false;
         try {
             const RtMidi::Api rt = rtApi(candidate);
+            // The keyboard's client is opened only when a keyboard port is
+            // connected: on JACK every client wakes on every period.
             auto out = std::make_unique<RtMidiOut>(rt, OutputClient);
             auto in = std::make_unique<RtMidiIn>(rt, InputClient);
-            auto keyboard = std::make_unique<RtMidiIn>(rt, KeyboardClient);
-            out->setErrorCallback(ignoreError);
-            for (auto [port, receiver] : {std::pair{in.get(), m_synthReceiver.get()},
-                                          std::pair{keyboard.get(), m_keyboardReceiver.get()}}) {
-                port->setErrorCallback(ignoreError);
-                port->ignoreTypes(false, false, false);
-                port->setCallback(onMessage, receiver);
-            }
+            out->setErrorCallback(noteSendError, m_sendError.get());
+            listenOn(*in, m_synthReceiver.get(), SynthInputPort);
             m_out = std::move(out);
             m_in = std::move(in);
-            m_keyboard = std::move(keyboard);
             m_api = candidate;
             return true;
-        } catch (const RtMidiError &) {
+        } catch (const RtMidiError &error) {
+            logFailure("Opening the MIDI service", error);
             return false;
         }
     };
@@ -198,6 +276,9 @@ void RtMidiBackend::close()
     m_out.reset();
     m_in.reset();
     m_keyboard.reset();
+    m_synthSource.clear();
+    m_keyboardSource.clear();
+    m_destination.clear();
     m_virtualSource.reset();
     if (!m_virtualDestination)
         m_api = MidiApi::None;
@@ -210,11 +291,13 @@ bool RtMidiBackend::createVirtualSource(const QString &name)
     try {
         const QByteArray utf8 = name.toUtf8();
         auto source = std::make_unique<RtMidiOut>(rtApi(m_api), utf8.toStdString());
-        source->setErrorCallback(ignoreError);
+        source->setErrorCallback(noteSendError, m_sendError.get());
         source->openVirtualPort(utf8.toStdString());
         m_virtualSource = std::move(source);
+        m_ownVirtualPorts.insert(virtualPortName(name));
         return true;
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Creating the virtual source \"%1\"").arg(name)), error);
         m_virtualSource.reset();
         return false;
     }
@@ -227,13 +310,13 @@ bool RtMidiBackend::createVirtualDestination(const QString &name)
     try {
         const QByteArray utf8 = name.toUtf8();
         auto destination = std::make_unique<RtMidiIn>(rtApi(m_api), utf8.toStdString());
-        destination->setErrorCallback(ignoreError);
-        destination->ignoreTypes(false, false, false);
-        destination->setCallback(onMessage, m_virtualReceiver.get());
+        listenOn(*destination, m_virtualReceiver.get(), VirtualDestinationPort);
         destination->openVirtualPort(utf8.toStdString());
         m_virtualDestination = std::move(destination);
+        m_ownVirtualPorts.insert(virtualPortName(name));
         return true;
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Creating the virtual destination \"%1\"").arg(name)), error);
         m_virtualDestination.reset();
         return false;
     }
@@ -242,7 +325,7 @@ bool RtMidiBackend::createVirtualDestination(const QString &name)
 namespace {
 
 template <typename Port>
-QList<Endpoint> listEndpoints(Port *port)
+QList<Endpoint> listEndpoints(Port *port, const QSet<QString> &ownVirtualPorts)
 {
     QList<Endpoint> endpoints;
     if (!port)
@@ -252,11 +335,12 @@ QList<Endpoint> listEndpoints(Port *port)
         for (unsigned int i = 0; i < count; ++i) {
             const QString id = QString::fromStdString(port->getPortName(i));
             const QString name = displayNameOf(id);
-            if (id.isEmpty() || ownConnectionPorts().contains(name))
+            if (id.isEmpty() || ownConnectionPorts().contains(name) || ownVirtualPorts.contains(name))
                 continue;
             endpoints.append({id, name});
         }
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure("Listing the MIDI ports", error);
     }
     return endpoints;
 }
@@ -278,12 +362,12 @@ int indexOf(Port *port, const QString &id)
 
 QList<Endpoint> RtMidiBackend::sources()
 {
-    return listEndpoints(m_in.get());
+    return listEndpoints(m_in.get(), m_ownVirtualPorts);
 }
 
 QList<Endpoint> RtMidiBackend::destinations()
 {
-    return listEndpoints(m_out.get());
+    return listEndpoints(m_out.get(), m_ownVirtualPorts);
 }
 
 RtMidiIn *RtMidiBackend::inputFor(Input input) const
@@ -298,67 +382,127 @@ RtMidiIn *RtMidiBackend::inputFor(Input input) const
     }
 }
 
-void RtMidiBackend::connectSource(Input input, const QString &id)
+RtMidiIn *RtMidiBackend::openKeyboardInput()
 {
-    RtMidiIn *port = inputFor(input);
+    if (!m_keyboard && m_out) {
+        try {
+            auto keyboard = std::make_unique<RtMidiIn>(rtApi(m_api), KeyboardClient);
+            listenOn(*keyboard, m_keyboardReceiver.get(), KeyboardInputPort);
+            m_keyboard = std::move(keyboard);
+        } catch (const RtMidiError &) {
+        }
+    }
+    return m_keyboard.get();
+}
+
+bool RtMidiBackend::connectSource(Input input, const QString &id)
+{
+    RtMidiIn *port = input == Input::Keyboard ? openKeyboardInput() : inputFor(input);
     if (!port)
-        return;
+        return false;
+    QString &connected = input == Input::Keyboard ? m_keyboardSource : m_synthSource;
+    connected.clear();
     try {
         port->closePort();
         const int index = indexOf(port, id);
         if (index >= 0)
             port->openPort(static_cast<unsigned int>(index), InputPortName);
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Connecting the source \"%1\"").arg(id)), error);
     }
+    if (port->isPortOpen())
+        connected = id;
+    else if (input == Input::Keyboard)
+        m_keyboard.reset();
+    return !connected.isEmpty();
 }
 
 void RtMidiBackend::disconnectSource(Input input)
 {
+    if (input == Input::Keyboard) {
+        // With no port to serve, the keyboard's client goes.
+        m_keyboard.reset();
+        m_keyboardSource.clear();
+        return;
+    }
+    m_synthSource.clear();
     if (RtMidiIn *port = inputFor(input)) {
         try {
             port->closePort();
-        } catch (const RtMidiError &) {
+        } catch (const RtMidiError &error) {
+            logFailure("Disconnecting a source", error);
         }
     }
 }
 
-void RtMidiBackend::connectDestination(const QString &id)
+bool RtMidiBackend::connectDestination(const QString &id)
 {
+    m_destination.clear();
     if (!m_out)
-        return;
+        return false;
     try {
         m_out->closePort();
         const int index = indexOf(m_out.get(), id);
         if (index >= 0)
             m_out->openPort(static_cast<unsigned int>(index), OutputPortName);
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure(qPrintable(QStringLiteral("Connecting the destination \"%1\"").arg(id)), error);
     }
+    if (m_out->isPortOpen())
+        m_destination = id;
+    return !m_destination.isEmpty();
 }
 
 void RtMidiBackend::disconnectDestination()
 {
+    m_destination.clear();
     if (!m_out)
         return;
     try {
         m_out->closePort();
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        logFailure("Disconnecting the destination", error);
     }
 }
 
-void RtMidiBackend::send(Output output, const QByteArray &message)
+bool RtMidiBackend::sourceConnected(Input input)
+{
+    const bool keyboard = input == Input::Keyboard;
+    const QString &source = keyboard ? m_keyboardSource : m_synthSource;
+    const RtMidiIn *port = inputFor(input);
+    if (m_api != MidiApi::Jack || source.isEmpty() || !port || !port->isPortOpen())
+        return false;
+    return jackConnects(source, QStringLiteral("%1:%2").arg(QLatin1String(keyboard ? KeyboardClient : InputClient),
+                                                          QLatin1String(InputPortName)));
+}
+
+bool RtMidiBackend::destinationConnected()
+{
+    if (m_api != MidiApi::Jack || m_destination.isEmpty() || !m_out || !m_out->isPortOpen())
+        return false;
+    return jackConnects(m_destination, QStringLiteral("%1:%2").arg(QLatin1String(OutputClient), QLatin1String(OutputPortName)));
+}
+
+SendResult RtMidiBackend::send(Output output, const QByteArray &message)
 {
     if (message.isEmpty())
-        return;
+        return SendResult::Sent;
     RtMidiOut *port = output == Output::Synth ? m_out.get() : m_virtualSource.get();
-    if (!port)
-        return;
-    if (output == Output::Synth && !port->isPortOpen())
-        return;
+    if (!port || (output == Output::Synth && !port->isPortOpen()))
+        return SendResult::NoPort;
+    *m_sendError = {};
     try {
         port->sendMessage(reinterpret_cast<const unsigned char *>(message.constData()),
                           static_cast<size_t>(message.size()));
-    } catch (const RtMidiError &) {
+    } catch (const RtMidiError &error) {
+        *m_sendError = {true, error.getMessage()};
     }
+    return m_sendError->raised ? SendResult::Failed : SendResult::Sent;
+}
+
+QString RtMidiBackend::lastSendError() const
+{
+    return QString::fromStdString(m_sendError->text);
 }
 
 } // namespace MidiPlatform

@@ -3,8 +3,10 @@
 #include "platform/MidiBackend.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <memory>
+#include <string>
 
 class RtMidiIn;
 class RtMidiOut;
@@ -18,9 +20,10 @@ enum class MidiApi { None, Alsa, Jack, Platform };
 MidiApi chooseMidiApi();
 
 // The backend on RtMidi. Each RtMidi port is a client of the MIDI service of
-// its own; the synth output, the synth input and the keyboard input are named
-// "Rodev:outport", "Rodev In:inport" and "Rodev Keyboard:inport" there and
-// are not listed as endpoints. RtMidi delivers input on its own thread: the
+// its own, the keyboard input's only while a keyboard port is connected; the
+// synth output, the synth input and the keyboard input are named
+// "Rodev:outport", "Rodev In:inport" and "Rodev Keyboard:inport" there and,
+// like the virtual ports, are not listed as endpoints. RtMidi delivers input on its own thread: the
 // bytes are copied and posted to the thread that created the backend.
 class RtMidiBackend : public MidiBackend
 {
@@ -34,20 +37,34 @@ public:
     bool createVirtualDestination(const QString &name) override;
     QList<Endpoint> sources() override;
     QList<Endpoint> destinations() override;
-    void connectSource(Input input, const QString &id) override;
+    bool connectSource(Input input, const QString &id) override;
     void disconnectSource(Input input) override;
-    void connectDestination(const QString &id) override;
+    bool connectDestination(const QString &id) override;
     void disconnectDestination() override;
-    void send(Output output, const QByteArray &message) override;
+    // On JACK the server is asked; ALSA is not, and answers false.
+    bool sourceConnected(Input input) override;
+    bool destinationConnected() override;
+    SendResult send(Output output, const QByteArray &message) override;
+    QString lastSendError() const override;
 
     MidiApi api() const { return m_api; }
 
     struct Receiver;
+    // What the MIDI service said about the last send that it refused; the
+    // outputs' error callback fills it while sendMessage runs.
+    struct SendError
+    {
+        bool raised = false;
+        std::string text;
+    };
     // Called on RtMidi's thread: copies the bytes and posts them on.
     void post(Input input, const unsigned char *bytes, size_t size);
 
 private:
     RtMidiIn *inputFor(Input input) const;
+    // The keyboard input, its client opened now if it was not yet (and the
+    // MIDI service is open); null when it cannot be.
+    RtMidiIn *openKeyboardInput();
 
     // Declared first so that it is destroyed last: pending deliveries die with it.
     std::unique_ptr<QObject> m_relay;
@@ -55,15 +72,29 @@ private:
     std::unique_ptr<Receiver> m_synthReceiver;
     std::unique_ptr<Receiver> m_keyboardReceiver;
     std::unique_ptr<Receiver> m_virtualReceiver;
+    std::unique_ptr<SendError> m_sendError;
     std::unique_ptr<RtMidiOut> m_out;
     std::unique_ptr<RtMidiIn> m_in;
     std::unique_ptr<RtMidiIn> m_keyboard;
     std::unique_ptr<RtMidiOut> m_virtualSource;
     std::unique_ptr<RtMidiIn> m_virtualDestination;
+    // The display names of the virtual ports made so far: never endpoints.
+    QSet<QString> m_ownVirtualPorts;
+    // The endpoints (RtMidi port names) that the synth input, the keyboard
+    // input and the synth output were connected to; empty for none.
+    QString m_synthSource;
+    QString m_keyboardSource;
+    QString m_destination;
 };
 
 // Turns RtMidi's port name into a display name: ALSA's trailing
 // "client:port" numbers are dropped.
 QString displayNameOf(const QString &portName);
+
+// What an error the MIDI service reports about a port (through RtMidi's error
+// callback) leaves: a line under rodev.midi naming the port, the bytes being
+// sent when it arose, and the service's text. A warning (no ports, a port that
+// went away) is logged for debugging only.
+void logServiceError(bool warningOnly, const char *port, const QString &text);
 
 } // namespace MidiPlatform

@@ -3,6 +3,7 @@
 #include "files/FileDialogs.h"
 #include "files/FilesModule.h"
 #include "files/WholeFiles.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/M_UP.h"
 #include "transfer/OsUpdate.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-QPointer<ADOSUP> instance;
+SingleWindow<ADOSUP> instance;
 
 } // namespace
 
@@ -31,9 +32,7 @@ void OSUPDATER()
 
 ADOSUP *ADOSUP::accessor()
 {
-    if (!instance)
-        instance = new ADOSUP;
-    return instance;
+    return instance.get([] { return new ADOSUP; });
 }
 
 ADOSUP *ADOSUP::current()
@@ -75,8 +74,13 @@ QByteArray ADOSUP::Load_FileP(const QString &path)
 
 void ADOSUP::PushBut_Action(int /*index*/)
 {
-    if (OpenUpdate().isEmpty())
+    const QByteArray chosen = OpenUpdate();
+    if (chosen.isEmpty())
         return;
+    if (chosen.size() > MIDI_Module::MaxOsUpdateBytes) {
+        FileDialogCalls::showMessage(MIDI_Module::osUpdateTooLargeText(chosen.size()));
+        return;
+    }
     MIDI_Module::SYSEXSTR = Load_FileP(ZAD_FileL_Module::FILEMANFileName);
     // Only the synth's own complete messages are sent; anything else is refused
     // and the box stays open for another try.

@@ -1,8 +1,8 @@
 #pragma once
 
 // The "Rodev OS Update" box: the user picks an update file, which must hold
-// nothing but the synth's own complete sysex messages, and goes on to the
-// sender window M_UP. The menu handlers FileRodevOSUpdate and
+// nothing but the synth's own complete sysex messages and be at most 4 MiB,
+// and goes on to the sender window M_UP. The menu handlers FileRodevOSUpdate and
 // HelpDovorov08OSUpdate call ZAD_FileL_Module::OSUPDATER.
 
 #include <QDialog>

@@ -1,6 +1,7 @@
 #include "transfer/BulkTexts.h"
 
 #include "core/DumpMessages.h"
+#include "core/ReceivedBytes.h"
 #include "core/Rodev_program.h"
 #include "core/Stores.h"
 #include "core/ZAD_Zip.h"
@@ -25,11 +26,6 @@ QString letter(int bank)
 QString threeDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-}
-
-int byteAt(const QByteArray &message, int i)
-{
-    return static_cast<unsigned char>(message[i]);
 }
 
 // The 16 name bytes of a dump's record, as stored.
@@ -85,19 +81,20 @@ std::optional<TransmitItem> transmitItem(int type, const QByteArray &message)
 {
     if (!isTransferKind(type))
         return std::nullopt;
+    const ReceivedBytes in(message);
     const int ProgramPacked = 439;
     const int ComboPacked = 1171;
-    if (message.size() == ZZZZZ::ProgramDumpLength && byteAt(message, 3) == 0x02) {
-        const int bank = byteAt(message, 4);
-        const int slot = byteAt(message, 5);
+    if (message.size() == ZZZZZ::ProgramDumpLength && in.at(3) == 0x02) {
+        const int bank = in.at(4);
+        const int slot = in.at(5);
         if (bank >= Declaration_Module::ProgramBanks || slot >= Declaration_Module::BankSlots)
             return std::nullopt;
         const QString status = QStringLiteral("Transmiting Program: ") + letter(bank) + threeDigits(slot + 1)
             + QLatin1Char(' ') + nameIn(message.mid(6, ProgramPacked));
         return TransmitItem{status, false, bank, slot};
     }
-    if (message.size() == ZZZZZ::ComboDumpLength && byteAt(message, 3) == 0x22) {
-        const int slot = byteAt(message, 4);
+    if (message.size() == ZZZZZ::ComboDumpLength && in.at(3) == 0x22) {
+        const int slot = in.at(4);
         if (slot >= Declaration_Module::BankSlots)
             return std::nullopt;
         const QString head = type == AllData ? QStringLiteral("Transmiting Combo") : QStringLiteral("Transmiting Combo: ");
@@ -117,6 +114,11 @@ QString transmitEndText(int type)
     if (type == AllData)
         return QStringLiteral("All Rodev Data Sent!");
     return {};
+}
+
+QString notSentText(const QString &why, int sent, int total)
+{
+    return QStringLiteral("Stopped, %1 of %2 sent: %3").arg(sent).arg(total).arg(why);
 }
 
 } // namespace BulkTexts

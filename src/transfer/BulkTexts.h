@@ -45,4 +45,8 @@ std::optional<TransmitItem> transmitItem(int type, const QByteArray &message);
 // The status line when every queued message has gone out.
 QString transmitEndText(int type);
 
+// The status line of a transmit stopped by a message that did not go out:
+// why, and how many of the messages went out before it.
+QString notSentText(const QString &why, int sent, int total);
+
 } // namespace BulkTexts

@@ -1,7 +1,9 @@
 #include "transfer/Glb.h"
 
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/GlobalParameters.h"
 
@@ -16,20 +18,14 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include <utility>
 
 namespace {
 
-QPointer<Glb> instance;
+SingleWindow<Glb> instance;
 
 QFont systemFont(int size)
 {
     return Skin::font(QStringLiteral("System"), size);
-}
-
-bool setGonot(bool on)
-{
-    return std::exchange(Declarations::GONOT, on);
 }
 
 int readoutOffset(int index)
@@ -48,14 +44,10 @@ int readoutOffset(int index)
 
 Glb *Glb::accessor()
 {
-    if (!instance) {
-        instance = new Glb;
-        instance->Event_Open();
-        instance->show();
-        instance->raise();
-        instance->activateWindow();
-    }
-    return instance;
+    return instance.get([] { return new Glb; }, [](Glb &window) {
+        window.Event_Open();
+        showInFront(window);
+    });
 }
 
 Glb *Glb::current()
@@ -65,33 +57,12 @@ Glb *Glb::current()
 
 QStringList Glb::popUpItems(int index)
 {
-    switch (index) {
-    case 2: {
-        QStringList items{QStringLiteral("All Channels")};
-        for (int channel = 1; channel <= 16; ++channel)
-            items << QStringLiteral("Channel ") + QString::number(channel);
-        return items;
+    QStringList items;
+    if (const PGlobals_Module::CaptionList caption = PGlobals_Module::popUpCaptions(index)) {
+        for (int value = 0; !caption(value).isEmpty(); ++value)
+            items << caption(value);
     }
-    case 3:
-        return {QStringLiteral("Off"),    QStringLiteral("Out 1"),   QStringLiteral("Out 4"),
-                QStringLiteral("Out 8"),  QStringLiteral("Out 12"),  QStringLiteral("In End"),
-                QStringLiteral("InOut 4"), QStringLiteral("InOut 8")};
-    case 4:
-        return {QStringLiteral("Internal"), QStringLiteral("Internal with send"), QStringLiteral("External"),
-                QStringLiteral("External with send")};
-    case 6:
-        return {QStringLiteral("NRPN"), QStringLiteral("CC"), QStringLiteral("Off")};
-    case 7:
-        return {QStringLiteral("All"), QStringLiteral("NRPN only"), QStringLiteral("CC only"), QStringLiteral("Off")};
-    case 16:
-        return {QStringLiteral("Stereo"), QStringLiteral("Mono"), QStringLiteral("Quad"), QStringLiteral("Q LR34")};
-    case 20:
-        return {QStringLiteral("Relative"), QStringLiteral("PassThru"), QStringLiteral("Jump")};
-    case 22:
-        return {QStringLiteral("MIDI Out"), QStringLiteral("MIDI Thru")};
-    default:
-        return {};
-    }
+    return items;
 }
 
 Glb::Glb()
@@ -184,6 +155,14 @@ Glb::Glb()
     PushButton1->setAutoDefault(false);
     // Return presses "OK".
     PushButton1->setDefault(true);
+    NothingReceived = new QLabel(QStringLiteral("Nothing received from the Rodev yet: these are not its settings, "
+                                                "and they change nothing until you move a control."),
+                                 this);
+    NothingReceived->setGeometry(350, 240, 220, 60);
+    NothingReceived->setFont(systemFont(11));
+    NothingReceived->setWordWrap(true);
+    NothingReceived->setTextFormat(Qt::PlainText);
+    NothingReceived->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     for (int index = 0; index < Controls; ++index) {
         if (QSlider *s = VS[static_cast<size_t>(index)])
@@ -197,10 +176,7 @@ Glb::Glb()
     connect(PushButton2, &QPushButton::clicked, this, &Glb::PushButton2_Action);
 }
 
-Glb::~Glb()
-{
-    Views::unregisterView<GlobalSettingsView>(this);
-}
+Glb::~Glb() = default;
 
 void Glb::qSc_Open(int index)
 {
@@ -213,11 +189,10 @@ void Glb::qSc_Open(int index)
 
 void Glb::Event_Open()
 {
-    Views::registerView<GlobalSettingsView>(this);
+    registration_.reset(this);
     Declaration_Module::Win_Main = 1;
-    const bool was = setGonot(true);
+    const Declarations::ShowingGuard showing;
     PGlobals_Module::Display_Main();
-    setGonot(was);
 }
 
 void Glb::Event_Activate()
@@ -230,7 +205,7 @@ void Glb::Event_Close()
 {
     closed_ = true;
     Declaration_Module::Win_Main = 0;
-    Views::unregisterView<GlobalSettingsView>(this);
+    registration_.reset();
 }
 
 void Glb::VS_ValueChanged(int index)
@@ -271,9 +246,8 @@ void Glb::qSk_Action(int index)
         if (!guard)
             return;
         if (answer == QMessageBox::Ok) {
-            const bool was = setGonot(true);
+            const Declarations::ShowingGuard showing;
             box->setChecked(true);
-            setGonot(was);
             return;
         }
     }
@@ -322,6 +296,11 @@ void Glb::setTicked(int index, bool ticked)
         return;
     if (QCheckBox *c = qSk[static_cast<size_t>(index)])
         c->setChecked(ticked);
+}
+
+void Glb::showReceived(bool received)
+{
+    NothingReceived->setVisible(!received);
 }
 
 void Glb::changeEvent(QEvent *event)

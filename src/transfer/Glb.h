@@ -2,10 +2,12 @@
 
 // The "Global Settings" window: the synth's global parameters on sliders,
 // pop-ups and check boxes whose control index is the global parameter index.
-// Opening shows the stored values; every activation asks the synth for its
-// global dump; every change the user makes is sent at once (an NRPN, or the
-// channel sequence for the MIDI channel).
+// Opening shows the stored values, and says so while no global dump has
+// arrived; every activation asks the synth for its global dump; every change
+// the user makes is sent at once (an NRPN, or the channel sequence for the
+// MIDI channel).
 
+#include "core/ViewRegistry.h"
 #include "transfer/GlobalsViews.h"
 
 #include <QDialog>
@@ -38,6 +40,8 @@ public:
     std::array<QCheckBox *, Controls> qSk{};
     QPushButton *PushButton1 = nullptr; // "OK"
     QPushButton *PushButton2 = nullptr; // "Get"
+    // Shown until the synth's global dump has arrived.
+    QLabel *NothingReceived = nullptr;
 
     // The items of a pop-up by its index.
     static QStringList popUpItems(int index);
@@ -57,6 +61,7 @@ public:
     void setReadout(int index, int shown) override;
     void selectItem(int index, int item) override;
     void setTicked(int index, bool ticked) override;
+    void showReceived(bool received) override;
 
     ~Glb() override;
 
@@ -69,4 +74,5 @@ protected:
 private:
     Glb();
     bool closed_ = false;
+    Views::Registration<GlobalSettingsView> registration_;
 };

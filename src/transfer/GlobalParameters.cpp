@@ -1,5 +1,7 @@
 #include "transfer/GlobalParameters.h"
 
+#include "core/ReceivedBytes.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DumpRequests.h"
@@ -9,7 +11,6 @@
 #include "midi/KeyPianoState.h"
 #include "transfer/GlobalsViews.h"
 
-#include <utility>
 
 namespace Declaration_Module {
 int Win_Main = 0;
@@ -18,6 +19,8 @@ int Win_Main = 0;
 namespace PGlobals_Module {
 
 std::array<int, ParameterCount> MAIN_PAR{};
+bool DumpReceived = false;
+bool ChannelReceived = false;
 
 namespace {
 
@@ -39,32 +42,11 @@ bool inControlRange(int index, int value)
     return !range || (value >= range->min && value <= range->max);
 }
 
-int byteAt(const QByteArray &message, int i)
-{
-    return static_cast<unsigned char>(message[i]);
-}
-
 template <typename Call>
 void onWindow(Call &&call)
 {
     Views::notify<GlobalSettingsView>(call);
 }
-
-// Sets GONOT for the life of the object and puts back what it was.
-class DoNotTransmit
-{
-public:
-    DoNotTransmit()
-        : m_was(std::exchange(Declarations::GONOT, true))
-    {
-    }
-    ~DoNotTransmit() { Declarations::GONOT = m_was; }
-    DoNotTransmit(const DoNotTransmit &) = delete;
-    DoNotTransmit &operator=(const DoNotTransmit &) = delete;
-
-private:
-    bool m_was;
-};
 
 // The channel item on the window's pop-up and, once the MIDI Setup window
 // exists, on its channel pop-up.
@@ -132,6 +114,8 @@ struct DumpReader : GlobalDumpHandler
 void initialize()
 {
     MAIN_PAR = {};
+    DumpReceived = false;
+    ChannelReceived = false;
     Declaration_Module::Win_Main = 0;
 }
 
@@ -140,57 +124,6 @@ int dumpValueIndex(int k)
     if (k < 0 || k >= DumpValues)
         return -1;
     return DumpToIndex[static_cast<size_t>(k)];
-}
-
-std::optional<ValueRange> controlRange(int index)
-{
-    switch (index) {
-    case 0:
-        return ValueRange{0, 24};
-    case 1:
-        return ValueRange{0, 100};
-    case ChannelIndex:
-        return ValueRange{0, ChannelItems - 1};
-    case 3:
-        return ValueRange{0, 7};
-    case 4:
-    case 7:
-    case 16:
-        return ValueRange{0, 3};
-    case 6:
-    case 20:
-        return ValueRange{0, 2};
-    case 22:
-        return ValueRange{0, 1};
-    case 5:
-    case 10:
-    case 11:
-    case 23:
-        return ValueRange{0, 1};
-    case 30:
-    case 31:
-    case 32:
-    case 33:
-        return ValueRange{0, 28};
-    default:
-        return std::nullopt;
-    }
-}
-
-int nrpnNumber(int index)
-{
-    switch (index) {
-    case 30:
-        return 403;
-    case 31:
-        return 408;
-    case 32:
-        return 409;
-    case 33:
-        return 410;
-    default:
-        return 384 + index;
-    }
 }
 
 void partChannelsFrom(int channelValue)
@@ -207,22 +140,24 @@ void partChannelsFrom(int channelValue)
 
 void Main_Dump(const QByteArray &message)
 {
-    if (message.size() != GlobalDumpLength || byteAt(message, 0) != 0xF0 || byteAt(message, 1) != 0x01
-        || byteAt(message, 2) != 0x26 || byteAt(message, 3) != 0x0F || byteAt(message, GlobalDumpLength - 1) != 0xF7)
+    const ReceivedBytes in(message);
+    if (in.length() != GlobalDumpLength || !in.startsWith({0xF0, 0x01, 0x26, 0x0F}) || in.last() != 0xF7)
         return;
-    const DoNotTransmit quiet;
+    const Declarations::ShowingGuard showing;
     constexpr int DataStart = 4;
     bool channelTaken = false;
     for (int k = 0; k < DumpValues; ++k) {
         const int index = dumpValueIndex(k);
         if (index < 0)
             continue;
-        const int value = (byteAt(message, DataStart + 2 * k) & 0x0F) + 16 * (byteAt(message, DataStart + 2 * k + 1) & 0x0F);
+        const int value = (in.at(DataStart + 2 * k) & 0x0F) + 16 * (in.at(DataStart + 2 * k + 1) & 0x0F);
         if (!inControlRange(index, value))
             continue;
         MAIN_PAR[static_cast<size_t>(index)] = value;
         channelTaken = channelTaken || index == ChannelIndex;
     }
+    DumpReceived = true;
+    ChannelReceived = ChannelReceived || channelTaken;
     if (channelTaken) {
         partChannelsFrom(MAIN_PAR[ChannelIndex]);
         showChannel(MAIN_PAR[ChannelIndex], Declaration_Module::Win_Main > 0);
@@ -235,10 +170,16 @@ void Display_Main()
     if (!Declarations::GONOT || Declaration_Module::Win_Main == 0)
         return;
     auto value = [](int index) { return MAIN_PAR[static_cast<size_t>(index)]; };
+    onWindow([](GlobalSettingsView &w) { w.showReceived(DumpReceived); });
     showSlider(0, value(0));
     showSlider(1, value(1));
-    partChannelsFrom(value(ChannelIndex));
-    showChannel(value(ChannelIndex), true);
+    if (ChannelReceived) {
+        partChannelsFrom(value(ChannelIndex));
+        showChannel(value(ChannelIndex), true);
+    } else {
+        // Not the synth's channel: the parts keep theirs, and MIDI Setup too.
+        onWindow([&](GlobalSettingsView &w) { w.selectItem(ChannelIndex, value(ChannelIndex)); });
+    }
     for (int index : {4, 6, 7, 22, 3, 16, 20})
         onWindow([&](GlobalSettingsView &w) { w.selectItem(index, value(index)); });
     for (int index : {10, 11, 23, 5})
@@ -253,6 +194,8 @@ void MAIN_Parameter(int index, int value)
         return;
     MAIN_PAR[static_cast<size_t>(index)] = value;
     if (Declarations::GONOT) {
+        // Received from the synth.
+        ChannelReceived = ChannelReceived || index == ChannelIndex;
         if (Declaration_Module::Win_Main < 1)
             return;
         if (isSlider(index)) {
@@ -295,7 +238,8 @@ void requestGlobals()
 void installDumpReader()
 {
     static DumpReader reader;
-    Views::registerView<GlobalDumpHandler>(&reader);
+    static Views::Registration<GlobalDumpHandler> registration;
+    registration.reset(&reader);
 }
 
 } // namespace PGlobals_Module

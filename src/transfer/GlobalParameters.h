@@ -3,12 +3,15 @@
 // The system's copy of the synth's global settings: filled from the synth's
 // global dump and from received global NRPNs, shown on the Global Settings
 // window, and sent back one NRPN per change. Also the one place where the
-// four part channels follow the synth's global MIDI channel.
+// four part channels follow the synth's global MIDI channel. The table of
+// the parameters themselves (names, ranges, captions, NRPN numbers) is
+// core/GlobalParameterTable.h.
+
+#include "core/GlobalParameterTable.h"
 
 #include <QByteArray>
 
 #include <array>
-#include <optional>
 
 namespace Declaration_Module {
 // 1 while the Global Settings window is open, else 0.
@@ -17,37 +20,24 @@ extern int Win_Main;
 
 namespace PGlobals_Module {
 
-constexpr int ParameterCount = 41;
 // F0 01 26 0F, 50 data bytes (25 values of two nibbles, low nibble first), F7.
 constexpr int GlobalDumpLength = 55;
 constexpr int DumpValues = 25;
-// The global channel: 0 all channels, 1-16 channel 1-16.
-constexpr int ChannelIndex = 2;
-constexpr int ChannelItems = 17;
 
 // The synth's raw values by global parameter index 0-40; all 0 at start.
 extern std::array<int, ParameterCount> MAIN_PAR;
+// A global dump has arrived in this run; the synth's global channel has
+// arrived (in a dump, or as its NRPN). Until then MAIN_PAR holds no value of
+// the synth's, and its channel decides nothing.
+extern bool DumpReceived;
+extern bool ChannelReceived;
 
-// MAIN_PAR zeroed and Win_Main 0.
+// MAIN_PAR zeroed, nothing received and Win_Main 0.
 void initialize();
 
 // The index that dump value k (0-24) is stored at, or -1 for a value that is
 // not stored (14 and 19-24) and for any k outside 0-24.
 int dumpValueIndex(int k);
-
-// The values a control of the Global Settings window can show for that
-// index (sliders and pop-ups their range, check boxes 0-1); none for an
-// index without a control.
-struct ValueRange
-{
-    int min;
-    int max;
-};
-std::optional<ValueRange> controlRange(int index);
-
-// The NRPN number that sends index: 384 + index, except the balances 30-33,
-// which go as 403, 408, 409 and 410.
-int nrpnNumber(int index);
 
 // The part channels Key_Piano_Module::MIDI_CH[0..3] from a channel value c
 // (0 all channels, 1-16): part 0 on channel c - 1 (0 for c = 0); parts 1-3 on
@@ -63,8 +53,9 @@ void partChannelsFrom(int channelValue);
 // then every value is shown (Display_Main). Sends nothing.
 void Main_Dump(const QByteArray &message);
 
-// Shows every stored value on the Global Settings window and sets the part
-// channels from the stored channel; only while GONOT is set and the window is
+// Shows every stored value on the Global Settings window, and whether they
+// were received, and sets the part channels from the stored channel once the
+// synth's channel has arrived; only while GONOT is set and the window is
 // open, otherwise nothing.
 void Display_Main();
 

@@ -2,7 +2,7 @@
 
 // The windows and handlers that the global-parameter code and the Global
 // Settings window reach, registered by the code that owns them
-// (Views::registerView). With none registered, the call does nothing.
+// (a Views::Registration). With none registered, the call does nothing.
 
 #include <QString>
 
@@ -17,6 +17,9 @@ struct GlobalSettingsView
     virtual void setReadout(int index, int shown) = 0;
     virtual void selectItem(int index, int item) = 0;
     virtual void setTicked(int index, bool ticked) = 0;
+    // Whether the values shown came from the synth; until a global dump has
+    // arrived the window says that they did not.
+    virtual void showReceived(bool received) = 0;
 };
 
 // The MIDI Setup window's channel pop-up (MidiSetupChannelView) and the

@@ -5,6 +5,8 @@
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
 #include "midi/DumpRequests.h"
+#include "midi/SendFailures.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/BulkTexts.h"
 
@@ -18,7 +20,9 @@
 
 namespace {
 
-QPointer<M_REC> instance;
+SingleWindow<M_REC> instance;
+
+const QString TimeOutQuestion = QStringLiteral("Data not received or received incomplete - request again?");
 
 QLabel *makeLabel(QWidget *parent, QRect geometry, const QFont &font, Qt::Alignment alignment)
 {
@@ -53,9 +57,7 @@ QTimer *makeOneShot(QObject *parent, int ms)
 
 M_REC *M_REC::accessor()
 {
-    if (!instance)
-        instance = new M_REC;
-    return instance;
+    return instance.get([] { return new M_REC; });
 }
 
 M_REC *M_REC::current()
@@ -65,9 +67,7 @@ M_REC *M_REC::current()
 
 void M_REC::Show()
 {
-    show();
-    raise();
-    activateWindow();
+    showInFront(*this);
 }
 
 M_REC::M_REC()
@@ -98,26 +98,34 @@ M_REC::M_REC()
     connect(Timer1, &QTimer::timeout, this, &M_REC::Timer1_Action);
     connect(TimerREC, &QTimer::timeout, this, &M_REC::TimerREC_Action);
 
-    Views::registerView<ReceiveWindowView>(this);
+    registration_.reset(this);
 }
 
-M_REC::~M_REC()
-{
-    Views::unregisterView<ReceiveWindowView>(this);
-}
+M_REC::~M_REC() = default;
 
 void M_REC::Fire_Req(int kind, int hi, int lo)
 {
     FireReq = kind;
     FireHH = hi;
     FireLL = lo;
-    Timer1->start();
     TimerREC->stop();
+    if (asking_) {
+        // The reply to the request asked about came after all: the question is
+        // moot, and the transfer goes on once it has closed.
+        replyWhileAsking_ = true;
+        ZZZZZ::withdrawQuestion(TimeOutQuestion);
+        return;
+    }
+    Timer1->start();
 }
 
 void M_REC::setProgress(int value)
 {
     PBar->setValue(value);
+    // The status line overlaps the bar's lower edge. Its repaints paint that
+    // strip of the bar, which then counts as up to date and skips repainting
+    // the rest for a step this small: drawn whole here.
+    PBar->update();
 }
 
 void M_REC::setStatus(const QString &text)
@@ -154,7 +162,7 @@ void M_REC::StartCom_Action()
     FireReq = first->kind;
     FireHH = first->bank;
     FireLL = first->number;
-    for (int i = 0; i < first->sends; ++i)
+    for (int i = 0; i < first->sends && Program_Module::Receive_ON; ++i)
         sendPending();
 }
 
@@ -172,7 +180,13 @@ void M_REC::sendPending()
 {
     TimerREC->start();
     Program_Module::setRequestInFlight(FireReq, FireHH, FireLL);
+    const MIDI_Module::SendWatch watch;
     ZAD_MIDI_Module::Dump_Reqest(FireReq, FireHH, FireLL);
+    if (!watch.allSent()) {
+        // No reply can come: no time-out question, the receive stops here.
+        stopReceive();
+        Stat->setText(QStringLiteral("Request not sent: ") + watch.failure());
+    }
 }
 
 void M_REC::TimerREC_Action()
@@ -181,16 +195,30 @@ void M_REC::TimerREC_Action()
     // A time-out while the question is open is answered by that question.
     if (asking_)
         return;
+    // The question is about the request in flight; nothing else is sent while
+    // it is open.
+    const int kind = FireReq;
+    const int hi = FireHH;
+    const int lo = FireLL;
     asking_ = true;
+    replyWhileAsking_ = false;
     const QPointer<M_REC> self(this);
-    ZZZZZ::MqBOX(QStringLiteral("Data not received or received incomplete - request again?"));
+    ZZZZZ::MqBOX(TimeOutQuestion);
     if (!self || closed_)
         return;
     asking_ = false;
-    if (Declaration_Module::OKSelect == 1)
+    if (replyWhileAsking_) {
+        Timer1->start();
+        return;
+    }
+    if (Declaration_Module::OKSelect == 1) {
+        FireReq = kind;
+        FireHH = hi;
+        FireLL = lo;
         sendPending();
-    else
+    } else {
         stopReceive();
+    }
 }
 
 void M_REC::stopReceive()
@@ -204,6 +232,9 @@ void M_REC::stopReceive()
 void M_REC::Event_Close()
 {
     closed_ = true;
+    // The last reply, or the user, ends the transfer under an open question.
+    if (asking_)
+        ZZZZZ::withdrawQuestion(TimeOutQuestion);
     stopReceive();
     MIDI_Module::Receive_TYPE = 0;
 }
@@ -225,7 +256,7 @@ void M_REC::closeEvent(QCloseEvent *event)
 {
     if (!closed_)
         Event_Close();
-    Views::unregisterView<ReceiveWindowView>(this);
+    registration_.reset();
     if (instance == this)
         instance = nullptr;
     // Accepted as a plain window does; the dialog's own handling would reject() again.

@@ -4,9 +4,12 @@
 // from the synth one dump at a time. It sends the first request itself; each
 // stored reply (the dump receivers) hands it the next one, which leaves after
 // a 10 ms pause, and a reply that does not come within 1200 ms asks whether
-// to request again. Whoever opens it sets MIDI_Module::Receive_TYPE first.
+// to request again. While that question is open nothing is sent; a late
+// reply to the request it asks about takes the question back and the
+// receive goes on. Whoever opens it sets MIDI_Module::Receive_TYPE first.
 
 #include "core/ReceiveWindowView.h"
+#include "core/ViewRegistry.h"
 
 #include <QDialog>
 
@@ -71,6 +74,10 @@ private:
     // bulk-transfer flag is off; the window stays open and Start works again.
     void stopReceive();
 
+    // The time-out question is open; a reply to the request it asks about
+    // came while it was.
     bool asking_ = false;
+    bool replyWhileAsking_ = false;
     bool closed_ = false;
+    Views::Registration<ReceiveWindowView> registration_;
 };

@@ -5,6 +5,8 @@
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
 #include "midi/MidiSenders.h"
+#include "midi/SendFailures.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/BulkTexts.h"
 
@@ -18,7 +20,7 @@
 
 namespace {
 
-QPointer<M_TRN> instance;
+SingleWindow<M_TRN> instance;
 
 QLabel *makeLabel(QWidget *parent, QRect geometry, const QFont &font, Qt::Alignment alignment)
 {
@@ -43,9 +45,7 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, QRect geometry)
 
 M_TRN *M_TRN::accessor()
 {
-    if (!instance)
-        instance = new M_TRN;
-    return instance;
+    return instance.get([] { return new M_TRN; });
 }
 
 M_TRN *M_TRN::current()
@@ -55,9 +55,7 @@ M_TRN *M_TRN::current()
 
 void M_TRN::Show()
 {
-    show();
-    raise();
-    activateWindow();
+    showInFront(*this);
 }
 
 M_TRN::M_TRN()
@@ -140,7 +138,15 @@ void M_TRN::Fire_Sysex()
             else
                 Program_Module::PrgBankList(shown->bank, shown->slot);
         }
+        const MIDI_Module::SendWatch watch;
         MIDI_Module::Send_sysex(true, item);
+        if (!watch.allSent()) {
+            // Nothing more goes out, and nothing says "Sent".
+            Timer1->stop();
+            StartCom->setEnabled(true);
+            Stat->setText(BulkTexts::notSentText(watch.failure(), p, static_cast<int>(queue.size())));
+            return;
+        }
         PBar->setValue(p + 1);
         ++TRNINcR;
         if (!Program_Module::Receive_ON) {

@@ -3,7 +3,10 @@
 #include "files/FileDialogs.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/MidiSenders.h"
+#include "midi/SendFailures.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
+#include "transfer/BulkTexts.h"
 #include "transfer/OsUpdate.h"
 
 #include <QApplication>
@@ -18,7 +21,7 @@
 
 namespace {
 
-QPointer<M_UP> instance;
+SingleWindow<M_UP> instance;
 
 // A monotonic clock in whole seconds: the wait counts whole seconds, as a
 // tick counter divided by 60 with the fraction dropped does.
@@ -85,14 +88,17 @@ M_UP::M_UP()
     TimerE = makeOneShot(this, SettleMs);
     SendTimer = new QTimer(this);
     SendTimer->setInterval(0);
-    WaitTimer = makeOneShot(this, 0);
+    WaitTimer = new QTimer(this);
+    WaitTimer->setInterval(1000);
+    // The wait counts whole seconds: ticks that drift would lengthen it.
+    WaitTimer->setTimerType(Qt::PreciseTimer);
 
     connect(StartCom, &QPushButton::clicked, this, &M_UP::StartCom_Action);
     connect(PushButton1, &QPushButton::clicked, this, &M_UP::PushButton1_Action);
     connect(Timer1, &QTimer::timeout, this, &M_UP::Timer1_Action);
     connect(TimerE, &QTimer::timeout, this, &M_UP::TimerE_Action);
     connect(SendTimer, &QTimer::timeout, this, &M_UP::sendNext);
-    connect(WaitTimer, &QTimer::timeout, this, &M_UP::waitEnded);
+    connect(WaitTimer, &QTimer::timeout, this, &M_UP::waitTick);
 }
 
 M_UP::~M_UP()
@@ -150,7 +156,12 @@ void M_UP::SendOS()
 void M_UP::sendNext()
 {
     if (next_ < messages_.size()) {
+        const MIDI_Module::SendWatch watch;
         MIDI_Module::Send_sysex_OS(true, messages_[next_]);
+        if (!watch.allSent()) {
+            stopSending(watch.failure());
+            return;
+        }
         ++next_;
         PBar->setValue(next_);
     }
@@ -160,10 +171,34 @@ void M_UP::sendNext()
     const qint64 elapsed = wholeSecondsNow() - startSecond_;
     const int delay = MIDI_Module::osUpdateDelaySeconds(MIDI_Module::SYSEXSTR.size(), elapsed);
     if (delay > 0) {
-        WaitTimer->start(delay * 1000);
+        waitLeft_ = delay;
+        Stat->setText(MIDI_Module::osUpdateWaitText(waitLeft_));
+        WaitTimer->start();
         return;
     }
     waitEnded();
+}
+
+void M_UP::waitTick()
+{
+    --waitLeft_;
+    if (waitLeft_ > 0) {
+        Stat->setText(MIDI_Module::osUpdateWaitText(waitLeft_));
+        return;
+    }
+    WaitTimer->stop();
+    waitEnded();
+}
+
+void M_UP::stopSending(const QString &why)
+{
+    // No wait and no device inquiry follow: the synth did not get the update.
+    SendTimer->stop();
+    busy_ = false;
+    setOtherWindowsEnabled(true);
+    Stat->setText(BulkTexts::notSentText(why, next_, static_cast<int>(messages_.size())));
+    PushButton1->setText(QStringLiteral("Close"));
+    PushButton1->show();
 }
 
 void M_UP::waitEnded()

@@ -3,8 +3,8 @@
 // The "Rodev '08 OS Update" sender: on Start it sends MIDI_Module::SYSEXSTR
 // to the synth message by message with a progress bar, then waits
 // 0.000352 s a byte (the send time included, whole seconds) with the
-// program's other windows disabled, settles for 2 s, sends a device inquiry
-// and closes.
+// program's other windows disabled, counting the seconds left on its status
+// line, settles for 2 s, sends a device inquiry and closes.
 
 #include <QDialog>
 #include <QList>
@@ -36,7 +36,7 @@ public:
     QTimer *TimerE = nullptr;
     // One message per turn of the event loop, so that the progress shows.
     QTimer *SendTimer = nullptr;
-    // The wait after the send.
+    // The wait after the send: one tick a second.
     QTimer *WaitTimer = nullptr;
 
     // False (and a message shown) when there is nothing to send.
@@ -59,11 +59,15 @@ protected:
 private:
     M_UP();
     void sendNext();
+    // A message did not go out: the update ends there and says why.
+    void stopSending(const QString &why);
+    void waitTick();
     void waitEnded();
     void setOtherWindowsEnabled(bool enabled);
 
     QList<QByteArray> messages_;
     int next_ = 0;
+    int waitLeft_ = 0;
     qint64 startSecond_ = 0;
     bool busy_ = false;
     QList<QPointer<QWidget>> disabled_;

@@ -1,15 +1,12 @@
 #include "transfer/OsUpdate.h"
 
+#include "core/ReceivedBytes.h"
+
 namespace MIDI_Module {
 
 QByteArray SYSEXSTR;
 
 namespace {
-
-int byteAt(const QByteArray &data, qsizetype i)
-{
-    return static_cast<unsigned char>(data[i]);
-}
 
 // F0 01 26, a command, F7: the shortest message of the synth's.
 constexpr qsizetype ShortestMessage = 5;
@@ -19,17 +16,19 @@ constexpr qsizetype ShortestMessage = 5;
 QList<QByteArray> splitOsUpdate(const QByteArray &data)
 {
     QList<QByteArray> messages;
+    const ReceivedBytes in(data);
     qsizetype i = 0;
-    while (i < data.size()) {
-        if (byteAt(data, i) != 0xF0)
+    while (i < in.length()) {
+        if (in.at(i) != 0xF0)
             return {};
         qsizetype end = i + 1;
-        while (end < data.size() && byteAt(data, end) < 0x80)
+        while (in.isData(end))
             ++end;
-        if (end >= data.size() || byteAt(data, end) != 0xF7)
+        if (in.at(end) != 0xF7)
             return {};
         const QByteArray message = data.mid(i, end - i + 1);
-        if (message.size() < ShortestMessage || byteAt(message, 1) != 0x01 || byteAt(message, 2) != 0x26)
+        const ReceivedBytes one(message);
+        if (one.length() < ShortestMessage || !one.startsWith({0xF0, 0x01, 0x26}))
             return {};
         messages.append(message);
         i = end + 1;
@@ -41,6 +40,19 @@ QString osUpdateRefusalText()
 {
     return QStringLiteral("This file is not a Rodev OS update: it must hold nothing but complete Rodev system "
                           "exclusive messages. Nothing was sent.");
+}
+
+QString osUpdateTooLargeText(qint64 size)
+{
+    return QStringLiteral("This file is too large for a Rodev OS update: %1 KiB, where an update has at most %2 "
+                          "KiB. Nothing was sent.")
+        .arg((size + 1023) / 1024)
+        .arg(MaxOsUpdateBytes / 1024);
+}
+
+QString osUpdateWaitText(int secondsLeft)
+{
+    return QStringLiteral("The Rodev takes the update in: %1 s left. DO NOT TURN OFF POWER!").arg(secondsLeft);
 }
 
 int osUpdateWaitSeconds(qint64 length)

@@ -22,6 +22,14 @@ QList<QByteArray> splitOsUpdate(const QByteArray &data);
 // The message that refuses a file that is not such an update.
 QString osUpdateRefusalText();
 
+// The largest file taken as an update. A real one is far smaller, and the
+// wait after sending grows with the size (about 36 s per 100 KiB).
+constexpr qint64 MaxOsUpdateBytes = 4 * 1024 * 1024;
+// The message that refuses a larger file.
+QString osUpdateTooLargeText(qint64 size);
+// The status line while the synth takes the update in.
+QString osUpdateWaitText(int secondsLeft);
+
 // The wait after sending `length` bytes: 0.000352 s a byte, in whole seconds
 // (fraction dropped).
 int osUpdateWaitSeconds(qint64 length);

@@ -13,6 +13,7 @@
 #include "midi/KeyPianoState.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMidiBackend.h"
+#include "support/LogCapture.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
 
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -124,17 +126,12 @@ struct OrderProbe : AppMenuBarInstaller, ParameterControlsBuilder
 
 struct ProbeRegistration
 {
-    OrderProbe &probe;
+    Views::Registration<AppMenuBarInstaller> bars;
+    Views::Registration<ParameterControlsBuilder> controls;
     explicit ProbeRegistration(OrderProbe &p)
-        : probe(p)
+        : bars(&p)
+        , controls(&p)
     {
-        Views::registerView<AppMenuBarInstaller>(&p);
-        Views::registerView<ParameterControlsBuilder>(&p);
-    }
-    ~ProbeRegistration()
-    {
-        Views::unregisterView<AppMenuBarInstaller>(&probe);
-        Views::unregisterView<ParameterControlsBuilder>(&probe);
     }
 };
 
@@ -199,7 +196,8 @@ TEST_F(AppLife, FirstRunOnAnEmptyPreferencesFolder)
 
 TEST_F(AppLife, TheOpenEventEndsByBuildingTheEditorsControls)
 {
-    App::installEditorControls();
+    EditorControlTable table;
+    const Views::Registration<ParameterControlsBuilder> registration{&table};
     App::Event_Open();
     for (int row = 0; row < Par_Module::Rows; ++row) {
         for (int offset = 0; offset < Par_Module::PanelControlCount; ++offset) {
@@ -212,7 +210,6 @@ TEST_F(AppLife, TheOpenEventEndsByBuildingTheEditorsControls)
     // The note names were there before: a knob of the first oscillator names its note.
     Par_Module::panelControl(0, 0)->SetValue(36);
     EXPECT_EQ(Par_Module::panelControl(0, 0)->ValueLabel, QStringLiteral("C3"));
-    Views::unregisterView<ParameterControlsBuilder>(Views::registered<ParameterControlsBuilder>());
 }
 
 TEST_F(AppLife, AnAutosaveFileGivesItsBanks)
@@ -530,6 +527,7 @@ TEST_F(AppLife, ASecondCopySaysSoAndQuitsWithoutWriting)
 
 TEST_F(AppLife, AnErrorEndsOnlyTheHandlerItAroseIn)
 {
+    TestSupport::LogCapture log;
     const int errorsBefore = App::unhandledErrorCount();
     bool afterFirst = false;
     bool ranOn = false;
@@ -551,6 +549,13 @@ TEST_F(AppLife, AnErrorEndsOnlyTheHandlerItAroseIn)
     EXPECT_FALSE(afterFirst);
     EXPECT_TRUE(ranOn);
     EXPECT_EQ(App::unhandledErrorCount(), errorsBefore + 2);
+    // Each error is logged with what it said and what was being delivered.
+    const QList<QString> logged = log.texts(QStringLiteral("rodev.app"));
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("in a timer"))) << logged[0].toStdString();
+    EXPECT_TRUE(logged[1].contains(QStringLiteral("an exception of unknown type"))) << logged[1].toStdString();
+    for (const QString &line : logged)
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\(event \\d+ for \\w+")))) << line.toStdString();
 }
 
 } // namespace

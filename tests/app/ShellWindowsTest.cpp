@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -127,6 +128,25 @@ TEST_F(MessageBox, EachQuestionGetsAFreshBox)
     });
     ZZZZZ::MOKBox(QStringLiteral("second"));
     EXPECT_EQ(Declaration_Module::OKSelect, 0);
+}
+
+TEST_F(MessageBox, AQuestionTakenBackClosesItsBoxUnanswered)
+{
+    Declaration_Module::OKSelect = 1;
+    QPointer<MesQ> shown;
+    whenBoxOpen([&shown](MesQ &box) {
+        shown = &box;
+        // Another text takes nothing back.
+        ZZZZZ::withdrawQuestion(QStringLiteral("Something else?"));
+        EXPECT_TRUE(box.isVisible());
+        ZZZZZ::withdrawQuestion(QStringLiteral("Request again?"));
+    });
+    ZZZZZ::MqBOX(QStringLiteral("Request again?"));
+    EXPECT_EQ(Declaration_Module::OKSelect, 0);
+    ASSERT_TRUE(waitFor([&shown] { return shown.isNull(); }));
+    EXPECT_EQ(MesQ::current(), nullptr);
+    // With no box open it does nothing.
+    ZZZZZ::withdrawQuestion(QStringLiteral("Request again?"));
 }
 
 TEST_F(MessageBox, AQuestionWhileABoxWaitsGetsItsOwnBox)
@@ -251,13 +271,13 @@ class Splash : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Views::registerView<BankBrowserOpenerView>(&browser);
-        Views::registerView<EditorWindowOpenerView>(&editor);
+        browserRegistration.reset(&browser);
+        editorRegistration.reset(&editor);
     }
     void TearDown() override
     {
-        Views::unregisterView<BankBrowserOpenerView>(&browser);
-        Views::unregisterView<EditorWindowOpenerView>(&editor);
+        browserRegistration.reset();
+        editorRegistration.reset();
         if (Intr::current())
             Intr::current()->close();
         QTest::qWait(1);
@@ -265,6 +285,8 @@ protected:
 
     FakeBankBrowser browser;
     FakeEditor editor;
+    Views::Registration<BankBrowserOpenerView> browserRegistration;
+    Views::Registration<EditorWindowOpenerView> editorRegistration;
 };
 
 TEST(SplashPlacement, CentresWithTheFractionDropped)

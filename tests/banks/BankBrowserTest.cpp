@@ -1,6 +1,6 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
-#include "dialogs/MessageQuestion.h"
+#include "banks/BankMenus.h"
 #include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
@@ -9,20 +9,25 @@
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
 #include "core/ReceiveWindowView.h"
+#include "core/RecordDisplay.h"
 #include "core/Selection.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/MessageQuestion.h"
 #include "editor/ButtonClass.h"
 #include "editor/LabelClass.h"
 #include "files/DataContainer.h"
 #include "files/gui/PatchView.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
+#include "midi/SysexDispatch.h"
 #include "platform/NameField.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
+#include "support/ViewTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,6 +116,10 @@ protected:
         EVL_PROG[2][5]->SetName(name16("Glass Choir"));
         EVL_PROG[2][5]->SetCat(3);
         world = TestMidi::openFakeSynthPorts();
+        // The application's wiring that the browser relies on: the command
+        // router and the menu handlers.
+        Access_Module::install();
+        AppMenuHandlers::install();
         TMAIN::install();
         window = TMAIN::accessor();
         TMAIN::refreshAllRows();
@@ -224,15 +233,42 @@ TEST_F(BankBrowser, ClickOnBankCRowSixSelectsOnTheSynthAndTheAnswerReachesTheLcd
     EXPECT_FALSE(Declarations::GONOT);
 }
 
+TEST_F(BankBrowser, AReceivedRecordIsShownToEveryListenerWhileNothingIsSent)
+{
+    // Another window that shows whole records, registered after the browser.
+    struct Follower : RecordDisplayView
+    {
+        std::vector<bool> showing;
+        QString browserLcd;
+        void displayProgram(Rodev_program &) override
+        {
+            showing.push_back(Declarations::GONOT);
+            browserLcd = TMAIN::current()->PRX->LCD.NamePrgX;
+        }
+        void displayCombo(Rodev_Combo &) override {}
+    } follower;
+    const Views::Registration<RecordDisplayView> following{&follower};
+    world->clearSent();
+
+    ZAD_MIDI_Module::MIDIExclRec(ZZZZZ::Format_Rodev_Program_Edit(*EVL_PROG[2][5]));
+    // The browser showed it first; its own guard ended without clearing the
+    // dispatch's, so the follower too shows it without sending.
+    EXPECT_EQ(follower.showing, std::vector<bool>{true});
+    EXPECT_TRUE(follower.browserLcd.startsWith(QStringLiteral("Glass Choir")));
+    EXPECT_TRUE(sent().isEmpty());
+    EXPECT_FALSE(Declarations::GONOT);
+}
+
 TEST_F(BankBrowser, SelectionsAndRefreshesMadeByTheProgramNeverEcho)
 {
     Program_Module::SelectPrg(1, 10);
     EXPECT_EQ(sent(), selectionBytes(1, 10)); // once, from the selector itself
     EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 10);
     world->clearSent();
-    Declarations::GONOT = true;
-    Program_Module::SelectPrg(3, 1);
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard showing;
+        Program_Module::SelectPrg(3, 1);
+    }
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_TRUE(window->PRX->PrgGrd[1]->selectedRanges().isEmpty());
     TMAIN::refreshAllRows();
@@ -306,7 +342,7 @@ TEST_F(BankBrowser, CategoryChangeDuringABulkReceiveLeavesTheTransferAlone)
         void setStatus(const QString &) override { ++calls; }
         void closeWindow() override { ++calls; }
     } receive;
-    Views::registerView<ReceiveWindowView>(&receive);
+    Views::Registration<ReceiveWindowView> receiveRegistration{&receive};
     Program_Module::Receive_ON = true;
     MIDI_Module::Receive_TYPE = 3;
     Program_Module::setRequestInFlight(5, 2, 5);
@@ -315,7 +351,7 @@ TEST_F(BankBrowser, CategoryChangeDuringABulkReceiveLeavesTheTransferAlone)
     const bool stillWaiting = Program_Module::isRequestInFlight();
     Program_Module::Receive_ON = false;
     Program_Module::clearRequestInFlight();
-    Views::unregisterView<ReceiveWindowView>(&receive);
+    receiveRegistration.reset();
 
     EXPECT_TRUE(stillWaiting);
     EXPECT_EQ(receive.calls, 0);
@@ -332,10 +368,10 @@ TEST_F(BankBrowser, ContextClickOpensTheListMenuForThatRecordOnly)
         void SetQMQCMenuP(const QByteArray &name) override { names << name; }
         void SetQMQCMenuC(const QByteArray &name) override { names << "C:" + name; }
     } popups;
-    Views::registerView<ListPopupMenuView>(&popups);
+    Views::Registration<ListPopupMenuView> popupsRegistration{&popups};
     clickCell(window->PRX->PrgGrd[2], 5, 1, Qt::RightButton);
     clickCell(window->CRX->CmbGrd[0], 10, 0, Qt::RightButton);
-    Views::unregisterView<ListPopupMenuView>(&popups);
+    popupsRegistration.reset();
     ASSERT_EQ(popups.names.size(), 2);
     EXPECT_EQ(popups.names[0], EVL_PROG[2][5]->Name());
     EXPECT_EQ(popups.names[1], "C:" + TRT_COMB[0][10]->Name());
@@ -443,7 +479,7 @@ TEST(LCD, HitAreas)
 TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
 {
     ListMenusLog lists;
-    Views::registerView<ListMenuOperations>(&lists);
+    Views::Registration<ListMenuOperations> listsRegistration{&lists};
     Program_Module::SelectPrg(3, 56);
     world->clearSent();
     PRXCon *panel = window->PRX;
@@ -456,7 +492,7 @@ TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
     // The number field never reacts.
     QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
     QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(305, 10));
-    Views::unregisterView<ListMenuOperations>(&lists);
+    listsRegistration.reset();
     EXPECT_EQ(lists.log, QStringList{QStringLiteral("ProgramListMenu 9 3 56")});
 
     int asked = 0;
@@ -588,6 +624,67 @@ TEST_F(BankBrowser, WriteDialogOkWithoutSlotDoesNothingAndCancelKeepsTheEditBuff
     EXPECT_TRUE(sent().isEmpty());
 }
 
+TEST_F(BankBrowser, AWriteThatDoesNotReachTheSynthSaysSoAndTheEditorsBankHoldsIt)
+{
+    TestMidi::FakeNotice notice;
+    TestMidi::Registration<MidiUserNotice> registration(&notice);
+    world->connectedDestination.clear();
+    const QString said =
+        QStringLiteral("Written to the editor's bank only. Not sent to the synth: no MIDI output port is open.");
+
+    Access_Module::Access(701, 0);
+    writesnd *program = writesnd::current();
+    ASSERT_NE(program, nullptr);
+    program->Event_Activate();
+    program->Combo2->setCurrentIndex(3);
+    program->selectSlot(40);
+    program->sper->setText(QStringLiteral("Offline Pad"));
+    program->oks_Action();
+    QApplication::processEvents();
+    EXPECT_EQ(notice.messages, QStringList{said});
+    EXPECT_EQ(EVL_PROG[3][40]->Name(), name16("Offline Pad"));
+    EXPECT_EQ(writesnd::current(), nullptr);
+
+    Access_Module::Access(700, 0);
+    writeCmb *combo = writeCmb::current();
+    ASSERT_NE(combo, nullptr);
+    combo->Event_Activate();
+    combo->selectSlot(12);
+    combo->sper->setText(QStringLiteral("Offline Stack"));
+    combo->oks_Action();
+    QApplication::processEvents();
+    EXPECT_EQ(notice.messages, QStringList(2, said));
+    EXPECT_EQ(TRT_COMB[0][12]->Name(), name16("Offline Stack"));
+    EXPECT_TRUE(sent().isEmpty());
+}
+
+TEST_F(BankBrowser, ACurrentPartOutsideTheFourPartsWritesAndChangesNothing)
+{
+    Program_Module::setMenuChooser([](const QStringList &, QPoint) { return 5; });
+    for (const int part : {-1, 4, 99}) {
+        SCOPED_TRACE(part);
+        Program_Module::CUR_CHANNEL = part;
+        const QByteArray slot = EVL_PROG[1][3]->Data;
+        const QByteArray editBuffer = T4_PRGE[0]->Data;
+        Access_Module::Access(701, 0);
+        writesnd *dialog = writesnd::current();
+        ASSERT_NE(dialog, nullptr);
+        dialog->Event_Activate();
+        dialog->Combo2->setCurrentIndex(1);
+        dialog->selectSlot(3);
+        dialog->oks_Action();
+        EXPECT_EQ(writesnd::current(), dialog);
+        dialog->close();
+        QApplication::processEvents();
+
+        Program_Module::CategoryPop(QStringLiteral("ED"), 0, 0);
+        EXPECT_EQ(EVL_PROG[1][3]->Data, slot);
+        EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+        EXPECT_TRUE(sent().isEmpty());
+    }
+    Program_Module::CUR_CHANNEL = 0;
+}
+
 TEST_F(BankBrowser, WriteComboDialogWritesSlotAndName)
 {
     Program_Module::SelectCmb(0, 56);
@@ -657,9 +754,10 @@ TEST_F(BankBrowser, ModeButtonsSwitchBarsPanelsAndTellTheSynth)
 
     // A switch the synth reported sends nothing back.
     world->clearSent();
-    Declarations::GONOT = true;
-    Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard showing;
+        Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
+    }
     TestSupport::runEventsFor(200);
     EXPECT_EQ(window->installedBar(), window->MenuCombo);
     EXPECT_TRUE(sent().isEmpty());
@@ -810,7 +908,8 @@ TEST_F(BankBrowser, DebugOnFollowsTheFlag)
 TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
 {
     Answer answer;
-    Views::registerView<MessageQuestionView>(&answer);
+    const TestViews::SetAside<MessageQuestionView> questionBox;
+    Views::Registration<MessageQuestionView> answerRegistration{&answer};
     EVL_PROG[0][0]->SetName(name16("Mine"));
     TRT_COMB[0][0]->SetName(name16("Mine too"));
     Program_Module::PrgBankList(0, 0);
@@ -822,7 +921,7 @@ TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
 
     answer.button = 1;
     AppMenuHandlers::run(QStringLiteral("LoadFactoryPresetsRodev"));
-    Views::unregisterView<MessageQuestionView>(&answer);
+    answerRegistration.reset();
     EXPECT_NE(EVL_PROG[0][0]->Name(), name16("Mine"));
     for (int b = 0; b < 4; ++b) {
         for (int r : {0, 77, 127})
@@ -838,7 +937,8 @@ TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
 TEST_F(BankBrowser, InitializeFromTheMenuAsksThenChangesOnlyThatBankAndSendsNothing)
 {
     Answer answer;
-    Views::registerView<MessageQuestionView>(&answer);
+    const TestViews::SetAside<MessageQuestionView> questionBox;
+    Views::Registration<MessageQuestionView> answerRegistration{&answer};
     const QString bankA = window->PRX->PrgGrd[0]->item(7, 1)->text();
     const ProgramRef editBuffer = T4_PRGE[0];
     const QByteArray bankB7 = EVL_PROG[1][7]->Data;
@@ -858,7 +958,7 @@ TEST_F(BankBrowser, InitializeFromTheMenuAsksThenChangesOnlyThatBankAndSendsNoth
     answer.button = 1; // OK
     window->chooseItem(QStringLiteral("ComboInitializeComboBank"));
     window->chooseItem(QStringLiteral("InitializeProgramBankB"));
-    Views::unregisterView<MessageQuestionView>(&answer);
+    answerRegistration.reset();
     EXPECT_EQ(answer.asked.size(), 4);
     Rodev_program initial;
     initial.INITIALIZE();

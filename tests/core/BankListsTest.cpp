@@ -12,7 +12,7 @@ namespace {
 
 using Row = std::pair<QByteArray, QString>;
 
-struct FakeBrowser : BankBrowserListView
+struct FakeBrowser : BankSlotView
 {
     std::map<std::pair<int, int>, Row> programRows;
     std::map<std::pair<int, int>, Row> comboRows;
@@ -39,6 +39,8 @@ class BankLists : public ::testing::Test
 protected:
     FakeBrowser browser;
     FakeManager manager;
+    Views::Registration<BankSlotView> browserRegistration;
+    Views::Registration<ProgramBankManagerListView> managerRegistration;
 
     void SetUp() override
     {
@@ -46,13 +48,13 @@ protected:
         PRG_Lib_Module::CatLabel = {};
         PRG_Lib_Module::CatLabel[0] = QStringLiteral("Basic");
         PRG_Lib_Module::CatLabel[4] = QStringLiteral("Leads");
-        Views::registerView<BankBrowserListView>(&browser);
-        Views::registerView<ProgramBankManagerListView>(&manager);
+        browserRegistration.reset(&browser);
+        managerRegistration.reset(&manager);
     }
     void TearDown() override
     {
-        Views::unregisterView<BankBrowserListView>(&browser);
-        Views::unregisterView<ProgramBankManagerListView>(&manager);
+        browserRegistration.reset();
+        managerRegistration.reset();
         PRG_Lib_Module::CatLabel = {};
     }
 };
@@ -113,12 +115,12 @@ TEST_F(BankLists, ManagerRowFollowsOnlyWhenOpenOnThatBank)
 
 TEST_F(BankLists, NoViewOrEmptySlotDoesNothing)
 {
-    Views::unregisterView<BankBrowserListView>(&browser);
+    browserRegistration.reset();
     TestRecords::fillBanks();
     Program_Module::PrgBankList(0, 0);
     EXPECT_TRUE(browser.programRows.empty());
 
-    Views::registerView<BankBrowserListView>(&browser);
+    browserRegistration.reset(&browser);
     Declaration_Module::EVL_PROG[0][1].reset();
     Program_Module::PrgBankList(0, 1);
     Program_Module::PrgBankList(4, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using namespace MapModule;
 
@@ -65,8 +66,13 @@ TEST(ParameterMaps, OutgoingNumbers)
         {117, 117, "program category"},
         {317, 317, "layer B category byte"},
         {0x275, 0x275, "combo category"},
-        {115, 115, "first unmapped offset, layer A"},
-        {0x273, 0x273, "first unmapped offset, combo voice 1"},
+        {115, NoNumber, "offset 115, whose own number is Sub OSC 2's"},
+        {116, NoNumber, "offset 116, whose own number is Feedback Vol's"},
+        {318, NoNumber, "offset 118 of layer B, whose own number is the split point's"},
+        {119, NoNumber, "offset 119, whose own number is the A-B mode's"},
+        {0x273, NoNumber, "offset 115, combo voice 1"},
+        {0x577, NoNumber, "offset 119, combo voice 4"},
+        {0x278, 0x278, "sequencer step 0, combo voice 1"},
         {120, 120, "sequencer step 0, layer A"},
         {320, 320, "sequencer step 0, layer B"},
         {184, 184, "first name character"},
@@ -147,16 +153,20 @@ TEST(ParameterMaps, ReceivedNumbersOfABlock)
 
 TEST(ParameterMaps, EverythingTheEditorSendsComesBackToItsOffset)
 {
-    // Offsets 115, 116, 118 and 119 hold no parameter; they go out under
-    // numbers that are also the synth's numbers of 11, 18, 99 and 100, and
-    // come back as those.
+    // Offsets 115, 116, 118 and 119 hold no parameter; their own numbers are
+    // the synth's numbers of 11, 18, 99 and 100, so they are not sent at all.
     for (int base : Bases) {
         const int lastOffset = base < 0x200 ? 199 : 255; // a program layer, a combo voice
+        std::vector<int> unsent;
         for (int o = 0; o <= lastOffset; ++o) {
-            const int expected = o == 115 ? 11 : o == 116 ? 18 : o == 118 ? 99 : o == 119 ? 100 : o;
-            EXPECT_EQ(receivedOffset(outgoingNrpn(base + o) - base), expected)
-                << "base " << base << " offset " << o;
+            const int nrpn = outgoingNrpn(base + o);
+            if (nrpn == NoNumber) {
+                unsent.push_back(o);
+                continue;
+            }
+            EXPECT_EQ(receivedOffset(nrpn - base), o) << "base " << base << " offset " << o;
         }
+        EXPECT_EQ(unsent, (std::vector<int>{115, 116, 118, 119})) << "base " << base;
     }
 }
 

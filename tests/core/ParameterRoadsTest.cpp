@@ -1,3 +1,4 @@
+#include "core/ShowingGuard.h"
 #include "core/ParameterMaps.h"
 #include "core/ParameterRoads.h"
 #include "core/SequencerSteps.h"
@@ -5,6 +6,8 @@
 #include "support/ParameterViewFakes.h"
 
 #include <gtest/gtest.h>
+
+#include <QMap>
 
 #include <optional>
 
@@ -53,7 +56,7 @@ protected:
 
     void TearDown() override
     {
-        Declarations::GONOT = false;
+        EXPECT_FALSE(Declarations::GONOT) << "a ShowingGuard outlived its test";
         MidiFixture::TearDown();
     }
 };
@@ -78,7 +81,9 @@ TEST_F(ParameterRoad, StoresTheByteAndSendsItUnderItsNrpnNumber)
         {Program, 205, 64, false, 205, 314},      // layer B
         {Program, 299, 61, false, 299, 318},
         {Program, 314, 7, false, 314, 308},
-        {Program, 115, 9, false, 115, 115},       // offsets from 115 go out as they are
+        {Program, 115, 9, false, 115, MapModule::NoNumber}, // stored and shown, not sent under Sub OSC 2's number
+        {Program, 316, 9, false, 316, MapModule::NoNumber}, // nor under layer B's Feedback Vol number
+        {Program, 121, 9, false, 121, 121},       // other offsets from 115 go out as they are
         {Program, 117, 7, false, 117, 117},       // category
         {Program, 184, 'A', false, 184, 184},     // name character
         {Program, 320, 60, false, 320, 320},      // a step of layer B
@@ -91,6 +96,7 @@ TEST_F(ParameterRoad, StoresTheByteAndSendsItUnderItsNrpnNumber)
         {Combo, 0x2B8, 'Z', true, 184, 0x2B8},    // combo name character
         {Combo, 0x3C0, 'q', true, 0x1C0, 0x3C0},  // a character of voice 2's name
         {Combo, 0x5FF, 1, true, 1023, 0x5FF},
+        {Combo, 0x376, 8, true, 0x176, MapModule::NoNumber}, // offset 118 of voice 2
     };
     Key_Piano_Module::MIDI_CH[0] = 3;
     for (const Case &c : cases) {
@@ -104,7 +110,7 @@ TEST_F(ParameterRoad, StoresTheByteAndSendsItUnderItsNrpnNumber)
         PRG_Parameter(0, c.number, c.value);
 
         EXPECT_EQ(editBuffers(), expected);
-        EXPECT_EQ(toSynth(), nrpnMessages(3, c.nrpn, c.value));
+        EXPECT_EQ(toSynth(), c.nrpn == MapModule::NoNumber ? QList<QByteArray>() : nrpnMessages(3, c.nrpn, c.value));
         EXPECT_EQ(toVirtualSource(), toSynth());
     }
 }
@@ -142,25 +148,25 @@ TEST_F(ParameterRoad, RefreshesTheShownPageAfterTheStoreAndSendsLast)
 TEST_F(ParameterRoad, AGuardedCallStoresAndShowsButSendsNothing)
 {
     MapModule::MphMap_On = false;
-    Declarations::GONOT = true;
-    PRG_Parameter(0, 5, 33);
-    SEQ_Parameter(0, 3, 44);
-    EXPECT_EQ(T4_PRGE[0]->byteAt(5), 33);
-    EXPECT_EQ(T4_PRGE[0]->byteAt(123), 44);
-    EXPECT_EQ(views.refreshes.size(), 1u);
-    EXPECT_EQ(views.sliders, std::vector<int>{3});
-    EXPECT_TRUE(toSynth().isEmpty());
-    EXPECT_FALSE(MapModule::MphMap_On); // a guarded call needs no map
+    {
+        const Declarations::ShowingGuard showing;
+        PRG_Parameter(0, 5, 33);
+        SEQ_Parameter(0, 3, 44);
+        EXPECT_EQ(T4_PRGE[0]->byteAt(5), 33);
+        EXPECT_EQ(T4_PRGE[0]->byteAt(123), 44);
+        EXPECT_EQ(views.refreshes.size(), 1u);
+        EXPECT_EQ(views.sliders, std::vector<int>{3});
+        EXPECT_TRUE(toSynth().isEmpty());
+        EXPECT_FALSE(MapModule::MphMap_On); // a guarded call needs no map
 
-    // A display that ends a bracket of its own during the refresh does not
-    // make the guarded call send.
-    views.bracketGonot = true;
-    Declarations::GONOT = true;
-    PRG_Parameter(0, 6, 1);
-    EXPECT_TRUE(toSynth().isEmpty());
+        // A display that shows under a guard of its own during the refresh
+        // does not make the guarded call send.
+        views.ownGuard = true;
+        PRG_Parameter(0, 6, 1);
+        EXPECT_TRUE(toSynth().isEmpty());
+        views.ownGuard = false;
+    }
 
-    views.bracketGonot = false;
-    Declarations::GONOT = false;
     PRG_Parameter(0, 5, 34);
     EXPECT_TRUE(MapModule::MphMap_On);
     EXPECT_EQ(toSynth(), nrpnMessages(0, 114, 34));
@@ -305,8 +311,32 @@ TEST_F(ParameterRoad, BulkSendPassesEveryByteOfTheRangeThroughTheRoad)
     EXPECT_EQ(T4_PRGE[0]->Data.left(384), source->Data.left(384));
     EXPECT_EQ(T4_PRGE[0]->Data.mid(384), keptTail);
     QList<QByteArray> expected;
-    for (int i = 0; i <= 383; ++i)
-        expected += nrpnMessages(0, MapModule::outgoingNrpn(i), source->byteAt(i));
+    for (int i = 0; i <= 383; ++i) {
+        if (const int nrpn = MapModule::outgoingNrpn(i); nrpn != MapModule::NoNumber)
+            expected += nrpnMessages(0, nrpn, source->byteAt(i));
+    }
     EXPECT_EQ(toSynth(), expected);
     EXPECT_EQ(views.refreshes.size(), 384u);
+}
+
+TEST_F(ParameterRoad, BulkSendSendsEveryNumberOnceWithItsOwnOffsetsByte)
+{
+    const ProgramRef source = TestRecords::patternProgram(40);
+    Program_Module::Send_Param_Bulk(*source, 0, 383);
+
+    // The four messages of each NRPN: number MSB, LSB, value MSB, LSB.
+    const QList<QByteArray> sent = toSynth();
+    ASSERT_EQ(sent.size() % 4, 0);
+    QMap<int, int> valueOf;
+    for (qsizetype i = 0; i < sent.size(); i += 4) {
+        const int number = sent[i].at(2) * 128 + sent[i + 1].at(2);
+        EXPECT_FALSE(valueOf.contains(number)) << "NRPN " << number << " sent twice";
+        valueOf[number] = sent[i + 2].at(2) * 128 + sent[i + 3].at(2);
+    }
+    // Offsets 0-383, less 115, 116, 118 and 119 of each layer.
+    EXPECT_EQ(valueOf.size(), 384 - 8);
+    for (int base : {0, 200}) {
+        for (const auto &[offset, nrpn] : {std::pair(11, 115), std::pair(18, 116), std::pair(99, 118), std::pair(100, 119)})
+            EXPECT_EQ(valueOf.value(base + nrpn), source->byteAt(base + offset)) << "offset " << base + offset;
+    }
 }

@@ -1,3 +1,4 @@
+#include "core/ShowingGuard.h"
 #include "core/Selection.h"
 #include "support/MidiViewFakes.h"
 
@@ -34,10 +35,11 @@ TEST_F(Selection, SelectingAComboAsksOnceOnThePartsChannel)
 
 TEST_F(Selection, WithGonotTheSelectionIsShownAndNothingSent)
 {
-    Declarations::GONOT = true;
-    Program_Module::SelectPrg(1, 7);
-    Program_Module::SelectCmb(0, 3);
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard showing;
+        Program_Module::SelectPrg(1, 7);
+        Program_Module::SelectCmb(0, 3);
+    }
     EXPECT_EQ(Program_Module::Cur_SBn, 1);
     EXPECT_EQ(Program_Module::Cur_SPr, 7);
     EXPECT_EQ(Program_Module::Cur_CPr, 3);

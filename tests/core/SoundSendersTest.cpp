@@ -13,13 +13,13 @@ using namespace Declaration_Module;
 class SoundSenders : public TestMidi::MidiFixture
 {
 protected:
-    struct RowView : BankBrowserListView
+    struct RowView : BankSlotView
     {
         std::vector<std::pair<int, int>> programRows, comboRows;
         void setProgramRow(int bank, int row, const QByteArray &, const QString &) override { programRows.emplace_back(bank, row); }
         void setComboRow(int bank, int row, const QByteArray &, const QString &) override { comboRows.emplace_back(bank, row); }
     } rows;
-    std::optional<TestMidi::Registration<BankBrowserListView>> rowsRegistration;
+    std::optional<TestMidi::Registration<BankSlotView>> rowsRegistration;
 
     void SetUp() override
     {
@@ -144,8 +144,10 @@ TEST_F(SoundSenders, WithSingleParameterSendingTheProgramGoesOutAsNrpnsInsteadOf
     // and the current part's edit buffer takes them.
     EXPECT_EQ(MIDIOutXBuffer, ZZZZZ::Format_Rodev_Program_Edit(*program));
     QList<QByteArray> expected;
-    for (int i = 0; i <= 383; ++i)
-        expected += TestMidi::nrpnMessages(0, MapModule::outgoingNrpn(i), program->byteAt(i));
+    for (int i = 0; i <= 383; ++i) {
+        if (const int nrpn = MapModule::outgoingNrpn(i); nrpn != MapModule::NoNumber)
+            expected += TestMidi::nrpnMessages(0, nrpn, program->byteAt(i));
+    }
     EXPECT_EQ(toSynth(), expected);
     EXPECT_EQ(T4_PRGE[0]->Data.left(384), program->Data.left(384));
     EXPECT_EQ(T4_PRGE[0]->Data.mid(384), partTail);

@@ -1,3 +1,4 @@
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "support/RecordBuilders.h"
 
@@ -72,4 +73,20 @@ TEST(Stores, AppendPastTheLimitIsRefused)
     EXPECT_FALSE(appendLimited(list, count, 3, TestRecords::patternCombo(9)));
     EXPECT_EQ(count, 3);
     EXPECT_EQ(list.size(), 3u);
+}
+
+TEST(Stores, ShowingGuardsNestAndPutBackWhatWasBefore)
+{
+    TestRecords::resetStores();
+    {
+        const Declarations::ShowingGuard outer;
+        EXPECT_TRUE(Declarations::GONOT);
+        {
+            const Declarations::ShowingGuard inner;
+            EXPECT_TRUE(Declarations::GONOT);
+        }
+        // The inner guard going leaves the outer one's state.
+        EXPECT_TRUE(Declarations::GONOT);
+    }
+    EXPECT_FALSE(Declarations::GONOT);
 }

@@ -1,5 +1,6 @@
 #include "dialogs/MessageQuestion.h"
 #include "core/ViewRegistry.h"
+#include "support/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ struct AnsweringBox : MessageQuestionView
 
 TEST(MessageQuestion, WithoutABoxNothingIsAnswered)
 {
-    Views::registerView<MessageQuestionView>(nullptr);
+    TestViews::forget<MessageQuestionView>();
     Declaration_Module::OKSelect = 1;
     ZZZZZ::MOKBox(QStringLiteral("Replace?"));
     EXPECT_EQ(Declaration_Module::OKSelect, 1);
@@ -32,7 +33,7 @@ TEST(MessageQuestion, WithoutABoxNothingIsAnswered)
 TEST(MessageQuestion, MqBoxClearsTheAnswerBeforeAsking)
 {
     AnsweringBox box;
-    Views::registerView<MessageQuestionView>(&box);
+    Views::Registration<MessageQuestionView> registration{&box};
     Declaration_Module::OKSelect = 1;
     box.answer = 2;
     ZZZZZ::MqBOX(QStringLiteral("two\nlines"));
@@ -42,7 +43,6 @@ TEST(MessageQuestion, MqBoxClearsTheAnswerBeforeAsking)
 
     ZZZZZ::MOKBox(QStringLiteral("again"));
     EXPECT_EQ(box.seenWhileOpen, 2);
-    Views::unregisterView<MessageQuestionView>(&box);
 }
 
 } // namespace

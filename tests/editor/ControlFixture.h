@@ -31,7 +31,6 @@ protected:
 
     void TearDown() override
     {
-        Declarations::GONOT = false;
         Pref_Module::initialize();
         MidiFixture::TearDown();
     }

@@ -1,5 +1,7 @@
 #include "ControlFixture.h"
 
+#include "core/ShowingGuard.h"
+
 #include "editor/ControlViews.h"
 #include "platform/SkinPictures.h"
 #include "support/ControlHost.h"
@@ -279,11 +281,12 @@ TEST_F(ParameterControl, ARefreshFromTheProgramNeverSendsBack)
 {
     KvrCon &knob = shown(Glide, 10);
     KvrCon &menu = shown(13, 0);
-    // A received parameter: stored and shown while GONOT is set.
-    Declarations::GONOT = true;
-    Program_Module::PRG_Parameter(0, Glide, 90);
-    Program_Module::PRG_Parameter(0, 13, 2);
-    Declarations::GONOT = false;
+    {
+        // A received parameter: stored and shown, not edited.
+        const Declarations::ShowingGuard showing;
+        Program_Module::PRG_Parameter(0, Glide, 90);
+        Program_Module::PRG_Parameter(0, 13, 2);
+    }
     EXPECT_EQ(knob.mValue, 90);
     EXPECT_EQ(menu.ValueLabel, QStringLiteral("Fixed Time"));
     EXPECT_TRUE(toSynth().isEmpty());

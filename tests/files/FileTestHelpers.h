@@ -79,13 +79,14 @@ private:
 };
 
 // Counts the bank-list rows written while it lives.
-struct RowRecorder : BankBrowserListView
+struct RowRecorder : BankSlotView
 {
     std::set<std::pair<int, int>> programRows;
     std::set<std::pair<int, int>> comboRows;
 
-    RowRecorder() { Views::registerView<BankBrowserListView>(this); }
-    ~RowRecorder() override { Views::unregisterView<BankBrowserListView>(this); }
+    Views::Registration<BankSlotView> registration{this};
+
+    RowRecorder() = default;
     RowRecorder(const RowRecorder &) = delete;
     RowRecorder &operator=(const RowRecorder &) = delete;
 

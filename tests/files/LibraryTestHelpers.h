@@ -25,8 +25,9 @@ struct FakePane : View
     std::map<int, QString> counts;
     QList<bool> clears; // headingOnly of each clearList
 
-    FakePane() { Views::registerView<View>(this); }
-    ~FakePane() override { Views::unregisterView<View>(this); }
+    Views::Registration<View> registration{this};
+
+    FakePane() = default;
     FakePane(const FakePane &) = delete;
     FakePane &operator=(const FakePane &) = delete;
 

@@ -4,8 +4,10 @@
 #include "core/Selection.h"
 #include "core/SoundSenders.h"
 #include "midi/DeviceInquiry.h"
+#include "midi/MidiSenders.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/PortLayer.h"
+#include "midi/SendFailures.h"
 #include "platform/RtMidiBackend.h"
 #include "support/JackMidiPeer.h"
 #include "support/JackServer.h"
@@ -83,7 +85,6 @@ protected:
         server.stop();
         qunsetenv("RODEV_MIDI_API");
         MIDI_Module::initialize();
-        Declarations::GONOT = false;
     }
 
     // The ports are found again by the names that the MIDI settings file keeps.
@@ -103,22 +104,98 @@ protected:
     QByteArray fromSynth(int bank, int slot) const { return synth.program(bank, slot); }
 };
 
-TEST_F(MidiEndToEnd, TheVirtualPortsAreListedUnderTheirNames)
+TEST_F(MidiEndToEnd, TheProgramsOwnPortsAreNotOfferedAndNothingComesBackThroughThem)
 {
+    const QString ownOutput = QStringLiteral("Rodev V-Output Port:Rodev V-Output Port");
+    const QString ownInput = QStringLiteral("Rodev V-Input Port:Rodev V-Input Port");
+    // A keyboard port saved under the program's own virtual output.
+    MIDI_Module::MIDI_KBD_STRING = ownOutput;
     openPorts();
     QStringList sources, destinations;
     for (int k = 1; k <= MIDI_Module::MIDIPORT_IN_COUNT; ++k)
         sources << MIDI_Module::MIDIPORT_IN_NAME[static_cast<size_t>(k)];
     for (int k = 1; k <= MIDI_Module::MIDIPORT_OUT_COUNT; ++k)
         destinations << MIDI_Module::MIDIPORT_OUT_NAME[static_cast<size_t>(k)];
-    EXPECT_TRUE(sources.contains(QStringLiteral("Rodev V-Output Port:Rodev V-Output Port"))) << sources.join('|').toStdString();
-    EXPECT_TRUE(destinations.contains(QStringLiteral("Rodev V-Input Port:Rodev V-Input Port")));
-    EXPECT_TRUE(sources.contains(SynthSimulator::sourceName()));
+    EXPECT_TRUE(sources.contains(SynthSimulator::sourceName())) << sources.join('|').toStdString();
     EXPECT_TRUE(destinations.contains(SynthSimulator::destinationName()));
-    // The program's own connection ports are no endpoints.
+    // Neither the virtual ports nor the connection ports are offered.
     for (const QString &name : sources + destinations)
-        EXPECT_FALSE(name.startsWith(QStringLiteral("Rodev:")) || name.startsWith(QStringLiteral("Rodev In:")))
-            << name.toStdString();
+        EXPECT_FALSE(name.startsWith(QStringLiteral("Rodev"))) << name.toStdString();
+    EXPECT_EQ(MIDI_Module::MIDI_KBD_NUMBER, -1);
+
+    // Other programs still find them.
+    TestJack::JackMidiPeer listener(QStringLiteral("Listener"));
+    ASSERT_TRUE(listener.listenTo(ownOutput));
+    TestJack::JackMidiPeer otherProgram(QStringLiteral("Other Program"));
+    ASSERT_TRUE(otherProgram.sendTo(ownInput));
+
+    // A note played goes to the synth and the virtual output once, and comes back nowhere.
+    MIDI_Module::Send_CC(true, 0x90, 60, 100);
+    ASSERT_TRUE(listener.waitForReceived(1, Patience));
+    TestSupport::runEventsFor(300);
+    EXPECT_EQ(synth.received(), QList<QByteArray>{hex("90 3C 64")});
+    EXPECT_EQ(listener.received(), QList<QByteArray>{hex("90 3C 64")});
+}
+
+TEST_F(MidiEndToEnd, TheKeyboardsClientIsOpenOnlyWhileAKeyboardPortIsConnected)
+{
+    TestJack::JackMidiPeer keys(QStringLiteral("Keys"));
+    ASSERT_TRUE(keys.openVirtualOutput(QStringLiteral("out")));
+    openPorts();
+    EXPECT_TRUE(server.hasClient(QStringLiteral("Rodev")));
+    EXPECT_TRUE(server.hasClient(QStringLiteral("Rodev In")));
+    EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev Keyboard")));
+
+    MIDI_OSX_Module::GetDeviceNamesOSX();
+    MIDI_Module::MIDI_KBD_NUMBER = static_cast<int>(MIDI_OSX_Module::realSources.indexOf(QStringLiteral("Keys Out:out")));
+    ASSERT_GE(MIDI_Module::MIDI_KBD_NUMBER, 0);
+    MIDI_OSX_Module::MIDI_KBD_OSX_ACTIVATE();
+    EXPECT_TRUE(server.hasClient(QStringLiteral("Rodev Keyboard")));
+    // The keyboard plays through to the synth.
+    keys.send(hex("90 3C 64"));
+    ASSERT_TRUE(waitUntil([&] { return synth.received().contains(hex("90 3C 64")); }, Patience));
+
+    MIDI_OSX_Module::MIDI_KBD_OSX_DEACTIVATE();
+    EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev Keyboard")));
+}
+
+TEST_F(MidiEndToEnd, ASynthThatCameBackIsConnectedAgainByName)
+{
+    openPorts();
+    MIDI_OSX_Module::GetDeviceNamesOSX();
+    MIDI_OSX_Module::ReconnectChosenPorts();
+    auto *midi = MIDI_OSX_Module::backend();
+    ASSERT_TRUE(midi->destinationConnected());
+    ASSERT_TRUE(midi->sourceConnected(MidiPlatform::Input::Synth));
+
+    // Its ports vanish and come back under the same names: JACK dropped the
+    // connections with them.
+    synth.stop();
+    ASSERT_TRUE(synth.start());
+    EXPECT_FALSE(midi->destinationConnected());
+    EXPECT_FALSE(midi->sourceConnected(MidiPlatform::Input::Synth));
+
+    MIDI_OSX_Module::GetDeviceNamesOSX();
+    MIDI_OSX_Module::ReconnectChosenPorts();
+    EXPECT_GE(MIDI_Module::MIDI_OUT_NUMBER, 0);
+    EXPECT_GE(MIDI_Module::MIDI_IN_NUMBER, 0);
+    EXPECT_TRUE(midi->destinationConnected());
+    EXPECT_TRUE(midi->sourceConnected(MidiPlatform::Input::Synth));
+    Program_Module::SelectPrg(2, 5);
+    ASSERT_TRUE(waitUntil([&] { return EVL_PROG[2][5]->Data == fromSynth(2, 5); }, Patience));
+}
+
+TEST_F(MidiEndToEnd, WithTheOutputDisconnectedNothingCountsAsSent)
+{
+    openPorts();
+    MIDI_Module::MIDI_OUT_NUMBER = -1;
+    MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+    const MIDI_Module::SendWatch watch;
+    EXPECT_FALSE(MIDI_Module::Send_sysex(true, hex("F0 01 26 06 F7")));
+    EXPECT_FALSE(MIDI_Module::Send_CC(true, 0xC0, 5, 5));
+    EXPECT_EQ(watch.failure(), MIDI_Module::noOutputPortReason());
+    TestSupport::runEventsFor(200);
+    EXPECT_TRUE(synth.received().isEmpty());
 }
 
 TEST_F(MidiEndToEnd, WithoutAlsaJackIsUsedUnasked)

@@ -1,5 +1,9 @@
+#include "core/ShowingGuard.h"
 #include "midi/MidiSenders.h"
+#include "support/LogCapture.h"
 #include "support/MidiViewFakes.h"
+
+#include <climits>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +27,8 @@ TEST_F(MidiSenders, NrpnLeavesAsFourControllersOnThePartsChannel)
         {2, 410, 200, "B2 63 03 B2 62 1A B2 06 01 B2 26 48", "Send (410)  Chn: 3 Value: 200"},
         {15, 0x5FF, 0x1FF, "BF 63 0B BF 62 7F BF 06 03 BF 26 7F", "Send (1535)  Chn: 16 Value: 511"},
         {0, 0x700, 0, "B0 63 0E B0 62 00 B0 06 00 B0 26 00", "Send (1792)  Chn: 1 Value: 0"},
-        {0, 0x780, 0x200, "B0 63 00 B0 62 00 B0 06 00 B0 26 00", "Send (1920)  Chn: 1 Value: 512"},
-        {0, -1, -5, "B0 63 00 B0 62 00 B0 06 00 B0 26 00", "Send (-1)  Chn: 1 Value: -5"},
+        {0, 0x780, 0x200, "B0 63 0F B0 62 00 B0 06 04 B0 26 00", "Send (1920)  Chn: 1 Value: 512"},
+        {1, 0x3FFF, 0x3FFF, "B1 63 7F B1 62 7F B1 06 7F B1 26 7F", "Send (16383)  Chn: 2 Value: 16383"},
         // A part channel that is no MIDI channel goes out on channel 1.
         {21, 1, 1, "B0 63 00 B0 62 01 B0 06 00 B0 26 01", "Send (1)  Chn: 1 Value: 1"},
     };
@@ -44,14 +48,28 @@ TEST_F(MidiSenders, NrpnLeavesAsFourControllersOnThePartsChannel)
     }
 }
 
+TEST_F(MidiSenders, AnNrpnWiderThanFourteenBitsSendsAndShowsNothingAndIsLogged)
+{
+    const std::pair<int, int> cases[] = {{-1, 5}, {0x4000, 5}, {20, -1}, {20, 0x4000}, {INT_MIN, INT_MAX}};
+    TestSupport::LogCapture log("rodev.midi");
+    for (const auto &[number, value] : cases) {
+        SCOPED_TRACE(number);
+        log.clear();
+        Send_NRPN(number, value);
+        EXPECT_TRUE(world->sent.isEmpty());
+        EXPECT_TRUE(browser.statP.isEmpty());
+        ASSERT_EQ(log.messages().size(), 1);
+        EXPECT_TRUE(log.messages().first().contains(QString::number(number)));
+    }
+}
+
 TEST_F(MidiSenders, NrpnIgnoresGonotAndThePartsOtherChannels)
 {
     Key_Piano_Module::MIDI_CH = {4, 9, 9, 9};
-    Declarations::GONOT = true;
+    const Declarations::ShowingGuard showing;
     Send_NRPN(1, 2);
     ASSERT_EQ(toSynth().size(), 4);
     EXPECT_EQ(static_cast<unsigned char>(toSynth()[0][0]), 0xB4);
-    Declarations::GONOT = false;
 }
 
 TEST_F(MidiSenders, SysexLeavesWholeAndIsLoggedWhileTheMonitorIsOn)

@@ -108,6 +108,21 @@ TEST_F(MidiSettingsFile, WritesNineLinesInTheirOrder)
     EXPECT_EQ(QDir(QFileInfo(midiSettingsPath()).absolutePath()).entryList(QDir::Files).size(), 1);
 }
 
+TEST_F(MidiSettingsFile, LineBreaksInAPortNameAreDroppedSoTheOptionsStayInTheirLines)
+{
+    store({0, 1, -1, QStringLiteral("Synth\nout"), QStringLiteral("Keys\r\n:out"), QStringLiteral("Synth:\rin"), true,
+           false, true});
+    ASSERT_TRUE(ReadWriteMIDI(QStringLiteral("W")));
+    QFile file(midiSettingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("0\n1\n-1\nSynthout\nKeys:out\nSynth:in\non\noff\non\n"));
+
+    MIDI_Module::initialize();
+    ReadWriteMIDI(QStringLiteral("R"));
+    expectHeld({0, 1, -1, QStringLiteral("Synthout"), QStringLiteral("Keys:out"), QStringLiteral("Synth:in"), true,
+                false, true});
+}
+
 TEST_F(MidiSettingsFile, ShortAndOddFilesReadAsTheMissingLinesWereEmpty)
 {
     struct Case

@@ -3,6 +3,7 @@
 #include "midi/ReceiveDispatch.h"
 #include "support/MidiViewFakes.h"
 #include "support/ParameterViewFakes.h"
+#include "support/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ protected:
     void TearDown() override
     {
         ParameterDrain::instance()->PArMIDITimer.stop();
-        Views::unregisterView<ParameterDrainHandler>(ParameterDrain::instance());
+        TestViews::forget<ParameterDrainHandler>();
         MidiFixture::TearDown();
     }
 
@@ -174,7 +175,7 @@ TEST_F(ParameterDrainTest, ReceivedNrpnsReachTheirRecordOrTheGlobalsAndAreNeverE
 
 TEST_F(ParameterDrainTest, ABurstIsAppliedInArrivalOrderInOneRunWithGonotHeld)
 {
-    views.bracketGonot = true; // a refresh that ends a bracket of its own
+    views.ownGuard = true; // a refresh that shows under a guard of its own
     const int splitBefore = T4_PRGE[0]->byteAt(99);
     fromSynth(nrpnBlock(0, 114, 1) + nrpnBlock(0, 114, 2) + nrpnBlock(0, 118, 60));
     EXPECT_EQ(MIDI_Module::PRMC.Count, 3);
@@ -245,7 +246,7 @@ TEST_F(ParameterDrainTest, OneDrainPerQuietSpellAndNoneWithoutInstall)
     EXPECT_EQ(MIDI_Module::PRMC.Count, 0);
 
     // With no drain registered the entries wait in the queue.
-    Views::unregisterView<ParameterDrainHandler>(drain);
+    TestViews::forget<ParameterDrainHandler>();
     fromSynth(nrpnBlock(0, 114, 2));
     TestSupport::runEventsFor(30);
     EXPECT_EQ(MIDI_Module::PRMC.Count, 1);

@@ -44,16 +44,16 @@ protected:
     }
 };
 
-TEST_F(PortLayer, ListsEveryEndpointWithTheVirtualPortsAndRestoresChoicesByName)
+TEST_F(PortLayer, ListsEveryEndpointAndRestoresChoicesByName)
 {
     saveChoices(QStringLiteral("Synth:out"), QStringLiteral("Keys:out"), QStringLiteral("Synth:in"));
     MIDI_OSX_Module::Initialize_MIDI_OSX();
 
-    ASSERT_EQ(MIDIPORT_IN_COUNT, 4);
-    ASSERT_EQ(MIDIPORT_OUT_COUNT, 3);
-    EXPECT_EQ(MIDIPORT_IN_NAME[4], FakeMidiWorld::virtualName(QStringLiteral("Rodev V-Output Port")));
-    EXPECT_EQ(MIDIPORT_OUT_NAME[3], FakeMidiWorld::virtualName(QStringLiteral("Rodev V-Input Port")));
-    EXPECT_EQ(MIDI_OSX_Module::realDestinations.size(), 3);
+    ASSERT_EQ(MIDIPORT_IN_COUNT, 3);
+    ASSERT_EQ(MIDIPORT_OUT_COUNT, 2);
+    EXPECT_EQ(MIDIPORT_IN_NAME[3], QStringLiteral("Keys:out"));
+    EXPECT_EQ(MIDIPORT_OUT_NAME[2], QStringLiteral("Other:in"));
+    EXPECT_EQ(MIDI_OSX_Module::realDestinations.size(), 2);
 
     EXPECT_EQ(MIDI_IN_NUMBER, 0);
     EXPECT_EQ(MIDI_OUT_NUMBER, 0);
@@ -139,10 +139,10 @@ TEST_F(PortLayer, AShorterListingLeavesTheHigherNamesAlone)
     MIDI_OSX_Module::Initialize_MIDI_OSX();
     world->sources = {{"s1", "Synth:out"}};
     MIDI_OSX_Module::GetDeviceNamesOSX();
-    EXPECT_EQ(MIDIPORT_IN_COUNT, 2);
-    EXPECT_EQ(MIDIPORT_IN_NAME[2], FakeMidiWorld::virtualName(QStringLiteral("Rodev V-Output Port")));
-    EXPECT_EQ(MIDIPORT_IN_NAME[4], FakeMidiWorld::virtualName(QStringLiteral("Rodev V-Output Port")));
-    EXPECT_EQ(MIDI_OSX_Module::realSources.size(), 2);
+    EXPECT_EQ(MIDIPORT_IN_COUNT, 1);
+    EXPECT_EQ(MIDIPORT_IN_NAME[2], QStringLiteral("Keys:out"));
+    EXPECT_EQ(MIDIPORT_IN_NAME[3], QStringLiteral("Keys:out"));
+    EXPECT_EQ(MIDI_OSX_Module::realSources.size(), 1);
 }
 
 TEST_F(PortLayer, AtMostSixtyFourPortsAreNamed)

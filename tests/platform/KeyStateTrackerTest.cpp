@@ -2,6 +2,7 @@
 #include "midi/NoteReleaseTimer.h"
 #include "midi/gui/MIDI_IO.h"
 #include "platform/KeyStateTracker.h"
+#include "support/ViewTestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -87,5 +88,5 @@ TEST_F(KeyState, TheNoteReleaseAsksTheTrackerOnceInstalled)
     EXPECT_TRUE(keys->TestForAsciiKeyDown('v'));
     QTest::keyRelease(&field, Qt::Key_V);
     EXPECT_FALSE(keys->TestForAsciiKeyDown('v'));
-    Views::unregisterView<ComputerKeyState>(keys);
+    TestViews::forget<ComputerKeyState>();
 }

@@ -1,4 +1,5 @@
 #include "platform/RtMidiBackend.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,18 @@ TEST(RtMidiBackend, JackChosenWithNoServerOpensNothing)
     EXPECT_TRUE(backend.sources().isEmpty());
     EXPECT_TRUE(backend.destinations().isEmpty());
     backend.connectDestination(QStringLiteral("x"));
-    backend.send(Output::Synth, QByteArray("\xF0\xF7", 2));
+    EXPECT_EQ(backend.send(Output::Synth, QByteArray("\xF0\xF7", 2)), SendResult::NoPort);
+    EXPECT_EQ(backend.send(Output::VirtualSource, QByteArray("\xF0\xF7", 2)), SendResult::NoPort);
     backend.close();
     qunsetenv("RODEV_MIDI_API");
     qunsetenv("JACK_DEFAULT_SERVER");
+}
+
+TEST(RtMidiBackend, ServiceErrorsAreLoggedWithThePortAndWarningsOnlyForDebugging)
+{
+    TestSupport::LogCapture log;
+    logServiceError(false, "synth output", QStringLiteral("ALSA error sending MIDI message"));
+    logServiceError(true, "keyboard input", QStringLiteral("no MIDI input sources found"));
+    EXPECT_EQ(log.texts(QStringLiteral("rodev.midi")),
+              QList<QString>{QStringLiteral("MIDI service error on the synth output port: ALSA error sending MIDI message")});
 }

@@ -21,15 +21,12 @@ ControlHost::ControlHost(int layerBase, int part, float scale, QSize size)
     : m_layerBase(layerBase)
     , m_part(part)
     , m_scale(scale)
+    , m_panelsRegistration(this)
 {
     resize(DrawnScale::scaled(size.width(), scale), DrawnScale::scaled(size.height(), scale));
-    Views::registerView<ParameterPanelsView>(this);
 }
 
-ControlHost::~ControlHost()
-{
-    Views::unregisterView<ParameterPanelsView>(this);
-}
+ControlHost::~ControlHost() = default;
 
 void ControlHost::addControl(KvrCon *control)
 {

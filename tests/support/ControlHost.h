@@ -28,6 +28,7 @@
 #include "editor/ZoneKeyClass_V.h"
 
 #include "core/ParameterViews.h"
+#include "core/ViewRegistry.h"
 
 #include <QWidget>
 
@@ -112,6 +113,7 @@ private:
     int m_layerBase;
     int m_part;
     float m_scale;
+    Views::Registration<ParameterPanelsView> m_panelsRegistration;
     std::vector<KvrCon *> m_controls;
     std::deque<EnvClassV> m_envelopes;
     std::deque<LabelClass_V> m_labels;

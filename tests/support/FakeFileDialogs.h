@@ -30,8 +30,10 @@ struct FakeFileDialogs : FileDialogs
     QStringList messages;
     QStringList questions;
 
-    FakeFileDialogs() { Views::registerView<FileDialogs>(this); }
-    ~FakeFileDialogs() override { Views::unregisterView<FileDialogs>(this); }
+    FakeFileDialogs()
+        : m_registration(this)
+    {
+    }
     FakeFileDialogs(const FakeFileDialogs &) = delete;
     FakeFileDialogs &operator=(const FakeFileDialogs &) = delete;
 
@@ -57,4 +59,7 @@ struct FakeFileDialogs : FileDialogs
         questions.append(question);
         return threeWayAnswers.isEmpty() ? FileAnswer::Cancel : threeWayAnswers.takeFirst();
     }
+
+private:
+    Views::Registration<FileDialogs> m_registration;
 };

@@ -39,6 +39,24 @@ void FakeMidiWorld::inject(Input input, const QByteArray &message)
         current->receive(input, message);
 }
 
+void FakeMidiWorld::unplug(const QString &sourceId, const QString &destinationId)
+{
+    sources.removeIf([&](const Endpoint &e) { return e.id == sourceId; });
+    destinations.removeIf([&](const Endpoint &e) { return e.id == destinationId; });
+    for (QString *connected : {&connectedSynthSource, &connectedKeyboardSource}) {
+        if (*connected == sourceId)
+            connected->clear();
+    }
+    if (connectedDestination == destinationId)
+        connectedDestination.clear();
+}
+
+void FakeMidiWorld::plugIn(const Endpoint &source, const Endpoint &destination)
+{
+    sources.append(source);
+    destinations.append(destination);
+}
+
 FakeMidiBackend::FakeMidiBackend(std::shared_ptr<FakeMidiWorld> world)
     : m_world(std::move(world))
 {
@@ -84,24 +102,16 @@ bool FakeMidiBackend::createVirtualDestination(const QString &name)
     return true;
 }
 
+// The service offers the virtual ports as well; a backend lists them no more
+// than its connection ports.
 QList<Endpoint> FakeMidiBackend::sources()
 {
-    if (!m_world->open)
-        return {};
-    QList<Endpoint> list = m_world->sources;
-    if (!m_world->virtualSource.isEmpty())
-        list.append({QStringLiteral("virtual-source"), FakeMidiWorld::virtualName(m_world->virtualSource)});
-    return list;
+    return m_world->open ? m_world->sources : QList<Endpoint>();
 }
 
 QList<Endpoint> FakeMidiBackend::destinations()
 {
-    if (!m_world->open)
-        return {};
-    QList<Endpoint> list = m_world->destinations;
-    if (!m_world->virtualDestination.isEmpty())
-        list.append({QStringLiteral("virtual-destination"), FakeMidiWorld::virtualName(m_world->virtualDestination)});
-    return list;
+    return m_world->open ? m_world->destinations : QList<Endpoint>();
 }
 
 namespace {
@@ -116,10 +126,16 @@ bool listed(const QList<Endpoint> &endpoints, const QString &id)
 
 } // namespace
 
-void FakeMidiBackend::connectSource(Input input, const QString &id)
+bool FakeMidiBackend::connectSource(Input input, const QString &id)
 {
     QString &connected = input == Input::Synth ? m_world->connectedSynthSource : m_world->connectedKeyboardSource;
     connected = listed(sources(), id) ? id : QString();
+    return !connected.isEmpty();
+}
+
+bool FakeMidiBackend::sourceConnected(Input input)
+{
+    return !(input == Input::Synth ? m_world->connectedSynthSource : m_world->connectedKeyboardSource).isEmpty();
 }
 
 void FakeMidiBackend::disconnectSource(Input input)
@@ -130,9 +146,10 @@ void FakeMidiBackend::disconnectSource(Input input)
         m_world->connectedKeyboardSource.clear();
 }
 
-void FakeMidiBackend::connectDestination(const QString &id)
+bool FakeMidiBackend::connectDestination(const QString &id)
 {
     m_world->connectedDestination = listed(destinations(), id) ? id : QString();
+    return !m_world->connectedDestination.isEmpty();
 }
 
 void FakeMidiBackend::disconnectDestination()
@@ -140,15 +157,19 @@ void FakeMidiBackend::disconnectDestination()
     m_world->connectedDestination.clear();
 }
 
-void FakeMidiBackend::send(Output output, const QByteArray &message)
+MidiPlatform::SendResult FakeMidiBackend::send(Output output, const QByteArray &message)
 {
+    using MidiPlatform::SendResult;
     if (message.isEmpty())
-        return;
+        return SendResult::Sent;
     if (output == Output::Synth && m_world->connectedDestination.isEmpty())
-        return;
+        return SendResult::NoPort;
     if (output == Output::VirtualSource && m_world->virtualSource.isEmpty())
-        return;
+        return SendResult::NoPort;
+    if (output == Output::Synth && !m_world->failSends.isEmpty())
+        return SendResult::Failed;
     m_world->sent.append({output, message});
+    return SendResult::Sent;
 }
 
 std::shared_ptr<FakeMidiWorld> installFakeMidi()

@@ -33,6 +33,9 @@ struct FakeMidiWorld
     QString virtualSource;      // name, empty until created
     QString virtualDestination; // name, empty until created
     bool open = false;
+    // When not empty, the MIDI service refuses every message for the synth
+    // with these words.
+    QString failSends;
     QList<Sent> sent;
     FakeMidiBackend *current = nullptr;
 
@@ -44,9 +47,12 @@ struct FakeMidiWorld
     // Hands a message to the port layer as if it had arrived on that input
     // (only while the input is connected, or the virtual destination exists).
     void inject(MidiPlatform::Input input, const QByteArray &message);
+    // A device goes away: its endpoints are no longer listed, and every
+    // connection to them ends. Plugged in again it is listed again, connected
+    // to nothing.
+    void unplug(const QString &sourceId, const QString &destinationId);
+    void plugIn(const MidiPlatform::Endpoint &source, const MidiPlatform::Endpoint &destination);
 
-    // Display name of a fake endpoint, "client:port".
-    static QString virtualName(const QString &name) { return name + QLatin1Char(':') + name; }
 };
 
 // An in-process backend that records output and injects input.
@@ -62,11 +68,14 @@ public:
     bool createVirtualDestination(const QString &name) override;
     QList<MidiPlatform::Endpoint> sources() override;
     QList<MidiPlatform::Endpoint> destinations() override;
-    void connectSource(MidiPlatform::Input input, const QString &id) override;
+    bool connectSource(MidiPlatform::Input input, const QString &id) override;
     void disconnectSource(MidiPlatform::Input input) override;
-    void connectDestination(const QString &id) override;
+    bool connectDestination(const QString &id) override;
     void disconnectDestination() override;
-    void send(MidiPlatform::Output output, const QByteArray &message) override;
+    bool sourceConnected(MidiPlatform::Input input) override;
+    bool destinationConnected() override { return !m_world->connectedDestination.isEmpty(); }
+    MidiPlatform::SendResult send(MidiPlatform::Output output, const QByteArray &message) override;
+    QString lastSendError() const override { return m_world->failSends; }
 
     void receive(MidiPlatform::Input input, const QByteArray &message) { deliver(input, message); }
 

@@ -22,15 +22,21 @@ namespace {
 
 void quiet(const char *) {}
 
-bool answers(const QString &server)
+// A client of the fixture's own on that server, never activated, without
+// JACK's complaints; null when the server does not answer.
+jack_client_t *openProbe(const QString &server)
 {
     jack_set_error_function(quiet);
     jack_set_info_function(quiet);
     jack_status_t status;
     const QByteArray name = server.toLocal8Bit();
-    jack_client_t *client = jack_client_open("rodev-fixture-probe",
-                                             static_cast<jack_options_t>(JackNoStartServer | JackServerName),
-                                             &status, name.constData());
+    return jack_client_open("rodev-fixture-probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                            &status, name.constData());
+}
+
+bool answers(const QString &server)
+{
+    jack_client_t *client = openProbe(server);
     if (!client)
         return false;
     jack_client_close(client);
@@ -100,6 +106,18 @@ bool JackServer::start(QString *why)
     qputenv("JACK_NO_START_SERVER", "1");
     m_envSet = true;
     return true;
+}
+
+bool JackServer::hasClient(const QString &name) const
+{
+    jack_client_t *client = openProbe(m_name);
+    if (!client)
+        return false;
+    char *uuid = jack_get_uuid_for_client_name(client, name.toUtf8().constData());
+    if (uuid)
+        jack_free(uuid);
+    jack_client_close(client);
+    return uuid != nullptr;
 }
 
 void JackServer::stop()

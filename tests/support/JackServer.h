@@ -34,6 +34,9 @@ public:
     QString name() const { return m_name; }
     // What the server printed.
     QByteArray log() const;
+    // Whether a client of that name is on the server now, with ports or
+    // without (one without shows in no port list).
+    bool hasClient(const QString &name) const;
 
 private:
     std::unique_ptr<QProcess> m_process;

@@ -30,21 +30,7 @@
 namespace TestMidi {
 
 template <typename View>
-class Registration
-{
-public:
-    explicit Registration(View *view)
-        : m_view(view)
-    {
-        Views::registerView<View>(view);
-    }
-    ~Registration() { Views::unregisterView<View>(m_view); }
-    Registration(const Registration &) = delete;
-    Registration &operator=(const Registration &) = delete;
-
-private:
-    View *m_view;
-};
+using Registration = Views::Registration<View>;
 
 struct FakeMonitor : MidiMonitorView
 {
@@ -92,9 +78,7 @@ struct FakeStepEntry : StepEntryView
 struct FakeNotice : MidiUserNotice
 {
     QStringList messages;
-    int quits = 0;
     void showMessage(const QString &t) override { messages.append(t); }
-    void quitApplication() override { ++quits; }
 };
 
 struct FakePiano : VPianoKeysView

@@ -5,6 +5,7 @@
 
 #include "core/ParameterRoads.h"
 #include "core/ParameterViews.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "support/FakeMidiBackend.h"
 
@@ -35,8 +36,8 @@ struct FakeParameterViews : ParameterPanelsView, SequencerPanelView, SequencerPa
     // Display_Voice acts as the sequencer page does: a step of the layer or
     // voice that the page shows goes on to the step road.
     bool actAsPage = false;
-    // The refresh ends a GONOT bracket of its own (sets, then clears it).
-    bool bracketGonot = false;
+    // The refresh shows under a ShowingGuard of its own.
+    bool ownGuard = false;
 
     void P_Parameter(int part, int number, int value) override { record("P", part, number, value); }
     void C_Parameter(int part, int number, int value) override { record("C", part, number, value); }
@@ -68,9 +69,8 @@ private:
     {
         const int sent = world ? static_cast<int>(world->sentToSynth().size()) : 0;
         refreshes.push_back({member, part, number, value, editBufferByte(part, number), sent, Declarations::GONOT});
-        if (bracketGonot) {
-            Declarations::GONOT = true;
-            Declarations::GONOT = false;
+        if (ownGuard) {
+            const Declarations::ShowingGuard showing;
         }
     }
 };

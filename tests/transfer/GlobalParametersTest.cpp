@@ -1,9 +1,11 @@
 // The synth's global parameters: the dump, the display, the NRPNs sent and
 // the part channels, on the fake MIDI backend.
+#include "core/ShowingGuard.h"
 #include "midi/SysexDispatch.h"
 #include "support/MidiViewFakes.h"
 #include "transfer/GlobalParameters.h"
 #include "transfer/TransferFakes.h"
+#include "support/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -61,16 +63,14 @@ protected:
     void TearDown() override
     {
         PGlobals_Module::initialize();
-        Declarations::GONOT = false;
         MidiFixture::TearDown();
     }
     void openWindow() { Declaration_Module::Win_Main = 1; }
     // As the sysex dispatch and the received-NRPN drain call in.
     static void received(const std::function<void()> &call)
     {
-        Declarations::GONOT = true;
+        const Declarations::ShowingGuard showing;
         call();
-        Declarations::GONOT = false;
     }
 };
 
@@ -206,6 +206,32 @@ TEST_F(GlobalParameters, WithTheWindowClosedADumpIsOnlyStored)
     EXPECT_EQ(window.calls, 0);
 }
 
+TEST_F(GlobalParameters, UntilTheSynthsChannelArrivesShowingTheValuesChangesNoChannel)
+{
+    MIDI_CH = {6, 7, 8, 9};
+    openWindow();
+    MIDI_Module::Win_MIDI_IO = 1;
+    received([] { Display_Main(); });
+    EXPECT_EQ(partChannels(), (std::array<int, 4>{6, 7, 8, 9}));
+    EXPECT_EQ(window.received, std::vector<bool>{false});
+    EXPECT_EQ(window.items[2], 0); // shown, with the notice beside it
+    EXPECT_TRUE(midiSetup.items.empty());
+    EXPECT_TRUE(toSynth().isEmpty());
+
+    // A dump without a channel that can be taken: received, the channel still unknown.
+    received([] { Main_Dump(dumpOf({{0, 13}, {2, 40}})); });
+    EXPECT_EQ(window.received.back(), true);
+    EXPECT_EQ(partChannels(), (std::array<int, 4>{6, 7, 8, 9}));
+    // The synth's channel as its NRPN, with the window closed: it counts from now on.
+    Declaration_Module::Win_Main = 0;
+    received([] { MAIN_Parameter(ChannelIndex, 3); });
+    openWindow();
+    received([] { Display_Main(); });
+    EXPECT_EQ(partChannels(), (std::array<int, 4>{2, 3, 4, 5}));
+    EXPECT_EQ(midiSetup.items.back(), 3);
+    EXPECT_TRUE(toSynth().isEmpty());
+}
+
 TEST_F(GlobalParameters, AChangeIsSentAsItsNrpn)
 {
     struct Case
@@ -319,7 +345,9 @@ TEST_F(GlobalParameters, TheRequestAndTheDispatchedDump)
     requestGlobals();
     EXPECT_EQ(toSynth(), QList<QByteArray>{hex("F0 01 26 0E F7")});
 
-    // Registered as the sysex dispatch's global-dump reader, with GONOT set by the dispatch.
+    // Registered as the sysex dispatch's global-dump reader (in the fake's
+    // place), with GONOT set by the dispatch.
+    r4.reset();
     installDumpReader();
     openWindow();
     ZAD_MIDI_Module::MIDIExclRec(dumpOf({{0, 20}, {2, 1}}));
@@ -328,5 +356,5 @@ TEST_F(GlobalParameters, TheRequestAndTheDispatchedDump)
     EXPECT_EQ(window.items[2], 1);
     EXPECT_FALSE(Declarations::GONOT);
     EXPECT_EQ(toSynth().size(), 1);
-    Views::unregisterView<GlobalDumpHandler>(Views::registered<GlobalDumpHandler>());
+    TestViews::forget<GlobalDumpHandler>();
 }

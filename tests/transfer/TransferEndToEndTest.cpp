@@ -5,6 +5,7 @@
 #include "dialogs/MessageQuestion.h"
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
+#include "midi/MidiSenders.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/PortLayer.h"
 #include "support/JackServer.h"
@@ -14,6 +15,8 @@
 #include "transfer/GlobalParameters.h"
 #include "transfer/M_REC.h"
 #include "transfer/M_TRN.h"
+#include "transfer/TransferFakes.h"
+#include "support/ViewTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -130,6 +133,10 @@ protected:
     SynthSimulator synth;
     TimedMonitor monitor;
     ReceiveRecorder recorder;
+    // The recorder stands in front of the Receive window, whose own
+    // registration is put aside meanwhile.
+    std::optional<TestViews::SetAside<ReceiveWindowView>> receiveWindowAside;
+    Views::Registration<ReceiveWindowView> recorderRegistration;
     AnsweringQuestion question;
     std::optional<TestMidi::Registration<MidiMonitorView>> r1;
     std::optional<TestMidi::Registration<MessageQuestionView>> r2;
@@ -155,11 +162,12 @@ protected:
 
     void TearDown() override
     {
+        recorderRegistration.reset();
+        receiveWindowAside.reset();
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Views::unregisterView<ReceiveWindowView>(&recorder);
-        Views::unregisterView<GlobalDumpHandler>(Views::registered<GlobalDumpHandler>());
+        TestViews::forget<GlobalDumpHandler>();
         MIDI_OSX_Module::releaseBackend();
         synth.stop();
         if (HasFailure())
@@ -168,7 +176,6 @@ protected:
         qunsetenv("RODEV_MIDI_API");
         MIDI_Module::initialize();
         PGlobals_Module::initialize();
-        Declarations::GONOT = false;
         Declarations::DebugOn = false;
     }
 
@@ -190,7 +197,8 @@ protected:
         M_REC *w = M_REC::accessor();
         w->Show();
         recorder.window = w;
-        Views::registerView<ReceiveWindowView>(&recorder);
+        receiveWindowAside.emplace();
+        recorderRegistration.reset(&recorder);
         w->StartCom->click();
         return w;
     }
@@ -354,6 +362,33 @@ TEST_F(TransferEndToEnd, ASilentSynthIsAskedAgainAndTheTransferCompletes)
     EXPECT_EQ(question.texts.size(), 1);
 }
 
+TEST_F(TransferEndToEnd, AReplyLaterThanTheTimeOutTakesTheQuestionBackAndTheReceiveGoesOn)
+{
+    TestTransfer::WaitingQuestion waiting;
+    r2.reset();
+    TestMidi::Registration<MessageQuestionView> registration(&waiting);
+    // The first reply comes 1.6 s after its request, past the 1.2 s time-out;
+    // the others at once.
+    synth.setReplyDelayMs(1600);
+    int requestsWhenWithdrawn = -1;
+    waiting.whenOpen = [&] { synth.setReplyDelayMs(0); };
+    waiting.whenWithdrawn = [&] { requestsWhenWithdrawn = static_cast<int>(requestsSeenBySynth().size()); };
+    startReceive(9);
+    ASSERT_TRUE(waitUntil([] { return M_REC::current() == nullptr; }, WholeTransfer));
+
+    EXPECT_EQ(waiting.asked, QStringList{"Data not received or received incomplete - request again?"});
+    EXPECT_EQ(waiting.withdrawn, 1);
+    EXPECT_EQ(requestsWhenWithdrawn, 1) << "nothing was sent while the question was open";
+    // Each combo asked for once: the question's request was not sent again.
+    const QList<QByteArray> requests = requestsSeenBySynth();
+    ASSERT_EQ(requests.size(), 128);
+    for (int n = 0; n < 128; ++n)
+        ASSERT_EQ(requests[n], comboRequest(n));
+    for (int s = 0; s < 128; ++s)
+        ASSERT_EQ(TRT_COMB[0][static_cast<size_t>(s)]->Data, synth.combo(s)) << s;
+    EXPECT_EQ(recorder.status.last(), "Bank  Received");
+}
+
 TEST_F(TransferEndToEnd, TransmitsBankB)
 {
     for (int s = 0; s < 128; ++s)
@@ -417,6 +452,31 @@ TEST_F(TransferEndToEnd, TransmitsAllData)
     for (int p = 0; p < 640; ++p)
         ASSERT_EQ(bars[p], p);
     printTransmitSpeed("transmit all data", start);
+}
+
+TEST_F(TransferEndToEnd, GlobalSettingsWithASilentSynthSayNothingCameAndChangeNothingUntilAControlMoves)
+{
+    PGlobals_Module::installDumpReader();
+    synth.setSilent(true);
+    Key_Piano_Module::MIDI_CH = {6, 7, 8, 9};
+    const auto before = Key_Piano_Module::MIDI_CH;
+    synth.clearReceived();
+    Glb *w = Glb::accessor();
+    ASSERT_TRUE(waitUntil([&] { return !synth.received().isEmpty(); }, Patience));
+    TestSupport::runEventsFor(1500);
+
+    EXPECT_TRUE(w->NothingReceived->isVisible());
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH, before);
+    EXPECT_EQ(MIDI_Module::currentPartChannel(), 6);
+    // Only requests went out.
+    for (const QByteArray &m : synth.received())
+        ASSERT_EQ(m, hex("F0 01 26 0E F7"));
+
+    // The user moves a control: that one change goes out, on the part's own channel.
+    w->VS[0]->setValue(13);
+    ASSERT_TRUE(waitUntil([&] { return !synth.nrpns().isEmpty(); }, Patience));
+    EXPECT_EQ(synth.nrpns(), (QList<SynthSimulator::Nrpn>{{384, 13, 6}}));
+    EXPECT_EQ(Key_Piano_Module::MIDI_CH, before);
 }
 
 TEST_F(TransferEndToEnd, GlobalSettingsAreReadAndEveryChangeIsSent)

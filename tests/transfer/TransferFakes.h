@@ -1,11 +1,16 @@
 #pragma once
 
-// Recording stand-ins for the Global Settings window and the MIDI Setup
-// window's channel pop-up.
+// Recording stand-ins for the Global Settings window, the MIDI Setup
+// window's channel pop-up and the question box.
 
+#include "dialogs/MessageQuestion.h"
 #include "transfer/GlobalsViews.h"
 
+#include <QEventLoop>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
 
 #include <map>
 #include <vector>
@@ -18,6 +23,7 @@ struct FakeGlobalSettings : GlobalSettingsView
     std::map<int, int> readouts;
     std::map<int, int> items;
     std::map<int, bool> ticks;
+    std::vector<bool> received;
     int calls = 0;
     void setSlider(int index, int value) override
     {
@@ -39,6 +45,7 @@ struct FakeGlobalSettings : GlobalSettingsView
         ticks[index] = ticked;
         ++calls;
     }
+    void showReceived(bool r) override { received.push_back(r); }
 };
 
 struct FakeMidiSetupChannel : MidiSetupChannelView
@@ -51,6 +58,44 @@ struct FakeKeyPiano : ComputerKeyNotesView
 {
     QStringList keys;
     void PlayNoteON(int asciiCode) override { keys.append(QString(QChar(asciiCode))); }
+};
+
+// The question box as the user meets it: it waits in an event loop of its
+// own until it is answered, `answerAfterMs` after it opened, or taken back.
+struct WaitingQuestion : MessageQuestionView
+{
+    int answer = 1;
+    int answerAfterMs = 5000;
+    std::function<void()> whenOpen; // run from the box's event loop once it is open
+    std::function<void()> whenWithdrawn;
+    QStringList asked;
+    int withdrawn = 0;
+    QEventLoop *loop = nullptr;
+
+    void showQuestion(const QString &text) override
+    {
+        asked.append(text);
+        QEventLoop waiting;
+        loop = &waiting;
+        QTimer::singleShot(answerAfterMs, &waiting, [this, &waiting] {
+            Declaration_Module::OKSelect = answer;
+            waiting.quit();
+        });
+        if (whenOpen)
+            QTimer::singleShot(0, &waiting, whenOpen);
+        waiting.exec();
+        loop = nullptr;
+    }
+    void withdrawQuestion(const QString &text) override
+    {
+        if (!loop || asked.isEmpty() || asked.last() != text)
+            return;
+        ++withdrawn;
+        if (whenWithdrawn)
+            whenWithdrawn();
+        Declaration_Module::OKSelect = 0;
+        loop->quit();
+    }
 };
 
 } // namespace TestTransfer

@@ -15,6 +15,7 @@
 #include "transfer/M_UP.h"
 #include "transfer/OsUpdate.h"
 #include "transfer/TransferFakes.h"
+#include "support/ViewTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -62,7 +64,7 @@ struct ScriptedQuestion : MessageQuestionView
     }
 };
 
-struct RecordingBankLists : BankBrowserListView
+struct RecordingBankLists : BankSlotView
 {
     std::vector<std::pair<int, int>> programRows;
     std::vector<std::pair<int, int>> comboRows;
@@ -146,11 +148,13 @@ protected:
     ScriptedQuestion question;
     RecordingBankLists bankLists;
     std::optional<TestMidi::Registration<MessageQuestionView>> rq;
-    std::optional<TestMidi::Registration<BankBrowserListView>> rl;
+    std::optional<TestMidi::Registration<BankSlotView>> rl;
 
     void SetUp() override
     {
         MidiFixture::SetUp();
+        // The Receive window registers itself in the fake's place.
+        r11.reset();
         TestRecords::fillBanks();
         rq.emplace(&question);
         rl.emplace(&bankLists);
@@ -160,7 +164,6 @@ protected:
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Declarations::GONOT = false;
         MidiFixture::TearDown();
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -278,6 +281,74 @@ TEST_F(TransferWindows, CancelOrNoOnTheTimeOutEndsTheReceiveCleanly)
     }
 }
 
+// The time-out question as a box that waits for its answer.
+class RequestAgainQuestion : public TransferWindows
+{
+protected:
+    TestTransfer::WaitingQuestion waiting;
+
+    void SetUp() override
+    {
+        TransferWindows::SetUp();
+        rq.reset();
+        rq.emplace(&waiting);
+    }
+    M_REC *startCombos()
+    {
+        MIDI_Module::Receive_TYPE = 9;
+        M_REC *w = M_REC::accessor();
+        w->Show();
+        w->StartCom->click();
+        return w;
+    }
+};
+
+TEST_F(RequestAgainQuestion, NothingIsSentWhileItIsOpenAndOkAsksForTheSameItemAgain)
+{
+    waiting.answerAfterMs = 400;
+    qsizetype sentWhenOpen = -1;
+    waiting.whenOpen = [&] { sentWhenOpen = toSynth().size(); };
+    startCombos();
+    ASSERT_TRUE(waitUntil([&] { return !waiting.asked.isEmpty(); }, Patience));
+    EXPECT_EQ(sentWhenOpen, 1);
+    EXPECT_EQ(waiting.asked, QStringList{TimeOutQuestion});
+    EXPECT_EQ(toSynth(), (QList<QByteArray>{hex("F0 01 26 21 00 F7"), hex("F0 01 26 21 00 F7")}));
+    EXPECT_EQ(waiting.withdrawn, 0);
+}
+
+TEST_F(RequestAgainQuestion, ALateReplyTakesItBackAndTheReceiveGoesOn)
+{
+    qsizetype sentWhenWithdrawn = -1;
+    waiting.whenOpen = [&] { fromSynth(comboDump(7, 0)); };
+    waiting.whenWithdrawn = [&] { sentWhenWithdrawn = toSynth().size(); };
+    M_REC *w = startCombos();
+    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == 2; }, Patience));
+    EXPECT_EQ(waiting.withdrawn, 1);
+    EXPECT_EQ(sentWhenWithdrawn, 1) << "the next request waited for the question";
+    EXPECT_EQ(TRT_COMB[0][0]->Data, TestRecords::patternCombo(7)->Data);
+    // The next item, not the one the question was about.
+    EXPECT_EQ(toSynth(), (QList<QByteArray>{hex("F0 01 26 21 00 F7"), hex("F0 01 26 21 01 F7")}));
+    EXPECT_TRUE(w->TimerREC->isActive());
+    EXPECT_TRUE(Program_Module::Receive_ON);
+}
+
+TEST_F(RequestAgainQuestion, TheLastReplyComingLateEndsTheReceiveAndTakesItBack)
+{
+    M_REC *w = startCombos();
+    for (int n = 0; n < 127; ++n) {
+        ASSERT_TRUE(waitUntil([&] { return toSynth().size() == n + 1; }, Patience)) << n;
+        fromSynth(comboDump(n, n));
+    }
+    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == 128; }, Patience));
+    waiting.whenOpen = [&] { fromSynth(comboDump(127, 127)); };
+    ASSERT_TRUE(waitUntil([&] { return M_REC::current() == nullptr; }, Patience));
+    EXPECT_NE(w, M_REC::current());
+    EXPECT_EQ(waiting.withdrawn, 1);
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    runEventsFor(100);
+    EXPECT_EQ(toSynth().size(), 128);
+}
+
 TEST_F(TransferWindows, ClosingEndsTheReceiveAndLaterRepliesAreSingleDumps)
 {
     MIDI_Module::Receive_TYPE = 7;
@@ -313,7 +384,107 @@ TEST_F(TransferWindows, ClosingEndsTheReceiveAndLaterRepliesAreSingleDumps)
     EXPECT_EQ(fresh->PBar->value(), 0);
 }
 
+TEST_F(TransferWindows, ARequestThatCannotBeSentStopsTheReceiveWithoutAQuestion)
+{
+    world->connectedDestination.clear();
+    MIDI_Module::Receive_TYPE = 3;
+    M_REC *w = M_REC::accessor();
+    w->Show();
+    w->StartCom->click();
+    EXPECT_EQ(w->Stat->text(), "Request not sent: no MIDI output port is open");
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    EXPECT_FALSE(w->TimerREC->isActive());
+    EXPECT_TRUE(w->StartCom->isEnabled());
+    runEventsFor(1400);
+    EXPECT_TRUE(question.texts.isEmpty());
+    EXPECT_TRUE(notice.messages.isEmpty()) << "the window says it itself";
+    EXPECT_TRUE(w->isVisible());
+}
+
+// Notes the regions in which a widget is painted.
+struct PaintLog : QObject
+{
+    QList<QRegion> regions;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
+
+TEST_F(TransferWindows, TheReceiveBarIsPaintedWholeForEveryItem)
+{
+    MIDI_Module::Receive_TYPE = 1;
+    M_REC *w = M_REC::accessor();
+    w->Show();
+    w->StartCom->click();
+    QApplication::processEvents();
+    PaintLog paints;
+    w->PBar->installEventFilter(&paints);
+    for (int n = 0; n < 12; ++n) {
+        SCOPED_TRACE(n);
+        paints.regions.clear();
+        fromSynth(programDump(n, 0, n));
+        QApplication::processEvents();
+        // The status line below it changes too; the bar is drawn whole all the same.
+        ASSERT_FALSE(paints.regions.isEmpty());
+        QRegion painted;
+        for (const QRegion &region : paints.regions)
+            painted += region;
+        EXPECT_TRUE(QRegion(w->PBar->rect()).subtracted(painted).isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return toSynth().size() == n + 3; }, Patience));
+    }
+}
+
 // ---- Transmit ----
+
+TEST_F(TransferWindows, ATransmitThatCannotSendStopsAndNeverSaysSent)
+{
+    struct Case
+    {
+        int sentFirst; // messages that go out before the port fails
+        bool refused;  // the MIDI service refuses, or no port is open
+        const char *status;
+    };
+    const Case cases[] = {
+        {0, false, "Stopped, 0 of 128 sent: no MIDI output port is open"},
+        {5, true, "Stopped, 5 of 128 sent: the MIDI service refused it (port vanished)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.status);
+        world->connectedDestination = QStringLiteral("synth-in");
+        world->failSends.clear();
+        world->clearSent();
+        MIDI_Module::Receive_TYPE = 1;
+        ZAD_Format::Format_Program_Bank(0, true);
+        M_TRN *w = M_TRN::accessor();
+        w->Show();
+        w->StartCom->click();
+        w->Timer1->stop();
+        for (int p = 0; p < c.sentFirst; ++p)
+            w->Timer1_Action();
+        if (c.refused)
+            world->failSends = QStringLiteral("port vanished");
+        else
+            world->connectedDestination.clear();
+        w->Timer1->start();
+        ASSERT_TRUE(waitUntil([&] { return !w->Timer1->isActive(); }, Patience));
+
+        EXPECT_EQ(w->Stat->text(), c.status);
+        EXPECT_EQ(toSynth().size(), c.sentFirst);
+        EXPECT_EQ(w->PBar->value(), c.sentFirst);
+        EXPECT_TRUE(w->StartCom->isEnabled());
+        // No closing step: the window stays open with what happened.
+        EXPECT_FALSE(w->Timer2->isActive());
+        runEventsFor(200);
+        EXPECT_EQ(M_TRN::current(), w);
+        EXPECT_EQ(toSynth().size(), c.sentFirst);
+        EXPECT_TRUE(notice.messages.isEmpty()) << "the window says it itself";
+        w->close();
+        settle();
+    }
+}
 
 TEST_F(TransferWindows, ABankGoesOutOneMessagePerTick)
 {
@@ -493,13 +664,14 @@ protected:
     {
         TransferWindows::SetUp();
         PGlobals_Module::initialize();
+        r4.reset();
         PGlobals_Module::installDumpReader();
         rp.emplace(&piano);
     }
     void TearDown() override
     {
         TransferWindows::TearDown();
-        Views::unregisterView<GlobalDumpHandler>(Views::registered<GlobalDumpHandler>());
+        TestViews::forget<GlobalDumpHandler>();
         PGlobals_Module::initialize();
     }
     static QByteArray dumpOf(const std::map<int, int> &values)
@@ -556,6 +728,7 @@ TEST_F(GlobalSettingsWindow, OpensWithTheStoredValuesAndAsksTheSynth)
     for (int index = 30; index <= 33; ++index)
         EXPECT_EQ(w->Qsp[static_cast<size_t>(index)]->text(), "-14");
     EXPECT_TRUE(toSynth().size() == 1); // showing the stored values sent nothing
+    EXPECT_TRUE(w->NothingReceived->isVisible());
 
     // The synth's answer fills the window and sends nothing back.
     fromSynth(dumpOf({{0, 20}, {1, 77}, {2, 5}, {9, 3}, {3, 2}, {11, 1}, {7, 1}, {6, 1}, {12, 3}, {18, 28}}));
@@ -572,6 +745,7 @@ TEST_F(GlobalSettingsWindow, OpensWithTheStoredValuesAndAsksTheSynth)
     EXPECT_EQ(w->Qsp[33]->text(), "14");
     EXPECT_EQ(Key_Piano_Module::MIDI_CH[0], 4);
     EXPECT_EQ(toSynth().size(), 1);
+    EXPECT_FALSE(w->NothingReceived->isVisible());
 
     // "Get" asks again each time.
     w->PushButton2->click();
@@ -722,6 +896,37 @@ TEST_F(OsUpdateWindows, AFileThatIsNotAnUpdateIsRefused)
     EXPECT_TRUE(toSynth().isEmpty());
 }
 
+TEST_F(OsUpdateWindows, AFileAboveFourMiBIsRefusedBeforeAnythingIsSent)
+{
+    // 4096 messages of 1 KiB: exactly 4 MiB, taken; one byte more is refused.
+    const QByteArray largest = update(4096, 1024 - 5);
+    ASSERT_EQ(largest.size(), 4 * 1024 * 1024);
+    ADOSUP *box = ADOSUP::accessor();
+    box->show();
+    dialogs.openPaths << file(largest + QByteArray(1, '\0'));
+    box->PushBut[2]->click();
+    EXPECT_EQ(dialogs.messages, QStringList{"This file is too large for a Rodev OS update: 4097 KiB, where an "
+                                            "update has at most 4096 KiB. Nothing was sent."});
+    EXPECT_TRUE(MIDI_Module::SYSEXSTR.isEmpty());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(M_UP::current(), nullptr);
+
+    dialogs.openPaths << file(largest);
+    bool offered = false;
+    Poller cancel([&] {
+        M_UP *sender = M_UP::current();
+        if (!sender || !sender->isVisible())
+            return false;
+        offered = true;
+        sender->PushButton1->click();
+        return true;
+    });
+    box->PushBut[2]->click();
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(toSynth().isEmpty());
+}
+
 TEST_F(OsUpdateWindows, SentMessageByMessageThenTheWaitKeepsTheWindowsDisabled)
 {
     // 12 messages of 500 bytes: 6000 bytes, a wait of two seconds. The wait
@@ -740,6 +945,7 @@ TEST_F(OsUpdateWindows, SentMessageByMessageThenTheWaitKeepsTheWindowsDisabled)
         bool disabledInWait = false;
         bool closeRefusedInWait = false;
         QString status;
+        QString waitStatus;
     } seen;
     Poller driver([&] {
         if (ADOSUP *box = ADOSUP::current(); box && box->isVisible() && !M_UP::current() && !seen.started) {
@@ -757,7 +963,8 @@ TEST_F(OsUpdateWindows, SentMessageByMessageThenTheWaitKeepsTheWindowsDisabled)
             EXPECT_FALSE(sender->PushButton1->isVisible());
             return false;
         }
-        if (sender->busy() && sender->PBar->value() == 12 && !otherWindow.isEnabled()) {
+        if (sender->busy() && sender->WaitTimer->isActive() && !otherWindow.isEnabled()) {
+            seen.waitStatus = sender->Stat->text();
             seen.disabledInWait = true;
             sender->close();
             seen.closeRefusedInWait = sender->isVisible();
@@ -787,6 +994,7 @@ TEST_F(OsUpdateWindows, SentMessageByMessageThenTheWaitKeepsTheWindowsDisabled)
     EXPECT_TRUE(std::is_sorted(seen.progress.begin(), seen.progress.end()));
     EXPECT_EQ(seen.progress.back(), 12);
     EXPECT_TRUE(seen.disabledInWait);
+    EXPECT_EQ(seen.waitStatus, "The Rodev takes the update in: 1 s left. DO NOT TURN OFF POWER!");
     EXPECT_TRUE(seen.closeRefusedInWait);
     EXPECT_TRUE(otherWindow.isEnabled());
     EXPECT_EQ(M_UP::current(), nullptr);
@@ -817,6 +1025,40 @@ TEST_F(OsUpdateWindows, CancelInTheSenderSendsNothingAndClosesBoth)
     EXPECT_EQ(ADOSUP::current(), nullptr);
 }
 
+TEST_F(OsUpdateWindows, AnUpdateThatCannotBeSentStopsWithoutTheWaitOrTheInquiry)
+{
+    world->connectedDestination.clear();
+    dialogs.openPaths << file(update(3, 10));
+    QString status;
+    bool closable = false;
+    Poller driver([&] {
+        if (ADOSUP *box = ADOSUP::current(); box && box->isVisible() && !M_UP::current()) {
+            pressLater(box->PushBut[2]);
+            return false;
+        }
+        M_UP *sender = M_UP::current();
+        if (!sender || !sender->isVisible())
+            return false;
+        if (sender->StartCom->isEnabled()) {
+            sender->StartCom->click();
+            return false;
+        }
+        if (!sender->Stat->text().startsWith(QStringLiteral("Stopped")))
+            return false;
+        status = sender->Stat->text();
+        closable = sender->PushButton1->isVisible() && !sender->busy();
+        sender->PushButton1->click();
+        return true;
+    });
+    ZAD_FileL_Module::OSUPDATER();
+    EXPECT_EQ(status, "Stopped, 0 of 3 sent: no MIDI output port is open");
+    EXPECT_TRUE(closable);
+    runEventsFor(200);
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_EQ(M_UP::current(), nullptr);
+    EXPECT_EQ(ADOSUP::current(), nullptr);
+}
+
 TEST_F(OsUpdateWindows, NothingLoadedSendsNothing)
 {
     MIDI_Module::SYSEXSTR.clear();
@@ -825,3 +1067,4 @@ TEST_F(OsUpdateWindows, NothingLoadedSendsNothing)
     EXPECT_EQ(M_UP::current(), nullptr);
     EXPECT_TRUE(toSynth().isEmpty());
 }
+

@@ -2,6 +2,7 @@
 
 #include "core/Stores.h"
 #include "files/CubCake.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QPlainTextEdit>
@@ -11,7 +12,7 @@
 
 namespace {
 
-QPointer<PatchView> instance;
+SingleWindow<PatchView> instance;
 
 constexpr int ListingLeft = 170;
 constexpr int ListingTop = 0;
@@ -25,9 +26,7 @@ const char *const Title = "Patch View";
 
 PatchView *PatchView::accessor()
 {
-    if (!instance)
-        instance = new PatchView;
-    return instance;
+    return instance.get([] { return new PatchView; });
 }
 
 PatchView *PatchView::current()
@@ -37,10 +36,7 @@ PatchView *PatchView::current()
 
 void PatchView::showWindow()
 {
-    PatchView *window = accessor();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showInFront(*accessor());
 }
 
 QByteArray PatchView::bankListing(int bank, const QString &caption)

@@ -2,6 +2,7 @@
 
 #include "core/ViewRegistry.h"
 #include "midi/MidiViews.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QAction>
@@ -18,7 +19,7 @@
 
 namespace {
 
-QPointer<Debug> instance;
+SingleWindow<Debug> instance;
 
 // The MIDI layer's monitor lines go to the window, which the first line makes.
 struct MonitorLines : MidiMonitorView
@@ -37,11 +38,7 @@ QString shownLine(const QString &line)
 
 Debug *Debug::accessor()
 {
-    if (!instance) {
-        instance = new Debug;
-        instance->show();
-    }
-    return instance;
+    return instance.get([] { return new Debug; }, [](Debug &monitor) { monitor.show(); });
 }
 
 Debug *Debug::current()
@@ -58,7 +55,8 @@ void Debug::closeWindow()
 void Debug::install()
 {
     static MonitorLines lines;
-    Views::registerView<MidiMonitorView>(&lines);
+    static Views::Registration<MidiMonitorView> registration;
+    registration.reset(&lines);
 }
 
 QString Debug::formatLine(const QString &prefix, const QByteArray &message)

@@ -1,5 +1,6 @@
 #include "midi/gui/MIDI_IO.h"
 
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DeviceInquiry.h"
@@ -8,6 +9,7 @@
 #include "midi/NoteReleaseTimer.h"
 #include "midi/PortLayer.h"
 #include "platform/KeyStateTracker.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QCheckBox>
@@ -26,27 +28,9 @@
 
 namespace {
 
-QPointer<MIDI_IO> instance;
+SingleWindow<MIDI_IO> instance;
 
 using PortNames = std::array<QString, MIDI_Module::MaxListedPorts + 1>;
-
-// GONOT set for the life of the object, so that the change handlers leave the
-// window's own changes of its controls alone; the value before is restored.
-class QuietChanges
-{
-public:
-    QuietChanges()
-        : m_before(Declarations::GONOT)
-    {
-        Declarations::GONOT = true;
-    }
-    ~QuietChanges() { Declarations::GONOT = m_before; }
-    QuietChanges(const QuietChanges &) = delete;
-    QuietChanges &operator=(const QuietChanges &) = delete;
-
-private:
-    bool m_before;
-};
 
 QFont windowFont()
 {
@@ -130,32 +114,11 @@ void fillList(QTreeWidget *list, int count, const PortNames &names)
         list->addTopLevelItem(new QTreeWidgetItem({QString::number(k), names[static_cast<size_t>(k)]}));
 }
 
-// The row of the port that is connected under that number and name, found
-// again by name in the last listing; -1 when the port is not connected or is
-// no longer listed. Of several ports with the name the one listed last is
-// taken, as the port layer does, unless the number still names it.
-int connectedRow(int number, const QString &name, int count, const PortNames &names)
-{
-    if (number < 0 || name.isEmpty())
-        return -1;
-    const int rows = std::clamp(count, 0, MIDI_Module::MaxListedPorts);
-    if (number < rows && names[static_cast<size_t>(number + 1)] == name)
-        return number;
-    int row = -1;
-    for (int k = 0; k < rows; ++k) {
-        if (names[static_cast<size_t>(k + 1)] == name)
-            row = k;
-    }
-    return row;
-}
-
 } // namespace
 
 MIDI_IO *MIDI_IO::accessor()
 {
-    if (!instance)
-        instance = new MIDI_IO;
-    return instance;
+    return instance.get([] { return new MIDI_IO; });
 }
 
 MIDI_IO *MIDI_IO::current()
@@ -169,9 +132,7 @@ void MIDI_IO::showWindow()
     if (window->isVisible())
         window->listAndPoll(); // a hidden window does this when it is shown
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showInFront(*window);
 }
 
 void MIDI_IO::install()
@@ -185,8 +146,9 @@ void MIDI_IO::install()
         }
     };
     static TrackedKeys keys;
+    static Views::Registration<ComputerKeyState> registration;
     KeyStateTracker::instance(); // watches the keys from now on
-    Views::registerView<ComputerKeyState>(&keys);
+    registration.reset(&keys);
 }
 
 MIDI_IO::MIDI_IO()
@@ -259,8 +221,8 @@ MIDI_IO::MIDI_IO()
     // The window's opening steps.
     MIDI_Module::Win_MIDI_IO = 1;
     showOptions();
-    Views::registerView<MidiSetupStatusView>(this);
-    Views::registerView<MidiSetupChannelView>(this);
+    m_statusRegistration.reset(this);
+    m_channelRegistration.reset(this);
 }
 
 MIDI_IO::~MIDI_IO()
@@ -274,14 +236,14 @@ void MIDI_IO::forget()
         return;
     instance = nullptr;
     MIDI_Module::Win_MIDI_IO = 0;
-    Views::unregisterView<MidiSetupStatusView>(this);
-    Views::unregisterView<MidiSetupChannelView>(this);
+    m_statusRegistration.reset();
+    m_channelRegistration.reset();
 }
 
 void MIDI_IO::showOptions()
 {
     MIDIClock1->setChecked(MIDI_Module::ClockOn);
-    QuietChanges quiet;
+    const Declarations::ShowingGuard quiet;
     // The current part's channel: the window never opens on "All Channels".
     qSc->setCurrentIndex(MIDI_Module::currentPartChannel() + 1);
 }
@@ -296,37 +258,35 @@ void MIDI_IO::showTab(int index)
 
 void MIDI_IO::listAndPoll()
 {
-    MIDI_OSX_Module::GetDeviceNamesOSX();
-    DisplayDevices();
+    Event_Activate();
     MIDI_Module::Poll();
 }
 
 void MIDI_IO::Event_Activate()
 {
     MIDI_OSX_Module::GetDeviceNamesOSX();
+    // A chosen port that came back is connected again: no timer watches for it.
+    MIDI_OSX_Module::ReconnectChosenPorts();
     DisplayDevices();
 }
 
 void MIDI_IO::DisplayDevices()
 {
     using namespace MIDI_Module;
-    QuietChanges quiet;
+    const Declarations::ShowingGuard quiet;
     cbk->clear();
     cbi->clear();
     Cbo->clear();
     fillList(cbk, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
     fillList(cbi, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
     fillList(Cbo, MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
-    // A listing may have moved the connected ports to other rows, or dropped them.
-    MIDI_IN_NUMBER = connectedRow(MIDI_IN_NUMBER, MIDI_IN_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
-    MIDI_KBD_NUMBER = connectedRow(MIDI_KBD_NUMBER, MIDI_KBD_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
-    MIDI_OUT_NUMBER = connectedRow(MIDI_OUT_NUMBER, MIDI_OUT_STRING, MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
+    // The numbers are those of the connected ports (-1 for none).
     showConnectedRows();
 }
 
 void MIDI_IO::showConnectedRows()
 {
-    QuietChanges quiet;
+    const Declarations::ShowingGuard quiet;
     selectRow(cbi, MIDI_Module::MIDI_IN_NUMBER);
     selectRow(Cbo, MIDI_Module::MIDI_OUT_NUMBER);
     selectRow(cbk, MIDI_Module::MIDI_KBD_NUMBER);
@@ -348,7 +308,7 @@ void MIDI_IO::cbi_Change()
         ChKbd->setChecked(false);
     MIDI_OSX_Module::MIDI_IN_OSX_ACTIVATE();
     {
-        QuietChanges quiet;
+        const Declarations::ShowingGuard quiet;
         selectRow(cbi, MIDI_IN_NUMBER);
     }
     Poll();
@@ -365,7 +325,7 @@ void MIDI_IO::Cbo_Change()
     MIDI_OUT_NUMBER = row;
     MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
     {
-        QuietChanges quiet;
+        const Declarations::ShowingGuard quiet;
         selectRow(Cbo, MIDI_OUT_NUMBER);
     }
     Poll();
@@ -408,7 +368,7 @@ void MIDI_IO::cbk_Change()
         // Refused: the synth input's port. The list goes back to the
         // keyboard port that stays connected, if any.
         if (ChKbd->isChecked()) {
-            QuietChanges quiet;
+            const Declarations::ShowingGuard quiet;
             selectRow(cbk, MIDI_KBD_NUMBER);
         }
         return;
@@ -472,7 +432,7 @@ void MIDI_IO::selectGlobalChannel(int row)
 {
     if (row < 0 || row >= ChannelRows)
         return;
-    QuietChanges quiet;
+    const Declarations::ShowingGuard quiet;
     qSc->setCurrentIndex(row);
 }
 

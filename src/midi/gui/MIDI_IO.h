@@ -14,6 +14,7 @@
 // pending drain and never leaves a note hanging, and neither of them creates
 // the window.
 
+#include "core/ViewRegistry.h"
 #include "midi/MidiSetupViews.h"
 #include "midi/MidiViews.h"
 
@@ -62,10 +63,11 @@ public:
     QPushButton *Gtt = nullptr;
     QPushButton *Welcl = nullptr;
 
-    // Lists the ports afresh and fills the lists (on activation).
+    // Lists the ports afresh, connects again a chosen port that has come
+    // back, and fills the lists (on activation).
     void Event_Activate();
-    // Refills the three lists from the port layer's last listing; the chosen
-    // rows are those of the connected ports, found by name.
+    // Refills the three lists from the port layer's last listing; a row is
+    // chosen only while its port is connected.
     void DisplayDevices();
     // Closes and reopens the MIDI ports, then refreshes the window and polls.
     void MidiReset();
@@ -107,4 +109,6 @@ private:
     void forget();
 
     QList<QWidget *> m_tabControls[2];
+    Views::Registration<MidiSetupStatusView> m_statusRegistration;
+    Views::Registration<MidiSetupChannelView> m_channelRegistration;
 };

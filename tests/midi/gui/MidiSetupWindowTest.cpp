@@ -1,3 +1,4 @@
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DeviceInquiry.h"
@@ -42,8 +43,6 @@ using TestMidi::hex;
 namespace {
 
 const QByteArray Inquiry = hex("F0 7E 7F 06 01 F7");
-const QString VirtualSourceRow = QStringLiteral("Rodev V-Output Port:Rodev V-Output Port");
-const QString VirtualDestinationRow = QStringLiteral("Rodev V-Input Port:Rodev V-Input Port");
 
 struct FakeGlobals : GlobalChannelHandler
 {
@@ -193,12 +192,12 @@ TEST_F(MidiSetupWindow, LayoutTextsAndPlaces)
 TEST_F(MidiSetupWindow, ShowingListsThePortLayersPortsInOrderAndPolls)
 {
     MIDI_IO *window = shown();
+    // The program's own virtual ports are not offered.
     const QStringList sources = {QStringLiteral("1|Synth:out"), QStringLiteral("2|Keys:out"),
-                                 QStringLiteral("3|Other:out"), QStringLiteral("4|") + VirtualSourceRow};
+                                 QStringLiteral("3|Other:out")};
     EXPECT_EQ(rows(window->cbi), sources);
     EXPECT_EQ(rows(window->cbk), sources);
-    EXPECT_EQ(rows(window->Cbo), (QStringList{QStringLiteral("1|Synth:in"), QStringLiteral("2|Other:in"),
-                                              QStringLiteral("3|") + VirtualDestinationRow}));
+    EXPECT_EQ(rows(window->Cbo), (QStringList{QStringLiteral("1|Synth:in"), QStringLiteral("2|Other:in")}));
     EXPECT_EQ(selected(window->cbi), 0);
     EXPECT_EQ(selected(window->Cbo), 0);
     EXPECT_EQ(selected(window->cbk), -1);
@@ -320,6 +319,41 @@ TEST_F(MidiSetupWindow, TheChosenRowsFollowTheConnectedPortsByName)
     EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, QStringLiteral("New:out"));
 }
 
+TEST_F(MidiSetupWindow, APortThatWentAwayIsChosenOnlyOnceItIsConnectedAgain)
+{
+    MIDI_IO *window = shown();
+    choose(window, window->cbk, 1);
+    window->ChKbd->click();
+    ASSERT_EQ(world->connectedKeyboardSource, QStringLiteral("keys-out"));
+
+    // The synth is switched off: its ports go, and their connections with them.
+    world->unplug(QStringLiteral("synth-out"), QStringLiteral("synth-in"));
+    window->Event_Activate();
+    EXPECT_EQ(selected(window->cbi), -1);
+    EXPECT_EQ(selected(window->Cbo), -1);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_NUMBER, -1);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_NUMBER, -1);
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, QStringLiteral("Synth:out"));
+    // The keyboard, still there, stays connected in its new row.
+    EXPECT_EQ(selected(window->cbk), 0);
+    EXPECT_TRUE(window->ChKbd->isChecked());
+
+    // Switched on again: listed again, but connected to nothing until the
+    // window is shown or brought to the front.
+    world->plugIn({QStringLiteral("synth-out"), QStringLiteral("Synth:out")},
+                  {QStringLiteral("synth-in"), QStringLiteral("Synth:in")});
+    EXPECT_TRUE(world->connectedDestination.isEmpty());
+    world->clearSent();
+    MIDI_IO::showWindow();
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("synth-out"));
+    EXPECT_EQ(world->connectedDestination, QStringLiteral("synth-in"));
+    EXPECT_EQ(window->cbi->topLevelItem(selected(window->cbi))->text(1), QStringLiteral("Synth:out"));
+    EXPECT_EQ(window->Cbo->topLevelItem(selected(window->Cbo))->text(1), QStringLiteral("Synth:in"));
+    EXPECT_EQ(world->connectedKeyboardSource, QStringLiteral("keys-out"));
+    // The poll reaches the synth again.
+    EXPECT_EQ(world->sentToSynth(), QList<QByteArray>{Inquiry});
+}
+
 TEST_F(MidiSetupWindow, ResetClosesAndReopensThePortsAndListsThemAfresh)
 {
     MIDI_IO *window = shown();
@@ -378,9 +412,10 @@ TEST_F(MidiSetupWindow, TheGlobalSettingsShowTheReceivedChannelWithoutSendingIt)
 {
     MIDI_IO *window = shown();
     ASSERT_EQ(Views::registered<MidiSetupChannelView>(), window);
-    Declarations::GONOT = true;
-    Views::notify<MidiSetupChannelView>([](MidiSetupChannelView &view) { view.selectGlobalChannel(7); });
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard showing;
+        Views::notify<MidiSetupChannelView>([](MidiSetupChannelView &view) { view.selectGlobalChannel(7); });
+    }
     EXPECT_EQ(window->qSc->currentIndex(), 7);
     EXPECT_TRUE(globals.rows.empty());
 
@@ -424,6 +459,24 @@ TEST_F(MidiSetupWindow, TheStatusLineShowsTheSynthsAnswers)
               QStringLiteral(" ZAD - Rodev Desktop- Main Software version: 1.2 Voice Software version: 1.0"));
     world->inject(Input::Synth, hex("F0 01 26 0F 00 F7"));
     EXPECT_EQ(window->Stat->text(), QStringLiteral("ZAD:  Rodev ON-LINE"));
+}
+
+TEST_F(MidiSetupWindow, AnotherInstrumentOfTheFamilyIsWarnedAboutAndTheWindowCanBeShownAgain)
+{
+    TestMidi::FakeNotice notice;
+    TestMidi::Registration<MidiUserNotice> registration(&notice);
+    // Each poll of the window is answered by a Dovorov on the chosen port.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        MIDI_IO *window = shown();
+        world->inject(Input::Synth, hex("F0 7E 00 06 02 01 23 00 00 00 10 00 00 00 F7"));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->Stat->text(), QStringLiteral(" ZAD - Dovorov - Main Software version: 1.0"));
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(polls(), 2);
+    EXPECT_EQ(notice.messages, QStringList(2, QStringLiteral("This version cannot work with the Dovorov 08")));
 }
 
 TEST_F(MidiSetupWindow, ClosingEndsTheWindowButNotTheDrainOrTheNoteRelease)

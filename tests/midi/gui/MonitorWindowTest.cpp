@@ -11,6 +11,7 @@
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
+#include "support/ViewTestSupport.h"
 
 #include <QAction>
 #include <QMenu>
@@ -50,7 +51,7 @@ protected:
     {
         Debug::closeWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Views::unregisterView<MidiMonitorView>(Views::registered<MidiMonitorView>());
+        TestViews::forget<MidiMonitorView>();
         TestMidi::uninstallFakeMidi();
         MIDI_Module::initialize();
     }

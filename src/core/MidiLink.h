@@ -1,0 +1,50 @@
+#pragma once
+
+// What the sound code of core hands to the MIDI layer: parameter changes,
+// dumps, slot selections and requests for the synth. The MIDI layer registers
+// its side when its module initialiser runs (MIDI_Module::initialize); with
+// none registered nothing is sent. Whether to send at all (GONOT) is the caller's business.
+//
+//   Midi::sendNrpn(MapModule::outgoingNrpn(number), value);
+
+#include "ViewRegistry.h"
+
+#include <QByteArray>
+
+struct MidiLink
+{
+    virtual ~MidiLink() = default;
+    // One parameter change as NRPN on the current part's channel.
+    virtual void sendNrpn(int number, int value) = 0;
+    // One whole sysex message for the synth, copied to the virtual source.
+    virtual void sendSysex(const QByteArray &message) = 0;
+    // Bank select (controller 32) and program change on the current part's
+    // channel, both copied to the virtual source.
+    virtual void selectSlot(int bank, int slot) = 0;
+    // One of the synth's requests (ZAD_MIDI_Module::Dump_Reqest).
+    virtual void requestDump(int kind, int a, int b) = 0;
+};
+
+namespace Midi {
+
+inline void sendNrpn(int number, int value)
+{
+    Views::notify<MidiLink>([&](MidiLink &link) { link.sendNrpn(number, value); });
+}
+
+inline void sendSysex(const QByteArray &message)
+{
+    Views::notify<MidiLink>([&](MidiLink &link) { link.sendSysex(message); });
+}
+
+inline void selectSlot(int bank, int slot)
+{
+    Views::notify<MidiLink>([&](MidiLink &link) { link.selectSlot(bank, slot); });
+}
+
+inline void requestDump(int kind, int a, int b)
+{
+    Views::notify<MidiLink>([&](MidiLink &link) { link.requestDump(kind, a, b); });
+}
+
+} // namespace Midi

@@ -1,0 +1,101 @@
+#include "midi/SendFailures.h"
+
+#include "core/ViewRegistry.h"
+#include "midi/MidiState.h"
+#include "midi/MidiViews.h"
+#include "platform/Logging.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace MIDI_Module {
+
+namespace {
+
+SendWatch *innermost = nullptr;
+// The failure since the last message that went out has been reported (or
+// logged): the next one stays quiet.
+bool reported = false;
+bool logged = false;
+
+void show(const QString &text)
+{
+    Views::notify<MidiUserNotice>([&](MidiUserNotice &notice) { notice.showMessage(text); });
+}
+
+// After the event that sent: a box in the middle of a send would run the
+// event loop under it.
+void showLater(const QString &text)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QTimer::singleShot(0, app, [text] { show(text); });
+    else
+        show(text);
+}
+
+} // namespace
+
+QString noOutputPortReason()
+{
+    return QStringLiteral("no MIDI output port is open");
+}
+
+QString refusedReason(const QString &serviceWords)
+{
+    return QStringLiteral("the MIDI service refused it (%1)").arg(serviceWords.trimmed());
+}
+
+void noteSendToSynth(const QByteArray &message, bool sent, const QString &why)
+{
+    if (sent) {
+        reported = false;
+        logged = false;
+        return;
+    }
+    if (!logged) {
+        logged = true;
+        qCWarning(lcMidi).noquote() << "Not sent to the synth:" << why << "-" << message.left(16).toHex(' ')
+                                    << (message.size() > 16 ? "..." : "");
+    }
+    if (innermost) {
+        for (SendWatch *watch = innermost; watch; watch = watch->m_outer) {
+            if (watch->m_failure.isEmpty())
+                watch->m_failure = why;
+        }
+        return;
+    }
+    // With no output port chosen at all the user knows that nothing goes out.
+    const bool noneChosen = why == noOutputPortReason() && MIDI_OUT_STRING.isEmpty();
+    if (reported || noneChosen)
+        return;
+    reported = true;
+    QString text = QStringLiteral("Not sent to the synth: %1.").arg(why);
+    if (why == noOutputPortReason())
+        text += QStringLiteral(" Choose the synth's port in MIDI Setup.");
+    showLater(text);
+}
+
+void forgetReportedSendFailure()
+{
+    reported = false;
+    logged = false;
+}
+
+SendWatch::SendWatch()
+    : m_outer(innermost)
+{
+    innermost = this;
+}
+
+SendWatch::~SendWatch()
+{
+    innermost = m_outer;
+}
+
+void reportSendFailure(const QString &text)
+{
+    reported = true;
+    show(text);
+}
+
+} // namespace MIDI_Module

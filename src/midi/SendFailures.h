@@ -1,0 +1,53 @@
+#pragma once
+
+// Messages for the synth that did not go out: why, and who tells the user.
+//
+// The port layer accounts for every message it is given for the synth. A
+// window that sends on the user's word (a transmit, a receive's requests, a
+// write to a slot, an OS update) watches its sends with a SendWatch and says
+// itself what went wrong. Any other failed send (a knob, a selection, a mode
+// switch) is reported once, in a plain message shown after the event that
+// sent it; further failures stay quiet until a message goes out again or
+// another output port is chosen. With no output port chosen at all, only the
+// windows that watch their sends say so.
+
+#include <QByteArray>
+#include <QString>
+
+namespace MIDI_Module {
+
+// The reasons, as the reports word them.
+QString noOutputPortReason();
+QString refusedReason(const QString &serviceWords);
+
+// The port layer's account of one message for the synth: sent, or not and why.
+void noteSendToSynth(const QByteArray &message, bool sent, const QString &why);
+// A new output port was chosen: its first failure is reported again.
+void forgetReportedSendFailure();
+
+// Watches the sends to the synth made while it lives. Watches nest, and each
+// sees every send made in its life. A failure that a watch sees is its
+// owner's to report.
+class SendWatch
+{
+public:
+    SendWatch();
+    ~SendWatch();
+    SendWatch(const SendWatch &) = delete;
+    SendWatch &operator=(const SendWatch &) = delete;
+
+    bool allSent() const { return m_failure.isEmpty(); }
+    // Why the first failed send failed; empty while every send went out.
+    const QString &failure() const { return m_failure; }
+
+private:
+    friend void noteSendToSynth(const QByteArray &, bool, const QString &);
+    SendWatch *m_outer;
+    QString m_failure;
+};
+
+// Shows the text to the user now; it counts as the report of the failure, so
+// the general report stays quiet until a message goes out again.
+void reportSendFailure(const QString &text);
+
+} // namespace MIDI_Module

@@ -1,0 +1,3 @@
+#include "Sound.h"
+
+#include "midi/Sender.h"

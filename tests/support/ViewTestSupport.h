@@ -1,0 +1,46 @@
+#pragma once
+
+// What tests need of the view registry beyond registrations of their own:
+// putting aside what the program registered for the whole run (an install
+// function's registration), so that a fake can take its place.
+
+#include "core/ViewRegistry.h"
+
+#include <vector>
+
+namespace TestViews {
+
+// Forgets every registration of the view, for a test that cleans up after
+// code that registers for the whole run. The registration objects stay as
+// they are; registering them again (the install function) works as before.
+template <typename View>
+void forget()
+{
+    Views::detail::listeners<View>().clear();
+}
+
+// While it lives, the view's registrations are put aside (a fake registered
+// meanwhile is the only one); they come back, before any registered
+// meanwhile, when it goes. It must go before what it put aside does.
+template <typename View>
+class SetAside
+{
+public:
+    SetAside()
+        : m_saved(Views::detail::listeners<View>())
+    {
+        Views::detail::listeners<View>().clear();
+    }
+    ~SetAside()
+    {
+        auto &list = Views::detail::listeners<View>();
+        list.insert(list.begin(), m_saved.begin(), m_saved.end());
+    }
+    SetAside(const SetAside &) = delete;
+    SetAside &operator=(const SetAside &) = delete;
+
+private:
+    std::vector<View *> m_saved;
+};
+
+} // namespace TestViews
