@@ -6,6 +6,7 @@
 #include "PortlessBackend.h"
 #include "core/Catalogue.h"
 #include "core/ParameterMaps.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "editor/Par_Module.h"
 #include "editor/VoicePanels.h"
@@ -123,9 +124,10 @@ void BM_ReceivedParameterToRepaint(benchmark::State &state)
     const int channel = Key_Piano_Module::MIDI_CH[0];
     int value = 0;
     for (auto _ : state) {
-        Declarations::GONOT = true;
-        ParameterDrain::FirePar(nrpn, value = (value + 1) % 128, channel);
-        Declarations::GONOT = false;
+        {
+            const Declarations::ShowingGuard received;
+            ParameterDrain::FirePar(nrpn, value = (value + 1) % 128, channel);
+        }
         QCoreApplication::processEvents();
     }
 }

@@ -1,11 +1,13 @@
 #include "Access_Module.h"
 
+#include "core/Clipboards.h"
 #include "core/DumpMessages.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "core/ZAD_Format.h"
 #include "files/FilesModule.h"
+#include "files/ListActions.h"
 #include "midi/DumpRequests.h"
 
 namespace Access_Module {
@@ -99,30 +101,26 @@ void byMode(ProgramCall &&program, ComboCall &&combo)
     }
 }
 
+// Clipboard entry 0, whatever the count, into the edit buffer, which is then
+// shown and sent.
 void pasteProgram()
 {
-    const auto &clipboard = Declaration_Module::COPY_PRG;
-    if (clipboard.empty() || !clipboard.front())
-        return;
+    const ProgramRef entry = ModPop::clipboardProgram();
     const ProgramRef target = currentProgram();
-    if (!target)
+    if (!entry || !target)
         return;
-    withView<ListMenuOperations>([&](ListMenuOperations &ops) { ops.PasteProgram(*target, *clipboard.front()); });
-    if (const ProgramRef program = currentProgram())
-        ZZZZZ::Send_Edit_Program(*program, true);
+    ModPop::PasteProgram(*target, *entry);
+    ZZZZZ::Send_Edit_Program(*target, true);
 }
 
 void pasteCombo()
 {
-    const auto &clipboard = Declaration_Module::COPY_CMB;
-    if (clipboard.empty() || !clipboard.front())
-        return;
+    const ComboRef entry = ModPop::clipboardCombo();
     const ComboRef target = currentCombo();
-    if (!target)
+    if (!entry || !target)
         return;
-    withView<ListMenuOperations>([&](ListMenuOperations &ops) { ops.PasteCombo(*target, *clipboard.front()); });
-    if (const ComboRef combo = currentCombo())
-        ZZZZZ::Send_Edit_Combo(*combo, true);
+    ModPop::PasteCombo(*target, *entry);
+    ZZZZZ::Send_Edit_Combo(*target, true);
 }
 
 void transmitAll()
@@ -282,19 +280,19 @@ void Access(int code, int arg, int /*arg2*/)
         byMode(
             [] {
                 if (const ProgramRef program = currentProgram())
-                    withView<ListMenuOperations>([&](ListMenuOperations &ops) { ops.CopyProgram(*program, true); });
+                    ModPop::CopyProgram(*program, true);
             },
             [] {
                 if (const ComboRef combo = currentCombo())
-                    withView<ListMenuOperations>([&](ListMenuOperations &ops) { ops.CopyCombo(*combo, true); });
+                    ModPop::CopyCombo(*combo, true);
             });
         break;
     case 1200:
         byMode(pasteProgram, pasteCombo);
         break;
     case 1300:
-        byMode([] { withView<ListMenuOperations>([](ListMenuOperations &ops) { ops.ProgramListMenu(8, 0, 0); }); },
-               [] { withView<ListMenuOperations>([](ListMenuOperations &ops) { ops.ComboListMenu(8, 0, 0); }); });
+        byMode([] { ModPop::ProgramListMenu(ModPop::ListAction::InitializeEditBuffer, 0, 0); },
+               [] { ModPop::ComboListMenu(ModPop::ListAction::InitializeEditBuffer, 0, 0); });
         break;
     case 1400:
         byMode(

@@ -16,6 +16,7 @@
 #include "dialogs/Intr.h"
 #include "dialogs/MesQ.h"
 #include "dialogs/MessageQuestion.h"
+#include "dialogs/renwin.h"
 #include "editor/Par_Module.h"
 #include "files/DataContainer.h"
 #include "files/FileDialogs.h"
@@ -260,6 +261,7 @@ void App::startUp()
     static const Views::Registration<MidiUserNotice> midiNoticeRegistration{&midiNotice};
     Libraries::installFileKinds();
     MesQ::install();
+    renwin::install();
     Access_Module::install();
     AppMenuHandlers::install();
     // The MIDI Setup window and the monitor are only faces: the key-state

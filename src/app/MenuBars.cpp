@@ -11,6 +11,7 @@
 #include "dialogs/MessageQuestion.h"
 #include "dialogs/PrefWin.h"
 #include "files/DataContainer.h"
+#include "files/ListActions.h"
 #include "files/gui/PatchView.h"
 
 #include "transfer/ADOSUP.h"
@@ -23,7 +24,6 @@ namespace AppMenuHandlers {
 namespace {
 
 using Access_Module::Access;
-using Access_Module::Window;
 
 struct Handler
 {
@@ -31,23 +31,11 @@ struct Handler
     std::function<bool()> available; // empty: always there
 };
 
-bool listMenusThere()
+// The single rule for an item that runs a router command: it is there when
+// the command's window or operation is registered.
+std::function<bool()> routed(int code)
 {
-    return Views::registered<ListMenuOperations>() != nullptr;
-}
-
-std::function<bool()> opener(Window window)
-{
-    return [window] { return Access_Module::hasWindowOpener(window); };
-}
-
-// A window whose program and combo variants have openers of their own.
-std::function<bool()> openerByMode(Window program, Window combo)
-{
-    return [program, combo] {
-        return Program_Module::Rodev_Mode == Program_Module::ModeCombo ? Access_Module::hasWindowOpener(combo)
-                                                                       : Access_Module::hasWindowOpener(program);
-    };
+    return [code] { return Access_Module::hasHandler(code); };
 }
 
 std::function<bool()> router(int code, int arg, bool result)
@@ -110,15 +98,15 @@ QHash<QString, Handler> makeHandlers()
         TMAIN::showWindow();
         return true;
     });
-    add("FileProgramPhantomBanks", router(501, 0, true), openerByMode(Window::MBANK, Window::CBANK));
-    add("FilePhantomBanks", router(508, 0, false), openerByMode(Window::PhanPrg, Window::PhanCmb));
+    add("FileProgramPhantomBanks", router(501, 0, true), routed(501));
+    add("FilePhantomBanks", router(508, 0, false), routed(508));
     add("meuMIDISet", router(502, 0, true));
     add("mueMainSet", router(507, 0, true));
-    add("OptionsProgramGenetics", router(503, 0, true), opener(Window::SndMut));
-    add("OptionsMorpher", router(505, 0, true), opener(Window::Morpher));
-    add("OptionsVPiano", router(504, 0, true), opener(Window::VPiano));
-    add("SnapShotViewSnapShots", router(506, 0, true), openerByMode(Window::SNAP_P, Window::SNAP_C));
-    add("SnapShotAddSnapshot", router(800, 0, false), [] { return Views::registered<SnapshotStore>() != nullptr; });
+    add("OptionsProgramGenetics", router(503, 0, true), routed(503));
+    add("OptionsMorpher", router(505, 0, true), routed(505));
+    add("OptionsVPiano", router(504, 0, true), routed(504));
+    add("SnapShotViewSnapShots", router(506, 0, true), routed(506));
+    add("SnapShotAddSnapshot", router(800, 0, false), routed(800));
     add("ProgramWriteProgram", router(701, 0, true));
     add("ComboWriteCombo", router(700, 0, true));
     add("HelpDovorovMacHelp", [] {
@@ -168,36 +156,36 @@ QHash<QString, Handler> makeHandlers()
     using Program_Module::Cur_SPr;
     auto programList = [](int action, bool result) {
         return [action, result] {
-            Views::notify<ListMenuOperations>([action](ListMenuOperations &ops) { ops.ProgramListMenu(action, Cur_SBn, Cur_SPr); });
+            ModPop::ProgramListMenu(action, Cur_SBn, Cur_SPr);
             return result;
         };
     };
     auto comboList = [](int action, bool result) {
         return [action, result] {
-            Views::notify<ListMenuOperations>([action](ListMenuOperations &ops) { ops.ComboListMenu(action, Cur_CBn, Cur_CPr); });
+            ModPop::ComboListMenu(action, Cur_CBn, Cur_CPr);
             return result;
         };
     };
-    add("ProgramEditProgram", programList(11, false), listMenusThere);
-    add("ComboEditCombo", comboList(11, true), listMenusThere);
+    using namespace ModPop::ListAction;
+    add("ProgramEditProgram", programList(EditCurrent, false));
+    add("ComboEditCombo", comboList(EditCurrent, true));
     add("meuCopyP", [programList] {
         Declaration_Module::COPY_PROG_COUNT = 0;
-        return programList(1, false)();
-    }, listMenusThere);
+        return programList(Copy, false)();
+    });
     add("meuCopyC", [comboList] {
         Declaration_Module::COPY_CMB_COUNT = 0;
-        return comboList(1, true)();
-    }, listMenusThere);
-    add("meuPasteP", programList(4, false), listMenusThere);
-    add("meuPasteC", comboList(4, true), listMenusThere);
-    // Renaming needs the rename dialog as well as the list menus.
-    auto renameThere = [] { return listMenusThere() && Views::registered<RenameDialogView>() != nullptr; };
-    add("meuRenP", programList(9, false), renameThere);
-    add("meuRenC", comboList(9, true), renameThere);
-    add("EditCopyProgram", router(1100, 0, true), listMenusThere);
-    add("EditPasteProgram", router(1200, 0, true), listMenusThere);
-    add("EditInitialProgram", router(1300, 0, true), listMenusThere);
-    add("EditRenameProgram", router(1400, 0, true), [] { return Views::registered<RenameDialogView>() != nullptr; });
+        return comboList(Copy, true)();
+    });
+    add("meuPasteP", programList(Paste, false));
+    add("meuPasteC", comboList(Paste, true));
+    // Renaming needs the rename dialog, as the router's rename does.
+    add("meuRenP", programList(Rename, false), routed(1400));
+    add("meuRenC", comboList(Rename, true), routed(1400));
+    add("EditCopyProgram", router(1100, 0, true));
+    add("EditPasteProgram", router(1200, 0, true));
+    add("EditInitialProgram", router(1300, 0, true));
+    add("EditRenameProgram", router(1400, 0, true), routed(1400));
     add("FileQuit", [] { return App::_FileQuit_Action(); });
     // The Patch View: the File menu's item, and the bank managers' item name.
     auto patchView = [] {

@@ -10,14 +10,6 @@
 
 #include <functional>
 
-// The rename dialog's category (renwin: categX and its label "Categ"),
-// registered by the rename dialog while it is open.
-struct RenameCategoryView
-{
-    virtual ~RenameCategoryView() = default;
-    virtual void setCategory(int category, const QString &caption) = 0;
-};
-
 namespace Program_Module {
 
 // Shows the texts as a menu at (x, y) ("-" a separator) and returns the list

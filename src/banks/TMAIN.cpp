@@ -19,6 +19,8 @@
 #include "dialogs/MessageQuestion.h"
 #include "editor/ButtonClass.h"
 #include "editor/LabelClass.h"
+#include "editor/ListMenus.h"
+#include "files/ListActions.h"
 #include "midi/MidiState.h"
 #include "midi/gui/Debug.h"
 #include "platform/SingleWindow.h"
@@ -407,7 +409,7 @@ void PRXCon::LCD_Click(int field)
 {
     using namespace Program_Module;
     if (field == LCDClass_V::NameField)
-        Views::notify<ListMenuOperations>([](ListMenuOperations &ops) { ops.ProgramListMenu(9, Cur_SBn, Cur_SPr); });
+        ModPop::ProgramListMenu(ModPop::ListAction::Rename, Cur_SBn, Cur_SPr);
     else if (field == LCDClass_V::CategoryField)
         CategoryPop(QStringLiteral("BN"), Cur_SBn, Cur_SPr);
 }
@@ -427,7 +429,7 @@ void PRXCon::contextClicked(BankGrid *grid, int row)
 {
     const ProgramRef &program = Declaration_Module::EVL_PROG[static_cast<size_t>(grid->bank)][static_cast<size_t>(row)];
     const QByteArray name = program ? program->Name() : QByteArray();
-    Views::notify<ListPopupMenuView>([&](ListPopupMenuView &menu) { menu.SetQMQCMenuP(name); });
+    ModPop::SetQMQCMenuP(name);
 }
 
 // ------------------------------------------------------------------ CRXCon
@@ -484,7 +486,7 @@ void CRXCon::LCD_Click(int field)
 {
     using namespace Program_Module;
     if (field == LCDClass_V::NameField)
-        Views::notify<ListMenuOperations>([](ListMenuOperations &ops) { ops.ComboListMenu(9, Cur_CBn, Cur_CPr); });
+        ModPop::ComboListMenu(ModPop::ListAction::Rename, Cur_CBn, Cur_CPr);
     else if (field == LCDClass_V::CategoryField)
         CategoryPop(QStringLiteral("CN"), Cur_CBn, Cur_CPr);
 }
@@ -504,7 +506,7 @@ void CRXCon::contextClicked(BankGrid *, int row)
 {
     const ComboRef &combo = Declaration_Module::TRT_COMB[0][static_cast<size_t>(row)];
     const QByteArray name = combo ? combo->Name() : QByteArray();
-    Views::notify<ListPopupMenuView>([&](ListPopupMenuView &menu) { menu.SetQMQCMenuC(name); });
+    ModPop::SetQMQCMenuC(name);
 }
 
 // ------------------------------------------------------------------- TMAIN
@@ -786,3 +788,12 @@ void TMAIN::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         setFocus(Qt::ActiveWindowFocusReason);
 }
+
+namespace Window_Menus {
+
+void MenuShowBank()
+{
+    TMAIN::accessor()->PRX->setVisible(true);
+}
+
+} // namespace Window_Menus

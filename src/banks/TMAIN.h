@@ -24,16 +24,6 @@ class QVBoxLayout;
 class Rodev_program;
 class Rodev_Combo;
 
-// The list pop-up menus of the bank lists (ModPop.SetQMQCMenuP/C), registered
-// by the editor window: opens the program or combo list menu for the slot in
-// Declaration_Module::MenuBankNo / MenuProgNo, its items naming the record.
-struct ListPopupMenuView
-{
-    virtual ~ListPopupMenuView() = default;
-    virtual void SetQMQCMenuP(const QByteArray &name) = 0;
-    virtual void SetQMQCMenuC(const QByteArray &name) = 0;
-};
-
 // The editor panels' share of showing a whole record (the parameter page or
 // the sequencer page), registered by the editor window. The bank browser's
 // display calls it with GONOT set, only when the record's kind is the one
@@ -194,3 +184,12 @@ private:
     struct Registrations;
     std::unique_ptr<Registrations> registrations_;
 };
+
+namespace Window_Menus {
+
+// The bank browser's program container made visible (the program bank
+// manager's "Program Banks" item, before the application shows the browser).
+// The window itself, the container's place and the mode stay as they are.
+void MenuShowBank();
+
+} // namespace Window_Menus

@@ -94,6 +94,56 @@ void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
     Midi::sendSysex(MIDIOutXBuffer);
 }
 
+namespace {
+
+// The slot's record takes the name (if any) and the category, is written to
+// the synth by `write`, and the LCD shows it when the slot is the current one.
+template <typename Ref, typename Write, typename ShowOnLcd>
+bool renameSlot(const Ref &record, const std::optional<QByteArray> &name, int category, bool current, Write write,
+                ShowOnLcd showOnLcd)
+{
+    if (!record)
+        return false;
+    if (name)
+        record->SetName(*name);
+    record->SetCat(category);
+    write(*record);
+    if (current) {
+        const QByteArray shownName = name ? record->Name() : QByteArray("*");
+        const QString caption = Program_Module::shownCategory(record->Cat());
+        Views::notify<BankBrowserLcdView>([&](BankBrowserLcdView &lcd) { showOnLcd(lcd, shownName, caption); });
+    }
+    return true;
+}
+
+} // namespace
+
+bool Rename_Program_Slot(int bank, int slot, const std::optional<QByteArray> &name, int category)
+{
+    using namespace Program_Module;
+    if (!validProgramSlot(bank, slot))
+        return false;
+    return renameSlot(
+        Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)], name, category,
+        bank == Cur_SBn && slot == Cur_SPr, [&](Rodev_program &program) { Send_Write_Program(program, bank, slot); },
+        [](BankBrowserLcdView &lcd, const QByteArray &shown, const QString &caption) {
+            lcd.LCD_P_Set_Names(QStringLiteral("*"), shown, caption);
+        });
+}
+
+bool Rename_Combo_Slot(int bank, int slot, const std::optional<QByteArray> &name, int category)
+{
+    using namespace Program_Module;
+    if (!validComboSlot(bank, slot))
+        return false;
+    return renameSlot(
+        Declaration_Module::TRT_COMB[0][static_cast<size_t>(slot)], name, category, bank == Cur_CBn && slot == Cur_CPr,
+        [&](Rodev_Combo &combo) { Send_Write_Combo(combo, bank, slot); },
+        [](BankBrowserLcdView &lcd, const QByteArray &shown, const QString &caption) {
+            lcd.LCD_C_Set_Names(QStringLiteral("*"), shown, caption);
+        });
+}
+
 void PUSHpr(const Rodev_program &program, int bank, int slot)
 {
     if (!validProgramSlot(bank, slot))

@@ -3,6 +3,10 @@
 #include "Rodev_Combo.h"
 #include "Rodev_program.h"
 
+#include <QByteArray>
+
+#include <optional>
+
 // Putting one program or combo into the synth, keeping the editor's stores
 // and displays in line with it.
 namespace ZZZZZ {
@@ -17,6 +21,15 @@ void Send_Edit_Combo(Rodev_Combo &combo, bool copy);
 // any transfer in progress stay as they were.
 void Send_Write_Program(Rodev_program &program, int bank, int slot);
 void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot);
+
+// A bank slot's sound takes a new name (none: it keeps its name) and
+// category in place: the slot's record changes, is written to that slot of
+// the synth with Send_Write_Program / Send_Write_Combo (its rows show it),
+// and the bank browser's LCD shows the name and category when the slot is
+// the current one. The edit buffers, the selection and a transfer in progress
+// stay as they were. False, changing nothing, for an empty or unknown slot.
+bool Rename_Program_Slot(int bank, int slot, const std::optional<QByteArray> &name, int category);
+bool Rename_Combo_Slot(int bank, int slot, const std::optional<QByteArray> &name, int category);
 
 // Put a copy of the sound into a bank slot of the editor's banks (a new record).
 void PUSHpr(const Rodev_program &program, int bank, int slot);

@@ -3,14 +3,15 @@
 // What the windows reach of the command router (Access_Module::Access, which
 // the application wires): the router itself, the openers of the windows it
 // opens, and the operations that it and the bank windows call on windows that
-// register them (the editor's list menus, the snapshot store, the rename
-// dialog, the layer switch). With none registered a call does nothing.
+// register them (the snapshot store, the rename dialog, the layer switch).
+// With none registered a call does nothing.
 //
 //   Commands::run(405);                                   // request the globals
 //   Access_Module::setWindowOpener(Window::M_REC, [] { M_REC::accessor()->Show(); });
 
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
+#include "core/SoundPlaces.h"
 #include "core/ViewRegistry.h"
 
 #include <QString>
@@ -67,24 +68,15 @@ bool hasWindowOpener(Window window);
 // Runs the opener of a window; nothing when none is registered.
 void openWindow(Window window);
 
-} // namespace Access_Module
+// True when the command has what it needs in this build: the window or
+// operation it reaches is registered (genetics, the piano, snapshots, phantom
+// banks and the like register when their windows are built). A code that
+// runs a program and a combo variant answers for the variant of the current
+// mode, and in multi mode, where it does nothing, for either. Codes that
+// need nothing registered answer true; an unknown code false.
+bool hasHandler(int code, int arg = 0);
 
-// The clipboard and initialise operations of the program and combo list
-// pop-up menus (ModPop), registered by the editor window.
-struct ListMenuOperations
-{
-    virtual ~ListMenuOperations() = default;
-    // With reset the clipboard is emptied first; then it takes one copy.
-    virtual void CopyProgram(const Rodev_program &program, bool reset) = 0;
-    virtual void CopyCombo(const Rodev_Combo &combo, bool reset) = 0;
-    // Copies the source's data into the target.
-    virtual void PasteProgram(Rodev_program &target, const Rodev_program &source) = 0;
-    virtual void PasteCombo(Rodev_Combo &target, const Rodev_Combo &source) = 0;
-    // The list menus' actions; the router uses action 8 (a fresh initial
-    // sound becomes the edit buffer and is sent).
-    virtual void ProgramListMenu(int action, int bank, int slot) = 0;
-    virtual void ComboListMenu(int action, int bank, int slot) = 0;
-};
+} // namespace Access_Module
 
 // The snapshot store (QSnapShots): appends a copy of the sound and beeps.
 struct SnapshotStore
@@ -92,16 +84,6 @@ struct SnapshotStore
     virtual ~SnapshotStore() = default;
     virtual void AddSnapShotPRG(const Rodev_program &program) = 0;
     virtual void AddSnapShotCMB(const Rodev_Combo &combo) = 0;
-};
-
-// The rename dialog (renwin): fills itself with the record's name and
-// category and shows; `source` names where the record lives ("ED" the
-// program edit buffer, "CD" the combo edit buffer, ...).
-struct RenameDialogView
-{
-    virtual ~RenameDialogView() = default;
-    virtual void Set_RenameP(const ProgramRef &program, int bank, int slot, const QString &source) = 0;
-    virtual void Set_RenameC(const ComboRef &combo, int bank, int slot, const QString &source) = 0;
 };
 
 // The editor's layer switch (Module_Conf.Switch_Layers): edits the layer or

@@ -66,7 +66,9 @@ KVRprop *KVRprop::existing()
 void KVRprop::install()
 {
     static PropertiesOpener opener;
-    Views::registerView<ControlPropertiesView>(&opener);
+    static Views::Registration<ControlPropertiesView> registration;
+    if (!registration.active())
+        registration.reset(&opener);
 }
 
 void KVRprop::showProperties(const QList<std::pair<QString, QString>> &rows)

@@ -43,16 +43,12 @@ VoicePanels::VoicePanels(QWidget *host)
         CEA[static_cast<size_t>(i)] = make(i, Voice1 + VoiceSpan * i);
     for (int i = 0; i < 4; ++i)
         MEA[static_cast<size_t>(i)] = make(i, 0);
-    Views::registerView<ParameterPanelsView>(this);
-    Views::registerView<EditorRecordDisplayView>(this);
+    panelsRegistration_.reset(this);
+    displayRegistration_.reset(this);
     KVRprop::install();
 }
 
-VoicePanels::~VoicePanels()
-{
-    Views::unregisterView<ParameterPanelsView>(this);
-    Views::unregisterView<EditorRecordDisplayView>(this);
-}
+VoicePanels::~VoicePanels() = default;
 
 std::array<Voice_Class *, 10> VoicePanels::all() const
 {

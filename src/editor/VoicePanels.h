@@ -19,6 +19,7 @@
 
 #include "banks/TMAIN.h"
 #include "core/ParameterViews.h"
+#include "core/ViewRegistry.h"
 
 #include <array>
 
@@ -60,4 +61,8 @@ public:
 
     // Every panel, PEA, CEA then MEA.
     std::array<Voice_Class *, 10> all() const;
+
+private:
+    Views::Registration<ParameterPanelsView> panelsRegistration_;
+    Views::Registration<EditorRecordDisplayView> displayRegistration_;
 };

@@ -66,6 +66,15 @@ int countOf(int cat)
 }
 
 template <typename Side>
+typename Side::Ref entry(int cat, int index)
+{
+    if (!isShownCategory(cat) || index < 0 || index >= countOf<Side>(cat))
+        return nullptr;
+    const auto &list = Side::store()[static_cast<size_t>(cat)];
+    return index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)] : nullptr;
+}
+
+template <typename Side>
 void initialize()
 {
     for (auto &category : Side::store())
@@ -269,6 +278,7 @@ void setCategoryName(int cat, const QString &name)
 }
 
 int roomIn(int cat) { return ::roomIn<Side>(cat); }
+ProgramRef entry(int cat, int index) { return ::entry<Side>(cat, index); }
 void Libra_DispNumsInCat() { dispNumsInCat<Side>(); }
 void Libra_DisplayCat(int cat) { displayCat<Side>(cat); }
 bool Libra_AddItem(const Rodev_program &program, int cat) { return addItem<Side>(program, cat); }
@@ -295,6 +305,7 @@ int drag_Cmb_count = 0;
 
 void initialize() { ::initialize<Side>(); }
 int roomIn(int cat) { return ::roomIn<Side>(cat); }
+ComboRef entry(int cat, int index) { return ::entry<Side>(cat, index); }
 void Libra_DispNumsInCat() { dispNumsInCat<Side>(); }
 void Libra_DisplayCat(int cat) { displayCat<Side>(cat); }
 bool Libra_AddItem(const Rodev_Combo &combo, int cat) { return addItem<Side>(combo, cat); }

@@ -65,6 +65,8 @@ void setCategoryName(int cat, const QString &name);
 
 // The room left in a category (0 for one outside 0-23).
 int roomIn(int cat);
+// Entry index of category cat (0-23), or null when there is none.
+ProgramRef entry(int cat, int index);
 
 // Sets the 24 count labels.
 void Libra_DispNumsInCat();
@@ -120,6 +122,7 @@ extern int drag_Cmb_count;
 // saves the combo library file.
 void initialize();
 int roomIn(int cat);
+ComboRef entry(int cat, int index);
 void Libra_DispNumsInCat();
 void Libra_DisplayCat(int cat);
 bool Libra_AddItem(const Rodev_Combo &combo, int cat);

@@ -2,6 +2,7 @@
 #include "core/DumpMessages.h"
 #include "core/ZAD_Format.h"
 #include "support/FakeFileDialogs.h"
+#include "support/MenuTestText.h"
 #include "support/MidiViewFakes.h"
 
 #include <QTemporaryDir>
@@ -14,49 +15,12 @@ using Access_Module::Window;
 
 namespace {
 
-const char *windowName(Window w)
-{
-    static const char *const names[] = {"M_REC",  "M_TRN",  "MBANK", "CBANK",   "MIDI_IO",
-                                        "SndMut", "VPiano", "Morpher", "SNAP_P", "SNAP_C",
-                                        "Glb",    "PhanPrg", "PhanCmb", "writeCmb", "writesnd"};
-    return names[static_cast<int>(w)];
-}
-
 // Every window opener and every operation the router reaches, writing one
 // line per call into the log.
-struct RouterTargets : ListMenuOperations, SnapshotStore, RenameDialogView, LayerSwitchHandler
+struct RouterTargets : SnapshotStore, RenameDialogView, LayerSwitchHandler
 {
     QStringList log;
-    // What the clipboard operations do, when a test wants them real.
-    bool realClipboard = false;
 
-    void CopyProgram(const Rodev_program &program, bool reset) override
-    {
-        log << QStringLiteral("CopyProgram %1").arg(reset);
-        if (realClipboard) {
-            if (reset)
-                COPY_PROG_COUNT = 0;
-            auto copy = std::make_shared<Rodev_program>();
-            copy->CopyFrom(program);
-            appendLimited(COPY_PRG, COPY_PROG_COUNT, ClipboardLimit, copy);
-        }
-    }
-    void CopyCombo(const Rodev_Combo &, bool reset) override { log << QStringLiteral("CopyCombo %1").arg(reset); }
-    void PasteProgram(Rodev_program &target, const Rodev_program &source) override
-    {
-        log << QStringLiteral("PasteProgram");
-        if (realClipboard)
-            target.CopyFrom(source);
-    }
-    void PasteCombo(Rodev_Combo &, const Rodev_Combo &) override { log << QStringLiteral("PasteCombo"); }
-    void ProgramListMenu(int action, int bank, int slot) override
-    {
-        log << QStringLiteral("ProgramListMenu %1 %2 %3").arg(action).arg(bank).arg(slot);
-    }
-    void ComboListMenu(int action, int bank, int slot) override
-    {
-        log << QStringLiteral("ComboListMenu %1 %2 %3").arg(action).arg(bank).arg(slot);
-    }
     void AddSnapShotPRG(const Rodev_program &program) override
     {
         log << QStringLiteral("AddSnapShotPRG %1").arg(&program == T4_PRGE[Program_Module::CUR_CHANNEL].get());
@@ -85,7 +49,6 @@ class Router : public TestMidi::MidiFixture
 protected:
     RouterTargets targets;
     FakeFileDialogs dialogs;
-    std::optional<TestMidi::Registration<ListMenuOperations>> r20;
     std::optional<TestMidi::Registration<SnapshotStore>> r21;
     std::optional<TestMidi::Registration<RenameDialogView>> r22;
     std::optional<TestMidi::Registration<LayerSwitchHandler>> r23;
@@ -94,14 +57,13 @@ protected:
     {
         MidiFixture::SetUp();
         TestRecords::fillBanks();
-        r20.emplace(&targets);
         r21.emplace(&targets);
         r22.emplace(&targets);
         r23.emplace(&targets);
         for (int w = 0; w < Access_Module::WindowCount; ++w) {
             const auto window = static_cast<Window>(w);
             Access_Module::setWindowOpener(window, [this, window] {
-                QString line = QStringLiteral("open ") + QLatin1String(windowName(window));
+                QString line = QStringLiteral("open ") + QLatin1String(TestMenus::windowName(window));
                 if (window == Window::M_REC || window == Window::M_TRN)
                     line += QStringLiteral(" type %1").arg(MIDI_Module::Receive_TYPE);
                 if (window == Window::M_TRN)
@@ -118,8 +80,19 @@ protected:
         MidiFixture::TearDown();
     }
 
+    // What a clipboard holds: its count and the name of entry 0.
+    template <typename Ref>
+    static QString clipboard(const char *kind, const std::vector<Ref> &entries, int count)
+    {
+        const QString first = entries.empty() || !entries.front()
+            ? QStringLiteral("none")
+            : QString::fromLatin1(entries.front()->Name()).trimmed();
+        return QStringLiteral("%1 clipboard %2 %3").arg(QLatin1String(kind)).arg(count).arg(first);
+    }
+
     // Runs one command and returns what it did: the targets' calls, the
-    // dialogs shown, the command bytes of what went to the synth.
+    // clipboards it changed, the dialogs shown, the command bytes of what
+    // went to the synth.
     QStringList run(int code, int arg, int mode)
     {
         Program_Module::Rodev_Mode = mode;
@@ -127,8 +100,17 @@ protected:
         dialogs.openDialogs.clear();
         dialogs.saveDialogs.clear();
         world->clearSent();
+        const QString programsBefore = clipboard("program", COPY_PRG, COPY_PROG_COUNT);
+        const QString combosBefore = clipboard("combo", COPY_CMB, COPY_CMB_COUNT);
         Access(code, arg, 0);
         QStringList did = targets.log;
+        for (const QString &before : {programsBefore, combosBefore}) {
+            const QString after = before.startsWith(QLatin1String("program"))
+                ? clipboard("program", COPY_PRG, COPY_PROG_COUNT)
+                : clipboard("combo", COPY_CMB, COPY_CMB_COUNT);
+            if (after != before)
+                did << after;
+        }
         for (const auto &d : dialogs.openDialogs)
             did << QStringLiteral("load ") + d.typeName;
         for (const auto &d : dialogs.saveDialogs)
@@ -216,21 +198,25 @@ std::vector<RouterCase> routerCases()
         any(901, 3, one("Switch_Layers 1280")),
         any(901, 4, nothing),
         any(901, -1, nothing),
-        {1100, 0, one("CopyProgram 1"), one("CopyCombo 1"), nothing},
+        {1100, 0, one("program clipboard 1 Program 0"), one("combo clipboard 1 Combo 0"), nothing},
         any(1200, 0, nothing), // nothing was ever copied
-        {1300, 0, one("ProgramListMenu 8 0 0"), one("ComboListMenu 8 0 0"), nothing},
+        {1300, 0, one("synth 03"), one("synth 37"), nothing},
         {1400, 0, one("Set_RenameP 1 0 0 ED"), one("Set_RenameC 1 0 0 CD"), nothing},
     };
 }
 
 TEST_F(Router, EveryCodeInEveryMode)
 {
-    T4_PRGE[0]->SetName("Program 0");
-    T4_CMBE->SetName("Combo 0");
     for (const RouterCase &c : routerCases()) {
         for (const auto &[mode, expected] :
              {std::pair{P, c.program}, std::pair{C, c.combo}, std::pair{M, c.multi}}) {
             MIDI_Module::Receive_TYPE = -1;
+            COPY_PRG.clear();
+            COPY_PROG_COUNT = 0;
+            COPY_CMB.clear();
+            COPY_CMB_COUNT = 0;
+            T4_PRGE[0]->SetName("Program 0");
+            T4_CMBE->SetName("Combo 0");
             EXPECT_EQ(text(run(c.code, c.arg, mode)), text(expected))
                 << "code " << c.code << " arg " << c.arg << " mode " << mode;
         }
@@ -239,7 +225,6 @@ TEST_F(Router, EveryCodeInEveryMode)
 
 TEST_F(Router, WithNothingRegisteredNoCodeDoesAnything)
 {
-    r20.reset();
     r21.reset();
     r22.reset();
     r23.reset();
@@ -250,7 +235,7 @@ TEST_F(Router, WithNothingRegisteredNoCodeDoesAnything)
             const QStringList did = run(c.code, c.arg, mode);
             for (const QString &line : did)
                 EXPECT_TRUE(line.startsWith(QStringLiteral("synth")) || line.startsWith(QStringLiteral("save"))
-                            || line.startsWith(QStringLiteral("load")))
+                            || line.startsWith(QStringLiteral("load")) || line.contains(QStringLiteral(" clipboard ")))
                     << line.toStdString();
         }
     }
@@ -310,7 +295,6 @@ TEST_F(Router, TheCurrentPartIsWhatIsSentSavedAndSnapshot)
 
 TEST_F(Router, CopyThenPasteSendsThePartBackToTheSynth)
 {
-    targets.realClipboard = true;
     auto other = TestRecords::patternProgram(3);
     COPY_PRG = {other, other};
     COPY_PROG_COUNT = 2;
@@ -328,16 +312,91 @@ TEST_F(Router, CopyThenPasteSendsThePartBackToTheSynth)
 
 TEST_F(Router, PasteTakesClipboardEntryZeroWhateverTheCount)
 {
-    targets.realClipboard = true;
     const ProgramRef copied = TestRecords::patternProgram(11);
     COPY_PRG = {copied};
     COPY_PROG_COUNT = 0;
-    EXPECT_EQ(text(run(1200, 0, P)), "PasteProgram; synth 03");
+    EXPECT_EQ(text(run(1200, 0, P)), "synth 03");
     EXPECT_EQ(T4_PRGE[0]->Data, copied->Data);
+    EXPECT_NE(T4_PRGE[0].get(), copied.get());
 
     COPY_CMB = {TestRecords::patternCombo(4)};
-    EXPECT_EQ(text(run(1200, 0, C)), "PasteCombo; synth 37");
+    EXPECT_EQ(text(run(1200, 0, C)), "synth 37");
+    EXPECT_EQ(T4_CMBE->Data, COPY_CMB[0]->Data);
     EXPECT_EQ(text(run(1200, 0, M)), "");
+}
+
+// Saving the sound being edited under its own name: the dialog is offered a
+// file name made from it that names a file in the chosen folder, never one
+// elsewhere.
+TEST_F(Router, SaveUnderItsOwnNameSuggestsASafeFileName)
+{
+    const struct
+    {
+        QByteArray name;
+        const char *suggested;
+    } cases[] = {
+        {"Warm Pad", "Warm Pad"},
+        {"../../x", "..-..-x"},
+        {"/etc/passwd", "-etc-passwd"},
+        {"C:\\Bass", "C--Bass"},
+        {"..", "Untitled"},
+        {" / ", "Untitled"},
+        {QByteArray("Tab\tBell\x01", 9), "TabBell"},
+        {"", ""},
+    };
+    for (int mode : {P, C}) {
+        for (const auto &c : cases) {
+            T4_PRGE[0]->SetName(c.name);
+            T4_CMBE->SetName(c.name);
+            const QString did = text(run(204, 0, mode)).c_str();
+            const QString expected = (mode == P ? QStringLiteral("save Rodev Program \"") : QStringLiteral("save Rodev Combo \""))
+                + QLatin1String(c.suggested) + QLatin1Char('"');
+            EXPECT_EQ(did, expected) << c.name.constData();
+        }
+    }
+}
+
+// Whether a command has its target follows one rule: the window or operation
+// it reaches is registered. Mode-bound codes answer for the current mode's
+// variant, and in multi mode for either.
+TEST_F(Router, ACommandIsThereWhenItsTargetIsRegistered)
+{
+    const struct
+    {
+        int code;
+        int arg;
+        std::function<void()> unregister;
+        bool program;
+        bool combo;
+        bool multi;
+    } cases[] = {
+        {1100, 0, {}, true, true, true},
+        {604, 5, {}, false, false, false},
+        {1500, 0, {}, false, false, false},
+        {503, 0, [] { Access_Module::setWindowOpener(Window::SndMut, {}); }, false, false, false},
+        {501, 0, [] { Access_Module::setWindowOpener(Window::CBANK, {}); }, true, false, true},
+        {508, 0, [] {
+             Access_Module::setWindowOpener(Window::PhanPrg, {});
+             Access_Module::setWindowOpener(Window::PhanCmb, {});
+         }, false, false, false},
+        {800, 0, [this] { r21.reset(); }, false, false, false},
+        {1400, 0, [this] { r22.reset(); }, false, false, false},
+        {900, 1, [this] { r23.reset(); }, false, false, false},
+    };
+    for (const auto &c : cases) {
+        for (int mode : {P, C, M}) {
+            Program_Module::Rodev_Mode = mode;
+            EXPECT_TRUE(Access_Module::hasHandler(c.code, c.arg) || !c.unregister) << c.code << " mode " << mode;
+        }
+        if (c.unregister)
+            c.unregister();
+        const bool expected[] = {c.program, c.combo, c.multi};
+        int i = 0;
+        for (int mode : {P, C, M}) {
+            Program_Module::Rodev_Mode = mode;
+            EXPECT_EQ(Access_Module::hasHandler(c.code, c.arg), expected[i++]) << c.code << " mode " << mode;
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
 #include "banks/BankMenus.h"
+#include "dialogs/MessageQuestion.h"
+#include "dialogs/renwin.h"
 #include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
@@ -23,6 +25,7 @@
 #include "midi/MidiState.h"
 #include "midi/SysexDispatch.h"
 #include "platform/NameField.h"
+#include "platform/PopupMenus.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
@@ -49,24 +52,26 @@ using TestMidi::hex;
 
 namespace {
 
-// The list menus and the rename dialog of the editor, as a log.
-struct ListMenusLog : ListMenuOperations, RenameDialogView
+// The rename dialog, as a log of what it was opened on.
+struct RenameLog : RenameDialogView
 {
     QStringList log;
-    void CopyProgram(const Rodev_program &, bool) override {}
-    void CopyCombo(const Rodev_Combo &, bool) override {}
-    void PasteProgram(Rodev_program &, const Rodev_program &) override {}
-    void PasteCombo(Rodev_Combo &, const Rodev_Combo &) override {}
-    void ProgramListMenu(int action, int bank, int slot) override
+    void Set_RenameP(const ProgramRef &program, int bank, int slot, const QString &source) override
     {
-        log << QStringLiteral("ProgramListMenu %1 %2 %3").arg(action).arg(bank).arg(slot);
+        log << QStringLiteral("Set_RenameP %1 %2 %3 %4")
+                   .arg(QString::fromLatin1(program->Name()).trimmed())
+                   .arg(bank)
+                   .arg(slot)
+                   .arg(source);
     }
-    void ComboListMenu(int action, int bank, int slot) override
+    void Set_RenameC(const ComboRef &combo, int bank, int slot, const QString &source) override
     {
-        log << QStringLiteral("ComboListMenu %1 %2 %3").arg(action).arg(bank).arg(slot);
+        log << QStringLiteral("Set_RenameC %1 %2 %3 %4")
+                   .arg(QString::fromLatin1(combo->Name()).trimmed())
+                   .arg(bank)
+                   .arg(slot)
+                   .arg(source);
     }
-    void Set_RenameP(const ProgramRef &, int, int, const QString &) override {}
-    void Set_RenameC(const ComboRef &, int, int, const QString &) override {}
 };
 
 // Answers every question with one button.
@@ -362,19 +367,18 @@ TEST_F(BankBrowser, CategoryChangeDuringABulkReceiveLeavesTheTransferAlone)
 
 TEST_F(BankBrowser, ContextClickOpensTheListMenuForThatRecordOnly)
 {
-    struct PopupLog : ListPopupMenuView
-    {
-        QList<QByteArray> names;
-        void SetQMQCMenuP(const QByteArray &name) override { names << name; }
-        void SetQMQCMenuC(const QByteArray &name) override { names << "C:" + name; }
-    } popups;
-    Views::Registration<ListPopupMenuView> popupsRegistration{&popups};
+    // The menus' first items name the record; both are dismissed.
+    QStringList firstItems;
+    PopupMenus::setChooser([&](const QList<PopupMenus::Item> &items, QPoint) {
+        firstItems << items.first().caption + QStringLiteral(" / ") + items.at(5).caption;
+        return -1;
+    });
     clickCell(window->PRX->PrgGrd[2], 5, 1, Qt::RightButton);
     clickCell(window->CRX->CmbGrd[0], 10, 0, Qt::RightButton);
-    popupsRegistration.reset();
-    ASSERT_EQ(popups.names.size(), 2);
-    EXPECT_EQ(popups.names[0], EVL_PROG[2][5]->Name());
-    EXPECT_EQ(popups.names[1], "C:" + TRT_COMB[0][10]->Name());
+    ASSERT_EQ(firstItems.size(), 2);
+    EXPECT_EQ(firstItems[0], QStringLiteral("Copy Glass Choir / Load Program"));
+    EXPECT_EQ(firstItems[1], QStringLiteral("Copy ") + QString::fromLatin1(TRT_COMB[0][10]->Name()).trimmed()
+                                 + QStringLiteral(" / Load Combo"));
     EXPECT_EQ(MenuBankNo, 0);
     EXPECT_EQ(MenuProgNo, 10);
     EXPECT_TRUE(window->PRX->PrgGrd[2]->selectedRanges().isEmpty());
@@ -478,8 +482,8 @@ TEST(LCD, HitAreas)
 
 TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
 {
-    ListMenusLog lists;
-    Views::Registration<ListMenuOperations> listsRegistration{&lists};
+    RenameLog lists;
+    Views::Registration<RenameDialogView> listsRegistration{&lists};
     Program_Module::SelectPrg(3, 56);
     world->clearSent();
     PRXCon *panel = window->PRX;
@@ -493,7 +497,8 @@ TEST_F(BankBrowser, LcdFieldsOpenRenameAndCategoryForTheCurrentProgram)
     QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
     QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, QPoint(305, 10));
     listsRegistration.reset();
-    EXPECT_EQ(lists.log, QStringList{QStringLiteral("ProgramListMenu 9 3 56")});
+    EXPECT_EQ(lists.log, QStringList{QStringLiteral("Set_RenameP ") + QString::fromLatin1(EVL_PROG[3][56]->Name()).trimmed()
+                                     + QStringLiteral(" 3 56 BN")});
 
     int asked = 0;
     Program_Module::setMenuChooser([&](const QStringList &, QPoint) {
@@ -861,13 +866,71 @@ TEST_F(BankBrowser, BarsCarryTheirItemsAndDispatchByName)
 
     // Items whose windows are not there yet are disabled and do nothing.
     EXPECT_FALSE(AppMenuHandlers::available(QStringLiteral("OptionsProgramGenetics")));
-    EXPECT_FALSE(AppMenuHandlers::available(QStringLiteral("meuCopyP")));
+    EXPECT_TRUE(AppMenuHandlers::available(QStringLiteral("meuCopyP")));
+    EXPECT_FALSE(AppMenuHandlers::available(QStringLiteral("meuRenP"))); // no rename dialog in this test
     EXPECT_TRUE(AppMenuHandlers::available(QStringLiteral("meuMIDISet")));
     QMenu *options = window->MenuProg->findChild<QMenu *>(QStringLiteral("OptionMenu"));
     ASSERT_NE(options, nullptr);
     Q_EMIT options->aboutToShow();
     EXPECT_FALSE(Menus::findItem(window->MenuProg, "OptionsProgramGenetics")->isEnabled());
     EXPECT_TRUE(Menus::findItem(window->MenuProg, "FileClose")->isEnabled());
+}
+
+// The Edit menu copies the current program, pastes it into another current
+// slot (in memory and in the synth) and renames it in the rename dialog:
+// only the slot, its row and the LCD of the current program change.
+TEST_F(BankBrowser, EditMenuCopiesPastesAndRenamesTheCurrentSound)
+{
+    renwin::install();
+    QMenu *edit = window->MenuProg->findChild<QMenu *>(QStringLiteral("EditMenu"));
+    ASSERT_NE(edit, nullptr);
+    Q_EMIT edit->aboutToShow();
+    for (const char *item : {"meuCopyP", "meuPasteP", "meuRenP"})
+        EXPECT_TRUE(Menus::findItem(window->MenuProg, item)->isEnabled()) << item;
+
+    Program_Module::SelectPrg(2, 5);
+    window->chooseItem(QStringLiteral("meuCopyP"));
+    EXPECT_EQ(COPY_PROG_COUNT, 1);
+    EXPECT_EQ(COPY_PRG[0]->Name(), name16("Glass Choir"));
+
+    Program_Module::SelectPrg(0, 9);
+    const QByteArray editBufferNow = T4_PRGE[0]->Data;
+    world->clearSent();
+    window->chooseItem(QStringLiteral("meuPasteP"));
+    EXPECT_EQ(EVL_PROG[0][9]->Data, EVL_PROG[2][5]->Data);
+    EXPECT_EQ(window->PRX->PrgGrd[0]->item(9, 1)->text().trimmed(), QStringLiteral("Glass Choir"));
+    EXPECT_EQ(sent(), QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*EVL_PROG[0][9], 0, 9)});
+
+    world->clearSent();
+    window->chooseItem(QStringLiteral("meuRenP"));
+    renwin *dialog = renwin::current();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->EText->text(), QStringLiteral("Glass Choir"));
+    dialog->EText->setText(QStringLiteral("Glass Organ"));
+    dialog->PushButton2_Action();
+    EXPECT_EQ(EVL_PROG[0][9]->Name(), name16("Glass Organ"));
+    EXPECT_EQ(EVL_PROG[2][5]->Name(), name16("Glass Choir"));
+    EXPECT_EQ(window->PRX->PrgGrd[0]->item(9, 1)->text().trimmed(), QStringLiteral("Glass Organ"));
+    EXPECT_EQ(window->PRX->LCD.NamePrgX.trimmed(), QStringLiteral("Glass Organ"));
+    EXPECT_EQ(sent(), QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*EVL_PROG[0][9], 0, 9)});
+    EXPECT_EQ(T4_PRGE[0]->Data, editBufferNow);
+    EXPECT_EQ(Program_Module::Cur_SBn, 0);
+    EXPECT_EQ(Program_Module::Cur_SPr, 9);
+}
+
+// "Program Banks" of the bank managers makes the program lists visible
+// without moving them or showing the window.
+TEST_F(BankBrowser, ShowBankMakesTheProgramListsVisibleWhereTheyAre)
+{
+    window->hide();
+    Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
+    EXPECT_FALSE(window->PRX->isVisibleTo(window));
+    const QPoint parked = window->PRX->pos();
+    Window_Menus::MenuShowBank();
+    EXPECT_TRUE(window->PRX->isVisibleTo(window));
+    EXPECT_EQ(window->PRX->pos(), parked);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(Program_Module::Rodev_Mode, Program_Module::ModeCombo);
 }
 
 TEST_F(BankBrowser, PatchViewIsOfferedInTheFileMenuOfBothBars)

@@ -6,7 +6,8 @@
 
 #include "ControlFixture.h"
 
-#include "banks/TMAIN.h"
+#include "core/RecordDisplay.h"
+#include "core/ShowingGuard.h"
 #include "core/ViewRegistry.h"
 #include "editor/ControlViews.h"
 #include "editor/VoicePanelActions.h"
@@ -35,25 +36,44 @@ struct FakePanelActions : VoicePanelActions, SplitPointPickerView
     }
 };
 
+// The bank browser's share of showing a record, as far as the panels see it:
+// the editor's panels shown with nothing sent.
+struct ShowOnPanels : RecordDisplayView
+{
+    EditorRecordDisplayView *panels = nullptr;
+    void displayProgram(Rodev_program &program) override
+    {
+        const Declarations::ShowingGuard showing;
+        panels->displayProgramPanels(program);
+    }
+    void displayCombo(Rodev_Combo &combo) override
+    {
+        const Declarations::ShowingGuard showing;
+        panels->displayComboPanels(combo);
+    }
+};
+
 class PanelFixture : public ControlFixture
 {
 protected:
     void SetUp() override
     {
         ControlFixture::SetUp();
-        TMAIN::install();
         host = std::make_unique<QWidget>();
         host->setGeometry(100, 50, 1148, 700);
         panels = std::make_unique<VoicePanels>(host.get());
-        Views::registerView<VoicePanelActions>(&actions);
-        Views::registerView<SplitPointPickerView>(&actions);
+        actionsRegistration.reset(&actions);
+        pickerRegistration.reset(&actions);
+        display.panels = panels.get();
+        displayRegistration.reset(&display);
         showOnly({panels->PEA[0]});
     }
 
     void TearDown() override
     {
-        Views::unregisterView<VoicePanelActions>(&actions);
-        Views::unregisterView<SplitPointPickerView>(&actions);
+        actionsRegistration.reset();
+        pickerRegistration.reset();
+        displayRegistration.reset();
         panels.reset();
         host.reset();
         ControlFixture::TearDown();
@@ -81,6 +101,10 @@ protected:
     static ComboRef combo() { return Declaration_Module::T4_CMBE; }
 
     FakePanelActions actions;
+    ShowOnPanels display;
+    Views::Registration<VoicePanelActions> actionsRegistration;
+    Views::Registration<SplitPointPickerView> pickerRegistration;
+    Views::Registration<RecordDisplayView> displayRegistration;
     std::unique_ptr<QWidget> host;
     std::unique_ptr<VoicePanels> panels;
 };

@@ -184,9 +184,10 @@ TEST_F(VoicePanelsTest, ReceivedParameterUpdatesOnlyItsPanel)
     panels->PEA[1]->installEventFilter(&spyB);
 
     const int channel = Key_Piano_Module::MIDI_CH[0];
-    Declarations::GONOT = true;
-    ParameterDrain::FirePar(MapModule::outgoingNrpn(221), 77, channel);
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard received;
+        ParameterDrain::FirePar(MapModule::outgoingNrpn(221), 77, channel);
+    }
     QCoreApplication::processEvents();
 
     EXPECT_EQ(shown(*panels->PEA[1], 21), 77);
@@ -210,9 +211,10 @@ TEST_F(VoicePanelsTest, MultiPanelsFollowTheirOwnPart)
     for (int part = 0; part < 4; ++part)
         EXPECT_EQ(shown(*panels->MEA[static_cast<size_t>(part)], 20), 10 + part);
 
-    Declarations::GONOT = true;
-    ParameterDrain::FirePar(MapModule::outgoingNrpn(20), 99, 6);
-    Declarations::GONOT = false;
+    {
+        const Declarations::ShowingGuard received;
+        ParameterDrain::FirePar(MapModule::outgoingNrpn(20), 99, 6);
+    }
     EXPECT_EQ(shown(*panels->MEA[2], 20), 99);
     EXPECT_EQ(shown(*panels->MEA[0], 20), 10);
     EXPECT_EQ(shown(*panels->MEA[3], 20), 13);
@@ -358,14 +360,14 @@ TEST_F(VoicePanelsTest, LayerButtonRebuildsThePanelDuringItsOwnClick)
         }
     } switching;
     switching.panel = panels->PEA[0];
-    Views::registerView<VoicePanelActions>(&switching);
+    actionsRegistration.reset(&switching);
     click(*panels->PEA[0], {610, 90});
     EXPECT_EQ(panels->PEA[0]->L_ID, 200);
     EXPECT_EQ(panels->PEA[0]->TBarL[0]->Caption(), QStringLiteral("Layer A"));
     EXPECT_EQ(panels->PEA[0]->StatT[0]->Caption, QStringLiteral("B"));
     click(*panels->PEA[0], {610, 90});
     EXPECT_EQ(panels->PEA[0]->L_ID, 0);
-    Views::registerView<VoicePanelActions>(&actions);
+    actionsRegistration.reset(&actions);
 }
 
 TEST_F(VoicePanelsTest, LinkLedsLinkVoicesAndFollowTheFlags)
