@@ -30,7 +30,11 @@ namespace {
 class SilentBackend : public BenchMidi::PortlessBackend
 {
 public:
-    void send(MidiPlatform::Output, const QByteArray &message) override { benchmark::DoNotOptimize(message.size()); }
+    MidiPlatform::SendResult send(MidiPlatform::Output output, const QByteArray &message) override
+    {
+        benchmark::DoNotOptimize(message.size());
+        return PortlessBackend::send(output, message);
+    }
 };
 
 struct Editor

@@ -418,20 +418,20 @@ void Voice_Class::ParV_SetValue(int offset, int value)
         repaintArea(c->bounds());
 }
 
+bool Voice_Class::showControlOrEnvelope(int offset, int value)
+{
+    if (offset == SplitPoint || offset == LayerMode || offset < 0 || offset >= ControlCount)
+        return false;
+    ParV_SetValue(offset, value);
+    for (auto &envelope : EnvC)
+        if (envelope->showsOffset(offset))
+            envelope->DrawEnvSnd(offset, *this);
+    return true;
+}
+
 void Voice_Class::Layer_Disp(int offset, int value, int layerID)
 {
-    if (offset >= 28 && offset <= 31) {
-        ParV_SetValue(offset, value);
-        EnvC[0]->DrawEnvSnd(offset, *this);
-    } else if (offset >= 35 && offset <= 39) {
-        ParV_SetValue(offset, value);
-        EnvC[1]->DrawEnvSnd(offset, *this);
-    } else if (offset >= 65 && offset <= 69) {
-        ParV_SetValue(offset, value);
-        EnvC[2]->DrawEnvSnd(offset, *this);
-    } else if (offset != SplitPoint && offset != LayerMode) {
-        ParV_SetValue(offset, value);
-    }
+    showControlOrEnvelope(offset, value);
     if (layerID != 0 && layerID != LayerB)
         return;
     if (offset != SplitPoint && offset != LayerMode)
@@ -490,16 +490,9 @@ void Voice_Class::Disp_Param(int parameter, int value, int chanx)
     if (parameter < L_ID || parameter > L_ID + 255)
         return;
     const int offset = parameter - L_ID;
-    if (offset >= 28 && offset <= 31) {
-        ParV_SetValue(offset, value);
-        EnvC[0]->DrawEnvSnd(offset, *this);
-    } else if (offset >= 35 && offset <= 39) {
-        ParV_SetValue(offset, value);
-        EnvC[1]->DrawEnvSnd(offset, *this);
-    } else if (offset >= 65 && offset <= 69) {
-        ParV_SetValue(offset, value);
-        EnvC[2]->DrawEnvSnd(offset, *this);
-    } else if (offset == SplitPoint) {
+    if (showControlOrEnvelope(offset, value))
+        return;
+    if (offset == SplitPoint) {
         if (L_ID == 0) {
             StatT_Caption(2, Key_Piano_Module::noteName(value + 24));
             Zones->Set_KeyZone(0, value, *this);
@@ -507,8 +500,6 @@ void Voice_Class::Disp_Param(int parameter, int value, int chanx)
     } else if (offset == LayerMode) {
         if (L_ID == 0)
             ParS->SetValue(value, *this);
-    } else if (offset <= 114) {
-        ParV_SetValue(offset, value);
     } else if (offset == Category) {
         if (L_ID == 0 || L_ID == Voice1)
             LCD_M_Set_Names(QStringLiteral("*"), QStringLiteral("*"), categoryCaption(value));

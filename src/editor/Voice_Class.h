@@ -138,6 +138,9 @@ private:
     void Initialize_H();
     void Layer_Disp(int offset, int value, int layerID);
     void ParV_SetValue(int offset, int value);
+    // Shows a layer offset's control and, for an envelope's offset, moves
+    // that envelope's point; false for an offset without a control here.
+    bool showControlOrEnvelope(int offset, int value);
     void StatT_Caption(int index, const QString &caption);
 
     void TBarL_Click(int code);
