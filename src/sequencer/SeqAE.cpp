@@ -14,7 +14,7 @@
 #include "core/ViewRegistry.h"
 #include "editor/ButtonClass.h"
 #include "editor/LedClass.h"
-#include "editor/PanelBackdrop.h"
+#include "editor/PanelBackground.h"
 #include "files/FilesModule.h"
 #include "platform/SkinFonts.h"
 
