@@ -21,6 +21,7 @@ constexpr int NameFirst = 184;
 constexpr int NameLast = 199;
 constexpr int FullWidth = 1148;
 constexpr int FullHeight = 670;
+constexpr float SequencerPanelScale = 0.4f;
 
 QString programName(int part)
 {
@@ -49,6 +50,18 @@ VoicePanels::VoicePanels(QWidget *host)
 }
 
 VoicePanels::~VoicePanels() = default;
+
+Voice_Class *VoicePanels::makeSequencerPanel(QWidget *page, QPoint at)
+{
+    auto *panel = new Voice_Class(page);
+    panel->move(at);
+    // The natural size: scaled, the panel fills its 459 x 268 place on the
+    // page (its scaled place given here would shrink it to 183 x 107).
+    panel->ConstructorX(0, SequencerPanelScale, 0, at.x(), at.y(), FullWidth, FullHeight);
+    panel->SAM = true;
+    EAsm = panel;
+    return panel;
+}
 
 std::array<Voice_Class *, 10> VoicePanels::all() const
 {
@@ -152,6 +165,8 @@ void VoicePanels::displayMultiPanels()
 void VoicePanels::displayProgramPanels(Rodev_program &program)
 {
     if (Declarations::Panel_Mode != 0) {
+        if (sequencerPageShown)
+            sequencerPageShown();
         if (EAsm) {
             EAsm->LCD_M_Set_Names(program.BnPr, QString::fromLatin1(program.Name()),
                                   Voice_Class::categoryCaption(program.Cat()));
@@ -168,6 +183,8 @@ void VoicePanels::displayProgramPanels(Rodev_program &program)
 void VoicePanels::displayComboPanels(Rodev_Combo &combo)
 {
     if (Declarations::Panel_Mode != 0) {
+        if (sequencerPageShown)
+            sequencerPageShown();
         if (EAsm) {
             EAsm->LCD_M_Set_Names(combo.BnPr, QString::fromLatin1(combo.Name()),
                                   Voice_Class::categoryCaption(combo.Cat()));

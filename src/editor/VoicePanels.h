@@ -21,7 +21,10 @@
 #include "core/ParameterViews.h"
 #include "core/ViewRegistry.h"
 
+#include <QPoint>
+
 #include <array>
+#include <functional>
 
 class QWidget;
 class Voice_Class;
@@ -39,6 +42,12 @@ public:
     std::array<Voice_Class *, 4> MEA{};
     // The sequencer page's small panel, when the page has one.
     Voice_Class *EAsm = nullptr;
+    // Makes EAsm: the full panel at 0.4 as a child of the sequencer page,
+    // at `at` on it, on layer A's controls.
+    Voice_Class *makeSequencerPanel(QWidget *page, QPoint at);
+    // The sequencer page's own share of a record shown while the page is up
+    // (its steps and controls); runs before EAsm shows the record.
+    std::function<void()> sequencerPageShown;
 
     // ParameterPanelsView
     void P_Parameter(int part, int number, int value) override;
