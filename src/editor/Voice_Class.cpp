@@ -25,6 +25,7 @@
 
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -347,30 +348,46 @@ void Voice_Class::ClearBackG(int, int, int, int)
     // caption is gone with it.
 }
 
-void Voice_Class::paintEvent(QPaintEvent *)
+void Voice_Class::paintEvent(QPaintEvent *event)
 {
     if (isHidden() || DoNot || !EnvC[0])
         return;
     QPainter g(this);
-    PaintMe(g);
+    PaintMe(g, event->rect());
 }
 
 void Voice_Class::PaintMe(QPainter &g)
 {
+    PaintMe(g, rect());
+}
+
+void Voice_Class::PaintMe(QPainter &g, const QRect &dirty)
+{
+    // Only what meets the area to repaint is drawn: one control's refresh
+    // repaints that control over its piece of the background. A control may
+    // draw a pixel or two past its bounds.
+    const auto meets = [&](const QRect &unscaled) {
+        return DrawnScale::scaledRect(unscaled, ScaleWN).adjusted(-3, -3, 3, 3).intersects(dirty);
+    };
+
     // The link LEDs show the link flags as they are now, whatever changed
     // them (a click, the editor's link command, a mode switch clearing them).
     for (size_t i = 0; i < SLed.size(); ++i)
         SLed[i]->mValue = Program_Module::SyncV[i];
 
-    g.drawImage(0, 0, Par_Module::panelBackground(H_O_R, ScaleWN));
+    const QImage &background = Par_Module::panelBackground(H_O_R, ScaleWN);
+    const QRect backgroundPart = dirty.intersected(background.rect());
+    if (!backgroundPart.isEmpty())
+        g.drawImage(backgroundPart.topLeft(), background, backgroundPart);
     LCD_M->Paint(g, ScaleWN);
     if (!H_O_R || L_ID == 0 || L_ID == Voice1)
         g.drawImage(LogoPlace, Skin::Rodev());
     for (int i = 0; i < ControlCount; ++i)
-        if (const KvrCon *c = control(i))
+        if (const KvrCon *c = control(i); c && meets(c->bounds()))
             c->ImageG(g, ScaleWN);
     for (const auto &envelope : EnvC)
-        envelope->ParEnvel(g, ScaleWN);
+        if (meets(envelope->area().united({envelope->Left, envelope->Top, EnvClassV::HitWidth, EnvClassV::HitHeight})))
+            envelope->ParEnvel(g, ScaleWN);
     for (size_t i = 0; i < TBarL.size(); ++i) {
         ButtonClass_V &b = *TBarL[i];
         if (static_cast<int>(i) == pressedButton_ && b.Visible)

@@ -131,6 +131,8 @@ protected:
 
 private:
     void PaintMe(QPainter &g);
+    // Draws what meets `dirty` (panel pixels).
+    void PaintMe(QPainter &g, const QRect &dirty);
     void TBarL_Paint(int index);
     void TBarL_Caption(int index, const QString &caption);
     void ClearBackG(int left, int top, int width, int height);
