@@ -458,6 +458,31 @@ TEST_F(VoicePanelsTest, ContextualClickListsTheControl)
 
 // What a musician sees: plates on the backdrop, the logo only at the head of
 // the first strip, a reduced copy on the sequencer page.
+// A value shown repaints its control's place only; what that repaint draws
+// is what a whole paint draws there: no neighbour left out, none drawn stale.
+TEST_F(VoicePanelsTest, ARepaintOfOneControlDrawsWhatAWholePaintDraws)
+{
+    loadProgram();
+    for (const bool strip : {false, true}) {
+        Voice_Class &panel = *panels->PEA[0];
+        panel.SetMe(0, 0, strip);
+        QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        panel.render(&image);
+        // A knob, a knob beside another, an LED switch, a value menu, a
+        // knob of a moved section.
+        for (const int offset : {3, 14, 12, 13, 21}) {
+            const KvrCon &c = *panel.control(offset);
+            const int value = c.mValue == c.Max ? c.Min : c.Max;
+            panel.Disp_Param(offset, value, 0);
+            ASSERT_EQ(shown(panel, offset), value) << offset;
+            const QRect area = c.bounds().adjusted(-1, -1, 1, 1);
+            panel.render(&image, area.topLeft(), QRegion(area));
+            EXPECT_EQ(image, panel.rendered()) << (strip ? "strip " : "full ") << offset;
+        }
+    }
+    panels->PEA[0]->SetMe(0, 0, false);
+}
+
 TEST_F(VoicePanelsTest, PanelsPaintPlatesAndLogo)
 {
     loadProgram();
