@@ -357,6 +357,10 @@ void EditX::Access(int code, int arg, int)
 
 void EditX::Switch_View(bool compact)
 {
+    // The sequencer page's small panel has the view arrow too: the page
+    // stays, as with the toolbar's arrow.
+    if (Declarations::Panel_Mode == 1)
+        return;
     Module_Conf::Switch_View(compact);
 }
 

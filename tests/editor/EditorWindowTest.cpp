@@ -567,6 +567,11 @@ TEST_F(EditorWindow, TheSequencerPageShowsItsLayerOnTheSmallPanel)
     EXPECT_EQ(editor->SQQ->controlValue(101), 100);
     EXPECT_TRUE(world->sentToSynth().isEmpty());
 
+    // The small panel's view arrow leaves the page as it is.
+    QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(246, 30));
+    EXPECT_EQ(Declarations::Panel_Mode, 1);
+    EXPECT_EQ(shownPanels(), QStringList{QStringLiteral("SQQ@0,23")});
+
     // Layer B of a program: row 1.
     step("mode 48");
     step("router 900 1");
