@@ -6,6 +6,7 @@
 #include "EditorMenuBars.h"
 
 #include "banks/ModeSwitch.h"
+#include "banks/CBANK.h"
 #include "banks/MBANK.h"
 #include "banks/TMAIN.h"
 
@@ -33,6 +34,7 @@
 #include "files/gui/QtFileDialogs.h"
 #include "genetics/gui/Morpher.h"
 #include "genetics/gui/SndMut.h"
+#include "phantom/gui/PhantomWindows.h"
 #include "midi/MidiState.h"
 #include "midi/ParameterDrain.h"
 #include "midi/gui/Debug.h"
@@ -286,9 +288,12 @@ void App::startUp()
     // switch and the write dialogs' openers.
     TMAIN::install();
     MBANK::install();
+    CBANK::install();
     // Program genetics and the morpher: their openers.
     SndMut::install();
     Morpher::install();
+    // The phantom bank windows: their openers, bank files and sound places.
+    PhantomWindows::install();
     static Views::Registration<EditorWindowOpenerView> editorRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
         editorRegistration.reset(&editorOpener);

@@ -44,6 +44,8 @@ public:
     // true when the window gave a tag. The drag item is handed to dragStarted.
     bool startRowDrag(int row);
     std::function<void(QMimeData *data)> dragStarted;
+    // The kind of sound the list drags and takes.
+    SoundDrags::Kind kind() const { return kind_; }
 
 Q_SIGNALS:
     void pressed();
@@ -91,6 +93,8 @@ public:
     CategoryLabel(SoundDrags::Kind kind, int index, QWidget *parent);
     const int index;
     std::function<void(const QString &tag)> dropped;
+    // The kind of sound the label takes.
+    SoundDrags::Kind kind() const { return kind_; }
 
 Q_SIGNALS:
     void pressed(int index);

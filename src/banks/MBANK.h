@@ -1,33 +1,12 @@
 #pragma once
 
 // The program bank manager and librarian, "Rodev Program Bank Manager": one
-// program bank on the left (the bank list PrGrid with the bank buttons), the
-// 24-category program library on the right (category names CatN, counts
-// CatNu, the list LbGrid of the shown category), the transfer buttons between
-// them and the command buttons along the top. Programs move between bank and
-// library by the transfer buttons, the menus and drag and drop. There is one
-// window for the whole run; closing it only hides it.
-//
-// Every command and drop that writes into a bank writes into the bank that the
-// list shows (shownBank), at the slot of the row the user chose in it.
+// of the four program banks on the left, chosen by the bank buttons, the
+// program library on the right (BankManager.h).
 
-#include <QWidget>
+#include "BankManager.h"
 
-#include <array>
-#include <memory>
-
-class CategoryLabel;
-class ManagerGrid;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QMenuBar;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
-class QVBoxLayout;
-
-class MBANK : public QWidget
+class MBANK final : public BankManager<ProgramShelf>
 {
     Q_OBJECT
 public:
@@ -41,106 +20,6 @@ public:
     // True while the application quits, so that closing really closes.
     static void setQuitting(bool quitting);
 
-    // Window properties.
-    bool NoGo = false;
-    int RenTxTNo = 0;
-    int Cur_MoveTo = 0;
-
-    QWidget *client = nullptr; // the 910 x 566 area below the menu bar
-    QMenuBar *MenuBank = nullptr;
-    QCheckBox *AutoA = nullptr;
-    QCheckBox *AutoL = nullptr;
-    std::array<CategoryLabel *, 24> CatN{};
-    std::array<QLabel *, 24> CatNu{};
-    ManagerGrid *LbGrid = nullptr;
-    ManagerGrid *PrGrid = nullptr;
-    QLineEdit *EditCat = nullptr;
-    QLabel *CatArr = nullptr;
-    QPushButton *PushB1 = nullptr;
-    QPushButton *PushB2 = nullptr;
-    std::array<QPushButton *, 8> PushB{};
-    std::array<QToolButton *, 3> SSCommand1{};
-    std::array<QRadioButton *, 2> RadioButton1{};
-    std::array<QToolButton *, 4> BankButton{};
-    QWidget *ChangeTrans = nullptr;
-
-    // The bank (0-3) that the bank list shows.
-    int shownBank() const { return shownBank_; }
-    // The slot of the bank row the user chose (the first selected row), -1
-    // when none is selected.
-    int chosenSlot() const;
-
-    // Bank pane.
-    void Bank_DisplayAll();
-    void BankButton_Action(int index);
-    void Change_BankSelection(int row);
-    void RenameB();
-    void CopyFromBank();
-    void PasteToBank();
-    void InitializeChosenSlot();
-    // Acts on the answer to "Would you like to save changes to the Rodev
-    // Bank?": false means stop (Cancel, or a save that was not written).
-    bool Bank_Warning();
-
-    // Library pane.
-    void CatN_MouseDown(int index);
-    void CatN_DblClick(int index);
-    void CatNu_MouseDown(int index);
-    void Change_LibSelection(int row);
-    void mnuLCopyAction();
-    void mnuLDelAction();
-    void mnuLPasteAction();
-    void RenameL();
-    void CopyFromTopToLib();
-
-    // Drag and drop: the drag starts (true when a drag starts) and the drops.
-    bool PrGrid_DragRow(int row);
-    bool LbGrid_DragRow(int row);
-    void CatN_DropObject(int index, const QString &tag);
-    void LbGrid_DropObject(const QString &tag);
-    void PrGrid_DropObject(const QString &tag, int row);
-    void RadioButton1_Action();
-
-    // Command buttons and transfer column.
-    void PushB_Action(int index);
-    void PushB1_Action();
-    void PushB2_Action();
-    void SSCommand1_Action(int index);
-    // A press on the window outside its controls (window coordinates).
-    void transferColumnClick(int x, int y);
-
-    // Menu commands, by item name (the window's handlers, then the
-    // application's). True when the window's handler reports it handled.
-    void chooseItem(const QString &name);
-    bool runHandler(const QString &name, bool &handled);
-    void mnuLFUBAction();
-    void BankNewBankAction();
-    void LoadFactoryPresetsAction();
-
-    ~MBANK() override;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     MBANK();
-    void Event_Open();
-    void Event_Activate();
-    void buildControls();
-    void buildMenuBar();
-    void setBankRow(int slot);
-    void storeCategoryName(const QString &text);
-    void closeCategoryField();
-    void showLibraryCategory(int cat, int rows);
-    friend struct MBankLibraryPane;
-    friend struct MBankFollowers;
-
-    int shownBank_ = 0;
-    QVBoxLayout *layout_ = nullptr;
-    struct Registrations;
-    std::unique_ptr<Registrations> registrations_;
 };

@@ -14,11 +14,16 @@
 //   synth_simulator check AUTOSAVE DIR BANK SLOT
 //     reads the autosave file as the editor does at start and exits 0 when
 //     that bank slot holds the simulator's program (from DIR/programs).
+//
+//   synth_simulator check-phantom BANKFILE DIR BANK SLOT
+//     exits 0 when that slot of a phantom program bank file holds the
+//     simulator's program of that bank and slot.
 
 #include "support/JackServer.h"
 #include "support/SynthSimulator.h"
 
 #include "core/Stores.h"
+#include "core/DumpMessages.h"
 #include "files/DataContainer.h"
 
 #include <QCoreApplication>
@@ -114,6 +119,32 @@ int check(const QString &autosave, const QString &dir, int bank, int slot)
     return 0;
 }
 
+// Whether slot SLOT of a phantom program bank file holds the simulator's
+// program of that bank and slot.
+int checkPhantom(const QString &bankFile, const QString &dir, int bank, int slot)
+{
+    if (bank < 0 || bank > 3 || slot < 0 || slot > 127)
+        return 2;
+    QFile programsFile(dir + "/programs");
+    QFile file(bankFile);
+    if (!programsFile.open(QIODevice::ReadOnly) || !file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s or the programs\n", qPrintable(bankFile));
+        return 1;
+    }
+    const QList<QByteArray> lines = programsFile.readAll().split('\n');
+    Rodev_program expected;
+    expected.SetData(QByteArray::fromHex(lines.value(bank * 128 + slot)));
+    Declarations::initialize();
+    const QByteArray message = ZZZZZ::Format_Rodev_Program(expected, 0, slot);
+    const QByteArray bytes = file.readAll();
+    if (bytes.mid(slot * message.size(), message.size()) != message) {
+        std::fprintf(stderr, "slot %d of %s does not hold the simulator's program\n", slot + 1, qPrintable(bankFile));
+        return 1;
+    }
+    std::printf("slot %d holds the simulator's program\n", slot + 1);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -124,6 +155,8 @@ int main(int argc, char *argv[])
         return serve(args[2]);
     if (args.size() == 6 && args[1] == "check")
         return check(args[2], args[3], args[4].toInt(), args[5].toInt());
-    std::fprintf(stderr, "usage: synth_simulator serve DIR | check AUTOSAVE DIR BANK SLOT\n");
+    if (args.size() == 6 && args[1] == "check-phantom")
+        return checkPhantom(args[2], args[3], args[4].toInt(), args[5].toInt());
+    std::fprintf(stderr, "usage: synth_simulator serve DIR | check AUTOSAVE DIR BANK SLOT | check-phantom BANKFILE DIR BANK SLOT\n");
     return 2;
 }

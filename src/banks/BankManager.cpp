@@ -1,3 +1,4 @@
+#include "CBANK.h"
 #include "MBANK.h"
 
 #include "BankManagerParts.h"
@@ -46,13 +47,16 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <deque>
+
 namespace {
 
-SingleWindow<MBANK> instance;
 bool quitting = false;
 
-using Declaration_Module::EVL_PROG;
-using PRG_Lib_Module::Cur_Cat;
+template <typename Shelf>
+using Ref = typename Shelf::Ref;
+template <typename Shelf>
+using Record = typename Shelf::Record;
 
 const QString BankPreset = QStringLiteral("Bank Preset");
 const QString LibPanel = QStringLiteral("Lib Panel");
@@ -75,9 +79,9 @@ QString bankLetter(int bank)
     return QString(QChar(char16_t(u'A' + bank)));
 }
 
-QString slotLabel(int bank, int slot)
+QString threeDigits(int slot)
 {
-    return bankLetter(bank) + QStringLiteral("%1").arg(slot + 1, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(slot + 1, 3, 10, QLatin1Char('0'));
 }
 
 QString twoDigits(int n)
@@ -90,55 +94,201 @@ bool isSlot(int slot)
     return slot >= 0 && slot < Declaration_Module::BankSlots;
 }
 
-ProgramRef bankProgram(int bank, int slot)
+void message(QWidget *window, const QString &text)
 {
-    if (bank < 0 || bank >= Declaration_Module::ProgramBanks || !isSlot(slot))
-        return nullptr;
-    return EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
-}
-
-void emptyDragBuffer()
-{
-    Program_Module::drag_prg_count = 0;
-}
-
-// Program k of the drag buffer, or null.
-ProgramRef dragged(int k)
-{
-    if (k < 0 || k >= Program_Module::drag_prg_count || k >= static_cast<int>(PRG_Lib_Module::drag_prg.size()))
-        return nullptr;
-    return PRG_Lib_Module::drag_prg[static_cast<size_t>(k)];
-}
-
-void message(const QString &text)
-{
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, MBANK::current());
-    box.setObjectName(QStringLiteral("MBANKMessage"));
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, window);
+    box.setObjectName(window->objectName() + QStringLiteral("Message"));
     box.exec();
 }
 
-// A record of its own holding a copy of the program.
-std::shared_ptr<Rodev_program> copyOf(const Rodev_program &program)
+// A record of its own holding a copy of the sound.
+template <typename Record>
+std::shared_ptr<Record> copyOf(const Record &sound)
 {
-    auto copy = std::make_shared<Rodev_program>();
-    copy->CopyFrom(program);
+    auto copy = std::make_shared<Record>();
+    copy->CopyFrom(sound);
     return copy;
 }
 
-// Stores a copy of the program into the bank slot without sending it; the
-// slot's rows show it.
-void storeInBank(const Rodev_program &program, int bank, int slot)
-{
-    if (!bankProgram(bank, slot))
-        return;
-    EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = copyOf(program);
-    Program_Module::PrgBankList(bank, slot);
-}
+} // namespace
 
-// The menu bar's table: menus left to right, items top to bottom.
+// The four program banks, the program library, the program clipboard and
+// drag buffer, the program senders.
+struct ProgramShelf
+{
+    using Record = Rodev_program;
+    using Ref = ProgramRef;
+    using PaneView = ProgramLibraryPaneView;
+    static constexpr int Banks = Declaration_Module::ProgramBanks;
+    static constexpr SoundDrags::Kind DragKind = SoundDrags::Kind::Program;
+    static constexpr int BankFile = Files_Module::Kind::ProgramBank;
+    static constexpr int IntoLibraryFile = Files_Module::Kind::ProgramsIntoLibrary;
+    static constexpr int LibraryFile = Files_Module::Kind::ProgramLibrary;
+    static constexpr int ReceiveCode = 403;
+    static constexpr int TransmitCode = 604;
+    static inline const QString ObjectName = QStringLiteral("MBANK");
+    static inline const QString Title = QStringLiteral("Rodev Program Bank Manager");
+    static inline const QString MenuBarName = QStringLiteral("MenuBank");
+    static inline const QString LibraryPlace = QStringLiteral("LL");
+    static inline const QString ToolTipPlural = QStringLiteral("programs");
+    static inline const QString SortQuestion = QStringLiteral("Sort bank programs into corresponding library categories?");
+    static constexpr const char *GeneticsCaption = "Program Genetics";
+    // Layout where the two windows differ: the bank list sits below the bank buttons.
+    static constexpr int AutoTop = 33, RadioTop = 32, EditLeft = 236, EditWidth = 65, LibraryEditLeft = 745;
+    static constexpr int SeparatorLeft = 325, ListTop = 89, ListHeight = 470;
+    static constexpr std::array<int, 8> ButtonLefts{335, 11, 86, 161, 236, 595, 670, 520};
+
+    static QString word() { return QStringLiteral("Program"); }
+    static QString slotLabel(int bank, int slot) { return bankLetter(bank) + threeDigits(slot); }
+    static QString bankSuffix(int bank) { return bankLetter(bank); }
+    static bool hidesIn(int mode) { return mode == Program_Module::ModeCombo; }
+    static int &windowFlag() { return Declaration_Module::Win_Lib; }
+    static int &currentBank() { return Program_Module::Cur_SBn; }
+    static int &currentSlot() { return Program_Module::Cur_SPr; }
+    static void select(int bank, int slot) { Program_Module::SelectPrg(bank, slot); }
+    static Ref bankRecord(int bank, int slot)
+    {
+        if (bank < 0 || bank >= Banks || !isSlot(slot))
+            return nullptr;
+        return Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
+    }
+    static void store(int bank, int slot, Ref sound)
+    {
+        if (bankRecord(bank, slot))
+            Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(sound);
+    }
+    static void refreshRow(int bank, int slot) { Program_Module::PrgBankList(bank, slot); }
+    static void initialBank(int bank, bool refresh) { Program_Module::initial_PRG_bank(bank, refresh); }
+    static void Send_Write(Record &sound, int bank, int slot) { ZZZZZ::Send_Write_Program(sound, bank, slot); }
+    static void Send_Edit(Record &sound, bool copy) { ZZZZZ::Send_Edit_Program(sound, copy); }
+    static void ListMenu(int action, int bank, int slot) { ModPop::ProgramListMenu(action, bank, slot); }
+    static Ref clipboardFirst() { return ModPop::clipboardProgram(); }
+    static std::vector<Ref> &clipboard() { return Declaration_Module::COPY_PRG; }
+    static int &clipboardCount() { return Declaration_Module::COPY_PROG_COUNT; }
+    static std::vector<Ref> &topKids() { return Declaration_Module::TopPKids; }
+    static int topKidsCount() { return Declaration_Module::TopPKidsCount; }
+    static void rename(const Ref &sound, int cat, int index, const QString &place)
+    {
+        Views::notify<RenameDialogView>([&](RenameDialogView &dialog) { dialog.Set_RenameP(sound, cat, index, place); });
+    }
+
+    static int category() { return PRG_Lib_Module::Cur_Cat; }
+    static int size(int cat) { return PRG_Lib_Module::LIB_SIZE[static_cast<size_t>(cat)]; }
+    static Ref entry(int cat, int index) { return PRG_Lib_Module::entry(cat, index); }
+    static int roomIn(int cat) { return PRG_Lib_Module::roomIn(cat); }
+    static bool Libra_AddItem(const Record &sound, int cat) { return PRG_Lib_Module::Libra_AddItem(sound, cat); }
+    static bool AddPresetToLibLg(const Record &sound, int cat) { return PRG_Lib_Module::AddPresetToLibLg(sound, cat); }
+    static bool Libra_AddCurrent() { return PRG_Lib_Module::Libra_AddCurrent(); }
+    static void Libra_DisplayCat(int cat) { PRG_Lib_Module::Libra_DisplayCat(cat); }
+    static void Libra_DispNumsInCat() { PRG_Lib_Module::Libra_DispNumsInCat(); }
+    static void Libra_DeleteItemS(int index, int cat) { PRG_Lib_Module::Libra_DeleteItemS(index, cat); }
+    static void Libra_ClearCat(int cat) { PRG_Lib_Module::Libra_ClearCat(cat); }
+    static bool Libra_NewLibrary() { return PRG_Lib_Module::Libra_NewLibrary(); }
+
+    static bool drag(const Record *sound) { return PRG_Lib_Module::DragProgram(sound); }
+    static int &dragCount() { return Program_Module::drag_prg_count; }
+    static void emptyDragBuffer() { dragCount() = 0; }
+    // Sound k of the drag buffer, or null.
+    static Ref dragged(int k)
+    {
+        if (k < 0 || k >= dragCount() || k >= static_cast<int>(PRG_Lib_Module::drag_prg.size()))
+            return nullptr;
+        return PRG_Lib_Module::drag_prg[static_cast<size_t>(k)];
+    }
+};
+
+// The one combo bank, the combo library, the combo clipboard and drag
+// buffer, the combo senders.
+struct ComboShelf
+{
+    using Record = Rodev_Combo;
+    using Ref = ComboRef;
+    using PaneView = ComboLibraryPaneView;
+    static constexpr int Banks = 1;
+    static constexpr SoundDrags::Kind DragKind = SoundDrags::Kind::Combo;
+    static constexpr int BankFile = Files_Module::Kind::ComboBank;
+    static constexpr int IntoLibraryFile = Files_Module::Kind::CombosIntoLibrary;
+    static constexpr int LibraryFile = Files_Module::Kind::ComboLibrary;
+    static constexpr int ReceiveCode = 401;
+    static constexpr int TransmitCode = 603;
+    static inline const QString ObjectName = QStringLiteral("CBANK");
+    static inline const QString Title = QStringLiteral("Rodev Combo Bank Manager");
+    static inline const QString MenuBarName = QStringLiteral("MenuBankC");
+    static inline const QString LibraryPlace = QStringLiteral("LC");
+    static inline const QString ToolTipPlural = QStringLiteral("Combos");
+    static inline const QString SortQuestion = QStringLiteral("Sort bank Combos into corresponding library categories?");
+    static constexpr const char *GeneticsCaption = "Genetics";
+    // Layout where the two windows differ: one bank, so no bank buttons, and a longer list.
+    static constexpr int AutoTop = 34, RadioTop = 33, EditLeft = 240, EditWidth = 60, LibraryEditLeft = 724;
+    static constexpr int SeparatorLeft = 320, ListTop = 72, ListHeight = 487;
+    static constexpr std::array<int, 8> ButtonLefts{335, 11, 86, 159, 236, 588, 656, 520};
+
+    static QString word() { return QStringLiteral("Combo"); }
+    static QString slotLabel(int, int slot) { return threeDigits(slot); }
+    static QString bankSuffix(int) { return QString(); }
+    static bool hidesIn(int mode) { return mode != Program_Module::ModeCombo; }
+    static int &windowFlag() { return Declaration_Module::Win_LibC; }
+    static int &currentBank() { return Program_Module::Cur_CBn; }
+    static int &currentSlot() { return Program_Module::Cur_CPr; }
+    static void select(int bank, int slot) { Program_Module::SelectCmb(bank, slot); }
+    static Ref bankRecord(int bank, int slot)
+    {
+        if (bank < 0 || bank >= Banks || !isSlot(slot))
+            return nullptr;
+        return Declaration_Module::TRT_COMB[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
+    }
+    static void store(int bank, int slot, Ref sound)
+    {
+        if (bankRecord(bank, slot))
+            Declaration_Module::TRT_COMB[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(sound);
+    }
+    static void refreshRow(int bank, int slot) { Program_Module::CmbBankList(bank, slot); }
+    static void initialBank(int bank, bool refresh) { Program_Module::initial_CMB_bank(bank, refresh); }
+    static void Send_Write(Record &sound, int bank, int slot) { ZZZZZ::Send_Write_Combo(sound, bank, slot); }
+    static void Send_Edit(Record &sound, bool copy) { ZZZZZ::Send_Edit_Combo(sound, copy); }
+    static void ListMenu(int action, int bank, int slot) { ModPop::ComboListMenu(action, bank, slot); }
+    static Ref clipboardFirst() { return ModPop::clipboardCombo(); }
+    static std::vector<Ref> &clipboard() { return Declaration_Module::COPY_CMB; }
+    static int &clipboardCount() { return Declaration_Module::COPY_CMB_COUNT; }
+    static std::vector<Ref> &topKids() { return Declaration_Module::TopCKids; }
+    static int topKidsCount() { return Declaration_Module::TopCKidsCount; }
+    static void rename(const Ref &sound, int cat, int index, const QString &place)
+    {
+        Views::notify<RenameDialogView>([&](RenameDialogView &dialog) { dialog.Set_RenameC(sound, cat, index, place); });
+    }
+
+    static int category() { return CMB_Lib_Module::Cur_CCat; }
+    static int size(int cat) { return CMB_Lib_Module::LIC_SIZE[static_cast<size_t>(cat)]; }
+    static Ref entry(int cat, int index) { return CMB_Lib_Module::entry(cat, index); }
+    static int roomIn(int cat) { return CMB_Lib_Module::roomIn(cat); }
+    static bool Libra_AddItem(const Record &sound, int cat) { return CMB_Lib_Module::Libra_AddItem(sound, cat); }
+    static bool AddPresetToLibLg(const Record &sound, int cat) { return CMB_Lib_Module::AddPresetToLibLg(sound, cat); }
+    static bool Libra_AddCurrent() { return CMB_Lib_Module::Libra_AddCurrent(); }
+    static void Libra_DisplayCat(int cat) { CMB_Lib_Module::Libra_DisplayCat(cat); }
+    static void Libra_DispNumsInCat() { CMB_Lib_Module::Libra_DispNumsInCat(); }
+    static void Libra_DeleteItemS(int index, int cat) { CMB_Lib_Module::Libra_DeleteItemS(index, cat); }
+    static void Libra_ClearCat(int cat) { CMB_Lib_Module::Libra_ClearCat(cat); }
+    static bool Libra_NewLibrary() { return CMB_Lib_Module::Libra_NewLibrary(); }
+
+    static bool drag(const Record *sound) { return CMB_Lib_Module::DragCombo(sound); }
+    static int &dragCount() { return CMB_Lib_Module::drag_Cmb_count; }
+    static void emptyDragBuffer() { dragCount() = 0; }
+    static Ref dragged(int k)
+    {
+        if (k < 0 || k >= dragCount() || k >= static_cast<int>(CMB_Lib_Module::drag_Cmb.size()))
+            return nullptr;
+        return CMB_Lib_Module::drag_Cmb[static_cast<size_t>(k)];
+    }
+};
+
+namespace {
+
+// The menu bar's table: menus left to right, items top to bottom. In the
+// shared table "@" stands for the kind's word and "#" for the genetics item.
+template <typename Shelf>
 const std::vector<Menus::ItemSpec> &menuBankTable()
 {
-    static const std::vector<Menus::ItemSpec> table = {
+    static const std::vector<Menus::ItemSpec> shared = {
         {"", "UntitledMenu8", "File", nullptr},
         {"UntitledMenu8", "FileLoadAllRodevData", "Load All Rodev Data", "Cmd+O"},
         {"UntitledMenu8", "FileSaveAllRodevData", "Save All Rodev Data", "Cmd+S"},
@@ -146,8 +296,8 @@ const std::vector<Menus::ItemSpec> &menuBankTable()
         {"UntitledMenu8", "FileLoadFactoryPresets", "Load Factory Presets", nullptr},
         {"FileLoadFactoryPresets", "LoadFactoryPresetsRodev", "Rodev", nullptr},
         {"UntitledMenu8", "UntitledSeparator0", "-", nullptr},
-        {"UntitledMenu8", "FileProgramBanks", "Program Banks", "Cmd+B"},
-        {"UntitledMenu8", "FilePhantomProgramBanks", "Phantom Program Banks", "Cmd+Shift+L"},
+        {"UntitledMenu8", "FileProgramBanks", "@ Banks", "Cmd+B"},
+        {"UntitledMenu8", "FilePhantom@Banks", "Phantom @ Banks", "Cmd+Shift+L"},
         {"UntitledMenu8", "UntitledSeparator1", "-", nullptr},
         {"UntitledMenu8", "FileClose", "Close", "Cmd+W"},
         {"", "FileMenu", "&Bank", nullptr},
@@ -155,7 +305,7 @@ const std::vector<Menus::ItemSpec> &menuBankTable()
         {"FileMenu", "mnuPaste", "Paste", "Cmd+V"},
         {"FileMenu", "mnuRen", "Rename", "Cmd+N"},
         {"FileMenu", "mnuIni", "Initialize", "Cmd+I"},
-        {"FileMenu", "EditProgramFromBank", "Edit Program From Bank", "Cmd+E"},
+        {"FileMenu", "Edit@FromBank", "Edit @ From Bank", "Cmd+E"},
         {"FileMenu", "UntitledMenu6", "-", nullptr},
         {"FileMenu", "BankNewBank", "New Bank", nullptr},
         {"FileMenu", "UntitledMenu5", "-", nullptr},
@@ -166,8 +316,8 @@ const std::vector<Menus::ItemSpec> &menuBankTable()
         {"LibrarianMenu", "mnuLPaste", "Paste", "Cmd+Shift+Option+V"},
         {"LibrarianMenu", "mnuLCut", "Cut", "Cmd+Shift+Option+X"},
         {"LibrarianMenu", "mnuLDel", "Delete", "Cmd+Shift+Option+D"},
-        {"LibrarianMenu", "EditProgramFromLib", "Edit Program From Lib", "Cmd+Shift+Option+E"},
-        {"LibrarianMenu", "mnuLRen", "Rename Program", "Cmd+Shift+Option+N"},
+        {"LibrarianMenu", "Edit@FromLib", "Edit @ From Lib", "Cmd+Shift+Option+E"},
+        {"LibrarianMenu", "mnuLRen", "Rename @", "Cmd+Shift+Option+N"},
         {"LibrarianMenu", "UntitledMenu3", "-", nullptr},
         {"LibrarianMenu", "mnuNEWL", "New Library", nullptr},
         {"LibrarianMenu", "UntitledMenu2", "-", nullptr},
@@ -186,27 +336,54 @@ const std::vector<Menus::ItemSpec> &menuBankTable()
         {"MIDIMenu", "MIDIMidiSetup", "MIDI Setup", "Cmd+M"},
         {"MIDIMenu", "MIDIGlobalSettings", "Global Settings", "Cmd+G"},
         {"", "Options", "Options", nullptr},
-        {"Options", "OptionsGenetics", "Program Genetics", "Cmd+Shift+G"},
+        {"Options", "OptionsGenetics", "#", "Cmd+Shift+G"},
         {"Options", "OptionsPiano", "V-Piano", "Cmd+P"},
         {"", "HelpMenu", "Help", nullptr},
         {"HelpMenu", "HelpRodevHelp", "Rodev Help", nullptr},
         {"HelpMenu", "FileAbout", "About", nullptr},
     };
+    static std::deque<QByteArray> texts;
+    static const std::vector<Menus::ItemSpec> table = [] {
+        auto fill = [](const char *text) -> const char * {
+            if (!text)
+                return nullptr;
+            QByteArray filled(text);
+            filled.replace("@", Shelf::word().toLatin1()).replace("#", Shelf::GeneticsCaption);
+            texts.push_back(filled);
+            return texts.back().constData();
+        };
+        std::vector<Menus::ItemSpec> items;
+        for (const Menus::ItemSpec &item : shared)
+            items.push_back({fill(item.parent), fill(item.name), fill(item.caption), fill(item.shortcut)});
+        return items;
+    }();
     return table;
 }
 
-bool same(const QString &a, const char *b)
+// Stores a copy of the sound into the bank slot without sending it; the
+// slot's rows show it.
+template <typename Shelf>
+void storeInBank(const Record<Shelf> &sound, int bank, int slot)
 {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+    if (!Shelf::bankRecord(bank, slot))
+        return;
+    Shelf::store(bank, slot, copyOf(sound));
+    Shelf::refreshRow(bank, slot);
+}
+
+bool same(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
 // The library pane as the library code fills it.
-struct MBankLibraryPane : ProgramLibraryPaneView
+template <typename Shelf>
+struct ManagerLibraryPane : Shelf::PaneView
 {
-    MBANK *window;
-    explicit MBankLibraryPane(MBANK *w) : window(w) {}
+    BankManager<Shelf> *window;
+    explicit ManagerLibraryPane(BankManager<Shelf> *w) : window(w) {}
 
     void displayCategory(int cat, const QList<LibraryPane::Row> &rows) override
     {
@@ -238,39 +415,60 @@ struct MBankLibraryPane : ProgramLibraryPaneView
     {
         window->LbGrid->setRowCount(0);
         if (headingOnly)
-            window->showLibraryCategory(Cur_Cat, 0);
+            window->showLibraryCategory(Shelf::category(), 0);
     }
 };
 
 // What the window follows while it exists: bank slots changed (its bank list
 // shows the rows of the bank it shows), a renamed library entry, a mode switch
-// (leaving program mode hides it).
-struct MBankFollowers : BankSlotView, ModeWindowsView, SoundPlaceOwner
+// (leaving the window's mode hides it).
+template <typename Shelf>
+struct ManagerFollowers : BankSlotView, ModeWindowsView, SoundPlaceOwner
 {
-    MBANK *window;
-    explicit MBankFollowers(MBANK *w) : window(w) {}
+    BankManager<Shelf> *window;
+    explicit ManagerFollowers(BankManager<Shelf> *w) : window(w) {}
 
-    void setProgramRow(int bank, int row, const QByteArray &name, const QString &category) override
+    void setRow(int bank, int row, const QByteArray &name, const QString &category)
     {
         if (bank != window->shownBank_ || row < 0 || row >= window->PrGrid->rowCount())
             return;
         window->PrGrid->setCell(row, 1, QString::fromLatin1(name));
         window->PrGrid->setCell(row, 2, category);
     }
-    void setComboRow(int, int, const QByteArray &, const QString &) override {}
+    void setProgramRow(int bank, int row, const QByteArray &name, const QString &category) override
+    {
+        if constexpr (Shelf::DragKind == SoundDrags::Kind::Program)
+            setRow(bank, row, name, category);
+    }
+    void setComboRow(int bank, int row, const QByteArray &name, const QString &category) override
+    {
+        if constexpr (Shelf::DragKind == SoundDrags::Kind::Combo)
+            setRow(bank, row, name, category);
+    }
 
     void hideForMode(int mode) override
     {
-        if (mode == Program_Module::ModeCombo && Declaration_Module::Win_Lib > 0)
+        if (Shelf::hidesIn(mode) && Shelf::windowFlag() > 0)
             window->hide();
     }
 
-    ProgramRef program(int bank, int slot) override { return PRG_Lib_Module::entry(bank, slot); }
+    ProgramRef program(int cat, int index) override
+    {
+        if constexpr (Shelf::DragKind == SoundDrags::Kind::Program)
+            return Shelf::entry(cat, index);
+        return nullptr;
+    }
+    ComboRef combo(int cat, int index) override
+    {
+        if constexpr (Shelf::DragKind == SoundDrags::Kind::Combo)
+            return Shelf::entry(cat, index);
+        return nullptr;
+    }
     void renamed(int cat, int index, const QString &) override
     {
-        if (cat != Cur_Cat)
+        if (cat != Shelf::category())
             return;
-        const ProgramRef entry = PRG_Lib_Module::entry(cat, index);
+        const auto entry = Shelf::entry(cat, index);
         ManagerGrid *list = window->LbGrid;
         for (int r = 0; entry && r < list->rowCount(); ++r) {
             if (list->hiddenIndex(r) == index)
@@ -279,55 +477,58 @@ struct MBankFollowers : BankSlotView, ModeWindowsView, SoundPlaceOwner
     }
 };
 
-struct MBANK::Registrations
+template <typename Shelf>
+struct BankManager<Shelf>::Registrations
 {
-    MBankLibraryPane pane;
-    MBankFollowers followers;
-    Views::Registration<ProgramLibraryPaneView> paneRegistration;
+    ManagerLibraryPane<Shelf> pane;
+    ManagerFollowers<Shelf> followers;
+    Views::Registration<typename Shelf::PaneView> paneRegistration;
     Views::Registration<BankSlotView> slotRegistration;
     Views::Registration<ModeWindowsView> modeRegistration;
     SoundPlaces::Registration libraryPlace;
 
-    explicit Registrations(MBANK *window)
+    explicit Registrations(BankManager<Shelf> *window)
         : pane(window)
         , followers(window)
         , paneRegistration(&pane)
         , slotRegistration(&followers)
         , modeRegistration(&followers)
-        , libraryPlace(QStringLiteral("LL"), &followers)
+        , libraryPlace(Shelf::LibraryPlace, &followers)
     {
     }
 };
 
-// ------------------------------------------------------------ the window
 
-MBANK *MBANK::accessor()
-{
-    return instance.get([] { return new MBANK; }, [](MBANK &window) {
-        window.Event_Open();
-        showInFront(window);
-        // The first showing is an activation too, whether or not the window
-        // system reports it.
-        window.Event_Activate();
-    });
-}
+// ------------------------------------------------------------ the windows
 
-MBANK *MBANK::current()
-{
-    return instance;
-}
+namespace {
+SingleWindow<MBANK> programWindow;
+SingleWindow<CBANK> comboWindow;
 
-void MBANK::install()
+void followQuit()
 {
-    Access_Module::setWindowOpener(Access_Module::Window::MBANK, [] {
-        MBANK *window = accessor();
-        showInFront(*window);
-    });
     static bool connected = false;
     if (!connected) {
         connected = true;
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { quitting = true; });
     }
+}
+} // namespace
+
+MBANK *MBANK::accessor()
+{
+    return programWindow.get([] { return new MBANK; }, [](MBANK &window) { window.openNew(); });
+}
+
+MBANK *MBANK::current()
+{
+    return programWindow;
+}
+
+void MBANK::install()
+{
+    Access_Module::setWindowOpener(Access_Module::Window::MBANK, [] { showInFront(*accessor()); });
+    followQuit();
 }
 
 void MBANK::setQuitting(bool value)
@@ -337,9 +538,50 @@ void MBANK::setQuitting(bool value)
 
 MBANK::MBANK()
 {
-    instance = this;
-    setObjectName(QStringLiteral("MBANK"));
-    setWindowTitle(QStringLiteral("Rodev Program Bank Manager"));
+    programWindow = this;
+}
+
+CBANK *CBANK::accessor()
+{
+    return comboWindow.get([] { return new CBANK; }, [](CBANK &window) { window.openNew(); });
+}
+
+CBANK *CBANK::current()
+{
+    return comboWindow;
+}
+
+void CBANK::install()
+{
+    Access_Module::setWindowOpener(Access_Module::Window::CBANK, [] { showInFront(*accessor()); });
+    followQuit();
+}
+
+void CBANK::setQuitting(bool value)
+{
+    quitting = value;
+}
+
+CBANK::CBANK()
+{
+    comboWindow = this;
+}
+
+template <typename Shelf>
+void BankManager<Shelf>::openNew()
+{
+    Event_Open();
+    showInFront(*this);
+    // The first showing is an activation too, whether or not the window
+    // system reports it.
+    Event_Activate();
+}
+
+template <typename Shelf>
+BankManager<Shelf>::BankManager()
+{
+    setObjectName(Shelf::ObjectName);
+    setWindowTitle(Shelf::Title);
     setFocusPolicy(Qt::StrongFocus);
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -357,27 +599,26 @@ MBANK::MBANK()
     registrations_ = std::make_unique<Registrations>(this);
 }
 
-MBANK::~MBANK() = default;
+template <typename Shelf>
+BankManager<Shelf>::~BankManager() = default;
 
-void MBANK::buildMenuBar()
+template <typename Shelf>
+void BankManager<Shelf>::buildMenuBar()
 {
-    auto choose = [](const QString &name) {
-        if (instance)
-            instance->chooseItem(name);
-    };
-    auto enabled = [](const QString &name) {
+    auto choose = [this](const QString &name) { chooseItem(name); };
+    auto enabled = [this](const QString &name) {
         bool handled = false;
-        MBANK *window = instance;
-        return (window && window->runHandler(QStringLiteral("?") + name, handled)) || Menus::applicationHandlerAvailable(name);
+        return runHandler(QStringLiteral("?") + name, handled) || Menus::applicationHandlerAvailable(name);
     };
-    MenuBank = Menus::buildBar(menuBankTable(), choose, enabled, this);
-    MenuBank->setObjectName(QStringLiteral("MenuBank"));
+    MenuBank = Menus::buildBar(menuBankTable<Shelf>(), choose, enabled, this);
+    MenuBank->setObjectName(Shelf::MenuBarName);
     layout_->setMenuBar(MenuBank);
 }
 
-void MBANK::buildControls()
+template <typename Shelf>
+void BankManager<Shelf>::buildControls()
 {
-    const SoundDrags::Kind kind = SoundDrags::Kind::Program;
+    const SoundDrags::Kind kind = Shelf::DragKind;
     auto place = [](QWidget *w, const char *name, int x, int y, int width, int height) {
         w->setObjectName(QString::fromLatin1(name));
         w->setGeometry(x, y, width, height);
@@ -389,7 +630,7 @@ void MBANK::buildControls()
         box->setFocusPolicy(Qt::NoFocus);
         return box;
     };
-    AutoA = check("AutoA", "Use Bank Data", 6, 33);
+    AutoA = check("AutoA", "Use Bank Data", 6, Shelf::AutoTop);
     AutoA->setToolTip(QStringLiteral("Use loaded data in the bank"));
 
     for (int i = 0; i < Libraries::Categories; ++i) {
@@ -397,7 +638,7 @@ void MBANK::buildControls()
         place(name, "CatN", 387, categoryTop(i), 170, 15);
         name->setObjectName(QStringLiteral("CatN%1").arg(i));
         name->setFont(Skin::font(QStringLiteral("System"), i == 0 ? 13 : 12, i == 0));
-        connect(name, &CategoryLabel::pressed, this, &MBANK::CatN_MouseDown);
+        connect(name, &CategoryLabel::pressed, this, &BankManager::CatN_MouseDown);
         name->dropped = [this, i](const QString &tag) { CatN_DropObject(i, tag); };
         CatN[static_cast<size_t>(i)] = name;
         auto *count = new QLabel(QStringLiteral("-"), client);
@@ -411,7 +652,7 @@ void MBANK::buildControls()
 
     LbGrid = new ManagerGrid(kind, 3, 16, client);
     place(LbGrid, "LbGrid", 641, 37, 249, 18);
-    LbGrid->setHorizontalHeaderLabels({QStringLiteral("No."), QStringLiteral("Program"), QString()});
+    LbGrid->setHorizontalHeaderLabels({QStringLiteral("No."), Shelf::word(), QString()});
     LbGrid->setColumnWidth(0, 50);
     LbGrid->setColumnWidth(1, 200);
     LbGrid->setFont(Skin::font(QStringLiteral("System"), 13));
@@ -422,7 +663,7 @@ void MBANK::buildControls()
         [](int, int, bool selected, bool) { return selected ? QColor(Qt::black) : QColor(255, 204, 102); }, LbGrid));
     LbGrid->dragTag = [this](int row) { return LbGrid_DragRow(row) ? LibPanel : QString(); };
     LbGrid->dropped = [this](const QString &tag, int) { LbGrid_DropObject(tag); };
-    connect(LbGrid, &ManagerGrid::pressed, this, [] { emptyDragBuffer(); });
+    connect(LbGrid, &ManagerGrid::pressed, this, [] { Shelf::emptyDragBuffer(); });
     connect(LbGrid, &ManagerGrid::itemSelectionChanged, this, [this] {
         if (Declarations::GONOT || LbGrid->rowCount() == 0 || LbGrid->listIndex() < 0)
             return;
@@ -457,8 +698,8 @@ void MBANK::buildControls()
     });
 
     PrGrid = new ManagerGrid(kind, 4, 18, client);
-    place(PrGrid, "PrGrid", 7, 89, 302, 470);
-    PrGrid->setHorizontalHeaderLabels({QStringLiteral("No."), QStringLiteral("Program"), QStringLiteral("Category"), QString()});
+    place(PrGrid, "PrGrid", 7, Shelf::ListTop, 302, Shelf::ListHeight);
+    PrGrid->setHorizontalHeaderLabels({QStringLiteral("No."), Shelf::word(), QStringLiteral("Category"), QString()});
     PrGrid->setColumnWidth(0, 36);
     PrGrid->setColumnWidth(1, 114);
     PrGrid->setColumnWidth(2, 200);
@@ -473,7 +714,7 @@ void MBANK::buildControls()
         PrGrid));
     PrGrid->dragTag = [this](int row) { return PrGrid_DragRow(row) ? BankPreset : QString(); };
     PrGrid->dropped = [this](const QString &tag, int row) { PrGrid_DropObject(tag, row); };
-    connect(PrGrid, &ManagerGrid::pressed, this, [] { emptyDragBuffer(); });
+    connect(PrGrid, &ManagerGrid::pressed, this, [] { Shelf::emptyDragBuffer(); });
     connect(PrGrid, &ManagerGrid::itemSelectionChanged, this, [this] {
         if (Declarations::GONOT || PrGrid->rowCount() == 0 || PrGrid->listIndex() < 0)
             return;
@@ -500,7 +741,7 @@ void MBANK::buildControls()
     });
 
     auto *separator = new QFrame(client);
-    place(separator, "Separator1", 325, 2, 3, 705);
+    place(separator, "Separator1", Shelf::SeparatorLeft, 2, 3, 705);
     separator->setFrameShape(QFrame::VLine);
     separator->setFrameShadow(QFrame::Sunken);
 
@@ -536,12 +777,12 @@ void MBANK::buildControls()
         button->setFocusPolicy(Qt::NoFocus);
         return button;
     };
-    PushB1 = push("PushB1", "Edit", 236, 36, 65);
+    PushB1 = push("PushB1", "Edit", Shelf::EditLeft, 36, Shelf::EditWidth);
     PushB1->setDefault(true);
-    connect(PushB1, &QPushButton::clicked, this, &MBANK::PushB1_Action);
-    AutoL = check("AutoL", "Auto Dump", 6, 52);
-    PushB2 = push("PushB2", "Edit", 745, 4, 65);
-    connect(PushB2, &QPushButton::clicked, this, &MBANK::PushB2_Action);
+    connect(PushB1, &QPushButton::clicked, this, &BankManager::PushB1_Action);
+    AutoL = check("AutoL", "Auto Dump", 6, Shelf::AutoTop + 19);
+    PushB2 = push("PushB2", "Edit", Shelf::LibraryEditLeft, 4, 65);
+    connect(PushB2, &QPushButton::clicked, this, &BankManager::PushB2_Action);
 
     auto arrowIcon = [](bool right, QColor colour, QSize size) {
         QPixmap picture(size);
@@ -583,18 +824,18 @@ void MBANK::buildControls()
     const std::array<const char *, 2> radioCaptions{"Drag and Drop", "Multi Select"};
     for (int i = 0; i < 2; ++i) {
         auto *radio = new QRadioButton(QString::fromLatin1(radioCaptions[static_cast<size_t>(i)]), client);
-        place(radio, "RadioButton1", 101, i == 0 ? 50 : 32, 93, i == 0 ? 16 : 17);
+        place(radio, "RadioButton1", 101, i == 0 ? Shelf::RadioTop + 18 : Shelf::RadioTop, 93, i == 0 ? 16 : 17);
         radio->setObjectName(QStringLiteral("RadioButton1_%1").arg(i));
         radio->setFont(Skin::font(QStringLiteral("System"), 10));
-        radio->setToolTip(i == 0 ? QStringLiteral("Enable Drag and Drop of programs")
-                                 : QStringLiteral("Enable multi select of programs"));
+        radio->setToolTip(i == 0 ? QStringLiteral("Enable Drag and Drop of ") + Shelf::ToolTipPlural
+                                 : QStringLiteral("Enable multi select of ") + Shelf::ToolTipPlural);
         radio->setFocusPolicy(Qt::NoFocus);
         radio->setChecked(i == 0);
-        connect(radio, &QRadioButton::clicked, this, &MBANK::RadioButton1_Action);
+        connect(radio, &QRadioButton::clicked, this, &BankManager::RadioButton1_Action);
         RadioButton1[static_cast<size_t>(i)] = radio;
     }
 
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; Shelf::Banks > 1 && i < Shelf::Banks; ++i) {
         QToolButton *button = bevel("BankButton", 8 + 77 * i, 68, 70, 20);
         button->setObjectName(QStringLiteral("BankButton%1").arg(i));
         button->setText(QStringLiteral("Bank ") + bankLetter(i));
@@ -607,29 +848,32 @@ void MBANK::buildControls()
     ChangeTrans->setToolTip(QStringLiteral("Window Transparency"));
     ChangeTrans->installEventFilter(this);
 
-    const std::array<const char *, 8> captions{"Add Current Program", "Load", "Save", "Receive", "Transmit", "Load", "Save", "New"};
-    const std::array<int, 8> lefts{335, 11, 86, 161, 236, 595, 670, 520};
+    const std::array<const char *, 8> captions{"Add Current ", "Load", "Save", "Receive", "Transmit", "Load", "Save", "New"};
+    const std::array<int, 8> lefts = Shelf::ButtonLefts;
     for (int i = 0; i < 8; ++i) {
         QPushButton *button = push("PushB", captions[static_cast<size_t>(i)], lefts[static_cast<size_t>(i)], 4, i == 0 ? 149 : 65);
         button->setObjectName(QStringLiteral("PushB%1_").arg(i));
         connect(button, &QPushButton::clicked, this, [this, i] { PushB_Action(i); });
         PushB[static_cast<size_t>(i)] = button;
     }
+    PushB[0]->setText(QStringLiteral("Add Current ") + Shelf::word());
 }
 
-void MBANK::Event_Open()
+template <typename Shelf>
+void BankManager<Shelf>::Event_Open()
 {
-    Declaration_Module::Win_Lib = 1;
+    Shelf::windowFlag() = 1;
     for (int i = 0; i < Libraries::Categories; ++i)
         CatN[static_cast<size_t>(i)]->setText(PRG_Lib_Module::CatLabel[static_cast<size_t>(i)]);
     CatN[0]->setText(QStringLiteral("Library (Not Assigned)"));
-    shownBank_ = Program_Module::Cur_SBn;
+    shownBank_ = Shelf::currentBank();
     // The library was kept while the window did not exist: show it as it is.
-    PRG_Lib_Module::Libra_DispNumsInCat();
-    PRG_Lib_Module::Libra_DisplayCat(Cur_Cat);
+    Shelf::Libra_DispNumsInCat();
+    Shelf::Libra_DisplayCat(Shelf::category());
 }
 
-void MBANK::Event_Activate()
+template <typename Shelf>
+void BankManager<Shelf>::Event_Activate()
 {
     PrGrid->setVisible(false);
     Bank_DisplayAll();
@@ -637,25 +881,27 @@ void MBANK::Event_Activate()
     {
         const Declarations::ShowingGuard showing;
         PrGrid->clearSelection();
-        if (shownBank_ == Program_Module::Cur_SBn && isSlot(Program_Module::Cur_SPr)) {
-            PrGrid->selectRow(Program_Module::Cur_SPr);
-            PrGrid->scrollToItem(PrGrid->item(Program_Module::Cur_SPr, 0));
+        if (shownBank_ == Shelf::currentBank() && isSlot(Shelf::currentSlot())) {
+            PrGrid->selectRow(Shelf::currentSlot());
+            PrGrid->scrollToItem(PrGrid->item(Shelf::currentSlot(), 0));
         }
     }
     setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void MBANK::changeEvent(QEvent *event)
+template <typename Shelf>
+void BankManager<Shelf>::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Event_Activate();
 }
 
-void MBANK::closeEvent(QCloseEvent *event)
+template <typename Shelf>
+void BankManager<Shelf>::closeEvent(QCloseEvent *event)
 {
     if (quitting) {
-        Declaration_Module::Win_Lib = 0;
+        Shelf::windowFlag() = 0;
         event->accept();
         return;
     }
@@ -663,7 +909,8 @@ void MBANK::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-void MBANK::keyPressEvent(QKeyEvent *event)
+template <typename Shelf>
+void BankManager<Shelf>::keyPressEvent(QKeyEvent *event)
 {
     const QString text = event->text();
     if (!text.isEmpty())
@@ -671,14 +918,16 @@ void MBANK::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void MBANK::mousePressEvent(QMouseEvent *event)
+template <typename Shelf>
+void BankManager<Shelf>::mousePressEvent(QMouseEvent *event)
 {
     const QPoint at = client->mapFrom(this, event->position().toPoint());
     transferColumnClick(at.x(), at.y());
     QWidget::mousePressEvent(event);
 }
 
-bool MBANK::eventFilter(QObject *watched, QEvent *event)
+template <typename Shelf>
+bool BankManager<Shelf>::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < Libraries::Categories; ++i) {
@@ -694,7 +943,7 @@ bool MBANK::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
     } else if (event->type() == QEvent::MouseButtonRelease && watched == CatArr) {
-        CatN_DblClick(Cur_Cat);
+        CatN_DblClick(Shelf::category());
         return true;
     } else if (watched == EditCat) {
         if (event->type() == QEvent::FocusIn)
@@ -715,25 +964,28 @@ bool MBANK::eventFilter(QObject *watched, QEvent *event)
 
 // ------------------------------------------------------------ bank pane
 
-int MBANK::chosenSlot() const
+template <typename Shelf>
+int BankManager<Shelf>::chosenSlot() const
 {
     const int row = PrGrid->listIndex();
     return row < 0 ? -1 : PrGrid->hiddenIndex(row);
 }
 
-void MBANK::setBankRow(int slot)
+template <typename Shelf>
+void BankManager<Shelf>::setBankRow(int slot)
 {
-    const ProgramRef program = bankProgram(shownBank_, slot);
-    PrGrid->setCell(slot, 0, slotLabel(shownBank_, slot));
-    PrGrid->setCell(slot, 1, program ? QString::fromLatin1(program->Name()) : QString());
-    PrGrid->setCell(slot, 2, program ? Program_Module::shownCategory(program->Cat()) : QString());
+    const Ref<Shelf> sound = Shelf::bankRecord(shownBank_, slot);
+    PrGrid->setCell(slot, 0, Shelf::slotLabel(shownBank_, slot));
+    PrGrid->setCell(slot, 1, sound ? QString::fromLatin1(sound->Name()) : QString());
+    PrGrid->setCell(slot, 2, sound ? Program_Module::shownCategory(sound->Cat()) : QString());
     PrGrid->setCell(slot, 3, QString::number(slot));
 }
 
-void MBANK::Bank_DisplayAll()
+template <typename Shelf>
+void BankManager<Shelf>::Bank_DisplayAll()
 {
     const Declarations::ShowingGuard showing;
-    const QString letter = bankLetter(shownBank_);
+    const QString letter = Shelf::bankSuffix(shownBank_);
     PrGrid->clearSelection();
     PrGrid->setRowCount(Declaration_Module::BankSlots);
     for (int slot = 0; slot < Declaration_Module::BankSlots; ++slot)
@@ -748,16 +1000,18 @@ void MBANK::Bank_DisplayAll()
     retitle("mnuRC", QStringLiteral("Receive Bank ") + letter);
 }
 
-void MBANK::BankButton_Action(int index)
+template <typename Shelf>
+void BankManager<Shelf>::BankButton_Action(int index)
 {
-    if (index < 0 || index >= Declaration_Module::ProgramBanks)
+    if (index < 0 || index >= Shelf::Banks)
         return;
-    Program_Module::Cur_SBn = index;
+    Shelf::currentBank() = index;
     shownBank_ = index;
     Bank_DisplayAll();
 }
 
-void MBANK::Change_BankSelection(int row)
+template <typename Shelf>
+void BankManager<Shelf>::Change_BankSelection(int row)
 {
     if (row < 0 || PrGrid->rowCount() == 0 || Declarations::GONOT)
         return;
@@ -766,46 +1020,49 @@ void MBANK::Change_BankSelection(int row)
         return;
     PRG_Lib_Module::Cur_InBank = slot;
     if (!AutoA->isChecked()) {
-        Program_Module::SelectPrg(shownBank_, slot);
+        Shelf::select(shownBank_, slot);
         return;
     }
-    Program_Module::Cur_SBn = shownBank_;
-    Program_Module::Cur_SPr = slot;
-    const ProgramRef program = bankProgram(shownBank_, slot);
-    if (program && program->OK()) {
+    Shelf::currentBank() = shownBank_;
+    Shelf::currentSlot() = slot;
+    const Ref<Shelf> sound = Shelf::bankRecord(shownBank_, slot);
+    if (sound && sound->OK()) {
         const Declarations::ShowingGuard showing;
-        ZZZZZ::Send_Edit_Program(*program, false);
+        Shelf::Send_Edit(*sound, false);
     }
 }
 
-void MBANK::RenameB()
+template <typename Shelf>
+void BankManager<Shelf>::RenameB()
 {
     const int slot = chosenSlot();
     if (slot < 0)
         return;
-    ModPop::ProgramListMenu(ModPop::ListAction::Rename, shownBank_, slot);
+    Shelf::ListMenu(ModPop::ListAction::Rename, shownBank_, slot);
 }
 
-void MBANK::CopyFromBank()
+template <typename Shelf>
+void BankManager<Shelf>::CopyFromBank()
 {
-    Declaration_Module::COPY_PROG_COUNT = 0;
+    Shelf::clipboardCount() = 0;
     for (const int row : PrGrid->selectedRowsInOrder())
-        ModPop::ProgramListMenu(ModPop::ListAction::Copy, shownBank_, PrGrid->hiddenIndex(row));
+        Shelf::ListMenu(ModPop::ListAction::Copy, shownBank_, PrGrid->hiddenIndex(row));
 }
 
-void MBANK::PasteToBank()
+template <typename Shelf>
+void BankManager<Shelf>::PasteToBank()
 {
-    if (!ModPop::clipboardProgram())
+    if (!Shelf::clipboardFirst())
         return;
     const int first = PrGrid->listIndex();
-    const int n = Declaration_Module::COPY_PROG_COUNT;
+    const int n = Shelf::clipboardCount();
     if (first < 0 || n <= 0)
         return;
     const QString nl = QStringLiteral("\n");
     const int last = std::min(first + n - 1, Declaration_Module::BankSlots - 1);
     const QString text = n == 1
-        ? QStringLiteral("Write/Replace Program: ") + nl + PrGrid->cellText(first, 0) + nl + QStringLiteral(" in the Bank?")
-        : QStringLiteral("Write/Replace Programs: ") + nl + PrGrid->cellText(first, 0) + QStringLiteral("...")
+        ? QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral(": ") + nl + PrGrid->cellText(first, 0) + nl + QStringLiteral(" in the Bank?")
+        : QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral("s: ") + nl + PrGrid->cellText(first, 0) + QStringLiteral("...")
               + PrGrid->cellText(last, 0) + nl + QStringLiteral(" in the Bank?");
     ZZZZZ::MqBOX(text);
     const int answer = Declaration_Module::OKSelect;
@@ -813,10 +1070,10 @@ void MBANK::PasteToBank()
         return;
     const int bank = shownBank_;
     // Copies first: a write may change the clipboard's neighbours' rows.
-    std::vector<std::shared_ptr<Rodev_program>> copies;
+    std::vector<Ref<Shelf>> copies;
     for (int k = 0; k < n && first + k < Declaration_Module::BankSlots; ++k) {
-        const ProgramRef entry = k < static_cast<int>(Declaration_Module::COPY_PRG.size())
-            ? Declaration_Module::COPY_PRG[static_cast<size_t>(k)] : nullptr;
+        const Ref<Shelf> entry = k < static_cast<int>(Shelf::clipboard().size())
+            ? Shelf::clipboard()[static_cast<size_t>(k)] : nullptr;
         if (entry)
             copies.push_back(copyOf(*entry));
         else
@@ -827,28 +1084,30 @@ void MBANK::PasteToBank()
         if (!copies[k] || !isSlot(slot))
             continue;
         if (answer == 1)
-            ZZZZZ::Send_Write_Program(*copies[k], bank, slot);
+            Shelf::Send_Write(*copies[k], bank, slot);
         else
-            storeInBank(*copies[k], bank, slot);
+            storeInBank<Shelf>(*copies[k], bank, slot);
     }
 }
 
-void MBANK::InitializeChosenSlot()
+template <typename Shelf>
+void BankManager<Shelf>::InitializeChosenSlot()
 {
     const int slot = chosenSlot();
     if (slot < 0)
         return;
-    auto program = std::make_shared<Rodev_program>();
-    program->INITIALIZE();
-    EVL_PROG[static_cast<size_t>(shownBank_)][static_cast<size_t>(slot)] = program;
-    ZZZZZ::Send_Write_Program(*program, shownBank_, slot);
+    auto sound = std::make_shared<Record<Shelf>>();
+    sound->INITIALIZE();
+    Shelf::store(shownBank_, slot, sound);
+    Shelf::Send_Write(*sound, shownBank_, slot);
 }
 
-bool MBANK::Bank_Warning()
+template <typename Shelf>
+bool BankManager<Shelf>::Bank_Warning()
 {
     switch (Declaration_Module::OKSelect) {
     case 1:
-        return Files_Module::F_SAVE(Files_Module::Kind::ProgramBank, QString(), shownBank_, QByteArray());
+        return Files_Module::F_SAVE(Shelf::BankFile, QString(), shownBank_, QByteArray());
     case 2:
         return true;
     default:
@@ -858,28 +1117,31 @@ bool MBANK::Bank_Warning()
 
 // ---------------------------------------------------------- library pane
 
-void MBANK::showLibraryCategory(int cat, int rows)
+template <typename Shelf>
+void BankManager<Shelf>::showLibraryCategory(int cat, int rows)
 {
     LbGrid->resize(LbGrid->width(), LibraryPane::listHeight(rows));
     LbGrid->setVerticalScrollBarPolicy(LibraryPane::listScrolls(rows) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    CatNu[static_cast<size_t>(cat)]->setText(LibraryPane::countCaption(PRG_Lib_Module::LIB_SIZE[static_cast<size_t>(cat)]));
+    CatNu[static_cast<size_t>(cat)]->setText(LibraryPane::countCaption(Shelf::size(cat)));
 }
 
-void MBANK::CatN_MouseDown(int index)
+template <typename Shelf>
+void BankManager<Shelf>::CatN_MouseDown(int index)
 {
     EditCat->hide();
     closeCategoryField();
-    PRG_Lib_Module::Libra_DisplayCat(index);
+    Shelf::Libra_DisplayCat(index);
     LbGrid->scrollToTop();
 }
 
-void MBANK::CatN_DblClick(int index)
+template <typename Shelf>
+void BankManager<Shelf>::CatN_DblClick(int index)
 {
     if (index < 0 || index >= Libraries::Categories)
         return;
     const QLabel *name = CatN[static_cast<size_t>(index)];
     EditCat->setGeometry(name->x(), name->y(), name->width(), 22);
-    RenTxTNo = Cur_Cat;
+    RenTxTNo = Shelf::category();
     EditCat->setText(name->text().trimmed());
     EditCat->show();
     EditCat->raise();
@@ -887,7 +1149,8 @@ void MBANK::CatN_DblClick(int index)
     NoGo = true;
 }
 
-void MBANK::storeCategoryName(const QString &text)
+template <typename Shelf>
+void BankManager<Shelf>::storeCategoryName(const QString &text)
 {
     if (RenTxTNo < 0 || RenTxTNo >= Libraries::Categories)
         return;
@@ -895,19 +1158,22 @@ void MBANK::storeCategoryName(const QString &text)
     CatN[static_cast<size_t>(RenTxTNo)]->setText(PRG_Lib_Module::CatLabel[static_cast<size_t>(RenTxTNo)]);
 }
 
-void MBANK::closeCategoryField()
+template <typename Shelf>
+void BankManager<Shelf>::closeCategoryField()
 {
     EditCat->hide();
     NoGo = false;
 }
 
-void MBANK::CatNu_MouseDown(int index)
+template <typename Shelf>
+void BankManager<Shelf>::CatNu_MouseDown(int index)
 {
     SSCommand1[2]->move(SSCommand1[2]->x(), CatNu[static_cast<size_t>(index)]->y());
     Cur_MoveTo = index;
 }
 
-void MBANK::transferColumnClick(int x, int y)
+template <typename Shelf>
+void BankManager<Shelf>::transferColumnClick(int x, int y)
 {
     const QToolButton *button = SSCommand1[2];
     if (x <= button->x() || x >= button->x() + button->width())
@@ -921,27 +1187,30 @@ void MBANK::transferColumnClick(int x, int y)
     }
 }
 
-void MBANK::Change_LibSelection(int row)
+template <typename Shelf>
+void BankManager<Shelf>::Change_LibSelection(int row)
 {
     if (row < 0 || LbGrid->rowCount() == 0)
         return;
-    const ProgramRef program = PRG_Lib_Module::entry(Cur_Cat, LbGrid->hiddenIndex(row));
-    if (!AutoL->isChecked() || !program || !program->OK())
+    const Ref<Shelf> sound = Shelf::entry(Shelf::category(), LbGrid->hiddenIndex(row));
+    if (!AutoL->isChecked() || !sound || !sound->OK())
         return;
     const Declarations::ShowingGuard showing;
-    ZZZZZ::Send_Edit_Program(*program, true);
+    Shelf::Send_Edit(*sound, true);
 }
 
-void MBANK::mnuLCopyAction()
+template <typename Shelf>
+void BankManager<Shelf>::mnuLCopyAction()
 {
     if (LbGrid->listIndex() < 0 || LbGrid->rowCount() == 0)
         return;
-    Declaration_Module::COPY_PROG_COUNT = 0;
+    Shelf::clipboardCount() = 0;
     for (const int row : LbGrid->selectedRowsInOrder())
-        ModPop::ProgramListMenu(ModPop::ListAction::CopyLibrary, Cur_Cat, LbGrid->hiddenIndex(row));
+        Shelf::ListMenu(ModPop::ListAction::CopyLibrary, Shelf::category(), LbGrid->hiddenIndex(row));
 }
 
-void MBANK::mnuLDelAction()
+template <typename Shelf>
+void BankManager<Shelf>::mnuLDelAction()
 {
     if (LbGrid->listIndex() < 0 || LbGrid->rowCount() == 0)
         return;
@@ -950,46 +1219,49 @@ void MBANK::mnuLDelAction()
         indices << LbGrid->hiddenIndex(row);
     std::sort(indices.begin(), indices.end(), std::greater<int>());
     for (const int index : indices)
-        PRG_Lib_Module::Libra_DeleteItemS(index, Cur_Cat);
-    PRG_Lib_Module::Libra_DisplayCat(Cur_Cat);
+        Shelf::Libra_DeleteItemS(index, Shelf::category());
+    Shelf::Libra_DisplayCat(Shelf::category());
 }
 
-void MBANK::mnuLPasteAction()
+template <typename Shelf>
+void BankManager<Shelf>::mnuLPasteAction()
 {
-    if (!ModPop::clipboardProgram())
+    if (!Shelf::clipboardFirst())
         return;
-    const int cat = Cur_Cat;
-    for (int k = 0; k < Declaration_Module::COPY_PROG_COUNT && k < static_cast<int>(Declaration_Module::COPY_PRG.size()); ++k) {
-        if (const ProgramRef entry = Declaration_Module::COPY_PRG[static_cast<size_t>(k)])
-            if (!PRG_Lib_Module::Libra_AddItem(*entry, cat) && PRG_Lib_Module::roomIn(cat) == 0)
+    const int cat = Shelf::category();
+    for (int k = 0; k < Shelf::clipboardCount() && k < static_cast<int>(Shelf::clipboard().size()); ++k) {
+        if (const Ref<Shelf> entry = Shelf::clipboard()[static_cast<size_t>(k)])
+            if (!Shelf::Libra_AddItem(*entry, cat) && Shelf::roomIn(cat) == 0)
                 break;
     }
 }
 
-void MBANK::RenameL()
+template <typename Shelf>
+void BankManager<Shelf>::RenameL()
 {
     if (LbGrid->rowCount() == 0 || LbGrid->listIndex() < 0)
         return;
     const int index = LbGrid->hiddenIndex(LbGrid->listIndex());
-    const ProgramRef entry = PRG_Lib_Module::entry(Cur_Cat, index);
+    const Ref<Shelf> entry = Shelf::entry(Shelf::category(), index);
     if (!entry)
         return;
-    Views::notify<RenameDialogView>([&](RenameDialogView &dialog) { dialog.Set_RenameP(entry, Cur_Cat, index, QStringLiteral("LL")); });
+    Shelf::rename(entry, Shelf::category(), index, Shelf::LibraryPlace);
 }
 
-void MBANK::CopyFromTopToLib()
+template <typename Shelf>
+void BankManager<Shelf>::CopyFromTopToLib()
 {
-    if (Declaration_Module::TopPKidsCount <= 0) {
-        message(QStringLiteral("Nothing to paste!"));
+    if (Shelf::topKidsCount() <= 0) {
+        message(this, QStringLiteral("Nothing to paste!"));
         return;
     }
-    const int cat = Cur_Cat;
-    for (int k = 0; k < Declaration_Module::TopPKidsCount && k < static_cast<int>(Declaration_Module::TopPKids.size()); ++k) {
-        const ProgramRef kid = Declaration_Module::TopPKids[static_cast<size_t>(k)];
+    const int cat = Shelf::category();
+    for (int k = 0; k < Shelf::topKidsCount() && k < static_cast<int>(Shelf::topKids().size()); ++k) {
+        const Ref<Shelf> kid = Shelf::topKids()[static_cast<size_t>(k)];
         if (!kid)
             continue;
         kid->SetCat(cat);
-        if (!PRG_Lib_Module::Libra_AddItem(*kid, cat) && PRG_Lib_Module::roomIn(cat) == 0)
+        if (!Shelf::Libra_AddItem(*kid, cat) && Shelf::roomIn(cat) == 0)
             break;
     }
     Commands::run(501);
@@ -997,48 +1269,51 @@ void MBANK::CopyFromTopToLib()
 
 // -------------------------------------------------------- drag and drop
 
-bool MBANK::PrGrid_DragRow(int)
+template <typename Shelf>
+bool BankManager<Shelf>::PrGrid_DragRow(int)
 {
-    emptyDragBuffer();
+    Shelf::emptyDragBuffer();
     bool buffered = false;
     for (const int row : PrGrid->selectedRowsInOrder()) {
-        const ProgramRef program = bankProgram(shownBank_, PrGrid->hiddenIndex(row));
-        buffered = PRG_Lib_Module::DragProgram(program.get());
+        const Ref<Shelf> sound = Shelf::bankRecord(shownBank_, PrGrid->hiddenIndex(row));
+        buffered = Shelf::drag(sound.get());
     }
     return buffered;
 }
 
-bool MBANK::LbGrid_DragRow(int row)
+template <typename Shelf>
+bool BankManager<Shelf>::LbGrid_DragRow(int row)
 {
-    emptyDragBuffer();
+    Shelf::emptyDragBuffer();
     if (row < 0 || row >= LbGrid->rowCount())
         return false;
     const int index = LbGrid->hiddenIndex(row);
-    const ProgramRef program = PRG_Lib_Module::entry(Cur_Cat, index);
-    if (!PRG_Lib_Module::DragProgram(program.get()))
+    const Ref<Shelf> sound = Shelf::entry(Shelf::category(), index);
+    if (!Shelf::drag(sound.get()))
         return false;
     PRG_Lib_Module::DragPosition = index;
     return true;
 }
 
-void MBANK::CatN_DropObject(int index, const QString &tag)
+template <typename Shelf>
+void BankManager<Shelf>::CatN_DropObject(int index, const QString &tag)
 {
-    if (index < 0 || index >= Libraries::Categories || Program_Module::drag_prg_count <= 0)
+    if (index < 0 || index >= Libraries::Categories || Shelf::dragCount() <= 0)
         return;
     if (tag == BankPreset || tag == TopOffspring || tag == TheKid) {
-        for (int k = 0; k < Program_Module::drag_prg_count; ++k) {
-            if (const ProgramRef program = dragged(k)) {
-                program->SetCat(index);
-                if (!PRG_Lib_Module::Libra_AddItem(*program, index) && PRG_Lib_Module::roomIn(index) == 0)
+        for (int k = 0; k < Shelf::dragCount(); ++k) {
+            if (const Ref<Shelf> sound = Shelf::dragged(k)) {
+                sound->SetCat(index);
+                if (!Shelf::Libra_AddItem(*sound, index) && Shelf::roomIn(index) == 0)
                     break;
             }
         }
-        emptyDragBuffer();
+        Shelf::emptyDragBuffer();
         return;
     }
-    if (tag != LibPanel || index == Cur_Cat)
+    if (tag != LibPanel || index == Shelf::category())
         return;
-    // Moved: the selected library programs, into category index in row
+    // Moved: the selected library sounds, into category index in row
     // order; only those that arrived leave the shown category.
     const QList<int> rows = LbGrid->selectedRowsInOrder();
     if (rows.isEmpty())
@@ -1051,41 +1326,43 @@ void MBANK::CatN_DropObject(int index, const QString &tag)
         return all;
     }();
     for (const int i : indices) {
-        const ProgramRef program = PRG_Lib_Module::entry(Cur_Cat, i);
-        if (!program)
+        const Ref<Shelf> sound = Shelf::entry(Shelf::category(), i);
+        if (!sound)
             continue;
-        Rodev_program copy;
-        copy.CopyFrom(*program);
+        Record<Shelf> copy;
+        copy.CopyFrom(*sound);
         copy.SetCat(index);
-        if (PRG_Lib_Module::Libra_AddItem(copy, index))
+        if (Shelf::Libra_AddItem(copy, index))
             moved << i;
-        else if (PRG_Lib_Module::roomIn(index) == 0)
+        else if (Shelf::roomIn(index) == 0)
             break;
     }
-    emptyDragBuffer();
+    Shelf::emptyDragBuffer();
     std::sort(moved.begin(), moved.end(), std::greater<int>());
     for (const int i : moved)
-        PRG_Lib_Module::Libra_DeleteItemS(i, Cur_Cat);
-    PRG_Lib_Module::Libra_DisplayCat(Cur_Cat);
+        Shelf::Libra_DeleteItemS(i, Shelf::category());
+    Shelf::Libra_DisplayCat(Shelf::category());
 }
 
-void MBANK::LbGrid_DropObject(const QString &tag)
+template <typename Shelf>
+void BankManager<Shelf>::LbGrid_DropObject(const QString &tag)
 {
-    if (Program_Module::drag_prg_count <= 0 || (tag != BankPreset && tag != TopOffspring && tag != TheKid))
+    if (Shelf::dragCount() <= 0 || (tag != BankPreset && tag != TopOffspring && tag != TheKid))
         return;
-    const int cat = Cur_Cat;
-    for (int k = 0; k < Program_Module::drag_prg_count; ++k) {
-        if (const ProgramRef program = dragged(k)) {
-            program->SetCat(cat);
-            if (!PRG_Lib_Module::Libra_AddItem(*program, cat) && PRG_Lib_Module::roomIn(cat) == 0)
+    const int cat = Shelf::category();
+    for (int k = 0; k < Shelf::dragCount(); ++k) {
+        if (const Ref<Shelf> sound = Shelf::dragged(k)) {
+            sound->SetCat(cat);
+            if (!Shelf::Libra_AddItem(*sound, cat) && Shelf::roomIn(cat) == 0)
                 break;
         }
     }
 }
 
-void MBANK::PrGrid_DropObject(const QString &tag, int row)
+template <typename Shelf>
+void BankManager<Shelf>::PrGrid_DropObject(const QString &tag, int row)
 {
-    if (Program_Module::drag_prg_count <= 0)
+    if (Shelf::dragCount() <= 0)
         return;
     // The slot the user dropped on, or else the row chosen in the list.
     const int target = row >= 0 ? PrGrid->hiddenIndex(row) : chosenSlot();
@@ -1093,8 +1370,8 @@ void MBANK::PrGrid_DropObject(const QString &tag, int row)
         return;
     const int bank = shownBank_;
     if (tag == TopOffspring || tag == TheKid) {
-        if (const ProgramRef program = dragged(0))
-            ZZZZZ::Send_Write_Program(*copyOf(*program), bank, target);
+        if (const Ref<Shelf> sound = Shelf::dragged(0))
+            Shelf::Send_Write(*copyOf(*sound), bank, target);
         return;
     }
     if (tag != LibPanel)
@@ -1104,40 +1381,41 @@ void MBANK::PrGrid_DropObject(const QString &tag, int row)
     if (n == 0)
         return;
     if (n == 1) {
-        if (const ProgramRef program = dragged(0))
-            ZZZZZ::Send_Write_Program(*copyOf(*program), bank, target);
+        if (const Ref<Shelf> sound = Shelf::dragged(0))
+            Shelf::Send_Write(*copyOf(*sound), bank, target);
         return;
     }
     const QString nl = QStringLiteral("\n");
     const QString last = target + 1 + n > Declaration_Module::BankSlots ? QStringLiteral("128") : twoDigits(target + n);
-    ZZZZZ::MqBOX(QStringLiteral("Write/Replace Programs: ") + nl + twoDigits(target + 1) + QStringLiteral(" to ") + last
+    ZZZZZ::MqBOX(QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral("s: ") + nl + twoDigits(target + 1) + QStringLiteral(" to ") + last
                  + nl + QStringLiteral(" in the Bank?"));
     if (Declaration_Module::OKSelect != 1)
         return;
     MsgTr *status = MsgTr::accessor();
     status->Stat->setText(QStringLiteral("Transmitting..."));
     status->show();
-    // The programs are read before the first write changes anything.
-    std::vector<std::shared_ptr<Rodev_program>> programs;
+    // The sounds are read before the first write changes anything.
+    std::vector<Ref<Shelf>> sounds;
     for (const int r : rows) {
-        if (const ProgramRef entry = PRG_Lib_Module::entry(Cur_Cat, LbGrid->hiddenIndex(r)))
-            programs.push_back(copyOf(*entry));
+        if (const Ref<Shelf> entry = Shelf::entry(Shelf::category(), LbGrid->hiddenIndex(r)))
+            sounds.push_back(copyOf(*entry));
     }
     int slot = target;
-    for (const auto &program : programs) {
+    for (const auto &sound : sounds) {
         if (slot >= Declaration_Module::BankSlots)
             break;
         if (MsgTr *open = MsgTr::current())
             open->Stat->setText(QStringLiteral("Transmitting... %1").arg(slot));
-        ZZZZZ::Send_Write_Program(*program, bank, slot);
+        Shelf::Send_Write(*sound, bank, slot);
         ++slot;
     }
     if (MsgTr *open = MsgTr::current())
         open->close();
-    emptyDragBuffer();
+    Shelf::emptyDragBuffer();
 }
 
-void MBANK::RadioButton1_Action()
+template <typename Shelf>
+void BankManager<Shelf>::RadioButton1_Action()
 {
     const bool drag = RadioButton1[0]->isChecked();
     PrGrid->setDragEnabled(drag);
@@ -1146,61 +1424,65 @@ void MBANK::RadioButton1_Action()
 
 // ------------------------------------------- command buttons and transfers
 
-void MBANK::PushB_Action(int index)
+template <typename Shelf>
+void BankManager<Shelf>::PushB_Action(int index)
 {
     namespace Kind = Files_Module::Kind;
     switch (index) {
     case 0:
-        PRG_Lib_Module::Libra_AddCurrent();
+        Shelf::Libra_AddCurrent();
         break;
     case 1:
-        Files_Module::F_LOAD(Kind::ProgramBank, QString(), shownBank_, 0);
+        Files_Module::F_LOAD(Shelf::BankFile, QString(), shownBank_, 0);
         break;
     case 2:
-        Files_Module::F_SAVE(Kind::ProgramBank, QString(), shownBank_, QByteArray());
+        Files_Module::F_SAVE(Shelf::BankFile, QString(), shownBank_, QByteArray());
         break;
     case 3:
-        Commands::run(403, shownBank_);
+        Commands::run(Shelf::ReceiveCode, shownBank_);
         break;
     case 4:
-        Commands::run(604, shownBank_);
+        Commands::run(Shelf::TransmitCode, shownBank_);
         break;
     case 5:
-        Files_Module::F_LOAD(Kind::ProgramsIntoLibrary, QString(), 0, 0);
+        Files_Module::F_LOAD(Shelf::IntoLibraryFile, QString(), 0, 0);
         break;
     case 6:
-        Files_Module::F_SAVE(Kind::ProgramLibrary, QString(), 0, QByteArray());
+        Files_Module::F_SAVE(Shelf::LibraryFile, QString(), 0, QByteArray());
         break;
     case 7:
-        PRG_Lib_Module::Libra_NewLibrary();
+        Shelf::Libra_NewLibrary();
         break;
     default:
         break;
     }
 }
 
-void MBANK::PushB1_Action()
+template <typename Shelf>
+void BankManager<Shelf>::PushB1_Action()
 {
     if (NoGo)
         return;
-    ModPop::ProgramListMenu(ModPop::ListAction::EditCurrent, Program_Module::Cur_SBn, Program_Module::Cur_SPr);
+    Shelf::ListMenu(ModPop::ListAction::EditCurrent, Shelf::currentBank(), Shelf::currentSlot());
     hide();
     Module_Conf::Switch_Edit();
 }
 
-void MBANK::PushB2_Action()
+template <typename Shelf>
+void BankManager<Shelf>::PushB2_Action()
 {
     if (LbGrid->listIndex() < 0 || LbGrid->rowCount() == 0)
         return;
-    const ProgramRef program = PRG_Lib_Module::entry(Cur_Cat, LbGrid->hiddenIndex(LbGrid->listIndex()));
-    if (!program)
+    const Ref<Shelf> sound = Shelf::entry(Shelf::category(), LbGrid->hiddenIndex(LbGrid->listIndex()));
+    if (!sound)
         return;
-    ZZZZZ::Send_Edit_Program(*program, true);
+    Shelf::Send_Edit(*sound, true);
     hide();
     Module_Conf::Switch_Edit();
 }
 
-void MBANK::SSCommand1_Action(int index)
+template <typename Shelf>
+void BankManager<Shelf>::SSCommand1_Action(int index)
 {
     const int bank = shownBank_;
     const int first = PrGrid->listIndex();
@@ -1208,20 +1490,20 @@ void MBANK::SSCommand1_Action(int index)
         return;
     switch (index) {
     case 0: {
-        const int cat = Cur_Cat;
+        const int cat = Shelf::category();
         for (const int row : PrGrid->selectedRowsInOrder()) {
-            const ProgramRef program = bankProgram(bank, PrGrid->hiddenIndex(row));
-            if (!program)
+            const Ref<Shelf> sound = Shelf::bankRecord(bank, PrGrid->hiddenIndex(row));
+            if (!sound)
                 continue;
-            Rodev_program copy;
-            copy.CopyFrom(*program);
+            Record<Shelf> copy;
+            copy.CopyFrom(*sound);
             copy.SetCat(cat);
-            if (!PRG_Lib_Module::AddPresetToLibLg(copy, cat) && PRG_Lib_Module::roomIn(cat) == 0) {
-                message(QStringLiteral("The category is full: no more programs can be added to it."));
+            if (!Shelf::AddPresetToLibLg(copy, cat) && Shelf::roomIn(cat) == 0) {
+                message(this, QStringLiteral("The category is full: no more %1 can be added to it.").arg(Shelf::word().toLower() + QLatin1Char('s')));
                 break;
             }
         }
-        PRG_Lib_Module::Libra_DisplayCat(cat);
+        Shelf::Libra_DisplayCat(cat);
         break;
     }
     case 1: {
@@ -1232,26 +1514,26 @@ void MBANK::SSCommand1_Action(int index)
         const int last = std::min(first + n - 1, Declaration_Module::BankSlots - 1);
         const QString nl = QStringLiteral("\n");
         const QString text = n == 1
-            ? QStringLiteral("Write/Replace Program: ") + nl + PrGrid->cellText(first, 0) + nl + QStringLiteral(" in the Bank?")
-            : QStringLiteral("Write/Replace Programs: ") + nl + PrGrid->cellText(first, 0) + QStringLiteral("...")
+            ? QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral(": ") + nl + PrGrid->cellText(first, 0) + nl + QStringLiteral(" in the Bank?")
+            : QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral("s: ") + nl + PrGrid->cellText(first, 0) + QStringLiteral("...")
                   + PrGrid->cellText(last, 0) + nl + QStringLiteral(" in the Bank?");
         ZZZZZ::MqBOX(text);
         const int answer = Declaration_Module::OKSelect;
         if (answer != 1 && answer != 2)
             return;
-        std::vector<std::shared_ptr<Rodev_program>> programs;
+        std::vector<Ref<Shelf>> sounds;
         for (const int r : rows) {
-            if (const ProgramRef entry = PRG_Lib_Module::entry(Cur_Cat, LbGrid->hiddenIndex(r)))
-                programs.push_back(copyOf(*entry));
+            if (const Ref<Shelf> entry = Shelf::entry(Shelf::category(), LbGrid->hiddenIndex(r)))
+                sounds.push_back(copyOf(*entry));
         }
         int slot = first;
-        for (const auto &program : programs) {
+        for (const auto &sound : sounds) {
             if (slot >= Declaration_Module::BankSlots)
                 break;
             if (answer == 1)
-                ZZZZZ::Send_Write_Program(*program, bank, slot);
+                Shelf::Send_Write(*sound, bank, slot);
             else
-                EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = copyOf(*program);
+                Shelf::store(bank, slot, copyOf(*sound));
             setBankRow(slot);
             ++slot;
         }
@@ -1259,28 +1541,28 @@ void MBANK::SSCommand1_Action(int index)
     }
     case 2: {
         const int target = Cur_MoveTo;
-        if (Cur_Cat == target || LbGrid->listIndex() < 0 || LbGrid->rowCount() == 0)
+        if (Shelf::category() == target || LbGrid->listIndex() < 0 || LbGrid->rowCount() == 0)
             return;
         QList<int> moved;
         for (const int row : LbGrid->selectedRowsInOrder()) {
             const int i = LbGrid->hiddenIndex(row);
-            const ProgramRef program = PRG_Lib_Module::entry(Cur_Cat, i);
-            if (!program)
+            const Ref<Shelf> sound = Shelf::entry(Shelf::category(), i);
+            if (!sound)
                 continue;
-            Rodev_program copy;
-            copy.CopyFrom(*program);
+            Record<Shelf> copy;
+            copy.CopyFrom(*sound);
             copy.SetCat(target);
-            if (PRG_Lib_Module::AddPresetToLibLg(copy, target))
+            if (Shelf::AddPresetToLibLg(copy, target))
                 moved << i;
-            else if (PRG_Lib_Module::roomIn(target) == 0)
+            else if (Shelf::roomIn(target) == 0)
                 break;
         }
-        CatNu[static_cast<size_t>(target)]->setText(LibraryPane::countCaption(PRG_Lib_Module::LIB_SIZE[static_cast<size_t>(target)]));
-        // Only the programs that arrived leave the shown category.
+        CatNu[static_cast<size_t>(target)]->setText(LibraryPane::countCaption(Shelf::size(target)));
+        // Only the sounds that arrived leave the shown category.
         std::sort(moved.begin(), moved.end(), std::greater<int>());
         for (const int i : moved)
-            PRG_Lib_Module::Libra_DeleteItemS(i, Cur_Cat);
-        PRG_Lib_Module::Libra_DisplayCat(Cur_Cat);
+            Shelf::Libra_DeleteItemS(i, Shelf::category());
+        Shelf::Libra_DisplayCat(Shelf::category());
         break;
     }
     default:
@@ -1290,12 +1572,14 @@ void MBANK::SSCommand1_Action(int index)
 
 // ------------------------------------------------------------------ menus
 
-void MBANK::chooseItem(const QString &name)
+template <typename Shelf>
+void BankManager<Shelf>::chooseItem(const QString &name)
 {
     Menus::dispatch(name, [this](const QString &item, bool &handled) { return runHandler(item, handled); });
 }
 
-bool MBANK::runHandler(const QString &request, bool &handled)
+template <typename Shelf>
+bool BankManager<Shelf>::runHandler(const QString &request, bool &handled)
 {
     // "?name" only asks whether the window has a handler of that name.
     const bool asking = request.startsWith(QLatin1Char('?'));
@@ -1305,9 +1589,9 @@ bool MBANK::runHandler(const QString &request, bool &handled)
     auto route = [](int code, int arg = 0) { return [code, arg] { Commands::run(code, arg); }; };
     namespace Kind = Files_Module::Kind;
     if (same(name, "mnuLUD"))
-        run = [this] { Files_Module::F_LOAD(Kind::ProgramBank, QString(), shownBank_, 0); };
+        run = [this] { Files_Module::F_LOAD(Shelf::BankFile, QString(), shownBank_, 0); };
     else if (same(name, "mnuSUD"))
-        run = [this] { Files_Module::F_SAVE(Kind::ProgramBank, QString(), shownBank_, QByteArray()); };
+        run = [this] { Files_Module::F_SAVE(Shelf::BankFile, QString(), shownBank_, QByteArray()); };
     else if (same(name, "mnuLFUB"))
         run = [this] { mnuLFUBAction(); };
     else if (same(name, "mnuMS") || same(name, "MIDIMidiSetup"))
@@ -1317,15 +1601,15 @@ bool MBANK::runHandler(const QString &request, bool &handled)
     else if (same(name, "mnuLPaste"))
         run = [this] { mnuLPasteAction(); };
     else if (same(name, "mnuLibSave"))
-        run = [] { Files_Module::F_SAVE(Kind::ProgramLibrary, QString(), 0, QByteArray()); };
+        run = [] { Files_Module::F_SAVE(Shelf::LibraryFile, QString(), 0, QByteArray()); };
     else if (same(name, "mnuLibLoad"))
-        run = [] { Files_Module::F_LOAD(Kind::ProgramsIntoLibrary, QString(), 0, 0); };
+        run = [] { Files_Module::F_LOAD(Shelf::IntoLibraryFile, QString(), 0, 0); };
     else if (same(name, "mnuNEWL"))
-        run = [] { PRG_Lib_Module::Libra_NewLibrary(); };
+        run = [] { Shelf::Libra_NewLibrary(); };
     else if (same(name, "mnuRC"))
-        run = [this] { Commands::run(403, shownBank_); };
+        run = [this] { Commands::run(Shelf::ReceiveCode, shownBank_); };
     else if (same(name, "mnuTR"))
-        run = [this] { Commands::run(604, shownBank_); };
+        run = [this] { Commands::run(Shelf::TransmitCode, shownBank_); };
     else if (same(name, "mnuLCopy"))
         run = [this] { mnuLCopyAction(); };
     else if (same(name, "mnuLDel"))
@@ -1336,7 +1620,7 @@ bool MBANK::runHandler(const QString &request, bool &handled)
             mnuLDelAction();
         };
     else if (same(name, "mnuRenCat"))
-        run = [this] { CatN_DblClick(Cur_Cat); };
+        run = [this] { CatN_DblClick(Shelf::category()); };
     else if (same(name, "mnuCopy"))
         run = [this] { CopyFromBank(); };
     else if (same(name, "mnuLRen"))
@@ -1355,12 +1639,12 @@ bool MBANK::runHandler(const QString &request, bool &handled)
         run = route(504);
     else if (same(name, "MIDIGlobalSettings"))
         run = route(507);
-    else if (same(name, "FilePhantomProgramBanks"))
+    else if (same(name, "FilePhantom" + Shelf::word() + "Banks"))
         run = route(508);
     else if (same(name, "EditClearCategory"))
         run = [this] {
             if (LbGrid->rowCount() > 0)
-                PRG_Lib_Module::Libra_ClearCat(Cur_Cat);
+                Shelf::Libra_ClearCat(Shelf::category());
         };
     else if (same(name, "LoadFactoryPresetsRodev"))
         run = [this] { LoadFactoryPresetsAction(); };
@@ -1368,17 +1652,17 @@ bool MBANK::runHandler(const QString &request, bool &handled)
         run = route(300);
     else if (same(name, "FileSaveAllRodevData"))
         run = route(200);
-    else if (same(name, "EditProgramFromLib"))
+    else if (same(name, "Edit" + Shelf::word() + "FromLib"))
         run = [this] {
             if (LbGrid->listIndex() < 0 || LbGrid->rowCount() == 0)
                 return;
-            if (const ProgramRef program = PRG_Lib_Module::entry(Cur_Cat, LbGrid->hiddenIndex(LbGrid->listIndex())))
-                ZZZZZ::Send_Edit_Program(*program, true);
+            if (const Ref<Shelf> sound = Shelf::entry(Shelf::category(), LbGrid->hiddenIndex(LbGrid->listIndex())))
+                Shelf::Send_Edit(*sound, true);
         };
-    else if (same(name, "EditProgramFromBank"))
+    else if (same(name, "Edit" + Shelf::word() + "FromBank"))
         run = [this] {
             if (!NoGo)
-                ModPop::ProgramListMenu(ModPop::ListAction::EditCurrent, Program_Module::Cur_SBn, Program_Module::Cur_SPr);
+                Shelf::ListMenu(ModPop::ListAction::EditCurrent, Shelf::currentBank(), Shelf::currentSlot());
         };
     else if (same(name, "FileAbout"))
         run = [] { Menus::runApplicationHandler(QStringLiteral("AppleAbout")); };
@@ -1404,40 +1688,46 @@ bool MBANK::runHandler(const QString &request, bool &handled)
     return true;
 }
 
-void MBANK::mnuLFUBAction()
+template <typename Shelf>
+void BankManager<Shelf>::mnuLFUBAction()
 {
-    ZZZZZ::MOKBox(QStringLiteral("Sort bank programs into corresponding library categories?"));
+    ZZZZZ::MOKBox(Shelf::SortQuestion);
     const int answer = Declaration_Module::OKSelect;
     if (answer != 1 && answer != 2)
         return;
     const bool sorted = answer == 1;
     LbGrid->setVisible(false);
     for (int slot = 0; slot < Declaration_Module::BankSlots; ++slot) {
-        const ProgramRef program = bankProgram(shownBank_, slot);
-        if (!program)
+        const Ref<Shelf> sound = Shelf::bankRecord(shownBank_, slot);
+        if (!sound)
             continue;
-        const int cat = sorted ? Libraries::fileCategory(program->Cat()) : Cur_Cat;
-        if (!PRG_Lib_Module::AddPresetToLibLg(*program, cat) && PRG_Lib_Module::roomIn(cat) == 0) {
-            message(QStringLiteral("The category is full: no more programs can be added to it."));
+        const int cat = sorted ? Libraries::fileCategory(sound->Cat()) : Shelf::category();
+        if (!Shelf::AddPresetToLibLg(*sound, cat) && Shelf::roomIn(cat) == 0) {
+            message(this, QStringLiteral("The category is full: no more %1 can be added to it.").arg(Shelf::word().toLower() + QLatin1Char('s')));
             break;
         }
     }
-    PRG_Lib_Module::Libra_DispNumsInCat();
-    PRG_Lib_Module::Libra_DisplayCat(Cur_Cat);
+    Shelf::Libra_DispNumsInCat();
+    Shelf::Libra_DisplayCat(Shelf::category());
     LbGrid->setVisible(true);
 }
 
-void MBANK::BankNewBankAction()
+template <typename Shelf>
+void BankManager<Shelf>::BankNewBankAction()
 {
     ZZZZZ::MOKBox(QStringLiteral("Would you like to save changes to the Rodev Bank?"));
     if (!Bank_Warning())
         return;
-    Program_Module::initial_PRG_bank(shownBank_, true);
+    Shelf::initialBank(shownBank_, true);
     Bank_DisplayAll();
 }
 
-void MBANK::LoadFactoryPresetsAction()
+template <typename Shelf>
+void BankManager<Shelf>::LoadFactoryPresetsAction()
 {
     TMAIN::loadFactoryPresets();
     Bank_DisplayAll();
 }
+
+template class BankManager<ProgramShelf>;
+template class BankManager<ComboShelf>;

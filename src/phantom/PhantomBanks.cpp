@@ -1,0 +1,621 @@
+#include "PhantomBanks.h"
+
+#include "Clipboards.h"
+#include "DumpMessages.h"
+#include "Stores.h"
+#include "ViewRegistry.h"
+#include "ZAD_Format.h"
+#include "ZAD_Zip.h"
+#include "files/FileDialogs.h"
+#include "files/FilesModule.h"
+#include "files/LineFiles.h"
+#include "files/SysexFiles.h"
+#include "files/WholeFiles.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+template <typename Record>
+struct Side;
+
+template <>
+struct Side<Rodev_program>
+{
+    using View = PhantomProgramView;
+    static constexpr int MessageLength = ZZZZZ::ProgramDumpLength;
+    static constexpr int PackedOffset = 6;
+    static constexpr int PackedLength = 439;
+    static constexpr int Kind = Files_Module::Kind::PhantomProgramBank;
+    static constexpr const char *ListFile = "t4phanprg.ini";
+    static QByteArray message(const Rodev_program &r, int slot) { return ZZZZZ::Format_Rodev_Program(r, 0, slot); }
+    static void queue(const Rodev_program &r, int target, int slot) { ZAD_Format::Format_Program_Set(r, target, slot); }
+    static int transmitType(int target) { return target + 1; }
+    static std::shared_ptr<Rodev_program> source(int bank, int slot)
+    {
+        if (bank < 0 || bank >= Declaration_Module::ProgramBanks)
+            return nullptr;
+        return Declaration_Module::EVL_PROG[size_t(bank)][size_t(slot)];
+    }
+    static std::shared_ptr<Rodev_program> editBuffer() { return Program_Module::currentPartProgram(); }
+    static bool copy(const Rodev_program &r, bool reset) { return ModPop::CopyProgram(r, reset); }
+    static std::vector<std::shared_ptr<Rodev_program>> &clipboard() { return Declaration_Module::COPY_PRG; }
+    static int clipboardCount() { return Declaration_Module::COPY_PROG_COUNT; }
+};
+
+template <>
+struct Side<Rodev_Combo>
+{
+    using View = PhantomComboView;
+    static constexpr int MessageLength = ZZZZZ::ComboDumpLength;
+    static constexpr int PackedOffset = 5;
+    static constexpr int PackedLength = 1171;
+    static constexpr int Kind = Files_Module::Kind::PhantomComboBank;
+    static constexpr const char *ListFile = "t4phancmb.ini";
+    static QByteArray message(const Rodev_Combo &r, int slot) { return ZZZZZ::Format_Rodev_Combo(r, 0, slot); }
+    static void queue(const Rodev_Combo &r, int target, int slot) { ZAD_Format::Format_Combo_Set(r, target, slot); }
+    static int transmitType(int) { return 9; }
+    static std::shared_ptr<Rodev_Combo> source(int bank, int slot)
+    {
+        if (bank != 0)
+            return nullptr;
+        return Declaration_Module::TRT_COMB[0][size_t(slot)];
+    }
+    static std::shared_ptr<Rodev_Combo> editBuffer() { return Declaration_Module::T4_CMBE; }
+    static bool copy(const Rodev_Combo &r, bool reset) { return ModPop::CopyCombo(r, reset); }
+    static std::vector<std::shared_ptr<Rodev_Combo>> &clipboard() { return Declaration_Module::COPY_CMB; }
+    static int clipboardCount() { return Declaration_Module::COPY_CMB_COUNT; }
+};
+
+bool inBank(int bank) { return bank >= 0 && bank < 100; }
+bool inSlot(int slot) { return slot >= 0 && slot < 128; }
+
+} // namespace
+
+namespace PhantomFiles {
+
+QStringList listLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    const QStringList raw = LineFiles::splitLines(bytes, 1 << 20);
+    for (const QString &line : raw)
+        lines.append(QString::fromUtf8(line.toLatin1()));
+    return lines;
+}
+
+} // namespace PhantomFiles
+
+template <typename Record>
+void PhantomStore<Record>::initialize()
+{
+    for (auto &bank : m_banks)
+        for (auto &slot : bank)
+            slot.reset();
+    m_changed.fill(false);
+    for (QString &path : m_paths)
+        path.clear();
+    m_shownBank = 0;
+    m_previousBank = -1;
+    m_slot = 0;
+}
+
+template <typename Record>
+QString PhantomStore<Record>::listFilePath() const
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(QLatin1String(Side<Record>::ListFile));
+}
+
+template <typename Record>
+void PhantomStore<Record>::readList()
+{
+    QByteArray bytes;
+    if (WholeFiles::read(listFilePath(), bytes, PhantomFiles::MaxListFileBytes) != WholeFiles::ReadStatus::Read)
+        return;
+    const QStringList lines = PhantomFiles::listLines(bytes);
+    for (int n = 0; n < lines.size() && n < Banks; ++n)
+        LogPhantomPath(lines[n], n);
+    if (lines.size() > Banks)
+        FileDialogCalls::showMessage(
+            QStringLiteral("The bank list %1 names %2 banks; only the first %3 are used.")
+                .arg(QDir::toNativeSeparators(listFilePath()))
+                .arg(lines.size())
+                .arg(Banks));
+}
+
+template <typename Record>
+bool PhantomStore<Record>::writeList()
+{
+    QByteArray text;
+    for (const QString &path : m_paths) {
+        QString line = path;
+        line.remove(QLatin1Char('\n'));
+        line.remove(QLatin1Char('\r'));
+        if (!line.isEmpty())
+            text += line.toUtf8() + WholeFiles::lineEnd();
+    }
+    QString error;
+    if (LineFiles::writeWholeFile(listFilePath(), text, &error))
+        return true;
+    FileDialogCalls::showMessage(WholeFiles::writeFailureText(listFilePath(), error));
+    return false;
+}
+
+template <typename Record>
+QString PhantomStore<Record>::bankPath(int bank) const
+{
+    return inBank(bank) ? m_paths[size_t(bank)] : QString();
+}
+
+template <typename Record>
+QString PhantomStore<Record>::bankFileName(int bank) const
+{
+    return bankPath(bank).isEmpty() ? QString() : ZAD_FileL_Module::GetFileName(bankPath(bank));
+}
+
+template <typename Record>
+void PhantomStore<Record>::LogPhantomPath(const QString &path, int bank)
+{
+    if (!inBank(bank))
+        return;
+    m_paths[size_t(bank)] = path;
+    showBankRow(bank);
+}
+
+template <typename Record>
+typename PhantomStore<Record>::Ref PhantomStore<Record>::record(int bank, int slot)
+{
+    if (!inBank(bank) || !inSlot(slot))
+        return nullptr;
+    Ref &ref = m_banks[size_t(bank)][size_t(slot)];
+    if (!ref)
+        ref = std::make_shared<Record>();
+    return ref;
+}
+
+template <typename Record>
+bool PhantomStore<Record>::valid(int bank, int slot)
+{
+    Ref ref = record(bank, slot);
+    return ref && ref->OK();
+}
+
+template <typename Record>
+void PhantomStore<Record>::showSlot(int slot)
+{
+    if (!inSlot(slot))
+        return;
+    Ref ref = record(m_shownBank, slot);
+    const bool ok = ref->OK();
+    const QString name = ok ? QString::fromLatin1(ref->Name()) : QString();
+    const QString category = ok ? ref->Category() : QString();
+    Views::notify<typename Side<Record>::View>(
+        [&](PhantomBankView &view) { view.slotRowChanged(slot, name, category, ok); });
+}
+
+template <typename Record>
+void PhantomStore<Record>::showBankRow(int bank)
+{
+    Views::notify<typename Side<Record>::View>([&](PhantomBankView &view) { view.bankRowChanged(bank); });
+}
+
+template <typename Record>
+void PhantomStore<Record>::PhanList(int bank, int slot)
+{
+    if (bank == m_shownBank && valid(bank, slot))
+        showSlot(slot);
+}
+
+template <typename Record>
+int PhantomStore<Record>::Load_Phantom_Bank(const QByteArray &data, int bank, const QString &path)
+{
+    using S = Side<Record>;
+    if (!inBank(bank))
+        return -1;
+    int n = ZAD_FileL_Module::SortSysexFile(data);
+    if (n == 2 * Slots)
+        n = Slots;
+    if (n != Slots)
+        return -1;
+    const QList<QByteArray> messages = ZAD_FileL_Module::SysexCol;
+    int loaded = 0;
+    for (int i = 0; i < Slots; ++i) {
+        const QByteArray &message = messages[i];
+        if (message.size() != S::MessageLength)
+            continue;
+        const QByteArray block = ZAD_Zip::UnPackData(message.mid(S::PackedOffset, S::PackedLength));
+        if (block.isEmpty())
+            continue;
+        auto fresh = std::make_shared<Record>();
+        fresh->SetData(block);
+        m_banks[size_t(bank)][size_t(i)] = fresh;
+        if (bank == m_shownBank)
+            showSlot(i);
+        ++loaded;
+    }
+    if (loaded > 0) {
+        LogPhantomPath(path, bank);
+        m_changed[size_t(bank)] = false;
+    }
+    return loaded;
+}
+
+template <typename Record>
+QByteArray PhantomStore<Record>::Save_Phantom_Bank(int bank)
+{
+    if (!inBank(bank))
+        return {};
+    bool any = false;
+    for (int slot = 0; slot < Slots && !any; ++slot)
+        any = valid(bank, slot);
+    if (!any) {
+        FileDialogCalls::showMessage(QStringLiteral("Nothing to save."));
+        return {};
+    }
+    if (bank == m_shownBank) {
+        InstertInitialPrograms();
+    } else {
+        for (int slot = 0; slot < Slots; ++slot) {
+            if (!valid(bank, slot)) {
+                record(bank, slot)->INITIALIZE();
+                m_changed[size_t(bank)] = true;
+            }
+        }
+    }
+    QByteArray image;
+    for (int slot = 0; slot < Slots; ++slot)
+        image += Side<Record>::message(*record(bank, slot), slot);
+    return image;
+}
+
+template <typename Record>
+void PhantomStore<Record>::ClearPhantomBank(int bank)
+{
+    if (!inBank(bank))
+        return;
+    for (int slot = 0; slot < Slots; ++slot) {
+        m_banks[size_t(bank)][size_t(slot)] = std::make_shared<Record>();
+        if (bank == m_shownBank)
+            Views::notify<typename Side<Record>::View>(
+                [&](PhantomBankView &view) { view.slotRowChanged(slot, QString(), QString(), false); });
+    }
+    m_changed[size_t(bank)] = false;
+    LogPhantomPath(QString(), bank);
+}
+
+template <typename Record>
+void PhantomStore<Record>::InstertInitialPrograms()
+{
+    for (int slot = 0; slot < Slots; ++slot) {
+        if (valid(m_shownBank, slot))
+            continue;
+        auto fresh = std::make_shared<Record>();
+        fresh->INITIALIZE();
+        m_banks[size_t(m_shownBank)][size_t(slot)] = fresh;
+        m_changed[size_t(m_shownBank)] = true;
+        showSlot(slot);
+    }
+}
+
+template <typename Record>
+bool PhantomStore<Record>::saveBankTo(int bank, const QString &path)
+{
+    const QByteArray image = Save_Phantom_Bank(bank);
+    if (image.isEmpty())
+        return false;
+    if (path.isEmpty() || !Files_Module::Save_File(path, image))
+        return false;
+    m_changed[size_t(bank)] = false;
+    return true;
+}
+
+template <typename Record>
+bool PhantomStore<Record>::ChangePhanBank(int bank)
+{
+    if (!inBank(bank))
+        return false;
+    if (m_previousBank == -1) {
+        m_shownBank = m_previousBank = bank;
+        Display_Phantom();
+        return true;
+    }
+    if (bank == m_previousBank)
+        return true;
+    const int previous = m_previousBank;
+    if (m_changed[size_t(previous)]) {
+        const QString question = QStringLiteral("Save changes in the bank ") + ZAD_FileL_Module::GetFileName(m_paths[size_t(previous)]);
+        const int answer = FileDialogCalls::askOKNoCancel(question);
+        auto stay = [&] {
+            Views::notify<typename Side<Record>::View>([&](PhantomBankView &view) { view.selectBankRow(previous); });
+            return false;
+        };
+        if (answer == FileAnswer::Cancel)
+            return stay();
+        if (answer == FileAnswer::OK) {
+            // The bank's own file as the list names it now, never a path
+            // remembered from an earlier selection.
+            const QString path = m_paths[size_t(previous)];
+            bool nothing = true;
+            for (int slot = 0; slot < Slots && nothing; ++slot)
+                nothing = !valid(previous, slot);
+            if (nothing) {
+                FileDialogCalls::showMessage(QStringLiteral("Nothing to save."));
+            } else if (path.isEmpty()) {
+                FileDialogCalls::showMessage(QStringLiteral(" Bad file path - changes NOT saved!"));
+                return stay();
+            } else if (!saveBankTo(previous, path)) {
+                FileDialogCalls::showMessage(QStringLiteral(" Bad file path - changes NOT saved!"));
+                return stay();
+            } else {
+                FileDialogCalls::showMessage(QStringLiteral("Changes saved"));
+            }
+        }
+    }
+    m_shownBank = m_previousBank = bank;
+    Display_Phantom();
+    return true;
+}
+
+template <typename Record>
+void PhantomStore<Record>::Display_Phantom()
+{
+    const int bank = m_shownBank;
+    const QString path = m_paths[size_t(bank)];
+    auto showAll = [&] {
+        for (int slot = 0; slot < Slots; ++slot)
+            showSlot(slot);
+    };
+    if (path.isEmpty()) {
+        ClearPhantomBank(bank);
+        return;
+    }
+    const QByteArray data = Files_Module::Load_File(path);
+    if (data.isEmpty()) {
+        FileDialogCalls::showMessage(QStringLiteral("Cannot locate file: ") + QStringLiteral("\n")
+                                     + QDir::toNativeSeparators(path));
+        ClearPhantomBank(bank);
+        return;
+    }
+    ZAD_FileL_Module::FILEMANFileName = path;
+    if (Load_Phantom_Bank(data, bank, path) <= 0) {
+        // A damaged file stays listed and on disk; the bank shows what it holds.
+        FileDialogCalls::showMessage(QStringLiteral("The file is not a complete phantom bank: ") + QStringLiteral("\n")
+                                     + QDir::toNativeSeparators(path));
+    }
+    showAll();
+}
+
+template <typename Record>
+int PhantomStore<Record>::DumpPhantomBank(int target, int bank)
+{
+    using S = Side<Record>;
+    MIDI_Module::Receive_TYPE = S::transmitType(target);
+    ZAD_Format::newQueue();
+    if (!inBank(bank))
+        return 0;
+    int queued = 0;
+    for (int slot = 0; slot < Slots; ++slot) {
+        if (!valid(bank, slot))
+            continue;
+        S::queue(*record(bank, slot), target, slot);
+        ++queued;
+    }
+    return queued;
+}
+
+template <typename Record>
+bool PhantomStore<Record>::LoadFromBankToPhantom(int source)
+{
+    using S = Side<Record>;
+    const int bank = m_shownBank;
+    auto &slots = m_banks[size_t(bank)];
+    const auto before = slots;
+    const bool changedBefore = m_changed[size_t(bank)];
+    for (int slot = 0; slot < Slots; ++slot) {
+        auto fresh = std::make_shared<Record>();
+        if (auto from = S::source(source, slot))
+            fresh->CopyFrom(*from);
+        slots[size_t(slot)] = fresh;
+        showSlot(slot);
+    }
+    if (saveAs())
+        return true;
+    // Not saved: the bank keeps its records, its file and its flag.
+    slots = before;
+    m_changed[size_t(bank)] = changedBefore;
+    for (int slot = 0; slot < Slots; ++slot) {
+        Ref ref = record(bank, slot);
+        const bool ok = ref->OK();
+        Views::notify<typename S::View>([&](PhantomBankView &view) {
+            view.slotRowChanged(slot, ok ? QString::fromLatin1(ref->Name()) : QString(),
+                                ok ? ref->Category() : QString(), ok);
+        });
+    }
+    return false;
+}
+
+template <typename Record>
+bool PhantomStore<Record>::saveAs()
+{
+    const int bank = m_shownBank;
+    const bool changedBefore = m_changed[size_t(bank)];
+    ZAD_FileL_Module::FILEMANFileName.clear();
+    if (!Files_Module::F_SAVE(Side<Record>::Kind, QString(), bank, QByteArray())) {
+        m_changed[size_t(bank)] = changedBefore || m_changed[size_t(bank)];
+        return false;
+    }
+    m_changed[size_t(bank)] = false;
+    LogPhantomPath(ZAD_FileL_Module::FILEMANFileName, bank);
+    return true;
+}
+
+template <typename Record>
+void PhantomStore<Record>::loadFile()
+{
+    Files_Module::F_LOAD(Side<Record>::Kind, QString(), m_shownBank, 0);
+}
+
+template <typename Record>
+void PhantomStore<Record>::copyRows(const QList<int> &highlighted)
+{
+    if (!valid(m_shownBank, m_slot))
+        return;
+    bool reset = true;
+    for (int row : highlighted) {
+        if (!inSlot(row))
+            continue;
+        if (Side<Record>::copy(*record(m_shownBank, row), reset))
+            reset = false;
+    }
+    if (reset) {
+        // Nothing copyable was highlighted: the clipboard starts empty.
+        if constexpr (std::is_same_v<Record, Rodev_program>)
+            Declaration_Module::COPY_PROG_COUNT = 0;
+        else
+            Declaration_Module::COPY_CMB_COUNT = 0;
+    }
+}
+
+template <typename Record>
+void PhantomStore<Record>::paste()
+{
+    using S = Side<Record>;
+    auto &clip = S::clipboard();
+    if (clip.empty() || !clip[0])
+        return;
+    for (int k = 0; k < S::clipboardCount(); ++k) {
+        const int target = m_slot + k;
+        if (target >= Slots)
+            break;
+        if (size_t(k) >= clip.size() || !clip[size_t(k)])
+            continue;
+        auto fresh = std::make_shared<Record>();
+        fresh->CopyFrom(*clip[size_t(k)]);
+        m_banks[size_t(m_shownBank)][size_t(target)] = fresh;
+        m_changed[size_t(m_shownBank)] = true;
+        showSlot(target);
+    }
+}
+
+template <typename Record>
+void PhantomStore<Record>::initializeSlot()
+{
+    record(m_shownBank, m_slot)->INITIALIZE();
+    m_changed[size_t(m_shownBank)] = true;
+    showSlot(m_slot);
+}
+
+template <typename Record>
+void PhantomStore<Record>::addCurrent()
+{
+    auto fresh = std::make_shared<Record>();
+    if (auto edit = Side<Record>::editBuffer())
+        fresh->CopyFrom(*edit);
+    m_banks[size_t(m_shownBank)][size_t(m_slot)] = fresh;
+    m_changed[size_t(m_shownBank)] = true;
+    showSlot(m_slot);
+}
+
+template <typename Record>
+void PhantomStore<Record>::setCategory(int slot, int category)
+{
+    if (category < 0 || category > 23 || !valid(m_shownBank, slot))
+        return;
+    record(m_shownBank, slot)->SetCat(category);
+    m_changed[size_t(m_shownBank)] = true;
+    showSlot(slot);
+}
+
+template <typename Record>
+void PhantomStore<Record>::renameInPlace(int slot, const QString &typed)
+{
+    if (!valid(m_shownBank, slot))
+        return;
+    QByteArray name;
+    for (QChar c : typed)
+        if (c.unicode() >= 32 && c.unicode() <= 126)
+            name += char(c.unicode());
+    record(m_shownBank, slot)->SetName(name.left(16));
+    m_changed[size_t(m_shownBank)] = true;
+}
+
+template <typename Record>
+bool PhantomStore<Record>::fillFromOffspring(const QList<Ref> &offspring)
+{
+    if (offspring.isEmpty()) {
+        FileDialogCalls::showMessage(QStringLiteral("Nothing to paste!"));
+        return false;
+    }
+    int slot = m_slot;
+    for (const Ref &kid : offspring) {
+        if (slot >= Slots)
+            break;
+        auto fresh = std::make_shared<Record>();
+        if (kid)
+            fresh->CopyFrom(*kid);
+        m_banks[size_t(m_shownBank)][size_t(slot)] = fresh;
+        m_changed[size_t(m_shownBank)] = true;
+        showSlot(slot);
+        ++slot;
+    }
+    return true;
+}
+
+template <typename Record>
+void PhantomStore<Record>::markChanged(int bank)
+{
+    if (inBank(bank))
+        m_changed[size_t(bank)] = true;
+}
+
+template <typename Record>
+void PhantomStore<Record>::selectSlot(int slot)
+{
+    if (inSlot(slot))
+        m_slot = slot;
+}
+
+template <typename Record>
+bool PhantomStore<Record>::changed(int bank) const
+{
+    return inBank(bank) && m_changed[size_t(bank)];
+}
+
+template class PhantomStore<Rodev_program>;
+template class PhantomStore<Rodev_Combo>;
+
+namespace {
+
+template <typename Record>
+void install(PhantomStore<Record> &store)
+{
+    const int kind = Side<Record>::Kind;
+    Files_Module::setKindReader(kind, [&store](const QByteArray &data, int, const QString &path) {
+        if (store.Load_Phantom_Bank(data, store.shownBank(), path) <= 0)
+            FileDialogCalls::showMessage(QStringLiteral("The file is not a complete phantom bank: ") + QStringLiteral("\n")
+                                         + QDir::toNativeSeparators(path));
+    });
+    Files_Module::setKindWriter(kind, [&store](int bank) { return store.Save_Phantom_Bank(bank); });
+}
+
+} // namespace
+
+namespace Phantom_Module_Prg {
+PhantomStore<Rodev_program> &store()
+{
+    static PhantomStore<Rodev_program> s;
+    return s;
+}
+void installFileKinds() { install(store()); }
+} // namespace Phantom_Module_Prg
+
+namespace Phantom_Module_Cmb {
+PhantomStore<Rodev_Combo> &store()
+{
+    static PhantomStore<Rodev_Combo> s;
+    return s;
+}
+void installFileKinds() { install(store()); }
+} // namespace Phantom_Module_Cmb

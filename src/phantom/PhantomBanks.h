@@ -1,0 +1,162 @@
+#pragma once
+
+// Phantom banks: up to 100 program banks and 100 combo banks kept only on
+// the computer, each stored as one bank file of 128 dumps in the synth's own
+// format. A bank list file in the application's data folder names the file
+// of each bank, one absolute path a line, in bank order.
+//
+// One bank of each kind is shown at a time in its window. The store keeps
+// every bank's records, its changed flag and its file; the window shows the
+// rows through a PhantomBankView.
+//
+// Nothing the user changed is lost:
+// - a switch away from a changed bank offers to save it into the file the
+//   bank has at that moment, and goes on only when it was saved, not saved on
+//   purpose ("No"), or there was nothing to save;
+// - a changed flag is cleared only after its bank was written, and a load
+//   that loaded nothing leaves it as it was;
+// - every edit marks the bank changed;
+// - a fill from the synth that is not saved leaves the bank as it was;
+// - every file is written atomically; a failed write says so and keeps the
+//   flag.
+
+#include "Rodev_Combo.h"
+#include "Rodev_program.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// What a phantom bank window shows. The store calls it while the window
+// lives; with none registered nothing is shown.
+struct PhantomBankView
+{
+    virtual ~PhantomBankView() = default;
+    // The file name and path of bank row `bank` changed.
+    virtual void bankRowChanged(int bank) = 0;
+    // Slot row `slot` of the shown bank shows name and category; `sendMark`
+    // says whether its send column shows "->" (false leaves it as it was).
+    virtual void slotRowChanged(int slot, const QString &name, const QString &category, bool sendMark) = 0;
+    // The bank list's selection goes (back) to the row of `bank`.
+    virtual void selectBankRow(int bank) = 0;
+};
+struct PhantomProgramView : PhantomBankView
+{
+};
+struct PhantomComboView : PhantomBankView
+{
+};
+
+template <typename Record>
+class PhantomStore
+{
+public:
+    using Ref = std::shared_ptr<Record>;
+    static constexpr int Banks = 100;
+    static constexpr int Slots = 128;
+
+    // Every bank empty, no files, nothing changed, bank 0 shown.
+    void initialize();
+
+    // The bank list file: its place, and reading and writing it.
+    QString listFilePath() const;
+    void readList();
+    // False (after saying why) when the file could not be written.
+    bool writeList();
+
+    // The file of each bank row (empty: none) and its display name.
+    QString bankPath(int bank) const;
+    QString bankFileName(int bank) const;
+    void LogPhantomPath(const QString &path, int bank);
+
+    // The record in a slot (never null for a shown bank), and whether it is valid.
+    Ref record(int bank, int slot);
+    bool valid(int bank, int slot);
+
+    // Bank files. Load returns the number of slots loaded; -1 when the data
+    // is not a phantom bank of this kind (nothing changed).
+    int Load_Phantom_Bank(const QByteArray &data, int bank, const QString &path);
+    // The file image: empty after "Nothing to save." when the bank holds no
+    // valid record. Empty slots get the initial sound first. The changed flag
+    // is left to the caller, which clears it once the image is written.
+    QByteArray Save_Phantom_Bank(int bank);
+    void ClearPhantomBank(int bank);
+    void InstertInitialPrograms();
+    // Rewrites the slot's row from its record when the record is valid.
+    void PhanList(int bank, int slot);
+
+    // Switching: the first selection since the window opened shows the bank
+    // without a question. False when the switch was stopped (the user
+    // cancelled, or the save failed); the previous bank stays shown.
+    bool ChangePhanBank(int bank);
+    void Display_Phantom();
+    // The window opened: the next selection asks nothing.
+    void windowOpened() { m_previousBank = -1; }
+
+    // Queues the valid records of the bank as dumps into synth bank `target`
+    // and returns how many were queued.
+    int DumpPhantomBank(int target, int bank);
+    // Copies a synth bank from memory into the shown bank and saves it as a
+    // new bank file. True when it was saved; otherwise the bank keeps its old
+    // contents, file and flag.
+    bool LoadFromBankToPhantom(int source);
+    // Saves the shown bank under a new file chosen in a dialog; true when written.
+    bool saveAs();
+    // Loads a bank file chosen in a dialog into the shown bank.
+    void loadFile();
+
+    // Edit commands on the shown bank and the selected slot.
+    void copyRows(const QList<int> &highlighted);
+    void paste();
+    void initializeSlot();
+    void addCurrent();
+    // The category pop-up chose `category` for the slot.
+    void setCategory(int slot, int category);
+    // The name typed in place.
+    void renameInPlace(int slot, const QString &typed);
+    // Copies the genetics Top Offspring from the selected slot on; false
+    // ("Nothing to paste!") when there are none.
+    bool fillFromOffspring(const QList<Ref> &offspring);
+    void markChanged(int bank);
+
+    int shownBank() const { return m_shownBank; }
+    int selectedSlot() const { return m_slot; }
+    void selectSlot(int slot);
+    bool changed(int bank) const;
+
+private:
+    void showSlot(int slot);
+    void showBankRow(int bank);
+    bool saveBankTo(int bank, const QString &path);
+
+    std::array<std::array<Ref, Slots>, Banks> m_banks;
+    std::array<bool, Banks> m_changed{};
+    std::array<QString, Banks> m_paths;
+    int m_shownBank = 0;
+    int m_previousBank = -1;
+    int m_slot = 0;
+};
+
+extern template class PhantomStore<Rodev_program>;
+extern template class PhantomStore<Rodev_Combo>;
+
+namespace Phantom_Module_Prg {
+PhantomStore<Rodev_program> &store();
+// Registers the readers and writers of the phantom bank file kinds.
+void installFileKinds();
+} // namespace Phantom_Module_Prg
+
+namespace Phantom_Module_Cmb {
+PhantomStore<Rodev_Combo> &store();
+void installFileKinds();
+} // namespace Phantom_Module_Cmb
+
+namespace PhantomFiles {
+// The largest bank list file read; 100 paths fit many times over.
+inline constexpr qint64 MaxListFileBytes = 1024 * 1024;
+// Splits a bank list file into its paths (UTF-8, one a line).
+QStringList listLines(const QByteArray &bytes);
+} // namespace PhantomFiles

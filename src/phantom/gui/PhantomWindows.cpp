@@ -1,0 +1,838 @@
+#include "PhantomWindows.h"
+
+#include "phantom/PhantomBanks.h"
+
+#include "banks/BankManagerParts.h"
+#include "core/ShowingGuard.h"
+#include "core/SoundPlaces.h"
+#include "core/SoundSenders.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "dialogs/CategoryChoice.h"
+#include "dialogs/Commands.h"
+#include "dialogs/Intr.h"
+#include "files/FileDialogs.h"
+#include "midi/MidiSenders.h"
+#include "midi/VPianoView.h"
+#include "platform/MenuTables.h"
+#include "platform/PopupMenus.h"
+#include "platform/SingleWindow.h"
+#include "platform/SkinFonts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+SingleWindow<PhanPrg> programWindow;
+SingleWindow<PhanCmb> comboWindow;
+bool quitting = false;
+
+constexpr int Banks = 100;
+constexpr int Slots = 128;
+const QColor EvenRow(241, 246, 254);
+
+// The client area at creation, its smallest size, and the fixed parts of the
+// layout: the grid's top and bottom margin, the lists' left margin.
+constexpr QSize ClientSize{460, 384};
+constexpr QSize MinimumClient{300, 120};
+constexpr int GridTop = 124;
+constexpr int GridBottomMargin = 16;
+constexpr int ListLeft = 8;
+
+QColor stripe(int row)
+{
+    return row % 2 == 0 ? EvenRow : QColor(Qt::white);
+}
+
+// The send picture of the grid's "Send" column: a small raised key that the
+// column's "->" sits on, drawn once.
+const QPixmap &sendPicture()
+{
+    static const QPixmap picture = [] {
+        QPixmap pixmap(51, 14);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient face(0, 0, 0, 14);
+        face.setColorAt(0, QColor(250, 251, 253));
+        face.setColorAt(1, QColor(200, 208, 220));
+        p.setPen(QColor(140, 150, 166));
+        p.setBrush(face);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 50, 13), 3, 3);
+        return pixmap;
+    }();
+    return picture;
+}
+
+// The grid's cells: row stripes, the send picture under the "Send" column's
+// text, then the list's own highlight and texts.
+class PhantomCellPaint : public ManagerCellColours
+{
+public:
+    explicit PhantomCellPaint(ManagerGrid *grid, int sendColumn)
+        : ManagerCellColours([](int, int, bool, bool) { return QColor(Qt::transparent); },
+                             [](int, int, bool, bool) { return QColor(Qt::black); }, grid)
+        , sendColumn_(sendColumn)
+    {
+    }
+
+protected:
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->fillRect(option.rect, stripe(index.row()));
+        if (index.column() == sendColumn_ && index.row() < Slots)
+            painter->drawPixmap(option.rect.topLeft() + QPoint(2, 2), sendPicture());
+        ManagerCellColours::paint(painter, option, index);
+    }
+
+private:
+    int sendColumn_;
+};
+
+// All notes off (controller 123, value 0) on the 16 channels.
+void silence()
+{
+    for (int channel = 0; channel < 16; ++channel)
+        MIDI_Module::Send_CC(false, 0xB0 | channel, 123, 0);
+}
+
+QString slotNumber(int slot)
+{
+    return QStringLiteral("%1").arg(slot, 3, 10, QLatin1Char('0'));
+}
+
+// The menu bars: File, Edit, MIDI.
+const std::vector<Menus::ItemSpec> &programBar()
+{
+    static const std::vector<Menus::ItemSpec> table = {
+        {"", "FileMenu", "&File", nullptr},
+        {"FileMenu", "FileLoadBankData", "Load Vazid Bank Data", "Cmd+L"},
+        {"FileMenu", "FileSaveAs", "Save As", "Cmd+S"},
+        {"FileMenu", "FileLoadFrom", "Load From", nullptr},
+        {"FileLoadFrom", "LoadFromProgramBank0", "Program Bank A", nullptr},
+        {"FileLoadFrom", "LoadFromProgramBank1", "Program Bank B", nullptr},
+        {"FileLoadFrom", "LoadFromProgramBank2", "Program Bank C", nullptr},
+        {"FileLoadFrom", "UntitledMenu1", "-", nullptr},
+        {"FileLoadFrom", "LoadFromGeneticsTopOffSpring", "Genetics Top OffSpring", "Cmd+G"},
+        {"FileMenu", "UntitledMenu0", "-", nullptr},
+        {"FileMenu", "FileClose", "Close", "Cmd+W"},
+        {"", "EditMenu", "&Edit", nullptr},
+        {"EditMenu", "EditCopyX", "Copy Program", "Cmd+C"},
+        {"EditMenu", "EditPaste", "Paste Program", "Cmd+V"},
+        {"EditMenu", "EditRename", "Rename", "Cmd+N"},
+        {"EditMenu", "UntitledSeparator", "-", nullptr},
+        {"EditMenu", "EditInsterInitialProgram", "Insert Initial Program", "Cmd+I"},
+        {"EditMenu", "EditClearBank", "Remove Bank", "Cmd+Shift+Option+I"},
+        {"", "MIDIMenu", "MIDI", nullptr},
+        {"MIDIMenu", "MIDIDumpBanktoBank0", "Dump Bank to Bank A ", nullptr},
+        {"MIDIMenu", "MIDIDumpBanktoBank1", "Dump Bank to Bank B", nullptr},
+        {"MIDIMenu", "MIDIDumpBanktoBank2", "Dump Bank to Bank C", nullptr},
+    };
+    return table;
+}
+
+const std::vector<Menus::ItemSpec> &comboBar()
+{
+    static const std::vector<Menus::ItemSpec> table = {
+        {"", "FileMenu", "&File", nullptr},
+        {"FileMenu", "FileLoadBankData", "Load Combo Bank", "Cmd+L"},
+        {"FileMenu", "FileSaveAs", "Save As", "Cmd+S"},
+        {"FileMenu", "FileLoadFrom", "Load From", nullptr},
+        {"FileLoadFrom", "LoadFromProgramBankA", "Combo Bank", nullptr},
+        {"FileMenu", "UntitledMenu0", "-", nullptr},
+        {"FileMenu", "FileClose", "Close", "Cmd+W"},
+        {"", "EditMenu", "&Edit", nullptr},
+        {"EditMenu", "EditCopyX", "Copy Combo", "Cmd+C"},
+        {"EditMenu", "EditPaste", "Paste Combo", "Cmd+V"},
+        {"EditMenu", "EditRename", "Rename", "Cmd+N"},
+        {"EditMenu", "UntitledSeparator", "-", nullptr},
+        {"EditMenu", "EditInsterInitialProgram", "Insert Initial Combo", "Cmd+I"},
+        {"EditMenu", "EditClearBank", "Remove Bank", "Cmd+Shift+Option+I"},
+        {"", "MIDIMenu", "MIDI", nullptr},
+        {"MIDIMenu", "MIDIDumpBanktoBankA", "Dump Combo Bank", nullptr},
+    };
+    return table;
+}
+
+} // namespace
+
+// ------------------------------------------------------------ the two sides
+
+struct PhantomBankWindow::Side
+{
+    virtual ~Side() = default;
+    virtual bool programs() const = 0;
+    virtual QString title() const = 0;
+    virtual QString soundWord() const = 0; // "Program" / "Combo"
+    virtual const std::vector<Menus::ItemSpec> &bar() const = 0;
+    virtual std::unique_ptr<void, void (*)(void *)> follow(PhantomBankWindow *window) = 0;
+
+    virtual void windowOpened() = 0;
+    virtual void readList() = 0;
+    virtual void writeList() = 0;
+    virtual bool ChangePhanBank(int bank) = 0;
+    virtual int shownBank() const = 0;
+    virtual int selectedSlot() const = 0;
+    virtual void selectSlot(int slot) = 0;
+    virtual bool valid(int slot) = 0;
+    virtual QString name(int slot) = 0;
+    virtual QString bankFileName(int bank) const = 0;
+    virtual QString bankPath(int bank) const = 0;
+
+    virtual void copyRows(const QList<int> &rows) = 0;
+    virtual void paste() = 0;
+    virtual void initializeSlot() = 0;
+    virtual void addCurrent() = 0;
+    virtual void setCategory(int slot, int category) = 0;
+    virtual void renameInPlace(int slot, const QString &typed) = 0;
+    virtual void rename() = 0;
+    virtual void markChanged() = 0;
+    virtual void insertInitial() = 0;
+    virtual void clearBank() = 0;
+    virtual void dump(int target) = 0;
+    virtual void loadFromBank(int source) = 0;
+    virtual void saveAs() = 0;
+    virtual void loadFile() = 0;
+    virtual void fillFromOffspring() = 0;
+    // Sends the slot to the synth's edit buffer; it becomes the editor's sound.
+    virtual void send(int slot) = 0;
+    virtual QStringList clipboardNames() const = 0;
+};
+
+namespace {
+
+template <typename Record>
+struct Kind;
+
+template <>
+struct Kind<Rodev_program>
+{
+    using View = PhantomProgramView;
+    static PhantomStore<Rodev_program> &store() { return Phantom_Module_Prg::store(); }
+    static const char *code() { return "PHP"; }
+    static void send(Rodev_program &r) { ZZZZZ::Send_Edit_Program(r, Declaration_Module::LIVEEDIT); }
+    static void rename(RenameDialogView &dialog, const ProgramRef &r, int bank, int slot)
+    {
+        dialog.Set_RenameP(r, bank, slot, QString::fromLatin1(code()));
+    }
+    static const std::vector<ProgramRef> &clipboard() { return Declaration_Module::COPY_PRG; }
+    static int clipboardCount() { return Declaration_Module::COPY_PROG_COUNT; }
+};
+
+template <>
+struct Kind<Rodev_Combo>
+{
+    using View = PhantomComboView;
+    static PhantomStore<Rodev_Combo> &store() { return Phantom_Module_Cmb::store(); }
+    static const char *code() { return "PHC"; }
+    static void send(Rodev_Combo &r) { ZZZZZ::Send_Edit_Combo(r, Declaration_Module::LIVEEDIT); }
+    static void rename(RenameDialogView &dialog, const ComboRef &r, int bank, int slot)
+    {
+        dialog.Set_RenameC(r, bank, slot, QString::fromLatin1(code()));
+    }
+    static const std::vector<ComboRef> &clipboard() { return Declaration_Module::COPY_CMB; }
+    static int clipboardCount() { return Declaration_Module::COPY_CMB_COUNT; }
+};
+
+} // namespace
+
+// What a window shows of its store while it lives.
+struct PhantomWindowFollowers
+{
+    PhantomBankWindow *window;
+
+    void bankRow(int bank, const QString &file, const QString &path)
+    {
+        if (bank < 0 || bank >= window->pathList->rowCount())
+            return;
+        window->pathList->setCell(bank, 1, file);
+        window->pathList->setCell(bank, 2, path);
+    }
+    void slotRow(int slot, const QString &name, const QString &category, bool valid)
+    {
+        if (slot < 0 || slot >= window->LPrGrid->rowCount())
+            return;
+        window->showingRow_ = true;
+        window->LPrGrid->setCell(slot, 1, name);
+        window->LPrGrid->setCell(slot, 2, category);
+        // An empty slot offers nothing to send.
+        window->LPrGrid->setCell(slot, 3, valid ? QStringLiteral("->") : QString());
+        window->LPrGrid->item(slot, 3)->setTextAlignment(Qt::AlignCenter);
+        window->showingRow_ = false;
+    }
+    void selectBank(int bank)
+    {
+        if (bank < 0 || bank >= window->pathList->rowCount())
+            return;
+        window->selecting_ = true;
+        window->pathList->selectRow(bank);
+        window->selecting_ = false;
+    }
+};
+
+namespace {
+
+template <typename Record>
+struct TypedSide final : PhantomBankWindow::Side
+{
+    using K = Kind<Record>;
+    static PhantomStore<Record> &store() { return K::store(); }
+
+    struct Follower : K::View
+    {
+        PhantomWindowFollowers rows;
+        void bankRowChanged(int bank) override
+        {
+            rows.bankRow(bank, store().bankFileName(bank), QDir::toNativeSeparators(store().bankPath(bank)));
+        }
+        void slotRowChanged(int slot, const QString &name, const QString &category, bool sendMark) override
+        {
+            rows.slotRow(slot, name, category, sendMark);
+        }
+        void selectBankRow(int bank) override { rows.selectBank(bank); }
+    };
+    struct Following
+    {
+        Follower follower;
+        Views::Registration<typename K::View> registration;
+    };
+
+    bool programs() const override { return std::is_same_v<Record, Rodev_program>; }
+    QString title() const override
+    {
+        return programs() ? QStringLiteral("Phantom Program Banks") : QStringLiteral("Phantom Combo Banks");
+    }
+    QString soundWord() const override { return programs() ? QStringLiteral("Program") : QStringLiteral("Combo"); }
+    const std::vector<Menus::ItemSpec> &bar() const override { return programs() ? programBar() : comboBar(); }
+    std::unique_ptr<void, void (*)(void *)> follow(PhantomBankWindow *window) override
+    {
+        auto *following = new Following;
+        following->follower.rows.window = window;
+        following->registration.reset(&following->follower);
+        return {following, [](void *p) { delete static_cast<Following *>(p); }};
+    }
+
+    void windowOpened() override { store().windowOpened(); }
+    void readList() override { store().readList(); }
+    void writeList() override { store().writeList(); }
+    bool ChangePhanBank(int bank) override { return store().ChangePhanBank(bank); }
+    int shownBank() const override { return store().shownBank(); }
+    int selectedSlot() const override { return store().selectedSlot(); }
+    void selectSlot(int slot) override { store().selectSlot(slot); }
+    bool valid(int slot) override { return store().valid(shownBank(), slot); }
+    QString name(int slot) override
+    {
+        return valid(slot) ? QString::fromLatin1(store().record(shownBank(), slot)->Name()) : QString();
+    }
+    QString bankFileName(int bank) const override { return store().bankFileName(bank); }
+    QString bankPath(int bank) const override { return store().bankPath(bank); }
+
+    void copyRows(const QList<int> &rows) override { store().copyRows(rows); }
+    void paste() override { store().paste(); }
+    void initializeSlot() override { store().initializeSlot(); }
+    void addCurrent() override { store().addCurrent(); }
+    void setCategory(int slot, int category) override { store().setCategory(slot, category); }
+    void renameInPlace(int slot, const QString &typed) override { store().renameInPlace(slot, typed); }
+    void rename() override
+    {
+        const int bank = shownBank();
+        const int slot = selectedSlot();
+        if (!valid(slot))
+            return;
+        const auto record = store().record(bank, slot);
+        Views::notify<RenameDialogView>([&](RenameDialogView &dialog) { K::rename(dialog, record, bank, slot); });
+        // Marked whatever the answer: the dialog may still be open.
+        store().markChanged(bank);
+    }
+    void markChanged() override { store().markChanged(shownBank()); }
+    void insertInitial() override { store().InstertInitialPrograms(); }
+    void clearBank() override { store().ClearPhantomBank(shownBank()); }
+    void dump(int target) override
+    {
+        store().DumpPhantomBank(target, shownBank());
+        Access_Module::openWindow(Access_Module::Window::M_TRN);
+    }
+    void loadFromBank(int source) override { store().LoadFromBankToPhantom(source); }
+    void saveAs() override { store().saveAs(); }
+    void loadFile() override { store().loadFile(); }
+    void fillFromOffspring() override
+    {
+        if constexpr (std::is_same_v<Record, Rodev_program>) {
+            QList<ProgramRef> kids;
+            const auto &top = Declaration_Module::TopPKids;
+            if (Declaration_Module::Win_GENE != 0) {
+                for (int i = 0; i < Declaration_Module::TopPKidsCount && i < int(top.size()); ++i)
+                    kids.append(top[size_t(i)]);
+            }
+            store().fillFromOffspring(kids);
+        }
+    }
+    void send(int slot) override
+    {
+        if (!valid(slot))
+            return;
+        const Declarations::ShowingGuard showing;
+        K::send(*store().record(shownBank(), slot));
+    }
+    QStringList clipboardNames() const override
+    {
+        QStringList names;
+        const auto &clip = K::clipboard();
+        for (int k = 0; k < K::clipboardCount() && k < int(clip.size()); ++k)
+            names << (clip[size_t(k)] ? QString::fromLatin1(clip[size_t(k)]->Name()) : QString());
+        return names;
+    }
+};
+
+// The sound places "PHP" and "PHC": the slots of the phantom banks, which the
+// rename dialog writes and the list menus copy from.
+template <typename Record>
+struct PhantomPlace : SoundPlaceOwner
+{
+    std::shared_ptr<Record> slot(int bank, int index)
+    {
+        if (bank < 0 || bank >= Banks || index < 0 || index >= Slots)
+            return nullptr;
+        return Kind<Record>::store().record(bank, index);
+    }
+    ProgramRef program(int bank, int index) override
+    {
+        if constexpr (std::is_same_v<Record, Rodev_program>)
+            return slot(bank, index);
+        return nullptr;
+    }
+    ComboRef combo(int bank, int index) override
+    {
+        if constexpr (std::is_same_v<Record, Rodev_Combo>)
+            return slot(bank, index);
+        return nullptr;
+    }
+    void renamed(int bank, int index, const QString &) override { Kind<Record>::store().PhanList(bank, index); }
+};
+
+} // namespace
+
+struct PhantomBankWindow::Registrations
+{
+    std::unique_ptr<void, void (*)(void *)> following;
+};
+
+// ------------------------------------------------------------ the window
+
+PhantomBankWindow::PhantomBankWindow(std::unique_ptr<Side> side)
+    : side_(std::move(side))
+{
+    setWindowTitle(side_->title());
+    setFocusPolicy(Qt::StrongFocus);
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->installEventFilter(this);
+    layout_->addWidget(client);
+    buildMenuBar();
+    buildControls();
+    const int barHeight = PhanBar->sizeHint().height();
+    setMinimumSize(MinimumClient.width(), MinimumClient.height() + barHeight);
+    setMaximumSize(32000, 32000);
+    resize(ClientSize.width(), ClientSize.height() + barHeight);
+    registrations_.reset(new Registrations{side_->follow(this)});
+}
+
+PhantomBankWindow::~PhantomBankWindow() = default;
+
+void PhantomBankWindow::buildMenuBar()
+{
+    QPointer<PhantomBankWindow> self(this);
+    auto choose = [self](const QString &name) {
+        if (self)
+            self->chooseItem(name);
+    };
+    // Every item is available while the window is in front.
+    PhanBar = Menus::buildBar(side_->bar(), choose, [](const QString &) { return true; }, this);
+    PhanBar->setObjectName(side_->programs() ? QStringLiteral("PhanBarPrg") : QStringLiteral("PhanBarCmb"));
+    layout_->setMenuBar(PhanBar);
+}
+
+void PhantomBankWindow::buildControls()
+{
+    const SoundDrags::Kind kind = side_->programs() ? SoundDrags::Kind::Program : SoundDrags::Kind::Combo;
+    auto noDrops = [](ManagerGrid *grid) {
+        grid->setDragEnabled(false);
+        grid->setAcceptDrops(false);
+        grid->viewport()->setAcceptDrops(false);
+        grid->setDragDropMode(QAbstractItemView::NoDragDrop);
+    };
+
+    LPrGrid = new ManagerGrid(kind, 5, 18, client);
+    LPrGrid->setObjectName(QStringLiteral("LPrGrid"));
+    LPrGrid->setGeometry(8, GridTop, 445, 254);
+    noDrops(LPrGrid);
+    LPrGrid->setSelectionMode(side_->programs() ? QAbstractItemView::SingleSelection
+                                                : QAbstractItemView::ExtendedSelection);
+    LPrGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("No."), side_->soundWord(), QStringLiteral("Category"), QStringLiteral("Send"), QString()});
+    LPrGrid->setColumnWidth(0, 38);
+    LPrGrid->setColumnWidth(1, 160);
+    LPrGrid->setColumnWidth(3, 55);
+    LPrGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    LPrGrid->horizontalHeader()->setFixedHeight(18);
+    LPrGrid->setFont(Skin::font(QStringLiteral("Helvetica"), 11));
+    LPrGrid->setShowGrid(true);
+    LPrGrid->setGridStyle(Qt::DotLine);
+    LPrGrid->setFocusPolicy(Qt::StrongFocus);
+    LPrGrid->setItemDelegate(new PhantomCellPaint(LPrGrid, 3));
+    connect(LPrGrid, &QTableWidget::cellPressed, this, &PhantomBankWindow::LPrGrid_CellClick);
+    connect(LPrGrid, &ManagerGrid::contextClicked, this, [this](QPoint at) {
+        LPrGrid_ContextClick(LPrGrid->rowAt(LPrGrid->viewport()->mapFromGlobal(at).y()), at);
+    });
+    connect(LPrGrid, &ManagerGrid::rowDoubleClicked, this, &PhantomBankWindow::LPrGrid_DoubleClick);
+    connect(LPrGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (!showingRow_ && item && item->column() == 1)
+            side_->renameInPlace(item->row(), item->text());
+    });
+
+    pathList = new ManagerGrid(kind, 4, 18, client);
+    pathList->setObjectName(QStringLiteral("pathList"));
+    pathList->setGeometry(ListLeft, 30, 445, 93);
+    noDrops(pathList);
+    pathList->setSelectionMode(QAbstractItemView::SingleSelection);
+    pathList->setHorizontalHeaderLabels({QStringLiteral("Bank"), QStringLiteral("File"), QStringLiteral("Path"), QString()});
+    pathList->setColumnWidth(0, 38);
+    pathList->setColumnWidth(1, 160);
+    pathList->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    pathList->horizontalHeader()->setFixedHeight(18);
+    pathList->setFont(Skin::font(QStringLiteral("System"), 12));
+    pathList->setShowGrid(true);
+    pathList->setGridStyle(Qt::DotLine);
+    pathList->setFocusPolicy(Qt::ClickFocus);
+    pathList->setItemDelegate(new ManagerCellColours([](int row, int, bool, bool) { return stripe(row); },
+                                                     [](int, int, bool, bool) { return QColor(Qt::black); }, pathList));
+    connect(pathList, &QTableWidget::itemSelectionChanged, this, &PhantomBankWindow::pathList_Change);
+
+    PushButton1 = new QPushButton(QStringLiteral("Edit"), client);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setGeometry(162, 3, 63, 20);
+    PushButton1->setFont(Skin::font(QStringLiteral("System"), 11));
+    PushButton1->setDefault(true);
+    connect(PushButton1, &QPushButton::clicked, this, &PhantomBankWindow::PushButton1_Action);
+
+    Stat = new QLabel(QStringLiteral("-"), client);
+    Stat->setObjectName(QStringLiteral("Stat"));
+    Stat->setGeometry(234, 3, 219, 20);
+    Stat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Stat->setFont(Skin::font(QStringLiteral("System"), 11));
+
+    TimerStat = new QTimer(this);
+    TimerStat->setObjectName(QStringLiteral("TimerStat"));
+    TimerStat->setInterval(1000);
+    TimerStat->setSingleShot(true);
+    connect(TimerStat, &QTimer::timeout, this, [this] { Stat->clear(); });
+
+    PushButton2 = new QPushButton(QStringLiteral("Add Current ") + side_->soundWord(), client);
+    PushButton2->setObjectName(QStringLiteral("PushButton2"));
+    PushButton2->setGeometry(8, 3, 142, 20);
+    PushButton2->setFont(Skin::font(QStringLiteral("System"), 11));
+    connect(PushButton2, &QPushButton::clicked, this, &PhantomBankWindow::PushButton2_Action);
+}
+
+void PhantomBankWindow::Event_Open()
+{
+    side_->windowOpened();
+    applyLayout();
+    pathList->setRowCount(Banks);
+    for (int i = 0; i < Banks; ++i)
+        pathList->setCell(i, 0, QStringLiteral("%1.").arg(i + 1));
+    LPrGrid->setRowCount(Slots);
+    for (int s = 0; s < Slots; ++s)
+        LPrGrid->setCell(s, 0, QStringLiteral("S") + slotNumber(s + 1));
+    side_->readList();
+    for (int i = 0; i < Banks; ++i) {
+        pathList->setCell(i, 1, side_->bankFileName(i));
+        pathList->setCell(i, 2, QDir::toNativeSeparators(side_->bankPath(i)));
+    }
+    // The selection shows bank 0; being the first since the window opened,
+    // it asks nothing.
+    pathList->selectRow(0);
+}
+
+void PhantomBankWindow::applyLayout()
+{
+    const QSize size = client->size();
+    const int width = std::max(0, size.width() - 2 * ListLeft);
+    pathList->resize(width, pathList->height());
+    LPrGrid->resize(width, std::max(0, size.height() - GridTop - GridBottomMargin));
+}
+
+bool PhantomBankWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == client && event->type() == QEvent::Resize)
+        applyLayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PhantomBankWindow::pathList_Change()
+{
+    if (selecting_ || Declarations::GONOT)
+        return;
+    const int row = pathList->listIndex();
+    if (row < 0)
+        return;
+    const int bank = pathList->cellText(row, 0).chopped(1).toInt() - 1;
+    side_->ChangePhanBank(bank);
+}
+
+void PhantomBankWindow::LPrGrid_CellClick(int row, int column)
+{
+    if (Declarations::GONOT || row < 0)
+        return;
+    // The highlighted row is the slot the buttons and commands act on, an
+    // empty one too ("Add Current Program", Paste and Initialize fill it);
+    // an empty slot is neither sent nor given a category.
+    side_->selectSlot(row);
+    if (LPrGrid->cellText(row, 1).isEmpty() || !side_->valid(row))
+        return;
+    if (column == 2) {
+        const int category = ModPop::SetCategory();
+        if (category >= 0)
+            side_->setCategory(row, category);
+    } else if (column == 3) {
+        TimerStat->start();
+        Stat->setText(QStringLiteral("Sent: ") + side_->name(row));
+        side_->send(row);
+    }
+    silence();
+}
+
+void PhantomBankWindow::LPrGrid_ContextClick(int row, QPoint globalPos)
+{
+    if (Declarations::GONOT)
+        return;
+    if (row >= 0)
+        side_->selectSlot(row);
+    const QStringList captions = contextCaptions();
+    QList<PopupMenus::Item> items;
+    const int tags[] = {1, 2, 3, 0, 4};
+    for (int i = 0; i < captions.size(); ++i)
+        items.append({captions[i], tags[i] ? QString::number(tags[i]) : QString()});
+    const int chosen = PopupMenus::pop(items, globalPos);
+    if (chosen >= 0)
+        runContextItem(items[chosen].tag.toInt());
+}
+
+QStringList PhantomBankWindow::contextCaptions() const
+{
+    const int slot = side_->selectedSlot();
+    const bool valid = side_->valid(slot);
+    const QString label = slotNumber(slot) + QLatin1Char(' ') + side_->name(slot);
+    const QStringList clip = side_->clipboardNames();
+    QString paste = QStringLiteral("Paste");
+    if (clip.size() == 1)
+        paste += QLatin1Char(' ') + clip.first();
+    else if (clip.size() > 1)
+        paste += QLatin1Char(' ') + clip.first() + QStringLiteral("...") + clip.last();
+    return {valid ? QStringLiteral("Copy ") + label : QStringLiteral("Copy"), paste,
+            valid ? QStringLiteral("Rename ") + label : QStringLiteral("Rename"), QStringLiteral("-"),
+            QStringLiteral("Initialize ") + label};
+}
+
+void PhantomBankWindow::runContextItem(int tag)
+{
+    switch (tag) {
+    case 1: mnuCopy(); break;
+    case 2: mnuPaste(); break;
+    case 3: mnuRename(); break;
+    case 4: mnuInit(); break;
+    default: break;
+    }
+}
+
+void PhantomBankWindow::LPrGrid_DoubleClick(int row)
+{
+    if (row < 0 || !side_->valid(row))
+        return;
+    lastRow = row;
+    if (QTableWidgetItem *cell = LPrGrid->item(row, 1))
+        LPrGrid->editItem(cell);
+}
+
+void PhantomBankWindow::PushButton1_Action()
+{
+    const int slot = side_->selectedSlot();
+    if (!side_->valid(slot))
+        return;
+    side_->send(slot);
+    hide();
+    Views::notify<EditorWindowOpenerView>([](EditorWindowOpenerView &editor) { editor.showEditorWindow(); });
+}
+
+void PhantomBankWindow::PushButton2_Action()
+{
+    side_->addCurrent();
+}
+
+void PhantomBankWindow::mnuCopy()
+{
+    side_->copyRows(LPrGrid->selectedRowsInOrder());
+}
+
+void PhantomBankWindow::mnuPaste()
+{
+    side_->paste();
+}
+
+void PhantomBankWindow::mnuRename()
+{
+    side_->rename();
+}
+
+void PhantomBankWindow::mnuInit()
+{
+    side_->initializeSlot();
+}
+
+void PhantomBankWindow::chooseItem(const QString &name)
+{
+    auto is = [&name](const char *item) { return name.compare(QLatin1String(item), Qt::CaseInsensitive) == 0; };
+    auto index = [&name] { return name.right(1).toInt(); };
+    if (is("FileSaveAs"))
+        side_->saveAs();
+    else if (is("LoadFromGeneticsTopOffSpring"))
+        side_->fillFromOffspring();
+    else if (is("LoadFromProgramBankA"))
+        side_->loadFromBank(0);
+    else if (name.startsWith(QLatin1String("LoadFromProgramBank")))
+        side_->loadFromBank(index());
+    else if (is("EditPaste"))
+        mnuPaste();
+    else if (is("EditRename"))
+        mnuRename();
+    else if (is("EditInsterInitialProgram"))
+        side_->insertInitial();
+    else if (is("EditClearBank"))
+        side_->clearBank();
+    else if (is("MIDIDumpBanktoBankA"))
+        side_->dump(0);
+    else if (name.startsWith(QLatin1String("MIDIDumpBanktoBank")))
+        side_->dump(index());
+    else if (is("FileClose"))
+        hide();
+    else if (is("EditCopyX"))
+        mnuCopy();
+    else if (is("FileLoadBankData"))
+        side_->loadFile();
+}
+
+void PhantomBankWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        PushButton1_Action();
+        return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty())
+        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
+    QWidget::keyPressEvent(event);
+}
+
+void PhantomBankWindow::closeEvent(QCloseEvent *event)
+{
+    if (!side_->programs() && !quitting) {
+        hide();
+        event->ignore();
+        return;
+    }
+    side_->writeList();
+    setAttribute(Qt::WA_DeleteOnClose);
+    event->accept();
+}
+
+// ------------------------------------------------------------ the accessors
+
+PhanPrg::PhanPrg()
+    : PhantomBankWindow(std::make_unique<TypedSide<Rodev_program>>())
+{
+    programWindow = this;
+    setObjectName(QStringLiteral("PhanPrg"));
+}
+
+PhanPrg *PhanPrg::accessor()
+{
+    return programWindow.get([] { return new PhanPrg; }, [](PhanPrg &window) {
+        window.Event_Open();
+        showInFront(window);
+    });
+}
+
+PhanPrg *PhanPrg::current()
+{
+    return programWindow;
+}
+
+PhanCmb::PhanCmb()
+    : PhantomBankWindow(std::make_unique<TypedSide<Rodev_Combo>>())
+{
+    comboWindow = this;
+    setObjectName(QStringLiteral("PhanCmb"));
+}
+
+PhanCmb *PhanCmb::accessor()
+{
+    return comboWindow.get([] { return new PhanCmb; }, [](PhanCmb &window) {
+        window.Event_Open();
+        showInFront(window);
+    });
+}
+
+PhanCmb *PhanCmb::current()
+{
+    return comboWindow;
+}
+
+namespace PhantomWindows {
+
+void install()
+{
+    Phantom_Module_Prg::installFileKinds();
+    Phantom_Module_Cmb::installFileKinds();
+    static PhantomPlace<Rodev_program> programPlace;
+    static PhantomPlace<Rodev_Combo> comboPlace;
+    static SoundPlaces::Registration programRegistration(QStringLiteral("PHP"), &programPlace);
+    static SoundPlaces::Registration comboRegistration(QStringLiteral("PHC"), &comboPlace);
+    using Access_Module::Window;
+    Access_Module::setWindowOpener(Window::PhanPrg, [] { showInFront(*PhanPrg::accessor()); });
+    Access_Module::setWindowOpener(Window::PhanCmb, [] { showInFront(*PhanCmb::accessor()); });
+    static bool connected = false;
+    if (!connected && qApp) {
+        connected = true;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            quitting = true;
+            // Each window writes its bank list as it closes.
+            if (PhanPrg *window = PhanPrg::current())
+                window->close();
+            if (PhanCmb *window = PhanCmb::current())
+                window->close();
+        });
+    }
+}
+
+void setQuitting(bool value)
+{
+    quitting = value;
+}
+
+} // namespace PhantomWindows

@@ -1,0 +1,399 @@
+#include "phantom/PhantomBanks.h"
+
+#include "core/Clipboards.h"
+#include "core/DumpMessages.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "core/ZAD_Format.h"
+#include "files/FilesModule.h"
+#include "files/WholeFiles.h"
+#include "support/FakeFileDialogs.h"
+#include "support/RecordBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+struct ShownRows : PhantomProgramView
+{
+    QMap<int, QString> names;
+    QList<int> selected;
+    int bankRows = 0;
+    void bankRowChanged(int) override { ++bankRows; }
+    void slotRowChanged(int slot, const QString &name, const QString &, bool) override { names[slot] = name; }
+    void selectBankRow(int bank) override { selected.append(bank); }
+};
+
+class PhantomProgramsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TestRecords::resetStores();
+        store().initialize();
+        Phantom_Module_Prg::installFileKinds();
+        ASSERT_TRUE(dir.isValid());
+        // A data folder of its own: the test cases run side by side.
+        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+        QFile::remove(store().listFilePath());
+    }
+    void TearDown() override { QFile::remove(store().listFilePath()); }
+
+    static PhantomStore<Rodev_program> &store() { return Phantom_Module_Prg::store(); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    // A bank file on disk whose slot i holds pattern program seed + i.
+    QString bankFile(const QString &name, int seed)
+    {
+        store().initialize();
+        for (int slot = 0; slot < 128; ++slot)
+            store().record(5, slot)->CopyFrom(*TestRecords::patternProgram(seed + slot));
+        const QString p = path(name);
+        EXPECT_TRUE(Files_Module::Save_File(p, store().Save_Phantom_Bank(5)));
+        store().initialize();
+        return p;
+    }
+    // Opens the window's store: list read, bank 0 shown.
+    void open()
+    {
+        store().windowOpened();
+        store().readList();
+        store().ChangePhanBank(0);
+    }
+
+    QTemporaryDir dir;
+    FakeFileDialogs dialogs;
+};
+
+TEST_F(PhantomProgramsTest, ListFileRoundTripDropsRowsWithoutFile)
+{
+    store().LogPhantomPath(path("a.t4b"), 0);
+    store().LogPhantomPath(path("b.t4b"), 2);
+    store().LogPhantomPath(path("c.t4cb"), 3);
+    ASSERT_TRUE(store().writeList());
+    EXPECT_EQ(fileBytes(store().listFilePath()),
+              (path("a.t4b") + "\n" + path("b.t4b") + "\n" + path("c.t4cb") + "\n").toUtf8());
+
+    store().initialize();
+    store().readList();
+    EXPECT_EQ(store().bankPath(0), path("a.t4b"));
+    EXPECT_EQ(store().bankPath(1), path("b.t4b")); // moved up over the empty row
+    EXPECT_EQ(store().bankPath(2), path("c.t4cb"));
+    EXPECT_EQ(store().bankPath(3), QString());
+    EXPECT_EQ(store().bankFileName(0), QString("a").leftJustified(16));
+    EXPECT_EQ(store().bankFileName(2), QString("c.t4cb").leftJustified(16));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(PhantomProgramsTest, ListFileOfMoreThanHundredLinesKeepsTheFirstHundredAndSaysSo)
+{
+    QByteArray text;
+    for (int i = 0; i < 103; ++i)
+        text += "/banks/b" + QByteArray::number(i) + ".t4b\n";
+    writeBytes(store().listFilePath(), text);
+    store().readList();
+    EXPECT_EQ(store().bankPath(99), QString("/banks/b99.t4b"));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains("103"));
+}
+
+TEST_F(PhantomProgramsTest, MissingListFileGivesEmptyBanksAndClosingCreatesAnEmptyList)
+{
+    open();
+    for (int bank = 0; bank < 100; ++bank)
+        EXPECT_TRUE(store().bankPath(bank).isEmpty());
+    EXPECT_FALSE(store().valid(0, 0));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_TRUE(store().writeList());
+    EXPECT_TRUE(QFile::exists(store().listFilePath()));
+    EXPECT_TRUE(fileBytes(store().listFilePath()).isEmpty());
+}
+
+TEST_F(PhantomProgramsTest, ListedFileThatIsMissingOrDamagedShowsAsSuch)
+{
+    const QString damaged = path("damaged.t4b");
+    writeBytes(damaged, QByteArray(5000, 'x'));
+    writeBytes(store().listFilePath(), (path("gone.t4b") + "\n" + damaged + "\n").toUtf8());
+    open();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith("Cannot locate file: \n"));
+    EXPECT_TRUE(store().bankPath(0).isEmpty()); // detached from the missing file
+
+    store().ChangePhanBank(1);
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[1].contains("not a complete phantom bank"));
+    EXPECT_EQ(store().bankPath(1), damaged); // listed still, the file untouched
+    EXPECT_EQ(fileBytes(damaged), QByteArray(5000, 'x'));
+}
+
+TEST_F(PhantomProgramsTest, BankFileRoundTripAndDamagedFiles)
+{
+    const QString file = bankFile("one.t4b", 10);
+    const QByteArray data = fileBytes(file);
+    EXPECT_EQ(data.size(), 1 + 128 * 446);
+
+    EXPECT_EQ(store().Load_Phantom_Bank(data, 0, file), 128);
+    for (int slot : {0, 64, 127})
+        EXPECT_EQ(store().record(0, slot)->GetData().left(384),
+                  TestRecords::patternProgram(10 + slot)->GetData().left(384));
+    EXPECT_EQ(store().bankPath(0), file);
+
+    // Twice the bank: the first 128 count. One message short or long: nothing.
+    store().initialize();
+    EXPECT_EQ(store().Load_Phantom_Bank(data + data.mid(1), 0, file), 128);
+    const QByteArray oneShort = data.left(data.size() - 446);
+    store().initialize();
+    EXPECT_EQ(store().Load_Phantom_Bank(oneShort, 0, file), -1);
+    EXPECT_EQ(store().Load_Phantom_Bank(data + data.mid(1, 446), 0, file), -1);
+    EXPECT_FALSE(store().valid(0, 0));
+    EXPECT_TRUE(store().bankPath(0).isEmpty());
+}
+
+TEST_F(PhantomProgramsTest, MessageOfTheWrongLengthKeepsItsSlot)
+{
+    QByteArray data = fileBytes(bankFile("one.t4b", 10));
+    data.remove(1 + 446 * 10 + 6, 2); // message 10 now 444 bytes
+    store().record(0, 10)->CopyFrom(*TestRecords::patternProgram(99));
+    EXPECT_EQ(store().Load_Phantom_Bank(data, 0, "x"), 127);
+    EXPECT_EQ(store().record(0, 10)->Name(), TestRecords::patternProgram(99)->Name());
+}
+
+TEST_F(PhantomProgramsTest, LoadThatLoadsNothingKeepsTheChangedFlag)
+{
+    QByteArray data;
+    for (int i = 0; i < 128; ++i)
+        data += QByteArray("\xF0\x01\x26\x02\x00\xF7", 6);
+    store().record(0, 0)->CopyFrom(*TestRecords::patternProgram(1));
+    store().markChanged(0);
+    EXPECT_EQ(store().Load_Phantom_Bank(data, 0, path("bad.t4b")), 0);
+    EXPECT_TRUE(store().changed(0));
+    EXPECT_TRUE(store().bankPath(0).isEmpty());
+}
+
+TEST_F(PhantomProgramsTest, SavingFillsEmptySlotsAndNothingToSave)
+{
+    EXPECT_TRUE(store().Save_Phantom_Bank(0).isEmpty());
+    EXPECT_EQ(dialogs.messages, QStringList{"Nothing to save."});
+
+    ShownRows rows;
+    Views::Registration<PhantomProgramView> reg(&rows);
+    for (int slot : {5, 6, 7})
+        store().record(0, slot)->CopyFrom(*TestRecords::patternProgram(slot));
+    const QByteArray image = store().Save_Phantom_Bank(0);
+    ASSERT_EQ(image.size(), 128 * 446);
+    EXPECT_EQ(image[4], 0);
+    EXPECT_EQ(image[446 * 9 + 5], 9);
+    EXPECT_EQ(rows.names.size(), 125); // the initial program's rows
+    EXPECT_EQ(rows.names[0], QString(16, QLatin1Char(' ')));
+    EXPECT_TRUE(store().changed(0)); // cleared only once written
+}
+
+TEST_F(PhantomProgramsTest, SwitchingSavesTheChangedBankIntoItsOwnFileOnly)
+{
+    const QString a = bankFile("a.t4b", 0);
+    const QString b = bankFile("b.t4b", 200);
+    const QString c = bankFile("c.t4b", 400);
+    writeBytes(store().listFilePath(), (a + "\n" + b + "\n").toUtf8());
+    open();
+    const QByteArray bBefore = fileBytes(b);
+    const QByteArray cBefore = fileBytes(c);
+
+    // Another file is loaded into bank 0: its row now names c, so a save on
+    // switching goes to c, never to a (the path that bank 0 had when shown).
+    store().Load_Phantom_Bank(fileBytes(a), 0, c);
+    const QByteArray aBefore = fileBytes(a);
+    store().selectSlot(3);
+    store().addCurrent();
+    ASSERT_TRUE(store().changed(0));
+
+    dialogs.threeWayAnswers = {FileAnswer::OK};
+    EXPECT_TRUE(store().ChangePhanBank(1));
+    EXPECT_EQ(dialogs.questions, QStringList{"Save changes in the bank c               "});
+    EXPECT_TRUE(dialogs.messages.contains("Changes saved"));
+    EXPECT_FALSE(store().changed(0));
+    EXPECT_EQ(fileBytes(a), aBefore);
+    EXPECT_EQ(fileBytes(b), bBefore);
+    EXPECT_NE(fileBytes(c), cBefore);
+    store().initialize();
+    store().Load_Phantom_Bank(fileBytes(c), 0, c);
+    EXPECT_EQ(store().record(0, 3)->GetData().left(384),
+              Program_Module::currentPartProgram()->GetData().left(384));
+}
+
+TEST_F(PhantomProgramsTest, SwitchAnswers)
+{
+    const QString a = bankFile("a.t4b", 0);
+    const QString b = bankFile("b.t4b", 200);
+    writeBytes(store().listFilePath(), (a + "\n" + b + "\n").toUtf8());
+    ShownRows rows;
+    Views::Registration<PhantomProgramView> reg(&rows);
+    open();
+    store().initializeSlot();
+    const QByteArray aBefore = fileBytes(a);
+
+    dialogs.threeWayAnswers = {FileAnswer::Cancel};
+    EXPECT_FALSE(store().ChangePhanBank(1));
+    EXPECT_EQ(store().shownBank(), 0);
+    EXPECT_EQ(rows.selected, QList<int>{0});
+    EXPECT_TRUE(store().changed(0));
+    EXPECT_EQ(store().record(0, 0)->Name(), QByteArray(" ").leftJustified(16));
+
+    // The write fails: the switch stops, the bank keeps its changes and flag.
+    store().LogPhantomPath(dir.filePath("no/such/folder/a.t4b"), 0);
+    dialogs.threeWayAnswers = {FileAnswer::OK};
+    EXPECT_FALSE(store().ChangePhanBank(1));
+    EXPECT_TRUE(dialogs.messages.contains(" Bad file path - changes NOT saved!"));
+    EXPECT_EQ(store().shownBank(), 0);
+    EXPECT_TRUE(store().changed(0));
+
+    dialogs.threeWayAnswers = {FileAnswer::No};
+    EXPECT_TRUE(store().ChangePhanBank(1));
+    EXPECT_EQ(store().shownBank(), 1);
+    EXPECT_TRUE(store().changed(0));
+    EXPECT_EQ(fileBytes(a), aBefore);
+    // The same bank again: nothing asked, nothing reloaded.
+    const int asked = dialogs.questions.size();
+    EXPECT_TRUE(store().ChangePhanBank(1));
+    EXPECT_EQ(dialogs.questions.size(), asked);
+}
+
+TEST_F(PhantomProgramsTest, EveryEditMarksTheBankChanged)
+{
+    ModPop::CopyProgram(*TestRecords::patternProgram(3), true);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> edit;
+    };
+    const std::vector<Case> cases = {
+        {"paste", [] { store().paste(); }},
+        {"initialise", [] { store().initializeSlot(); }},
+        {"add current", [] { store().addCurrent(); }},
+        {"rename in place", [] { store().renameInPlace(0, "Lead"); }},
+        {"category", [] { store().setCategory(0, 4); }},
+        {"offspring", [] { store().fillFromOffspring({TestRecords::patternProgram(8)}); }},
+    };
+    for (const Case &c : cases) {
+        store().initialize();
+        store().record(0, 0)->CopyFrom(*TestRecords::patternProgram(1));
+        c.edit();
+        EXPECT_TRUE(store().changed(0)) << c.what;
+    }
+}
+
+TEST_F(PhantomProgramsTest, PasteFromTheSelectedSlotDropsWhatFallsPastTheEnd)
+{
+    for (int i = 0; i < 10; ++i)
+        ModPop::CopyProgram(*TestRecords::patternProgram(i), i == 0);
+    store().selectSlot(123);
+    store().paste();
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(store().record(0, 123 + k)->Name(), TestRecords::patternProgram(k)->Name());
+    EXPECT_FALSE(store().valid(0, 0)); // no wrap
+    EXPECT_EQ(Declaration_Module::COPY_PROG_COUNT, 10);
+}
+
+TEST_F(PhantomProgramsTest, CopyTakesTheHighlightedRowsWhenTheSelectedSlotIsValid)
+{
+    for (int slot : {2, 7, 9})
+        store().record(0, slot)->CopyFrom(*TestRecords::patternProgram(slot));
+    ModPop::CopyProgram(*TestRecords::patternProgram(50), true);
+    store().selectSlot(0);
+    store().copyRows({2, 7});
+    EXPECT_EQ(Declaration_Module::COPY_PROG_COUNT, 1); // empty selected slot: nothing
+    store().selectSlot(9);
+    store().copyRows({2, 7, 9});
+    ASSERT_EQ(Declaration_Module::COPY_PROG_COUNT, 3);
+    EXPECT_EQ(Declaration_Module::COPY_PRG[1]->Name(), TestRecords::patternProgram(7)->Name());
+    store().copyRows({});
+    EXPECT_EQ(Declaration_Module::COPY_PROG_COUNT, 0);
+}
+
+TEST_F(PhantomProgramsTest, DumpQueuesTheValidSlotsForTheTargetBank)
+{
+    for (int slot = 0; slot < 10; ++slot)
+        store().record(4, slot)->CopyFrom(*TestRecords::patternProgram(slot));
+    EXPECT_EQ(store().DumpPhantomBank(1, 4), 10);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 2);
+    ASSERT_EQ(ZAD_Format::Q_BANK_Q.size(), 10);
+    for (int slot = 0; slot < 10; ++slot) {
+        const QByteArray &m = ZAD_Format::Q_BANK_Q[slot];
+        EXPECT_EQ(m.size(), 446);
+        EXPECT_EQ(m[4], 1);
+        EXPECT_EQ(m[5], slot);
+    }
+    EXPECT_EQ(store().DumpPhantomBank(0, 7), 0);
+    EXPECT_TRUE(ZAD_Format::Q_BANK_Q.isEmpty());
+}
+
+TEST_F(PhantomProgramsTest, FillFromSynthBank)
+{
+    TestRecords::fillBanks();
+    const QString a = bankFile("a.t4b", 0);
+    writeBytes(store().listFilePath(), (a + "\n").toUtf8());
+    open();
+    const QByteArray before = store().record(0, 0)->GetData();
+
+    // Cancelled: the bank keeps its file and its old contents.
+    EXPECT_FALSE(store().LoadFromBankToPhantom(1));
+    EXPECT_EQ(store().bankPath(0), a);
+    EXPECT_EQ(store().record(0, 0)->GetData(), before);
+    EXPECT_FALSE(store().changed(0));
+
+    const QString filled = path("filled");
+    dialogs.savePaths = {filled};
+    EXPECT_TRUE(store().LoadFromBankToPhantom(1));
+    EXPECT_EQ(store().bankPath(0), filled + ".t4b");
+    EXPECT_FALSE(store().changed(0));
+    EXPECT_EQ(store().record(0, 17)->GetData(), Declaration_Module::EVL_PROG[1][17]->GetData());
+    EXPECT_NE(store().record(0, 17), Declaration_Module::EVL_PROG[1][17]); // a copy, not shared
+    store().initialize();
+    EXPECT_EQ(store().Load_Phantom_Bank(fileBytes(filled + ".t4b"), 0, filled), 128);
+    EXPECT_EQ(store().record(0, 17)->GetData().left(384), Declaration_Module::EVL_PROG[1][17]->GetData().left(384));
+}
+
+TEST(PhantomCombos, BankFileRoundTripDumpAndOwnListFile)
+{
+    TestRecords::resetStores();
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+    FakeFileDialogs dialogs;
+    auto &store = Phantom_Module_Cmb::store();
+    store.initialize();
+    for (int slot = 0; slot < 128; ++slot)
+        store.record(2, slot)->CopyFrom(*TestRecords::patternCombo(slot));
+    const QByteArray image = store.Save_Phantom_Bank(2);
+    ASSERT_EQ(image.size(), 128 * 1177);
+    EXPECT_EQ(image[1177 * 9 + 4], 9);
+    store.initialize();
+    EXPECT_EQ(store.Load_Phantom_Bank(image, 0, "/x/c.t4cb"), 128);
+    EXPECT_EQ(store.record(0, 77)->GetData(), TestRecords::patternCombo(77)->GetData());
+
+    EXPECT_EQ(store.DumpPhantomBank(0, 0), 128);
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 9);
+    EXPECT_EQ(ZAD_Format::Q_BANK_Q[0].size(), 1177);
+
+    EXPECT_TRUE(store.listFilePath().endsWith("/t4phancmb.ini"));
+    EXPECT_TRUE(Phantom_Module_Prg::store().listFilePath().endsWith("/t4phanprg.ini"));
+    EXPECT_TRUE(store.listFilePath().startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+}
+
+} // namespace

@@ -1,0 +1,501 @@
+#include "phantom/gui/PhantomWindows.h"
+
+#include "app/Access_Module.h"
+#include "app/MenuBars.h"
+#include "banks/BankManagerParts.h"
+#include "core/Clipboards.h"
+#include "core/SoundPlaces.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "core/ZAD_Format.h"
+#include "dialogs/Intr.h"
+#include "files/FilesModule.h"
+#include "files/WholeFiles.h"
+#include "midi/MidiState.h"
+#include "phantom/PhantomBanks.h"
+#include "platform/MenuTables.h"
+#include "platform/PopupMenus.h"
+#include "support/FakeFileDialogs.h"
+#include "support/FakeMidiBackend.h"
+#include "support/QtTestSupport.h"
+#include "support/RecordBuilders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Declaration_Module;
+
+namespace {
+
+QByteArray name16(const QString &text)
+{
+    return text.toLatin1().leftJustified(16, ' ', true);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct EditorOpened : EditorWindowOpenerView
+{
+    int shown = 0;
+    void showEditorWindow() override { ++shown; }
+};
+
+// Every item of a menu bar as "parent/name=caption", in order.
+QStringList barItems(QMenuBar *bar)
+{
+    QStringList items;
+    std::function<void(QMenu *, const QString &)> walk = [&](QMenu *menu, const QString &parent) {
+        for (QAction *a : menu->actions()) {
+            items << parent + QLatin1Char('/') + a->objectName() + QLatin1Char('=')
+                         + (a->isSeparator() ? QStringLiteral("-") : a->text());
+            if (a->menu())
+                walk(a->menu(), a->objectName());
+        }
+    };
+    for (QAction *a : bar->actions()) {
+        items << a->objectName() + QLatin1Char('=') + a->text();
+        if (a->menu())
+            walk(a->menu(), a->objectName());
+    }
+    return items;
+}
+
+class PhantomWindows_ : public ::testing::Test
+{
+protected:
+    TestSupport::ScopedConfigHome configHome;
+    QTemporaryDir dir;
+    std::shared_ptr<TestMidi::FakeMidiWorld> world;
+    EditorOpened editor;
+    Views::Registration<EditorWindowOpenerView> editorRegistration{&editor};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // A data folder of its own: the bank list files of this case only.
+        qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
+        TestRecords::resetStores();
+        MIDI_Module::initialize();
+        TestRecords::fillBanks();
+        for (int s = 0; s < 128; ++s)
+            EVL_PROG[2][size_t(s)]->SetName(name16(QStringLiteral("C%1").arg(s)));
+        prg().initialize();
+        cmb().initialize();
+        world = TestMidi::openFakeSynthPorts();
+        Access_Module::install();
+        AppMenuHandlers::install();
+        PhantomWindows::install();
+        Program_Module::Rodev_Mode = Program_Module::ModeProgram;
+        LIVEEDIT = true; // as from start
+    }
+
+    void TearDown() override
+    {
+        PopupMenus::setChooser({});
+        PhantomWindows::setQuitting(true);
+        if (PhanPrg *w = PhanPrg::current())
+            delete w;
+        if (PhanCmb *w = PhanCmb::current())
+            delete w;
+        PhantomWindows::setQuitting(false);
+        QApplication::processEvents();
+        TestMidi::uninstallFakeMidi();
+        MIDI_Module::initialize();
+    }
+
+    static PhantomStore<Rodev_program> &prg() { return Phantom_Module_Prg::store(); }
+    static PhantomStore<Rodev_Combo> &cmb() { return Phantom_Module_Cmb::store(); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    // A program bank file whose slot i holds a program named prefix + i.
+    QString bankFile(const QString &name, const QString &prefix)
+    {
+        PhantomStore<Rodev_program> scratch;
+        for (int s = 0; s < 128; ++s) {
+            scratch.record(7, s)->CopyFrom(*TestRecords::patternProgram(s));
+            scratch.record(7, s)->SetName(name16(prefix + QString::number(s)));
+        }
+        const QString p = path(name);
+        EXPECT_TRUE(Files_Module::Save_File(p, scratch.Save_Phantom_Bank(7)));
+        return p;
+    }
+    void writeList(const QStringList &paths)
+    {
+        QFile f(prg().listFilePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(paths.join(QLatin1Char('\n')).toUtf8() + "\n");
+    }
+    static void selectBank(PhantomBankWindow *w, int row)
+    {
+        w->pathList->selectRow(row);
+        QApplication::processEvents();
+    }
+    static QString slotName(PhantomBankWindow *w, int row) { return w->LPrGrid->cellText(row, 1); }
+};
+
+TEST_F(PhantomWindows_, FirstOpeningWithoutListShowsEmptyRowsAndLaysOutToTheWindow)
+{
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    QApplication::processEvents();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Phantom Program Banks"));
+    ASSERT_EQ(w->pathList->rowCount(), 100);
+    ASSERT_EQ(w->LPrGrid->rowCount(), 128);
+    EXPECT_EQ(w->pathList->cellText(0, 0), QStringLiteral("1."));
+    EXPECT_EQ(w->pathList->cellText(99, 0), QStringLiteral("100."));
+    EXPECT_EQ(w->LPrGrid->cellText(0, 0), QStringLiteral("S001"));
+    EXPECT_EQ(w->LPrGrid->cellText(127, 0), QStringLiteral("S128"));
+    EXPECT_EQ(w->pathList->selectedRowsInOrder(), QList<int>{0});
+    EXPECT_EQ(w->Stat->text(), QStringLiteral("-"));
+    EXPECT_EQ(w->PushButton2->text(), QStringLiteral("Add Current Program"));
+    EXPECT_EQ(w->LPrGrid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Program"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    EXPECT_EQ(w->client->size(), QSize(460, 384));
+    EXPECT_EQ(w->LPrGrid->geometry(), QRect(8, 124, 444, 244));
+    EXPECT_EQ(w->pathList->width(), 444);
+    w->resize(w->width() + 100, w->height() + 50);
+    QApplication::processEvents();
+    EXPECT_EQ(w->LPrGrid->size(), QSize(544, 294));
+    EXPECT_EQ(w->pathList->size(), QSize(544, 93));
+    // Shorter than the grid's top: the grid keeps a height of zero.
+    w->resize(300, w->minimumHeight());
+    QApplication::processEvents();
+    EXPECT_EQ(w->LPrGrid->size(), QSize(284, 0));
+}
+
+TEST_F(PhantomWindows_, SwitchingShowsTheOtherBankAndSavesAChangedOneToItsOwnFile)
+{
+    const QString first = bankFile("first.t4b", QStringLiteral("F"));
+    const QString second = bankFile("second.t4b", QStringLiteral("G"));
+    writeList({first, second});
+    const QByteArray secondBefore = fileBytes(second);
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    EXPECT_EQ(w->pathList->cellText(1, 1).trimmed(), QStringLiteral("second"));
+    EXPECT_EQ(slotName(w, 3).trimmed(), QStringLiteral("F3"));
+
+    selectBank(w, 1);
+    EXPECT_EQ(prg().shownBank(), 1);
+    EXPECT_EQ(slotName(w, 3).trimmed(), QStringLiteral("G3"));
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+
+    // "Add Current Program" into slot 4 of the second bank, then away: the
+    // question, Cancel keeps the bank and its row.
+    prg().selectSlot(4);
+    Program_Module::currentPartProgram()->SetName(name16(QStringLiteral("Edited")));
+    w->PushButton2->click();
+    EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
+    EXPECT_TRUE(prg().changed(1));
+    dialogs.threeWayAnswers = {FileAnswer::Cancel};
+    selectBank(w, 0);
+    EXPECT_EQ(prg().shownBank(), 1);
+    EXPECT_EQ(w->pathList->selectedRowsInOrder(), QList<int>{1});
+    EXPECT_EQ(dialogs.questions.size(), 1);
+
+    // OK saves into the second bank's file only.
+    const QByteArray firstBefore = fileBytes(first);
+    dialogs.threeWayAnswers = {FileAnswer::OK};
+    selectBank(w, 0);
+    EXPECT_EQ(prg().shownBank(), 0);
+    EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("F4"));
+    EXPECT_EQ(fileBytes(first), firstBefore);
+    EXPECT_NE(fileBytes(second), secondBefore);
+    EXPECT_FALSE(prg().changed(1));
+    selectBank(w, 1);
+    EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
+}
+
+TEST_F(PhantomWindows_, MissingAndDamagedListedFilesAreShownAndKept)
+{
+    const QString damaged = path("damaged.t4b");
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(5000, 'x'));
+    }
+    const QString missing = path("gone.t4b");
+    writeList({missing, damaged});
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Cannot locate file:")));
+    // The bank shows empty, detached from the missing file.
+    EXPECT_TRUE(w->pathList->cellText(0, 2).isEmpty());
+    EXPECT_TRUE(slotName(w, 0).isEmpty());
+
+    selectBank(w, 1);
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[1].contains(QStringLiteral("not a complete phantom bank")));
+    EXPECT_EQ(w->pathList->cellText(1, 1).trimmed(), QStringLiteral("damaged"));
+    EXPECT_TRUE(QFile::exists(damaged));
+    // Clicks on the empty rows send nothing; "Edit" on one does nothing.
+    for (int column = 0; column < 4; ++column)
+        w->LPrGrid_CellClick(5, column);
+    w->PushButton1->click();
+    EXPECT_EQ(editor.shown, 0);
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(PhantomWindows_, ContextMenuCaptionsFollowTheSlotAndTheClipboard)
+{
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    prg().selectSlot(5);
+    const QString blank16(16, QLatin1Char(' '));
+    EXPECT_EQ(w->contextCaptions(),
+              (QStringList{"Copy", "Paste", "Rename", "-", QStringLiteral("Initialize 005 ")}));
+
+    bool reset = true;
+    for (const char *n : {"A", "B", "C"}) {
+        Rodev_program program;
+        program.CopyFrom(*TestRecords::patternProgram(1));
+        program.SetName(name16(QLatin1String(n)));
+        ModPop::CopyProgram(program, std::exchange(reset, false));
+    }
+    ASSERT_EQ(COPY_PROG_COUNT, 3);
+    EXPECT_EQ(w->contextCaptions()[1], QStringLiteral("Paste ") + name16("A") + "..." + name16("C"));
+
+    // "Initialize" from the menu fills the empty slot and marks the bank.
+    PopupMenus::setChooser([](const QList<PopupMenus::Item> &items, QPoint) {
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].caption.startsWith(QLatin1String("Initialize")))
+                return i;
+        return -1;
+    });
+    w->LPrGrid_ContextClick(5, QPoint());
+    EXPECT_TRUE(prg().valid(0, 5));
+    EXPECT_TRUE(prg().changed(0));
+    EXPECT_EQ(slotName(w, 5), QStringLiteral(" ").leftJustified(16, ' '));
+    EXPECT_EQ(w->LPrGrid->cellText(5, 3), QStringLiteral("->"));
+    EXPECT_EQ(w->contextCaptions()[0], QStringLiteral("Copy 005 ") + blank16);
+
+    // A contextual click on an empty row selects its slot, which the menu
+    // then names.
+    PopupMenus::setChooser([](const QList<PopupMenus::Item> &, QPoint) { return -1; });
+    w->LPrGrid_ContextClick(9, QPoint());
+    EXPECT_EQ(prg().selectedSlot(), 9);
+    EXPECT_EQ(w->contextCaptions().last(), QStringLiteral("Initialize 009 "));
+}
+
+TEST_F(PhantomWindows_, ClickedEmptySlotIsTheOneAddCurrentFills)
+{
+    const QString first = bankFile("first.t4b", QStringLiteral("F"));
+    writeList({first});
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    w->LPrGrid_CellClick(3, 1);
+    w->chooseItem(QStringLiteral("EditClearBank"));
+    world->clearSent();
+    // Neither sent nor silenced, but it is the slot the button fills: the
+    // slot clicked before stays empty.
+    w->LPrGrid_CellClick(10, 3);
+    EXPECT_TRUE(world->sentToSynth().isEmpty());
+    Program_Module::currentPartProgram()->SetName(name16(QStringLiteral("Edited")));
+    w->PushButton2->click();
+    EXPECT_EQ(slotName(w, 10).trimmed(), QStringLiteral("Edited"));
+    EXPECT_FALSE(prg().valid(0, 3));
+}
+
+TEST_F(PhantomWindows_, SendColumnAuditionsTheSlotAndEndsWithAllNotesOff)
+{
+    const QString first = bankFile("first.t4b", QStringLiteral("F"));
+    writeList({first});
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    world->clearSent();
+    w->LPrGrid_CellClick(2, 3);
+    EXPECT_EQ(prg().selectedSlot(), 2);
+    EXPECT_EQ(w->Stat->text(), QStringLiteral("Sent: ") + name16("F2"));
+    const QList<QByteArray> sent = world->sentToSynth();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(quint8(sent.first()[0]), 0xF0);
+    int allOff = 0;
+    for (const QByteArray &m : sent)
+        allOff += m.size() == 3 && (quint8(m[0]) & 0xF0) == 0xB0 && m[1] == 123 && m[2] == 0;
+    EXPECT_EQ(allOff, 16);
+    EXPECT_EQ(QString::fromLatin1(Program_Module::currentPartProgram()->Name()).trimmed(), QStringLiteral("F2"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return w->Stat->text().isEmpty(); }, 3000));
+
+    // A click in the name column selects and silences only.
+    world->clearSent();
+    w->LPrGrid_CellClick(6, 1);
+    EXPECT_EQ(prg().selectedSlot(), 6);
+    EXPECT_EQ(world->sentToSynth().size(), 16);
+
+    // "Edit" loads the selected slot into the editor and hides the window.
+    w->PushButton1->click();
+    EXPECT_EQ(editor.shown, 1);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(QString::fromLatin1(Program_Module::currentPartProgram()->Name()).trimmed(), QStringLiteral("F6"));
+}
+
+TEST_F(PhantomWindows_, MenuBarsHoldTheirItemsInOrder)
+{
+    FakeFileDialogs dialogs;
+    EXPECT_EQ(barItems(PhanPrg::accessor()->PhanBar),
+              (QStringList{"FileMenu=&File", "FileMenu/FileLoadBankData=Load Vazid Bank Data",
+                           "FileMenu/FileSaveAs=Save As", "FileMenu/FileLoadFrom=Load From",
+                           "FileLoadFrom/LoadFromProgramBank0=Program Bank A",
+                           "FileLoadFrom/LoadFromProgramBank1=Program Bank B",
+                           "FileLoadFrom/LoadFromProgramBank2=Program Bank C", "FileLoadFrom/UntitledMenu1=-",
+                           "FileLoadFrom/LoadFromGeneticsTopOffSpring=Genetics Top OffSpring",
+                           "FileMenu/UntitledMenu0=-", "FileMenu/FileClose=Close", "EditMenu=&Edit",
+                           "EditMenu/EditCopyX=Copy Program", "EditMenu/EditPaste=Paste Program",
+                           "EditMenu/EditRename=Rename", "EditMenu/UntitledSeparator=-",
+                           "EditMenu/EditInsterInitialProgram=Insert Initial Program",
+                           "EditMenu/EditClearBank=Remove Bank", "MIDIMenu=MIDI",
+                           "MIDIMenu/MIDIDumpBanktoBank0=Dump Bank to Bank A ",
+                           "MIDIMenu/MIDIDumpBanktoBank1=Dump Bank to Bank B",
+                           "MIDIMenu/MIDIDumpBanktoBank2=Dump Bank to Bank C"}));
+    PhanCmb *combo = PhanCmb::accessor();
+    EXPECT_EQ(combo->windowTitle(), QStringLiteral("Phantom Combo Banks"));
+    EXPECT_EQ(combo->PushButton2->text(), QStringLiteral("Add Current Combo"));
+    EXPECT_EQ(barItems(combo->PhanBar),
+              (QStringList{"FileMenu=&File", "FileMenu/FileLoadBankData=Load Combo Bank", "FileMenu/FileSaveAs=Save As",
+                           "FileMenu/FileLoadFrom=Load From", "FileLoadFrom/LoadFromProgramBankA=Combo Bank",
+                           "FileMenu/UntitledMenu0=-", "FileMenu/FileClose=Close", "EditMenu=&Edit",
+                           "EditMenu/EditCopyX=Copy Combo", "EditMenu/EditPaste=Paste Combo",
+                           "EditMenu/EditRename=Rename", "EditMenu/UntitledSeparator=-",
+                           "EditMenu/EditInsterInitialProgram=Insert Initial Combo",
+                           "EditMenu/EditClearBank=Remove Bank", "MIDIMenu=MIDI",
+                           "MIDIMenu/MIDIDumpBanktoBankA=Dump Combo Bank"}));
+}
+
+TEST_F(PhantomWindows_, MenuCommandsFillDumpAndEditTheShownBank)
+{
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    // "Program Bank C" fills the shown bank from synth bank C and saves it
+    // under a new file, which its row then names.
+    const QString saved = path("from-c.t4b");
+    dialogs.savePaths = {saved};
+    w->chooseItem(QStringLiteral("LoadFromProgramBank2"));
+    EXPECT_EQ(slotName(w, 7).trimmed(), QStringLiteral("C7"));
+    EXPECT_EQ(w->pathList->cellText(0, 1).trimmed(), QStringLiteral("from-c"));
+    EXPECT_TRUE(QFile::exists(saved));
+    EXPECT_FALSE(prg().changed(0));
+
+    // "Dump Bank to Bank B": 128 dumps for bank B, the transmit kind set.
+    w->chooseItem(QStringLiteral("MIDIDumpBanktoBank1"));
+    EXPECT_EQ(MIDI_Module::Receive_TYPE, 2);
+    EXPECT_EQ(ZAD_Format::Q_BANK_Q.size(), 128);
+
+    // Copy slot 7, paste it into slot 9: marked changed, row rewritten.
+    w->LPrGrid_CellClick(7, 0);
+    w->LPrGrid->selectRow(7);
+    w->chooseItem(QStringLiteral("EditCopyX"));
+    ASSERT_EQ(COPY_PROG_COUNT, 1);
+    w->LPrGrid_CellClick(9, 0);
+    w->chooseItem(QStringLiteral("EditPaste"));
+    EXPECT_EQ(slotName(w, 9).trimmed(), QStringLiteral("C7"));
+    EXPECT_TRUE(prg().changed(0));
+
+    // "Remove Bank" empties it and forgets its file.
+    w->chooseItem(QStringLiteral("EditClearBank"));
+    EXPECT_TRUE(slotName(w, 9).isEmpty());
+    EXPECT_TRUE(w->LPrGrid->cellText(9, 3).isEmpty());
+    EXPECT_TRUE(w->pathList->cellText(0, 1).isEmpty());
+
+    // The genetics fill with no genetics window says so.
+    w->chooseItem(QStringLiteral("LoadFromGeneticsTopOffSpring"));
+    EXPECT_EQ(dialogs.messages.last(), QStringLiteral("Nothing to paste!"));
+}
+
+TEST_F(PhantomWindows_, RenameWritesThroughTheSoundPlaceAndMarksTheBank)
+{
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    w->chooseItem(QStringLiteral("EditInsterInitialProgram"));
+    prg().selectSlot(3);
+    struct Dialog : RenameDialogView
+    {
+        void Set_RenameP(const ProgramRef &program, int bank, int slot, const QString &source) override
+        {
+            // What the dialog's OK does.
+            program->SetName(name16(QStringLiteral("Renamed")));
+            SoundPlaces::owner(source)->renamed(bank, slot, QStringLiteral("Renamed"));
+        }
+        void Set_RenameC(const ComboRef &, int, int, const QString &) override {}
+    } dialog;
+    Views::Registration<RenameDialogView> registration(&dialog);
+    prg().Save_Phantom_Bank(0); // nothing else keeps it changed
+    w->chooseItem(QStringLiteral("EditRename"));
+    EXPECT_EQ(slotName(w, 3).trimmed(), QStringLiteral("Renamed"));
+    EXPECT_EQ(SoundPlaces::ownedProgram(QStringLiteral("PHP"), 0, 3)->Name(), name16("Renamed"));
+    EXPECT_TRUE(prg().changed(0));
+}
+
+TEST_F(PhantomWindows_, ComboWindowCopiesItsHighlightedRowsIntoTheComboClipboardOnly)
+{
+    FakeFileDialogs dialogs;
+    PhanCmb *w = PhanCmb::accessor();
+    for (int s = 0; s < 128; ++s) {
+        cmb().record(0, s)->CopyFrom(*TestRecords::patternCombo(s));
+        cmb().record(0, s)->SetName(name16(QStringLiteral("K%1").arg(s)));
+        cmb().PhanList(0, s);
+    }
+    COPY_PROG_COUNT = 0;
+    // The click selects slot 9; the highlight is rows 2, 7 and 9.
+    w->LPrGrid_CellClick(9, 0);
+    for (int row : {2, 7, 9})
+        w->LPrGrid->selectionModel()->select(w->LPrGrid->model()->index(row, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w->chooseItem(QStringLiteral("EditCopyX"));
+    ASSERT_EQ(COPY_CMB_COUNT, 3);
+    EXPECT_EQ(COPY_CMB[0]->Name(), name16("K2"));
+    EXPECT_EQ(COPY_CMB[2]->Name(), name16("K9"));
+    EXPECT_EQ(COPY_PROG_COUNT, 0);
+
+    // Pasted from slot 126 on: the third falls past the end and is dropped.
+    w->LPrGrid_CellClick(126, 0);
+    w->chooseItem(QStringLiteral("EditPaste"));
+    EXPECT_EQ(slotName(w, 126).trimmed(), QStringLiteral("K2"));
+    EXPECT_EQ(slotName(w, 127).trimmed(), QStringLiteral("K7"));
+    EXPECT_EQ(slotName(w, 0).trimmed(), QStringLiteral("K0"));
+    EXPECT_TRUE(cmb().changed(0));
+}
+
+TEST_F(PhantomWindows_, RouterOpensTheWindowOfTheModeAndClosingWritesTheList)
+{
+    FakeFileDialogs dialogs;
+    EXPECT_TRUE(Menus::applicationHandlerAvailable(QStringLiteral("FilePhantomBanks")));
+    Access_Module::Access(508, 0);
+    ASSERT_NE(PhanPrg::current(), nullptr);
+    EXPECT_EQ(PhanCmb::current(), nullptr);
+    Program_Module::Rodev_Mode = Program_Module::ModeCombo;
+    Access_Module::Access(508, 0);
+    ASSERT_NE(PhanCmb::current(), nullptr);
+
+    // "Close" only hides; the combo close box only hides; the program close
+    // box closes and writes its list.
+    const QString bank = bankFile("kept.t4b", QStringLiteral("K"));
+    prg().LogPhantomPath(bank, 4);
+    PhanPrg::current()->chooseItem(QStringLiteral("FileClose"));
+    EXPECT_FALSE(PhanPrg::current()->isVisible());
+    EXPECT_FALSE(QFile::exists(prg().listFilePath()));
+    PhanCmb::current()->close();
+    QApplication::processEvents();
+    ASSERT_NE(PhanCmb::current(), nullptr);
+    EXPECT_FALSE(QFile::exists(cmb().listFilePath()));
+    PhanPrg::current()->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(PhanPrg::current(), nullptr);
+    EXPECT_EQ(fileBytes(prg().listFilePath()).trimmed(), bank.toUtf8());
+}
+
+} // namespace
