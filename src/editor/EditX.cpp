@@ -8,9 +8,13 @@
 #include "Par_Module.h"
 #include "SequencerPageKnob.h"
 #include "SplitW.h"
+#include "VoicePanels.h"
+#include "Voice_Class.h"
 
+#include "banks/CategoryMenu.h"
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
+#include "core/SoundPlaces.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/ExitQuestion.h"
@@ -35,16 +39,20 @@ constexpr int KeyEnd = 4;
 constexpr int KeyPageUp = 11;
 constexpr int KeyPageDown = 12;
 
-// The layer or voice base that a parameter number belongs to.
-int programLayerOf(int number)
+// The sequencer page's small voice panel as the page sees it.
+struct SequencerVoicePanel : SequencerMiniPanel
 {
-    return number >= 200 ? 200 : 0;
-}
+    explicit SequencerVoicePanel(Voice_Class &shown)
+        : panel(shown)
+    {
+    }
+    void Disp_Param(int number, int value, int part) override { panel.Disp_Param(number, value, part); }
+    void LCD_M_Set_Cat(const QString &category) override { panel.LCD_M_Set_Cat(category); }
+    void LCD_M_Set_Prg(const QByteArray &name) override { panel.LCD_M_Set_Prg(QString::fromLatin1(name)); }
+    void SetMe(int index, int layerBase) override { panel.SetMe(index, layerBase, false); }
 
-int comboVoiceOf(int number)
-{
-    return 0x200 + ((number - 0x200) / 0x100) * 0x100;
-}
+    Voice_Class &panel;
+};
 
 // The sequencer page's status line for the control of a row at an offset:
 // its caption and its value text; empty where no control with a caption
@@ -104,18 +112,24 @@ EditX::EditX()
     m_layout->addWidget(client);
     resize(ClientWidth, ClientHeight);
 
-    auto panel = [this](const char *name, int index, int left, int top, bool multi = false) {
-        auto *p = new VoicePanelSlot(client);
+    // The panels are built (at 1148 x 670, scale 1) before the page and the
+    // toolbar, which so stand above them.
+    m_panels = std::make_unique<VoicePanels>(client);
+    PEA = m_panels->PEA;
+    CEA = m_panels->CEA;
+    MEA = m_panels->MEA;
+    auto place = [](Voice_Class *p, const char *name, int index, int left, int top) {
         p->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(index));
-        p->setGeometry(left, top, 54, 63);
-        p->multi = multi;
-        return p;
+        p->move(left, top);
     };
-    // In the order of creation, which is also the stacking order.
-    PEA[0] = panel("PEA", 0, 0, 23);
-    CEA[1] = panel("CEA", 1, -59, 169);
-    CEA[0] = panel("CEA", 0, -59, 134);
-    PEA[1] = panel("PEA", 1, -59, 67);
+    place(PEA[0], "PEA", 0, 0, 23);
+    place(PEA[1], "PEA", 1, -59, 67);
+    place(CEA[0], "CEA", 0, -59, 134);
+    place(CEA[1], "CEA", 1, -59, 169);
+    place(CEA[2], "CEA", 2, -59, 219);
+    place(CEA[3], "CEA", 3, -59, 265);
+    for (int i = 0; i < 4; ++i)
+        place(MEA[static_cast<size_t>(i)], "MEA", i, 428 + 66 * i, -101);
     SQQ = new SeqAE(client);
     SQQ->setObjectName(QStringLiteral("SQQ"));
     SQQ->move(97, -126);
@@ -124,16 +138,17 @@ EditX::EditX()
     page.showPanels = [] { Module_Conf::Switch_Panels(0); };
     page.controlStatus = controlStatus;
     SQQ->setHost(std::move(page));
+    Voice_Class *mini = m_panels->makeSequencerPanel(SQQ, SQQ->EAsm->pos());
+    mini->setObjectName(QStringLiteral("EAsm"));
+    m_miniPanel = std::make_unique<SequencerVoicePanel>(*mini);
+    SQQ->setMiniPanel(m_miniPanel.get(), mini);
+    m_panels->sequencerPageShown = [this] { SQQ->displayShownRecord(); };
     for (int offset : SequencerPageKnob::Offsets) {
         m_pageKnobs.push_back(std::make_unique<SequencerPageKnob>(*SQQ, offset));
         SQQ->setControl(offset, m_pageKnobs.back().get());
     }
     ToolBarC = new ToolBarClass(client);
     ToolBarC->setGeometry(0, 0, ToolBarClass::BarWidth, ToolBarClass::BarHeight);
-    CEA[2] = panel("CEA", 2, -59, 219);
-    CEA[3] = panel("CEA", 3, -59, 265);
-    for (int i = 0; i < 4; ++i)
-        MEA[static_cast<size_t>(i)] = panel("MEA", i, 428 + 66 * i, -101, true);
     for (auto *p : {CEA[0], CEA[1], CEA[2], CEA[3], PEA[1], MEA[0], MEA[1], MEA[2], MEA[3]})
         p->hide();
     SQQ->hide();
@@ -142,9 +157,8 @@ EditX::EditX()
 
     m_modeRegistration.reset(this);
     m_layerRegistration.reset(this);
-    m_panelsRegistration.reset(this);
-    m_displayRegistration.reset(this);
     m_pageCommandsRegistration.reset(this);
+    m_actionsRegistration.reset(this);
     SplitW::install();
 }
 
@@ -153,20 +167,17 @@ EditX::~EditX()
     // The page outlives the controls it was handed: take them back first.
     for (int offset : SequencerPageKnob::Offsets)
         SQQ->setControl(offset, nullptr);
+    SQQ->setMiniPanel(nullptr);
+    m_panels->sequencerPageShown = nullptr;
 }
 
 void EditX::Event_Open()
 {
-    PEA[0]->ConstructorX(0, 1.0f, 0, 0, 0, 1148, 670);
-    PEA[1]->ConstructorX(1, 1.0f, 200, 0, 0, 1148, 670);
-    for (int i = 0; i < 4; ++i)
-        CEA[static_cast<size_t>(i)]->ConstructorX(i, 1.0f, 0x200 + 0x100 * i, 0, 0, 1148, 670);
-    for (int i = 0; i < 4; ++i)
-        MEA[static_cast<size_t>(i)]->ConstructorX(i, 1.0f, 0, 0, 0, 1148, 670);
+    // The panels were built with the window (VoicePanels).
     Module_Conf::Switch_Mode(Program_Module::ModeProgram, true);
 }
 
-std::vector<VoicePanelSlot *> EditX::modePanels() const
+std::vector<Voice_Class *> EditX::modePanels() const
 {
     switch (Program_Module::Rodev_Mode) {
     case Program_Module::ModeProgram:
@@ -180,9 +191,9 @@ std::vector<VoicePanelSlot *> EditX::modePanels() const
     }
 }
 
-VoicePanelSlot *EditX::firstPanel() const
+Voice_Class *EditX::firstPanel() const
 {
-    const std::vector<VoicePanelSlot *> panels = modePanels();
+    const std::vector<Voice_Class *> panels = modePanels();
     return panels.empty() ? nullptr : panels.front();
 }
 
@@ -217,7 +228,7 @@ void EditX::SyncMode(int index, bool on)
     if (index < 0 || index > 3)
         return;
     Program_Module::SyncV[static_cast<size_t>(index)] = on;
-    if (VoicePanelSlot *first = firstPanel())
+    if (Voice_Class *first = firstPanel())
         first->SyncLed(index, on);
     SQQ->SLed[static_cast<size_t>(index)]->SetValue(on);
 }
@@ -263,7 +274,7 @@ bool EditX::Event_KeyDown(const QString &key)
 bool EditX::pageKey(bool up)
 {
     using namespace Program_Module;
-    const VoicePanelSlot *first = Rodev_Mode == ModeProgram ? PEA[0] : Rodev_Mode == ModeCombo ? CEA[0] : nullptr;
+    const Voice_Class *first = Rodev_Mode == ModeProgram ? PEA[0] : Rodev_Mode == ModeCombo ? CEA[0] : nullptr;
     if (first && first->H_O_R) {
         QScrollBar *seeMore = ToolBarC->SeeMore;
         if (up && seeMore->value() > 0)
@@ -314,7 +325,7 @@ void EditX::setModeButtons(int lit)
 void EditX::hidePanelsForMode(int mode)
 {
     auto hide = [](auto &panels) {
-        for (VoicePanelSlot *p : panels)
+        for (Voice_Class *p : panels)
             p->HideMe();
     };
     if (mode != Program_Module::ModeProgram)
@@ -323,6 +334,10 @@ void EditX::hidePanelsForMode(int mode)
         hide(CEA);
     if (mode != Program_Module::ModeMulti)
         hide(MEA);
+    // The switch cleared every link: the LEDs follow.
+    m_panels->linkFlagsChanged();
+    if (mode == Program_Module::ModeMulti)
+        m_panels->displayMultiPanels();
 }
 
 void EditX::Switch_Panels(int page)
@@ -335,54 +350,43 @@ void EditX::Switch_Layers(int layerId)
     Module_Conf::Switch_Layers(layerId);
 }
 
-void EditX::P_Parameter(int part, int number, int value)
+void EditX::Access(int code, int arg, int)
 {
-    const int base = programLayerOf(number);
-    for (VoicePanelSlot *p : PEA) {
-        if (p->LayerID == base)
-            p->Disp_Param(number, value, part);
-    }
+    EditorCommands::run(code, arg);
 }
 
-void EditX::C_Parameter(int part, int number, int value)
+void EditX::Switch_View(bool compact)
 {
-    if (number < 0x200)
+    // The sequencer page's small panel has the view arrow too: the page
+    // stays, as with the toolbar's arrow.
+    if (Declarations::Panel_Mode == 1)
         return;
-    const int base = comboVoiceOf(number);
-    for (VoicePanelSlot *p : CEA) {
-        if (p->LayerID == base)
-            p->Disp_Param(number, value, part);
-    }
+    Module_Conf::Switch_View(compact);
 }
 
-void EditX::M_Parameter(int part, int number, int value)
+void EditX::Set_RenameP(int part)
 {
-    if (part >= 0 && part < 4)
-        MEA[static_cast<size_t>(part)]->Disp_Param(number, value, part);
-}
-
-void EditX::displayProgramPanels(Rodev_program &program)
-{
-    if (Declarations::Panel_Mode == 1) {
-        SQQ->displayShownRecord();
+    if (part < 0 || part > 3)
         return;
-    }
-    for (VoicePanelSlot *p : PEA) {
-        if (!p->isHidden())
-            p->Disp_Voice(Program_Module::CUR_CHANNEL, program.GetLayer(p->LayerID));
-    }
+    const ProgramRef program = Declaration_Module::T4_PRGE[static_cast<size_t>(part)];
+    if (!program)
+        return;
+    Views::notify<RenameDialogView>(
+        [&program](RenameDialogView &dialog) { dialog.Set_RenameP(program, 0, 0, QStringLiteral("ED")); });
 }
 
-void EditX::displayComboPanels(Rodev_Combo &combo)
+void EditX::Set_RenameC()
 {
-    if (Declarations::Panel_Mode == 1) {
-        SQQ->displayShownRecord();
+    const ComboRef combo = Declaration_Module::T4_CMBE;
+    if (!combo)
         return;
-    }
-    for (VoicePanelSlot *p : CEA) {
-        if (!p->isHidden())
-            p->Disp_Voice(Program_Module::CUR_CHANNEL, combo.GetVoice(p->LayerID));
-    }
+    Views::notify<RenameDialogView>(
+        [&combo](RenameDialogView &dialog) { dialog.Set_RenameC(combo, 0, 0, QStringLiteral("CD")); });
+}
+
+void EditX::CategoryPop(const QString &tag)
+{
+    Program_Module::CategoryPop(tag, 0, 0);
 }
 
 void EditX::closeEvent(QCloseEvent *event)

@@ -15,7 +15,7 @@
 
 #include "ToolBarClass.h"
 #include "ToolBarMenus.h"
-#include "VoicePanelSlot.h"
+#include "VoicePanelActions.h"
 
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
@@ -31,15 +31,17 @@
 
 class QMenuBar;
 class SeqAE;
+struct SequencerMiniPanel;
 class SequencerPageKnob;
 class QVBoxLayout;
+class Voice_Class;
+class VoicePanels;
 
 class EditX : public QWidget,
               public EditorModeView,
               public LayerSwitchHandler,
-              public ParameterPanelsView,
-              public EditorRecordDisplayView,
-              public EditorPageCommands
+              public EditorPageCommands,
+              public VoicePanelActions
 {
     Q_OBJECT
 public:
@@ -56,16 +58,19 @@ public:
     ~EditX() override;
 
     QWidget *client = nullptr; // the area below the menu bar
-    std::array<VoicePanelSlot *, 2> PEA{};
-    std::array<VoicePanelSlot *, 4> CEA{};
-    std::array<VoicePanelSlot *, 4> MEA{};
+    // The voice panels, owned by `panels` (children of `client`).
+    std::array<Voice_Class *, 2> PEA{};
+    std::array<Voice_Class *, 4> CEA{};
+    std::array<Voice_Class *, 4> MEA{};
     SeqAE *SQQ = nullptr;
     ToolBarClass *ToolBarC = nullptr;
 
     // The panels of the current mode, and the first of them (whose H_O_R
     // tells the view).
-    std::vector<VoicePanelSlot *> modePanels() const;
-    VoicePanelSlot *firstPanel() const;
+    std::vector<Voice_Class *> modePanels() const;
+    Voice_Class *firstPanel() const;
+    // The voice panels with their parameter refresh and record display.
+    VoicePanels &panels() const { return *m_panels; }
 
     // The application's menu bar of the mode, shown in this window.
     void installBar(QMenuBar *bar);
@@ -100,13 +105,12 @@ public:
     void Switch_Panels(int page) override;
     // LayerSwitchHandler
     void Switch_Layers(int layerId) override;
-    // ParameterPanelsView
-    void P_Parameter(int part, int number, int value) override;
-    void C_Parameter(int part, int number, int value) override;
-    void M_Parameter(int part, int number, int value) override;
-    // EditorRecordDisplayView
-    void displayProgramPanels(Rodev_program &program) override;
-    void displayComboPanels(Rodev_Combo &combo) override;
+    // VoicePanelActions (SwitchPanels above)
+    void Access(int code, int arg, int arg2) override;
+    void Switch_View(bool compact) override;
+    void Set_RenameP(int part) override;
+    void Set_RenameC() override;
+    void CategoryPop(const QString &tag) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -122,9 +126,12 @@ private:
     QMenuBar *m_bar = nullptr;
     Views::Registration<EditorModeView> m_modeRegistration;
     Views::Registration<LayerSwitchHandler> m_layerRegistration;
-    Views::Registration<ParameterPanelsView> m_panelsRegistration;
-    Views::Registration<EditorRecordDisplayView> m_displayRegistration;
     Views::Registration<EditorPageCommands> m_pageCommandsRegistration;
+    Views::Registration<VoicePanelActions> m_actionsRegistration;
+    // The panels register the parameter refresh and the record display.
+    std::unique_ptr<VoicePanels> m_panels;
+    // The sequencer page's small voice panel, as the page sees it.
+    std::unique_ptr<SequencerMiniPanel> m_miniPanel;
     // The sequencer page's own controls, handed to the page.
     std::vector<std::unique_ptr<SequencerPageKnob>> m_pageKnobs;
 };

@@ -2,7 +2,7 @@
 
 #include "EditX.h"
 #include "ToolBarClass.h"
-#include "VoicePanelSlot.h"
+#include "Voice_Class.h"
 
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
@@ -85,10 +85,10 @@ void Switch_Panels(int page)
     if (page == 0) {
         editor->SQQ->CloseMe();
         editor->SQQ->HideMe();
-        VoicePanelSlot *first = editor->firstPanel();
+        Voice_Class *first = editor->firstPanel();
         Switch_View(first && first->H_O_R);
     } else if (page == 1) {
-        for (VoicePanelSlot *panel : editor->modePanels())
+        for (Voice_Class *panel : editor->modePanels())
             panel->HideMe();
         retargetPage(*editor);
         editor->ToolBarC->SeeMore->setVisible(false);

@@ -4,7 +4,7 @@
 #include "EditX.h"
 #include "EditorCommands.h"
 #include "EditorSwitching.h"
-#include "VoicePanelSlot.h"
+#include "Voice_Class.h"
 
 #include "banks/ModeSwitch.h"
 #include "core/Stores.h"
@@ -156,11 +156,11 @@ void ToolBarClass::SeeMore_ValueChanged()
     EditX *editor = EditX::current();
     if (!editor)
         return;
-    VoicePanelSlot *first = editor->firstPanel();
+    Voice_Class *first = editor->firstPanel();
     if (!first || !first->H_O_R)
         return;
     const int offset = seeMoreOffset(SeeMore->value());
-    for (VoicePanelSlot *panel : editor->modePanels())
+    for (Voice_Class *panel : editor->modePanels())
         panel->move(offset, panel->y());
 }
 
@@ -169,7 +169,7 @@ void ToolBarClass::TBarArr_Click()
     if (Declarations::Panel_Mode == 1)
         return;
     EditX *editor = EditX::current();
-    VoicePanelSlot *first = editor ? editor->firstPanel() : nullptr;
+    Voice_Class *first = editor ? editor->firstPanel() : nullptr;
     if (!first)
         return;
     const bool wide = first->H_O_R;

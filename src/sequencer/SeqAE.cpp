@@ -14,7 +14,7 @@
 #include "core/ViewRegistry.h"
 #include "editor/ButtonClass.h"
 #include "editor/LedClass.h"
-#include "editor/PanelBackdrop.h"
+#include "editor/PanelBackground.h"
 #include "files/FilesModule.h"
 #include "platform/SkinFonts.h"
 
@@ -289,6 +289,18 @@ void SeqAE::CloseMe()
             functions->hide();
 }
 
+void SeqAE::setMiniPanel(SequencerMiniPanel *panel, QWidget *widget)
+{
+    m_miniPanel = panel;
+    if (!widget || widget == EAsm)
+        return;
+    widget->setParent(this);
+    widget->move(EAsm->pos());
+    widget->setVisible(true);
+    delete EAsm;
+    EAsm = widget;
+}
+
 void SeqAE::placeMiniPanel(int layerBase)
 {
     m_panelLayer = layerBase;
@@ -296,6 +308,10 @@ void SeqAE::placeMiniPanel(int layerBase)
         m_panelRow = layerBase == 0 ? 0 : 1;
     else if (Seq_Module::isLayerBase(layerBase))
         m_panelRow = (layerBase - ComboBase) / VoiceSpan;
+    else
+        return;
+    if (m_miniPanel)
+        m_miniPanel->SetMe(m_panelRow, layerBase);
 }
 
 void SeqAE::displayShownRecord()

@@ -53,6 +53,12 @@ struct SequencerMiniPanel
     virtual void Disp_Param(int number, int value, int part) = 0;
     virtual void LCD_M_Set_Cat(const QString &category) = 0;
     virtual void LCD_M_Set_Prg(const QByteArray &name) = 0;
+    // Shows the control row `index` (0-3) on the layer or voice `layerBase`.
+    virtual void SetMe(int index, int layerBase)
+    {
+        (void)index;
+        (void)layerBase;
+    }
 };
 
 // One drawn control of the page. It has no window area of its own: the page
@@ -110,7 +116,9 @@ public:
 
     void setHost(Host host) { m_host = std::move(host); }
     // The page's small voice panel; null until the voice panels provide one.
-    void setMiniPanel(SequencerMiniPanel *panel) { m_miniPanel = panel; }
+    // A widget handed with it takes the place of EAsm's empty stand-in and
+    // becomes the page's child.
+    void setMiniPanel(SequencerMiniPanel *panel, QWidget *widget = nullptr);
     // The drawn control of parameter p (101, 102, 105-110), or null to take
     // it away; the host keeps it alive while the page has it.
     void setControl(int p, SequencerPageControl *control);

@@ -8,17 +8,23 @@
 #include "banks/TMAIN.h"
 #include "core/Catalogue.h"
 #include "core/ParameterMaps.h"
+#include "core/Rodev_Combo.h"
+#include "core/ParameterRoads.h"
+#include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "editor/ButtonClass.h"
 #include "editor/EditX.h"
 #include "editor/EditorSwitching.h"
 #include "editor/KvrCon.h"
 #include "editor/LedClass.h"
+#include "editor/LedClass_V.h"
 #include "editor/Par_Module.h"
 #include "editor/SequencerPageKnob.h"
 #include "editor/SplitW.h"
 #include "files/PreferenceFile.h"
 #include "editor/ToolBarClass.h"
+#include "editor/VoicePanels.h"
+#include "editor/Voice_Class.h"
 #include "midi/VPianoView.h"
 #include "piano/GrandPiano_Cl.h"
 #include "sequencer/SeqAE.h"
@@ -123,7 +129,7 @@ protected:
     {
         QStringList out;
         auto add = [&out](const auto &panels) {
-            for (VoicePanelSlot *p : panels) {
+            for (Voice_Class *p : panels) {
                 if (!p->isHidden())
                     out << QStringLiteral("%1@%2,%3").arg(p->objectName()).arg(p->x()).arg(p->y());
             }
@@ -267,19 +273,19 @@ TEST_F(EditorWindow, FullViewShowsTheLayerNamedAndWideViewStartsTheScrollBarAtZe
 {
     step("mode 48");
     step("layer 200");
-    EXPECT_EQ(editor->PEA[0]->LayerID, 200);
+    EXPECT_EQ(editor->PEA[0]->L_ID, 200);
     step("wide");
     step("seemore 3");
     EXPECT_EQ(editor->PEA[0]->x(), -1710);
     EXPECT_EQ(editor->PEA[1]->x(), -1710);
     step("full");
-    EXPECT_EQ(editor->PEA[0]->LayerID, 200);
+    EXPECT_EQ(editor->PEA[0]->L_ID, 200);
     EXPECT_EQ(Layer_ID, 200);
     step("wide");
     EXPECT_EQ(editor->ToolBarC->SeeMore->value(), 0);
     EXPECT_EQ(editor->PEA[0]->x(), 0);
-    EXPECT_EQ(editor->PEA[0]->LayerID, 0);
-    EXPECT_EQ(editor->PEA[1]->LayerID, 200);
+    EXPECT_EQ(editor->PEA[0]->L_ID, 0);
+    EXPECT_EQ(editor->PEA[1]->L_ID, 200);
 }
 
 TEST_F(EditorWindow, ScrollBarSlidesOnlyTheWidePanels)
@@ -289,7 +295,7 @@ TEST_F(EditorWindow, ScrollBarSlidesOnlyTheWidePanels)
     step("wide");
     for (int v = 7; v >= 0; --v) {
         step(QStringLiteral("seemore %1").arg(v));
-        for (VoicePanelSlot *p : editor->CEA)
+        for (Voice_Class *p : editor->CEA)
             EXPECT_EQ(p->x(), offsets[v]) << v;
     }
     step("full");
@@ -463,12 +469,119 @@ TEST_F(EditorWindow, SyncModeShowsTheLinkOnTheFirstPanelAndThePage)
     step("mode 49");
     editor->SyncMode(2, true);
     EXPECT_TRUE(SyncV[2]);
-    EXPECT_TRUE(editor->CEA[0]->syncLeds[2]);
-    EXPECT_FALSE(editor->PEA[0]->syncLeds[2]);
+    EXPECT_TRUE(editor->CEA[0]->SLed[2]->mValue);
+    EXPECT_FALSE(editor->PEA[0]->SLed[2]->mValue);
     EXPECT_TRUE(editor->SQQ->SLed[2]->Value());
     editor->SyncMode(2, false);
     EXPECT_FALSE(SyncV[2]);
     EXPECT_FALSE(editor->SQQ->SLed[2]->Value());
+}
+
+// A mode switch clears every edit link; the link LEDs of every panel go out
+// with them, so that a lit LED always means a live link.
+TEST_F(EditorWindow, AModeSwitchPutsTheLinkLedsOutWithTheLinks)
+{
+    step("mode 49");
+    editor->SyncMode(1, true);
+    editor->SyncMode(3, true);
+    ASSERT_TRUE(editor->CEA[0]->SLed[3]->mValue);
+    for (const char *mode : {"mode 48", "mode 49"}) {
+        step(QString::fromLatin1(mode));
+        for (Voice_Class *panel : editor->panels().all())
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_EQ(panel->SLed[i]->mValue, SyncV[i]) << mode << " " << panel->objectName().toStdString();
+        EXPECT_FALSE(editor->CEA[0]->SLed[3]->mValue) << mode;
+    }
+}
+
+// The panels' own buttons reach the editor: layer and voice buttons the
+// router, the view arrow the view switch, "Sequencer" the page switch.
+TEST_F(EditorWindow, PanelButtonsSwitchLayersViewsAndPages)
+{
+    struct Case
+    {
+        const char *mode;
+        QPoint click; // on the mode's first panel
+        int layer;
+        bool wide;
+        int page;
+    };
+    const Case cases[] = {
+        {"mode 48", {636, 92}, 200, false, 0},  // "Layer B"
+        {"mode 49", {766, 119}, 0x400, false, 0}, // "Voice 3"
+        {"mode 49", {615, 82}, 0x200, true, 0},  // the view arrow
+        {"mode 48", {951, 62}, 0, false, 1},     // "Sequencer"
+    };
+    for (const Case &c : cases) {
+        step(QStringLiteral("page 0"));
+        step(QStringLiteral("full"));
+        step(QString::fromLatin1(c.mode));
+        QTest::mouseClick(editor->firstPanel(), Qt::LeftButton, {}, c.click);
+        EXPECT_EQ(Layer_ID, c.layer) << c.mode << " " << c.click.x();
+        EXPECT_EQ(editor->firstPanel()->H_O_R, c.wide) << c.mode << " " << c.click.x();
+        EXPECT_EQ(Declarations::Panel_Mode, c.page) << c.mode << " " << c.click.x();
+        if (c.page == 0) {
+            EXPECT_EQ(editor->firstPanel()->L_ID, c.layer) << c.mode << " " << c.click.x();
+        }
+    }
+    step(QStringLiteral("page 0"));
+}
+
+// The sequencer page holds the small voice panel: the full panel at 0.4 on
+// the layer or voice the page shows, with what the road and a shown record
+// bring, and nothing sent for either.
+TEST_F(EditorWindow, TheSequencerPageShowsItsLayerOnTheSmallPanel)
+{
+    step("mode 49");
+    step("router 901 2");
+    step("page 1");
+    auto *mini = qobject_cast<Voice_Class *>(editor->SQQ->EAsm);
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(mini, editor->panels().EAsm);
+    EXPECT_EQ(mini->parentWidget(), editor->SQQ);
+    EXPECT_EQ(mini->geometry(), QRect(653, 165, 459, 268));
+    EXPECT_FALSE(mini->isHidden());
+    EXPECT_TRUE(mini->SAM);
+    EXPECT_EQ(mini->L_ID, 0x400);
+    EXPECT_EQ(mini->VoiceNo, 2);
+    EXPECT_FALSE(mini->H_O_R);
+
+    constexpr int Glide = 3;
+    KvrCon *glide = mini->control(Glide);
+    ASSERT_NE(glide, nullptr);
+    world->clearSent();
+    {
+        const Declarations::ShowingGuard showing;
+        const int value = glide->mValue == glide->Max ? glide->Min : glide->Max;
+        Program_Module::PRG_Parameter(0, 0x400 + Glide, value);
+        EXPECT_EQ(glide->mValue, value);
+        // Another voice's change leaves the small panel as it was.
+        Program_Module::PRG_Parameter(0, 0x300 + Glide, glide->Max == value ? glide->Min : glide->Max);
+        EXPECT_EQ(glide->mValue, value);
+    }
+    // A record shown while the page is up fills the small panel and the
+    // page's own controls from the voice shown.
+    Rodev_Combo &combo = *Declaration_Module::T4_CMBE;
+    combo.Data[0x200 + Glide] = static_cast<char>(glide->Min + 1);
+    combo.Data[0x200 + 101] = 100;
+    combo.Display();
+    EXPECT_EQ(glide->mValue, glide->Min + 1);
+    EXPECT_EQ(editor->SQQ->controlValue(101), 100);
+    EXPECT_TRUE(world->sentToSynth().isEmpty());
+
+    // The small panel's view arrow leaves the page as it is.
+    QTest::mouseClick(mini, Qt::LeftButton, {}, QPoint(246, 30));
+    EXPECT_EQ(Declarations::Panel_Mode, 1);
+    EXPECT_EQ(shownPanels(), QStringList{QStringLiteral("SQQ@0,23")});
+
+    // Layer B of a program: row 1.
+    step("mode 48");
+    step("router 900 1");
+    step("page 1");
+    EXPECT_EQ(mini->L_ID, 200);
+    EXPECT_EQ(mini->VoiceNo, 1);
+    EXPECT_EQ(mini->geometry(), QRect(653, 165, 459, 268));
+    step("page 0");
 }
 
 // The toolbar's menus reach the page switch and the view arrow through the

@@ -1,0 +1,808 @@
+#include "Voice_Class.h"
+
+#include "ButtonClass_V.h"
+#include "ControlViews.h"
+#include "DrawnScale.h"
+#include "EditBufferBytes.h"
+#include "EnvClassV.h"
+#include "KvrCon.h"
+#include "LCDClass_V.h"
+#include "LabelClass_V.h"
+#include "LedClass_V.h"
+#include "PanelBackground.h"
+#include "PanelLayouts.h"
+#include "Par_Module.h"
+#include "ParaLedClass_V.h"
+#include "ValueMenus.h"
+#include "VoicePanelActions.h"
+#include "ZoneKeyClass_V.h"
+
+#include "core/Catalogue.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "platform/PanelSkins.h"
+#include "platform/SkinPictures.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int Amber = 0xE8BC39;
+constexpr int PaleAmber = 0xF3DE9E;
+constexpr int LetterColour = 0xDCBA45;
+constexpr int White = 0xFFFFFF;
+constexpr int Grey = 96;
+constexpr int LayerB = 200;
+constexpr int Voice1 = 0x200;
+constexpr int SplitPoint = 99;
+constexpr int LayerMode = 100;
+constexpr int Category = 117;
+constexpr int ControlCount = 115;
+constexpr int ParkedPanelLeft = -10000;
+// The envelope editors' places in the full panel and in the strip.
+constexpr std::array<QPoint, 3> EnvelopesFull{{{348, 181}, {348, 346}, {348, 510}}};
+constexpr std::array<QPoint, 3> EnvelopesStrip{{{1481, 17}, {2054, 19}, {2627, 20}}};
+constexpr std::array<int, 4> VoiceButtonLefts{606, 671, 736, 801};
+constexpr std::array<int, 4> VoiceLedLefts{625, 691, 755, 821};
+
+template <typename Call>
+void withActions(Call &&call)
+{
+    Views::notify<VoicePanelActions>(call);
+}
+
+std::shared_ptr<ButtonClass_V> button(int left, int top, int width, int height, const QString &caption, int textSize,
+                                      int altColour, int grey, int funct, bool visible)
+{
+    auto made = std::make_shared<ButtonClass_V>();
+    made->Constructor(left, top, width, height, caption, textSize, Amber, altColour, grey, grey, grey, funct, visible);
+    return made;
+}
+
+std::shared_ptr<LabelClass_V> label(int left, int top, int width, int height, const QString &caption, int textSize,
+                                    int colour, bool bold, bool visible)
+{
+    auto made = std::make_shared<LabelClass_V>();
+    made->Constructor(left, top, width, height, caption, textSize, colour, White, false, bold, visible);
+    return made;
+}
+
+std::shared_ptr<LedClass_V> led(int left, int top, int width, int height, bool visible)
+{
+    auto made = std::make_shared<LedClass_V>();
+    made->Constructor(left, top, width, height, visible);
+    return made;
+}
+
+QRect buttonArea(const ButtonClass_V &b)
+{
+    return {b.LEFT, b.TOP, b.width, b.Height};
+}
+
+QString voiceCaption(int layerID)
+{
+    return QStringLiteral("V-") + QString::number((layerID - 256) / 256);
+}
+
+} // namespace
+
+Voice_Class::Voice_Class(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+Voice_Class::~Voice_Class() = default;
+
+QString Voice_Class::categoryCaption(int value)
+{
+    return value >= 0 && value < 24 ? PRG_Lib_Module::CatLabel[static_cast<size_t>(value)] : QString();
+}
+
+KvrCon *Voice_Class::control(int offset) const
+{
+    return Par_Module::panelControl(VoiceNo, offset);
+}
+
+// ------------------------------------------------------------ construction
+
+void Voice_Class::makeCommonButtons()
+{
+    TBarL[4] = button(918, 53, 67, 18, QStringLiteral("Sequencer"), 11, PaleAmber, Grey, SwitchPage, true);
+    TBarL[5] = button(1028, 329, 95, 18, QStringLiteral("Assign Params"), 11, Amber, Grey, PushItOff, true);
+}
+
+void Voice_Class::makeLayerHead(bool afterConstruction)
+{
+    const bool a = L_ID == 0;
+    TBarL[0] = button(606, 83, 60, 18, a ? QStringLiteral("Layer B") : QStringLiteral("Layer A"), 11, 0, Grey,
+                      a ? SelectLayerB : SelectLayerA, true);
+    StatT[0] = label(631, afterConstruction ? 50 : 48, 40, 35, a ? QStringLiteral("A") : QStringLiteral("B"), 22,
+                     LetterColour, true, true);
+}
+
+void Voice_Class::makeVoiceLabels()
+{
+    StatT[0] = label(631, 60, 40, 35, QString(), 22, LetterColour, true, true);
+    StatT[0]->Caption = voiceCaption(L_ID);
+    StatT[1] = label(615, 132, 52, 13, QStringLiteral("Sync Adjust:"), 11, White, false, true);
+}
+
+void Voice_Class::ConstructorX(int index, float scale, int layerID, int, int, int width, int height)
+{
+    VoiceNo = index;
+    ScaleWN = scale;
+    L_ID = layerID;
+    for (int i = 0; i < 3; ++i) {
+        auto envelope = std::make_unique<EnvClassV>();
+        envelope->E_Open();
+        envelope->TypeX = i;
+        envelope->LayerID = L_ID;
+        EnvC[static_cast<size_t>(i)] = std::move(envelope);
+    }
+    makeCommonButtons();
+    TBarL[6] = button(606, 63, 18, 18, QString(), 0, 0, Grey, ToggleView, true);
+    StatT[4] = label(1017, 176, 60, 16, QStringLiteral("PUSH IT!"), 12, White, true, true);
+    if (layerPanel()) {
+        LCD_M = std::make_unique<LCDClass_V>(674, 60, 188, 41, 0, true);
+        Zones = std::make_shared<ZoneKeyClass_V>();
+        Zones->Constructor(599, 141, 269, 28, true);
+        makeLayerHead(false);
+        for (int i = 1; i <= 3; ++i)
+            TBarL[static_cast<size_t>(i)] = button(0, 0, 1, 1, QString(), 0, 0, 0, 0, false);
+        StatT[1] = label(599, 106, 52, 13, QStringLiteral("Sync Adj."), 11, White, false, true);
+        StatT[2] = label(821, 107, 21, 14, QStringLiteral("C#2"), 12, White, true, true);
+        StatT[3] = label(599, 127, 52, 13, QStringLiteral("Split Point:"), 11, White, false, true);
+        SLed[0] = led(656, 107, 20, 11, true);
+        for (size_t i = 1; i < 4; ++i)
+            SLed[i] = led(0, 0, 0, 0, false);
+        ParS = std::make_shared<ParaLedClass_V>();
+        ParS->Constructor(732, 107, 85, 36, true);
+    } else {
+        if (layerID == Voice1)
+            LCD_M = std::make_unique<LCDClass_V>(674, 60, 188, 41, 0, true);
+        else
+            LCD_M = std::make_unique<LCDClass_V>(674, 72, 188, 19, 1, true);
+        for (size_t i = 0; i < 4; ++i)
+            TBarL[i] = button(VoiceButtonLefts[i], 110, 60, 18, QStringLiteral("Voice %1").arg(i + 1), 11, 0, Grey,
+                              SelectVoice1 + static_cast<int>(i), true);
+        StatT[0] = label(631, 60, 40, 35, QString(), 22, LetterColour, true, true);
+        StatT[0]->Caption = voiceCaption(L_ID);
+        TBarL[6]->TOP = 73;
+        for (size_t i = 0; i < 4; ++i)
+            SLed[i] = led(VoiceLedLefts[i], 147, 20, 11, true);
+        StatT[1] = label(615, 132, 52, 13, QStringLiteral("Sync Adjust:"), 11, White, false, true);
+        StatT[2] = label(0, 0, 0, 0, QString(), 0, White, false, false);
+        StatT[3] = label(0, 0, 0, 0, QString(), 0, White, false, false);
+        ParS = std::make_shared<ParaLedClass_V>();
+        ParS->Constructor(0, 0, 0, 0, false);
+        Zones = std::make_shared<ZoneKeyClass_V>();
+        Zones->Constructor(0, 0, 0, 0, false);
+    }
+    setBounds(x(), y(), width, height);
+    Initialize_V();
+}
+
+void Voice_Class::SetMe(int index, int layerID, bool compact)
+{
+    VoiceNo = index;
+    L_ID = layerID;
+    for (auto &envelope : EnvC)
+        envelope->LayerID = L_ID;
+    // Replacing a button that a click is being handled on is safe: the mouse
+    // handling holds its own reference until the handler is done.
+    makeCommonButtons();
+    if (layerPanel())
+        makeLayerHead(true);
+    else
+        makeVoiceLabels();
+    Change_VH(compact);
+}
+
+void Voice_Class::setBounds(int left, int top, int width, int height)
+{
+    setGeometry(left, top, DrawnScale::scaled(width, ScaleWN), DrawnScale::scaled(height, ScaleWN));
+}
+
+void Voice_Class::HideMe()
+{
+    setVisible(false);
+    move(ParkedPanelLeft, y());
+}
+
+// ------------------------------------------------------------ layouts
+
+void Voice_Class::Change_VH(bool compact)
+{
+    H_O_R = compact;
+    DoNot = true;
+    if (!compact) {
+        setBounds(x(), y(), Par_Module::FullPanelSize.width(), Par_Module::FullPanelSize.height());
+        Initialize_V();
+    } else {
+        setBounds(x(), y(), Par_Module::StripSize.width(), Par_Module::StripSize.height());
+        Initialize_H();
+    }
+    applyVisibility(compact);
+    DoNot = false;
+    update();
+}
+
+void Voice_Class::Initialize_V()
+{
+    Par_Module::InitializeParametersT4V(VoiceNo);
+    TBarL[6]->Set_Picture(Skin::ButArrBlueDn());
+    for (size_t i = 0; i < 3; ++i) {
+        EnvC[i]->Left = EnvelopesFull[i].x();
+        EnvC[i]->Top = EnvelopesFull[i].y();
+    }
+    TBarL[5]->Visible = true;
+    StatT[4]->Visible = true;
+    StatT[4]->Caption = QStringLiteral("PUSH IT!");
+    TBarL_Caption(5, QStringLiteral("Assign Params"));
+    for (int offset = 111; offset <= 114; ++offset)
+        if (KvrCon *c = control(offset))
+            Par_Module::park(*c);
+    if (L_ID == 0)
+        TBarL[5]->Visible = true;
+    else if (L_ID == LayerB)
+        TBarL[5]->Visible = false;
+}
+
+void Voice_Class::Initialize_H()
+{
+    Par_Module::InitializeParametersT4H(VoiceNo);
+    TBarL[6]->Set_Picture(Skin::ButArrBlueRt());
+    for (size_t i = 0; i < 3; ++i) {
+        EnvC[i]->Left = EnvelopesStrip[i].x();
+        EnvC[i]->Top = EnvelopesStrip[i].y();
+    }
+    if (L_ID == LayerB)
+        for (int offset = 111; offset <= 114; ++offset)
+            if (KvrCon *c = control(offset))
+                Par_Module::park(*c);
+}
+
+void Voice_Class::applyVisibility(bool compact)
+{
+    enum Kind { A, B, V1, V24 };
+    const Kind kind = L_ID == 0 ? A : L_ID == LayerB ? B : L_ID == Voice1 ? V1 : V24;
+    const bool shown = !compact;
+    TBarL[6]->Visible = shown || kind == A || kind == V1;
+    TBarL[0]->Visible = shown;
+    if (kind == V1 || kind == V24)
+        for (size_t i = 1; i <= 3; ++i)
+            TBarL[i]->Visible = shown;
+    if (kind == B) {
+        LCD_M->Visible = shown;
+        ParS->Visible = shown;
+        StatT[2]->Visible = shown;
+    }
+    if (kind == B || kind == V24)
+        SLed[0]->Visible = shown;
+    if (kind == V24)
+        for (size_t i = 1; i <= 3; ++i)
+            SLed[i]->Visible = shown;
+    if (kind != A)
+        StatT[1]->Visible = shown || kind == V1;
+}
+
+void Voice_Class::SyncLed(int index, bool on)
+{
+    if (index < 0 || index > 3)
+        return;
+    SLed[static_cast<size_t>(index)]->SetValue(on, *this);
+}
+
+// ------------------------------------------------------------ push-it and assign
+
+void Voice_Class::PushItMode(bool on)
+{
+    const auto place = [this](int first, int last, bool home) {
+        for (int offset = first; offset <= last; ++offset)
+            if (KvrCon *c = control(offset)) {
+                if (home)
+                    c->ChBoundsR();
+                else
+                    Par_Module::park(*c);
+            }
+    };
+    place(111, 114, !on);
+    place(96, 98, on);
+    StatT[4]->Caption = on ? QStringLiteral("PUSH IT!") : QStringLiteral("ASSIGN");
+    TBarL_Caption(5, on ? QStringLiteral("Assign Params") : QStringLiteral("PUSH IT!"));
+    TBarL[5]->FUNCT = on ? PushItOff : PushItOn;
+    repaintArea(PushItBox);
+}
+
+void Voice_Class::TBarL_Caption(int index, const QString &caption)
+{
+    ButtonClass_V &b = *TBarL[static_cast<size_t>(index)];
+    b.Caption(caption);
+    TBarL_Paint(index);
+}
+
+// ------------------------------------------------------------ painting
+
+void Voice_Class::repaintArea(const QRect &unscaledArea)
+{
+    if (composing_)
+        return;
+    update(DrawnScale::scaledRect(unscaledArea, ScaleWN).adjusted(-1, -1, 1, 1));
+}
+
+void Voice_Class::TBarL_Paint(int index)
+{
+    const ButtonClass_V &b = *TBarL[static_cast<size_t>(index)];
+    if (b.Visible)
+        repaintArea(buttonArea(b));
+}
+
+void Voice_Class::ClearBackG(int, int, int, int)
+{
+    // Every repaint draws the background under a label first, so the old
+    // caption is gone with it.
+}
+
+void Voice_Class::paintEvent(QPaintEvent *event)
+{
+    if (isHidden() || DoNot || !EnvC[0])
+        return;
+    QPainter g(this);
+    PaintMe(g, event->rect());
+}
+
+void Voice_Class::PaintMe(QPainter &g)
+{
+    PaintMe(g, rect());
+}
+
+void Voice_Class::PaintMe(QPainter &g, const QRect &dirty)
+{
+    // Only what meets the area to repaint is drawn: one control's refresh
+    // repaints that control over its piece of the background. A control may
+    // draw a pixel or two past its bounds.
+    const auto meets = [&](const QRect &unscaled) {
+        return DrawnScale::scaledRect(unscaled, ScaleWN).adjusted(-3, -3, 3, 3).intersects(dirty);
+    };
+
+    // The link LEDs show the link flags as they are now, whatever changed
+    // them (a click, the editor's link command, a mode switch clearing them).
+    for (size_t i = 0; i < SLed.size(); ++i)
+        SLed[i]->mValue = Program_Module::SyncV[i];
+
+    const QImage &background = Par_Module::panelBackground(H_O_R, ScaleWN);
+    const QRect backgroundPart = dirty.intersected(background.rect());
+    if (!backgroundPart.isEmpty())
+        g.drawImage(backgroundPart.topLeft(), background, backgroundPart);
+    LCD_M->Paint(g, ScaleWN);
+    if (!H_O_R || L_ID == 0 || L_ID == Voice1)
+        g.drawImage(LogoPlace, Skin::Rodev());
+    for (int i = 0; i < ControlCount; ++i)
+        if (const KvrCon *c = control(i); c && meets(c->bounds()))
+            c->ImageG(g, ScaleWN);
+    for (const auto &envelope : EnvC)
+        if (meets(envelope->area().united({envelope->Left, envelope->Top, EnvClassV::HitWidth, EnvClassV::HitHeight})))
+            envelope->ParEnvel(g, ScaleWN);
+    for (size_t i = 0; i < TBarL.size(); ++i) {
+        ButtonClass_V &b = *TBarL[i];
+        if (static_cast<int>(i) == pressedButton_ && b.Visible)
+            b.PicDn(g, ScaleWN);
+        else
+            b.Paint(g, ScaleWN);
+    }
+    for (size_t i = 0; i <= 4; ++i)
+        StatT[i]->Paint(g, ScaleWN);
+    for (const auto &l : SLed)
+        l->Paint(g, ScaleWN);
+    Zones->Paint(g, ScaleWN);
+    ParS->Paint(g, ScaleWN);
+}
+
+QImage Voice_Class::rendered()
+{
+    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter g(&image);
+    PaintMe(g);
+    return image;
+}
+
+// ------------------------------------------------------------ record display
+
+void Voice_Class::Disp_Voice(int chanx, const QByteArray &data)
+{
+    CHANX = chanx;
+    for (auto &envelope : EnvC)
+        envelope->VoiceX = chanx;
+    if (isHidden())
+        return;
+    composing_ = true;
+    const int count = std::min<int>(ControlCount, static_cast<int>(data.size()));
+    for (int offset = 0; offset < count; ++offset)
+        Layer_Disp(offset, static_cast<unsigned char>(data.at(offset)), L_ID);
+    composing_ = false;
+    update();
+}
+
+void Voice_Class::ParV_SetValue(int offset, int value)
+{
+    KvrCon *c = control(offset);
+    if (c && c->SetValue(value))
+        repaintArea(c->bounds());
+}
+
+bool Voice_Class::showControlOrEnvelope(int offset, int value)
+{
+    if (offset == SplitPoint || offset == LayerMode || offset < 0 || offset >= ControlCount)
+        return false;
+    ParV_SetValue(offset, value);
+    for (auto &envelope : EnvC)
+        if (envelope->showsOffset(offset))
+            envelope->DrawEnvSnd(offset, *this);
+    return true;
+}
+
+void Voice_Class::Layer_Disp(int offset, int value, int layerID)
+{
+    showControlOrEnvelope(offset, value);
+    if (layerID != 0 && layerID != LayerB)
+        return;
+    if (offset != SplitPoint && offset != LayerMode)
+        return;
+    // The split point and the A/B mode belong to the whole program and are
+    // kept in layer A: the layer-B panel shows layer A's bytes too.
+    if (layerID == LayerB) {
+        const int stored = EditBufferBytes::storedByte(CHANX, 0, offset);
+        if (stored >= 0)
+            value = stored;
+    }
+    if (offset == SplitPoint) {
+        StatT_Caption(2, Key_Piano_Module::noteName(value + 24));
+        if (layerID == 0)
+            Zones->Set_KeyZone(0, value, *this);
+        else
+            Zones->Set_KeyZone(value, 127, *this);
+    } else {
+        ParS->SetValue(value, *this);
+    }
+}
+
+void Voice_Class::StatT_Caption(int index, const QString &caption)
+{
+    LabelClass_V &l = *StatT[static_cast<size_t>(index)];
+    l.Caption = caption;
+    if (l.Visible) {
+        ClearBackG(l.Left, l.Top, l.Width, l.Height);
+        repaintArea(l.area());
+    }
+}
+
+void Voice_Class::Disp_Param(int parameter, int value, int chanx)
+{
+    if (chanx != CHANX)
+        return;
+    if (L_ID == 0) {
+        if (parameter > 199)
+            return;
+    } else if (L_ID == LayerB) {
+        if (parameter > 399)
+            return;
+        if (parameter < LayerB) {
+            // Layer A's program-wide bytes, which the layer-B panel shows too.
+            if (parameter == SplitPoint) {
+                StatT_Caption(2, Key_Piano_Module::noteName(value + 24));
+                Zones->Set_KeyZone(value, 127, *this);
+            } else if (parameter == LayerMode) {
+                ParS->SetValue(value, *this);
+            }
+            return;
+        }
+        if (parameter == LayerB + SplitPoint || parameter == LayerB + LayerMode)
+            return;
+    }
+    if (parameter < L_ID || parameter > L_ID + 255)
+        return;
+    const int offset = parameter - L_ID;
+    if (showControlOrEnvelope(offset, value))
+        return;
+    if (offset == SplitPoint) {
+        if (L_ID == 0) {
+            StatT_Caption(2, Key_Piano_Module::noteName(value + 24));
+            Zones->Set_KeyZone(0, value, *this);
+        }
+    } else if (offset == LayerMode) {
+        if (L_ID == 0)
+            ParS->SetValue(value, *this);
+    } else if (offset == Category) {
+        if (L_ID == 0 || L_ID == Voice1)
+            LCD_M_Set_Names(QStringLiteral("*"), QStringLiteral("*"), categoryCaption(value));
+    }
+}
+
+void Voice_Class::LCD_M_Set_Cat(const QString &category)
+{
+    LCD_M->Set_Cat(category);
+    repaintArea({LCD_M->Left, LCD_M->Top, LCD_M->Width, LCD_M->Height});
+}
+
+void Voice_Class::LCD_M_Set_Prg(const QString &name)
+{
+    LCD_M->Set_Prg(name);
+    repaintArea({LCD_M->Left, LCD_M->Top, LCD_M->Width, LCD_M->Height});
+}
+
+void Voice_Class::LCD_M_Set_Names(const QString &bankAndNumber, const QString &name, const QString &category)
+{
+    LCD_M->Set_Names(bankAndNumber, name, category);
+    repaintArea({LCD_M->Left, LCD_M->Top, LCD_M->Width, LCD_M->Height});
+}
+
+// ------------------------------------------------------------ mouse
+
+int Voice_Class::FindControl(int x, int y) const
+{
+    for (size_t i = 0; i < EnvC.size(); ++i) {
+        const EnvClassV &e = *EnvC[i];
+        if (e.Left < x && x < e.Left + EnvClassV::HitWidth && e.Top < y && y < e.Top + EnvClassV::HitHeight)
+            return EnvelopeCodes + static_cast<int>(i);
+    }
+    for (int i = 0; i < ControlCount; ++i)
+        if (const KvrCon *c = control(i); c && c->IsMe(x, y))
+            return i;
+    return -1;
+}
+
+bool Voice_Class::E_MouseDown(int x, int y, bool contextual)
+{
+    const QPoint p = DrawnScale::unscaledPoint(QPointF(x, y), ScaleWN);
+    const int px = p.x();
+    const int py = p.y();
+    Cur_Cnt = -1;
+    pressedButton_ = -1;
+    const int hit = FindControl(px, py);
+    if (hit >= 0 && hit < EnvelopeCodes) {
+        Cur_Cnt = hit;
+        KvrCon &c = *control(hit);
+        return c.E_MouseDown(*this, L_ID, px - c.Left, py - c.Top, contextual);
+    }
+    if (hit >= EnvelopeCodes && hit < ButtonCodes) {
+        Cur_Cnt = hit;
+        EnvClassV &e = *EnvC[static_cast<size_t>(hit - EnvelopeCodes)];
+        return e.E_MouseDown(px - e.Left, py - e.Top);
+    }
+    for (size_t i = 0; i < TBarL.size(); ++i) {
+        ButtonClass_V &b = *TBarL[i];
+        if (!b.IsMe(px, py))
+            continue;
+        Cur_Cnt = ButtonCodes + static_cast<int>(i);
+        if (b.MenuSet && b.MenuSet(px, py))
+            continue;
+        pressedButton_ = static_cast<int>(i);
+        TBarL_Paint(static_cast<int>(i));
+        return true;
+    }
+    for (size_t i = 0; i <= 4; ++i)
+        if (StatT[i]->IsMe(px, py)) {
+            Cur_Cnt = LabelCodes + static_cast<int>(i);
+            return true;
+        }
+    for (size_t i = 0; i < SLed.size(); ++i)
+        if (SLed[i]->IsMe(px, py)) {
+            Cur_Cnt = LedCodes + static_cast<int>(i);
+            return true;
+        }
+    if (LCD_M->IsMe(px, py))
+        return LCD_M->MouseDown(px, py);
+    if (Zones->IsMe(px, py))
+        ZoneS_Click();
+    if (ParS->IsMe(px, py))
+        ParS->MouseDown(px, py, *this);
+    return false;
+}
+
+void Voice_Class::E_MouseDrag(int x, int y)
+{
+    const QPoint p = DrawnScale::unscaledPoint(QPointF(x, y), ScaleWN);
+    if (Cur_Cnt >= 0 && Cur_Cnt < EnvelopeCodes) {
+        if (KvrCon *c = control(Cur_Cnt))
+            c->E_MouseDrag(p.x() - c->Left, p.y() - c->Top);
+    } else if (Cur_Cnt >= EnvelopeCodes && Cur_Cnt < EnvelopeCodes + 3) {
+        EnvClassV &e = *EnvC[static_cast<size_t>(Cur_Cnt - EnvelopeCodes)];
+        e.E_MouseDrag(p.x() - e.Left, p.y() - e.Top);
+    }
+}
+
+void Voice_Class::E_MouseUp(int x, int y)
+{
+    const QPoint p = DrawnScale::unscaledPoint(QPointF(x, y), ScaleWN);
+    const int px = p.x();
+    const int py = p.y();
+    if (Cur_Cnt >= EnvelopeCodes && Cur_Cnt < EnvelopeCodes + 3) {
+        EnvClassV &e = *EnvC[static_cast<size_t>(Cur_Cnt - EnvelopeCodes)];
+        e.E_MouseUp(px - e.Left, py - e.Top, *this);
+    }
+    if (Cur_Cnt >= ButtonCodes && Cur_Cnt < ButtonCodes + static_cast<int>(TBarL.size())) {
+        const int index = Cur_Cnt - ButtonCodes;
+        // The command may rebuild this very button (a layer switch re-targets
+        // the panel): this reference keeps the pressed one alive until the
+        // handler is done, and the repaint then draws whichever button stands
+        // there now.
+        const std::shared_ptr<ButtonClass_V> pressed = TBarL[static_cast<size_t>(index)];
+        pressedButton_ = -1;
+        if (pressed->IsMe(px, py))
+            TBarL_Click(pressed->FUNCT);
+        TBarL_Paint(index);
+        repaintArea(buttonArea(*pressed));
+        return;
+    }
+    if (Cur_Cnt >= LabelCodes && Cur_Cnt <= LabelCodes + 4) {
+        const int index = Cur_Cnt - LabelCodes;
+        const std::shared_ptr<LabelClass_V> pressed = StatT[static_cast<size_t>(index)];
+        if (pressed->IsMe(px, py))
+            StatT_Click(index);
+    }
+    if (Cur_Cnt >= LedCodes && Cur_Cnt < LedCodes + 4) {
+        const int index = Cur_Cnt - LedCodes;
+        if (SLed[static_cast<size_t>(index)]->IsMe(px, py))
+            SLed_Click(index);
+    }
+    if (LCD_M->IsMe(px, py))
+        LCD_M_Click(LCD_M->MouseUp(px, py));
+}
+
+bool Voice_Class::E_MouseWheel(int x, int y, int deltaX, int deltaY)
+{
+    const QPoint p = DrawnScale::unscaledPoint(QPointF(x, y), ScaleWN);
+    const int hit = FindControl(p.x(), p.y());
+    if (hit >= 0 && hit < EnvelopeCodes) {
+        KvrCon &c = *control(hit);
+        return c.E_MouseWheel(L_ID, p.x() - c.Left, p.y() - c.Top, deltaX, deltaY);
+    }
+    return false;
+}
+
+void Voice_Class::E_MouseEnter()
+{
+    if (Program_Module::Rodev_Mode == Program_Module::ModeMulti)
+        withActions([](VoicePanelActions &a) { a.Access(404, 0, 0); });
+}
+
+void Voice_Class::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    const bool taken = E_MouseDown(static_cast<int>(at.x()), static_cast<int>(at.y()),
+                                   ControlEvents::isContextualClick(*event));
+    event->setAccepted(taken);
+}
+
+void Voice_Class::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() == Qt::NoButton)
+        return;
+    const QPointF at = event->position();
+    E_MouseDrag(static_cast<int>(at.x()), static_cast<int>(at.y()));
+}
+
+void Voice_Class::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    E_MouseUp(static_cast<int>(at.x()), static_cast<int>(at.y()));
+}
+
+void Voice_Class::wheelEvent(QWheelEvent *event)
+{
+    const QPointF at = event->position();
+    const bool handled = E_MouseWheel(static_cast<int>(at.x()), static_cast<int>(at.y()),
+                                      ControlEvents::wheelDeltaX(*event), ControlEvents::wheelDeltaY(*event));
+    event->setAccepted(handled);
+}
+
+void Voice_Class::enterEvent(QEnterEvent *)
+{
+    E_MouseEnter();
+}
+
+std::optional<int> Voice_Class::popUpMenu(const ValueMenuItem &menu, QPoint screenTopLeft)
+{
+    return ValueMenus::exec(menu, screenTopLeft);
+}
+
+QPoint Voice_Class::pointerScreenPosition() const
+{
+    return QCursor::pos();
+}
+
+QRect Voice_Class::windowGeometry() const
+{
+    return window()->geometry();
+}
+
+// ------------------------------------------------------------ commands
+
+void Voice_Class::TBarL_Click(int code)
+{
+    switch (code) {
+    case SelectVoice1:
+    case SelectVoice1 + 1:
+    case SelectVoice1 + 2:
+    case SelectVoice1 + 3:
+        withActions([&](VoicePanelActions &a) { a.Access(901, code - SelectVoice1, 0); });
+        break;
+    case SelectLayerA:
+        withActions([](VoicePanelActions &a) { a.Access(900, 0, 0); });
+        break;
+    case SelectLayerB:
+        withActions([](VoicePanelActions &a) { a.Access(900, 1, 0); });
+        break;
+    case PushItOn:
+        PushItMode(true);
+        break;
+    case PushItOff:
+        PushItMode(false);
+        break;
+    case SwitchPage:
+        withActions([](VoicePanelActions &a) { a.SwitchPanels(); });
+        break;
+    case ToggleView: {
+        const bool compact = !H_O_R;
+        withActions([&](VoicePanelActions &a) { a.Switch_View(compact); });
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Voice_Class::SLed_Click(int index)
+{
+    LedClass_V &l = *SLed[static_cast<size_t>(index)];
+    l.mValue = Program_Module::SyncV[static_cast<size_t>(index)];
+    l.MouseDown(*this);
+    Program_Module::SyncV[static_cast<size_t>(index)] = l.mValue;
+}
+
+void Voice_Class::StatT_Click(int index)
+{
+    const int part = CHANX;
+    if (index == 1) {
+        if (layerPanel())
+            withActions([&](VoicePanelActions &a) { a.Set_RenameP(part); });
+        else
+            withActions([](VoicePanelActions &a) { a.Set_RenameC(); });
+    } else if (index == 2) {
+        const QString tag = layerPanel() ? QStringLiteral("ED") : QStringLiteral("CD");
+        withActions([&](VoicePanelActions &a) { a.CategoryPop(tag); });
+    }
+}
+
+void Voice_Class::LCD_M_Click(int field)
+{
+    if (field != LCDClass_V::NameField && field != LCDClass_V::CategoryField)
+        return;
+    if (!layerPanel() && L_ID != Voice1)
+        return;
+    const int part = CHANX;
+    const bool program = layerPanel();
+    if (field == LCDClass_V::NameField) {
+        if (program)
+            withActions([&](VoicePanelActions &a) { a.Set_RenameP(part); });
+        else
+            withActions([](VoicePanelActions &a) { a.Set_RenameC(); });
+    } else {
+        const QString tag = program ? QStringLiteral("ED") : QStringLiteral("CD");
+        withActions([&](VoicePanelActions &a) { a.CategoryPop(tag); });
+    }
+}
+
+void Voice_Class::ZoneS_Click()
+{
+    const QRect window = windowGeometry();
+    const int left = window.left() + Zones->Left - 360;
+    const int top = window.top() + Zones->Top + Zones->Height + 50;
+    Views::notify<SplitPointPickerView>([&](SplitPointPickerView &picker) { picker.ShowMe(SplitPoint, left, top); });
+}
