@@ -312,6 +312,35 @@ bool PhantomStore<Record>::saveBankTo(int bank, const QString &path)
 }
 
 template <typename Record>
+bool PhantomStore<Record>::offerSave(int bank)
+{
+    if (!inBank(bank) || !m_changed[size_t(bank)])
+        return true;
+    const QString question = QStringLiteral("Save changes in the bank ") + ZAD_FileL_Module::GetFileName(m_paths[size_t(bank)]);
+    const int answer = FileDialogCalls::askOKNoCancel(question);
+    if (answer == FileAnswer::Cancel)
+        return false;
+    if (answer != FileAnswer::OK)
+        return true;
+    // The bank's own file as the list names it now, never a path
+    // remembered from an earlier selection.
+    const QString path = m_paths[size_t(bank)];
+    bool nothing = true;
+    for (int slot = 0; slot < Slots && nothing; ++slot)
+        nothing = !valid(bank, slot);
+    if (nothing) {
+        FileDialogCalls::showMessage(QStringLiteral("Nothing to save."));
+        return true;
+    }
+    if (path.isEmpty() || !saveBankTo(bank, path)) {
+        FileDialogCalls::showMessage(QStringLiteral(" Bad file path - changes NOT saved!"));
+        return false;
+    }
+    FileDialogCalls::showMessage(QStringLiteral("Changes saved"));
+    return true;
+}
+
+template <typename Record>
 bool PhantomStore<Record>::ChangePhanBank(int bank)
 {
     if (!inBank(bank))
@@ -324,34 +353,9 @@ bool PhantomStore<Record>::ChangePhanBank(int bank)
     if (bank == m_previousBank)
         return true;
     const int previous = m_previousBank;
-    if (m_changed[size_t(previous)]) {
-        const QString question = QStringLiteral("Save changes in the bank ") + ZAD_FileL_Module::GetFileName(m_paths[size_t(previous)]);
-        const int answer = FileDialogCalls::askOKNoCancel(question);
-        auto stay = [&] {
-            Views::notify<typename Side<Record>::View>([&](PhantomBankView &view) { view.selectBankRow(previous); });
-            return false;
-        };
-        if (answer == FileAnswer::Cancel)
-            return stay();
-        if (answer == FileAnswer::OK) {
-            // The bank's own file as the list names it now, never a path
-            // remembered from an earlier selection.
-            const QString path = m_paths[size_t(previous)];
-            bool nothing = true;
-            for (int slot = 0; slot < Slots && nothing; ++slot)
-                nothing = !valid(previous, slot);
-            if (nothing) {
-                FileDialogCalls::showMessage(QStringLiteral("Nothing to save."));
-            } else if (path.isEmpty()) {
-                FileDialogCalls::showMessage(QStringLiteral(" Bad file path - changes NOT saved!"));
-                return stay();
-            } else if (!saveBankTo(previous, path)) {
-                FileDialogCalls::showMessage(QStringLiteral(" Bad file path - changes NOT saved!"));
-                return stay();
-            } else {
-                FileDialogCalls::showMessage(QStringLiteral("Changes saved"));
-            }
-        }
+    if (!offerSave(previous)) {
+        Views::notify<typename Side<Record>::View>([&](PhantomBankView &view) { view.selectBankRow(previous); });
+        return false;
     }
     m_shownBank = m_previousBank = bank;
     Display_Phantom();

@@ -10,9 +10,10 @@
 // rows through a PhantomBankView.
 //
 // Nothing the user changed is lost:
-// - a switch away from a changed bank offers to save it into the file the
-//   bank has at that moment, and goes on only when it was saved, not saved on
-//   purpose ("No"), or there was nothing to save;
+// - a switch away from a changed bank, and quitting with one shown, offer
+//   to save it into the file the bank has at that moment, and go on only
+//   when it was saved, not saved on purpose ("No"), or there was nothing to
+//   save;
 // - a changed flag is cleared only after its bank was written, and a load
 //   that loaded nothing leaves it as it was;
 // - every edit marks the bank changed;
@@ -92,6 +93,10 @@ public:
     // without a question. False when the switch was stopped (the user
     // cancelled, or the save failed); the previous bank stays shown.
     bool ChangePhanBank(int bank);
+    // A changed bank: asks whether to save it into its own file. False when
+    // the user cancelled or the save failed (the bank stays changed); true
+    // when it was saved, not saved on purpose, unchanged or empty.
+    bool offerSave(int bank);
     void Display_Phantom();
     // The window opened: the next selection asks nothing.
     void windowOpened() { m_previousBank = -1; }

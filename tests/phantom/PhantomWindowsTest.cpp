@@ -8,6 +8,7 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "core/ZAD_Format.h"
+#include "dialogs/ExitQuestion.h"
 #include "dialogs/Intr.h"
 #include "files/FilesModule.h"
 #include "files/WholeFiles.h"
@@ -217,6 +218,54 @@ TEST_F(PhantomWindows_, SwitchingShowsTheOtherBankAndSavesAChangedOneToItsOwnFil
     EXPECT_FALSE(prg().changed(1));
     selectBank(w, 1);
     EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
+}
+
+// Quitting with a changed bank asks as switching away from it does: Cancel
+// or a failed save keeps the program running and the bank changed; OK writes
+// the bank's own file; No lets the program go without writing.
+TEST_F(PhantomWindows_, QuittingOffersToSaveAChangedBank)
+{
+    auto readyToQuit = [] {
+        bool ready = true;
+        Views::notify<QuitGuardView>([&](QuitGuardView &guard) { ready = ready && guard.readyToQuit(); });
+        return ready;
+    };
+    struct Case
+    {
+        int answer;
+        bool badPath;
+        bool quits;
+        bool written;
+    };
+    const Case cases[] = {
+        {FileAnswer::Cancel, false, false, false},
+        {FileAnswer::OK, true, false, false},
+        {FileAnswer::OK, false, true, true},
+        {FileAnswer::No, false, true, false},
+    };
+    for (const Case &c : cases) {
+        const QString file = bankFile("quit.t4b", QStringLiteral("Q"));
+        writeList({file});
+        FakeFileDialogs dialogs;
+        PhanPrg *w = PhanPrg::accessor();
+        EXPECT_TRUE(readyToQuit()); // nothing changed: nothing asked
+        EXPECT_TRUE(dialogs.questions.isEmpty());
+        prg().selectSlot(2);
+        w->PushButton2->click();
+        ASSERT_TRUE(prg().changed(0));
+        if (c.badPath)
+            prg().LogPhantomPath(path("no/such/folder/quit.t4b"), 0);
+        const QByteArray before = fileBytes(file);
+        dialogs.threeWayAnswers = {c.answer};
+        EXPECT_EQ(readyToQuit(), c.quits) << c.answer << c.badPath;
+        EXPECT_EQ(dialogs.questions.size(), 1);
+        EXPECT_EQ(prg().changed(0), !c.written);
+        EXPECT_EQ(fileBytes(file) != before, c.written);
+        prg().initialize();
+        PhantomWindows::setQuitting(true);
+        delete w;
+        PhantomWindows::setQuitting(false);
+    }
 }
 
 TEST_F(PhantomWindows_, MissingAndDamagedListedFilesAreShownAndKept)

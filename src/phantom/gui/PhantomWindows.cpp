@@ -10,6 +10,7 @@
 #include "core/ViewRegistry.h"
 #include "dialogs/CategoryChoice.h"
 #include "dialogs/Commands.h"
+#include "dialogs/ExitQuestion.h"
 #include "dialogs/Intr.h"
 #include "files/FileDialogs.h"
 #include "midi/MidiSenders.h"
@@ -805,6 +806,29 @@ PhanCmb *PhanCmb::current()
 
 namespace PhantomWindows {
 
+namespace {
+
+// Quitting offers to save a changed bank, as switching away from it does;
+// Cancel or a failed save keeps the program running.
+struct ChangedBanksOnQuit : QuitGuardView
+{
+    template <typename Store>
+    static bool offered(Store &store)
+    {
+        for (int bank = 0; bank < Store::Banks; ++bank) {
+            if (!store.offerSave(bank))
+                return false;
+        }
+        return true;
+    }
+    bool readyToQuit() override
+    {
+        return offered(Phantom_Module_Prg::store()) && offered(Phantom_Module_Cmb::store());
+    }
+};
+
+} // namespace
+
 void install()
 {
     Phantom_Module_Prg::installFileKinds();
@@ -813,6 +837,8 @@ void install()
     static PhantomPlace<Rodev_Combo> comboPlace;
     static SoundPlaces::Registration programRegistration(QStringLiteral("PHP"), &programPlace);
     static SoundPlaces::Registration comboRegistration(QStringLiteral("PHC"), &comboPlace);
+    static ChangedBanksOnQuit changedBanks;
+    static Views::Registration<QuitGuardView> quitRegistration(&changedBanks);
     using Access_Module::Window;
     Access_Module::setWindowOpener(Window::PhanPrg, [] { showInFront(*PhanPrg::accessor()); });
     Access_Module::setWindowOpener(Window::PhanCmb, [] { showInFront(*PhanCmb::accessor()); });
