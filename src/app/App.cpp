@@ -48,6 +48,8 @@
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
 #include "midi/KeyPianoState.h"
+#include "piano/VPiano.h"
+#include "piano/VirtualPiano.h"
 #include "platform/Logging.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinPictures.h"
@@ -285,6 +287,9 @@ void App::startUp()
     Debug::install();
     Access_Module::setWindowOpener(Access_Module::Window::MIDI_IO, [] { MIDI_IO::showWindow(); });
     installTransfers();
+    // Notes from the computer keyboard and the V-Piano window.
+    VirtualPiano::install();
+    Access_Module::setWindowOpener(Access_Module::Window::VPiano, [] { VPiano::showWindow(); });
     // The bank browser: the splash's opener, the record display, the mode
     // switch and the write dialogs' openers.
     TMAIN::install();
@@ -472,6 +477,9 @@ void App::Event_Close()
         return;
     run.closePending = false;
 
+    // No note keeps sounding once the ports are closed.
+    if (run.midiOpened)
+        guarded([] { VirtualPiano::releaseSoundingNotes(); });
     // Each write runs even when an earlier one failed.
     if (run.midiOpened)
         guarded([] { MIDI_OSX_Module::KillMIDI_OSX(); });

@@ -1,5 +1,6 @@
 #include "SequencerSteps.h"
 
+#include "ParameterRecord.h"
 #include "ParameterRoads.h"
 #include "Stores.h"
 
@@ -50,14 +51,14 @@ int stepTop(int index)
 {
     if (!isStep(index))
         return 0;
-    return Declaration_Module::sp_max[static_cast<size_t>(FirstStepOffset + index)];
+    return Parameters::ofLayer(FirstStepOffset + index).maximum;
 }
 
 int stepBottom(int index)
 {
     if (!isStep(index))
         return 0;
-    return Declaration_Module::sp_min[static_cast<size_t>(FirstStepOffset + index)];
+    return Parameters::ofLayer(FirstStepOffset + index).minimum;
 }
 
 int clampStep(int index, int value)

@@ -48,7 +48,9 @@ void MIDIInPortKbdClass::Event_Read(const QByteArray &packet)
             MIDI_Module::Send_CC(true, b0, b1, b2);
     } else if (b0 >= 0x80 && b0 <= 0x9F) {
         MIDI_Module::Send_CC(true, b0, b1, b2);
-        lightKey(b0, b1, b0 >= 0x90);
+        // A note-on with velocity 0 ends the note, as a note-off does.
+        if (in.isData(2))
+            lightKey(b0, b1, b0 >= 0x90 && b2 > 0);
     } else if (b0 >= 0xA0 && b0 <= 0xEF) {
         MIDI_Module::Send_CC(true, b0, b1, b2);
     }

@@ -35,12 +35,12 @@ bool KeyStateTracker::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!key->isAutoRepeat()) {
-            if (event->type() == QEvent::KeyPress)
-                m_down.insert(key->key());
-            else
-                m_down.remove(key->key());
-        }
+        // A repeat says the key is held: it counts as down even when its
+        // first press went to another application. A repeat never releases.
+        if (event->type() == QEvent::KeyPress)
+            m_down.insert(key->key());
+        else if (!key->isAutoRepeat())
+            m_down.remove(key->key());
         break;
     }
     case QEvent::ApplicationStateChange:

@@ -4,9 +4,10 @@
 #include <QSet>
 
 // Which keys of the computer keyboard are held down, learnt from the key
-// events that reach the application's windows. Key repeats are not counted as
-// presses or releases. When the application stops being the active one, the
-// release of a key can no longer be seen, so every key then counts as up.
+// events that reach the application's windows. A key repeat shows that the
+// key is held; it never counts as a release. When the application stops being
+// the active one, the release of a key can no longer be seen, so every key
+// then counts as up until its next press or repeat.
 class KeyStateTracker : public QObject
 {
     Q_OBJECT

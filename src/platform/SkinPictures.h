@@ -72,10 +72,12 @@ inline constexpr int KeyStripOctaveWidth = 25;
 const QImage &uOct127drk();
 const QImage &uOct127();
 
-// The window knob's vertical strip and its thumb. The thumb travels the
-// strip's height less its own: 127 pixels.
-inline constexpr QSize SliderVBlueSize{24, 147};
-inline constexpr QSize ThumbBlueSize{16, 20};
+// The window knob's vertical strip and its thumb, drawn 4 pixels from the
+// strip's left. The strip fits the V-Piano's strips' place (18 x 90 in a
+// window 120 pixels high); the thumb travels the strip's height less its own,
+// 78 pixels.
+inline constexpr QSize SliderVBlueSize{18, 90};
+inline constexpr QSize ThumbBlueSize{10, 12};
 const QImage &SliderVBlue();
 const QImage &ThumbBlue();
 

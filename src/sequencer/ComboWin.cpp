@@ -4,16 +4,16 @@
 #include "core/SequencerSteps.h"
 #include "core/ShowingGuard.h"
 #include "core/Stores.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
-#include <QPointer>
 
 namespace {
 
-QPointer<ComboWin> instance;
+SingleWindow<ComboWin> instance;
 
 constexpr int Rows = Seq_Module::HighestValue + 1;
 
@@ -35,9 +35,7 @@ int leadingNumber(const QString &text)
 
 ComboWin *ComboWin::accessor()
 {
-    if (!instance)
-        instance = new ComboWin;
-    return instance;
+    return instance.get([] { return new ComboWin; });
 }
 
 ComboWin *ComboWin::current()
@@ -83,9 +81,7 @@ void ComboWin::ShowMe(const QString &kind, int index, int left, int top, int lay
     }
     }
     move(left - width(), top);
-    show();
-    raise();
-    activateWindow();
+    showInFront(*this);
 }
 
 void ComboWin::CombB_Change()

@@ -7,6 +7,7 @@
 #include "core/Catalogue.h"
 #include "core/SequencerSteps.h"
 #include "core/ViewRegistry.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 
@@ -25,7 +25,7 @@ namespace {
 
 using DrawnText::rgb;
 
-QPointer<SeqEdit> instance;
+SingleWindow<SeqEdit> instance;
 
 constexpr int Lefts[16] = {67, 112, 157, 202, 254, 299, 344, 389, 441, 486, 531, 576, 628, 673, 718, 763};
 constexpr int HighestValue = 127;
@@ -88,11 +88,7 @@ std::function<SeqEdit::HostedKeyboard(SeqEdit &)> SeqEdit::makeKeyboard;
 
 SeqEdit *SeqEdit::accessor()
 {
-    if (!instance) {
-        instance = new SeqEdit;
-        instance->show();
-    }
-    return instance;
+    return instance.get([] { return new SeqEdit; }, [](SeqEdit &window) { window.show(); });
 }
 
 SeqEdit *SeqEdit::current()
@@ -250,9 +246,7 @@ void SeqEdit::ShowMe(int base, int track)
     }
     ChangeStepNo(0);
     GO_NOT = false;
-    show();
-    raise();
-    activateWindow();
+    showInFront(*this);
 }
 
 void SeqEdit::lightKey(int value, bool on)
@@ -331,8 +325,11 @@ void SeqEdit::GrandP_Key_ON(int key)
     IncrementSteps();
 }
 
-void SeqEdit::GrandP_Key_OFF(int)
+void SeqEdit::GrandP_Key_OFF(int key)
 {
+    // The keyboard's release clears every lit key and enters nothing.
+    if (key >= 0 && key < KeyboardKeys)
+        m_lit[static_cast<size_t>(key)] = false;
 }
 
 void SeqEdit::slid_ValueChanged(int step, int value)

@@ -88,7 +88,8 @@ public:
     // Transposition: by 1 (TransS) or 12 (TransO) units, up or down.
     void transpose(int shift);
 
-    // The keyboard: key k pressed enters note k + 12 x transp.
+    // The keyboard: key k pressed enters note k + 12 x transp; its release
+    // (Key_OFF for every lit key) clears the lights and enters nothing.
     void GrandP_Key_ON(int key);
     void GrandP_Key_OFF(int key);
     // Keys lit by the writes (the key that enters a step's value).

@@ -8,6 +8,7 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/VPianoView.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
 #include <QCloseEvent>
@@ -15,13 +16,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 
 namespace {
 
-QPointer<SeqFn> instance;
+SingleWindow<SeqFn> instance;
 
 constexpr int WindowWidth = 611;
 constexpr int WindowHeight = 142;
@@ -75,11 +75,7 @@ void onTracks(Call &&call)
 
 SeqFn *SeqFn::accessor()
 {
-    if (!instance) {
-        instance = new SeqFn;
-        instance->show();
-    }
-    return instance;
+    return instance.get([] { return new SeqFn; }, [](SeqFn &window) { window.show(); });
 }
 
 SeqFn *SeqFn::current()
@@ -158,9 +154,7 @@ void SeqFn::ShowMe(QWidget *parent, int layer)
         move(over.center().x() - width() / 2, over.top() + 40);
         m_placed = true;
     }
-    show();
-    raise();
-    activateWindow();
+    showInFront(*this);
     // Shown again while it was active: the activation does not come anew.
     if (isActiveWindow())
         Event_Activate();

@@ -11,6 +11,8 @@
 #include "files/FilesModule.h"
 #include "midi/MidiState.h"
 #include "midi/KeyPianoState.h"
+#include "midi/NoteReleaseTimer.h"
+#include "piano/Key_Piano_Module.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMidiBackend.h"
 #include "support/LogCapture.h"
@@ -415,6 +417,19 @@ INSTANTIATE_TEST_SUITE_P(
                       CategoryCase{"NoneStored", true, "", "", "- Not Assigned -", "Keys", "Harmonics"},
                       CategoryCase{"NoSettingsFile", false, "", "", "- Not Assigned -", "Keys", "Harmonics"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AppLife, QuittingEndsTheNotesStillHeldBeforeThePortsClose)
+{
+    App::Event_Open();
+    ASSERT_TRUE(world->open);
+    Key_Piano_Module::PlayNoteON(QStringLiteral("z"));
+    Key_Piano_Module::PlayNoteON(QStringLiteral("p"));
+    world->clearSent();
+    App::Event_Close();
+    NoteReleaseTimer::stop();
+    EXPECT_EQ(world->sentToVirtualSource(), QList<QByteArray>{QByteArray::fromHex("802464")});
+    EXPECT_EQ(Key_Piano_Module::notes['z'], 0);
+}
 
 TEST_F(AppLife, AnOpenEventEndedByAnErrorWritesNothingOverTheUsersFiles)
 {

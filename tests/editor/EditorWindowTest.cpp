@@ -26,12 +26,14 @@
 #include "editor/VoicePanels.h"
 #include "editor/Voice_Class.h"
 #include "midi/VPianoView.h"
+#include "piano/GrandPiano_Cl.h"
 #include "sequencer/SeqAE.h"
 #include "support/MidiViewFakes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -730,15 +732,38 @@ TEST_F(EditorWindow, SplitPointPickerSetsTheParameterAndClosesOnTheSameKeyTwice)
     EXPECT_EQ(Declaration_Module::Win_split, 0);
 }
 
-TEST_F(EditorWindow, TheKeyboardFindsEveryKey)
+// A point on key k of the picker's key strip: a sharp in the strip's upper
+// rows, a white key in its lower rows (octaves 63 pixels wide).
+QPoint onKeyStrip(int key)
 {
-    SplitW *picker = SplitW::accessor();
+    static const int left[12] = {0, 6, 9, 15, 18, 27, 33, 36, 42, 45, 51, 54};
+    static const bool sharp[12] = {false, true, false, true, false, false, true, false, true, false, true, false};
+    const int s = key % 12;
+    return {63 * (key / 12) + left[s] + 4, sharp[s] ? 10 : 40};
+}
+
+TEST_F(EditorWindow, EveryKeyClickedOnTheStripSetsThatKey)
+{
+    // The push-it note of layer B: no limit caps it.
     for (int key = 0; key < 128; ++key) {
-        const QRect r = picker->GrandPiano_Cl1->keyRect(key);
-        const QPoint inside(r.center().x(), r.top() + (r.height() > 30 ? 40 : 10));
-        EXPECT_EQ(picker->GrandPiano_Cl1->keyAt(inside), key) << key;
+        SplitW::accessor()->ShowMe(296, 10, 10);
+        QTest::mouseClick(SplitW::current()->GrandPiano_Cl1, Qt::LeftButton, {}, onKeyStrip(key));
+        EXPECT_EQ(static_cast<unsigned char>(Declaration_Module::T4_PRGE[0]->Data.at(296)), key) << key;
     }
     SplitW::closePicker();
+    QApplication::processEvents();
+
+    // The split point stops at 120; the same key clicked twice closes the picker.
+    SplitW::accessor()->ShowMe(99, 10, 10);
+    const QPointer<SplitW> picker = SplitW::current();
+    QTest::mouseClick(picker->GrandPiano_Cl1, Qt::LeftButton, {}, onKeyStrip(127));
+    EXPECT_EQ(static_cast<unsigned char>(Declaration_Module::T4_PRGE[0]->Data.at(99)), 120);
+    EXPECT_EQ(SplitW::current(), picker.data());
+    QTest::mouseClick(picker->GrandPiano_Cl1, Qt::LeftButton, {}, onKeyStrip(127));
+    EXPECT_EQ(SplitW::current(), nullptr);
+    EXPECT_EQ(Declaration_Module::Win_split, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(picker.isNull());
 }
 
 } // namespace

@@ -31,15 +31,16 @@ TEST_F(WindowKnob, AStripTakesItsSizeAndShowsItsValue)
 {
     ParameterP &modulation = strip(ParameterP::StripKind);
     EXPECT_EQ(modulation.size(), Skin::SliderVBlueSize);
-    EXPECT_FLOAT_EQ(modulation.Range, 1.0f); // 127 values over 127 pixels of travel
+    EXPECT_FLOAT_EQ(modulation.Range, 127.0f / 78); // 127 values over 78 pixels of travel
     EXPECT_EQ(modulation.Value, 0);
     EXPECT_EQ(modulation.mValue, -99);
-    EXPECT_EQ(modulation.thumbTop(), 127);
+    EXPECT_EQ(modulation.thumbTop(), 77); // the thumb's last row is the strip's
+    EXPECT_LE(modulation.thumbTop() + Skin::ThumbBlueSize.height(), modulation.height());
 
     ParameterP &bend = strip(ParameterP::CentredStripKind);
     EXPECT_EQ(bend.Value, 64);
     EXPECT_EQ(bend.mValue, 64);
-    EXPECT_EQ(bend.thumbTop(), 63);
+    EXPECT_EQ(bend.thumbTop(), 38);
 }
 
 TEST_F(WindowKnob, ADragSetsTheValueUnderThePointer)
@@ -51,7 +52,7 @@ TEST_F(WindowKnob, ADragSetsTheValueUnderThePointer)
         int y;
         int value;
     };
-    const Case cases[] = {{10, 127}, {5, 127}, {73, 64}, {137, 0}, {200, 0}, {11, 126}};
+    const Case cases[] = {{10, 127}, {5, 127}, {49, 64}, {88, 0}, {200, 0}, {11, 126}};
     for (const Case &c : cases) {
         modulation.SetValue(50);
         changes.clear();
@@ -73,12 +74,12 @@ TEST_F(WindowKnob, TheMouseOnTheWidget)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QSignalSpy changes(&bend, &ParameterP::ValueChanged);
     QSignalSpy releases(&bend, &ParameterP::MouseUp);
-    QTest::mousePress(&bend, Qt::LeftButton, {}, QPoint(8, 73));
+    QTest::mousePress(&bend, Qt::LeftButton, {}, QPoint(8, 49));
     EXPECT_EQ(changes.size(), 0); // a press alone changes nothing
     QMouseEvent move(QEvent::MouseMove, QPointF(8, 20), bend.mapToGlobal(QPointF(8, 20)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&bend, &move);
-    EXPECT_EQ(bend.Value, 117);
+    EXPECT_EQ(bend.Value, 111);
     EXPECT_EQ(changes.size(), 1);
     QTest::mouseRelease(&bend, Qt::LeftButton, {}, QPoint(8, 20));
     ASSERT_EQ(releases.size(), 1);

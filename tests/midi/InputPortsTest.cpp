@@ -71,11 +71,14 @@ TEST_F(InputPorts, KeyboardNotesOnThePartsChannelLightKeys)
     Key_Piano_Module::MIDI_CH[0] = 1;
     fromKeyboard("91 3C 64"); // before the V-Piano was opened
     Key_Piano_Module::VPiano_Win = 1;
-    fromKeyboard("91 3C 00");
-    fromKeyboard("81 3C 00");
+    fromKeyboard("91 3C 64");
+    fromKeyboard("91 3C 00"); // velocity 0: the note ends
+    fromKeyboard("91 3E 64");
+    fromKeyboard("81 3E 00");
     fromKeyboard("90 3E 64"); // another channel: sent, but no key
-    EXPECT_EQ(piano.keys, (std::vector<std::pair<int, bool>>{{60, true}, {60, false}}));
-    EXPECT_EQ(toSynth().size(), 4);
+    EXPECT_EQ(piano.keys, (std::vector<std::pair<int, bool>>{{60, true}, {60, false}, {62, true}, {62, false}}));
+    EXPECT_EQ(toSynth().size(), 6);
+    EXPECT_EQ(toSynth()[2], hex("91 3C 00")) << "passed on to the synth as it came";
 }
 
 TEST_F(InputPorts, OtherProgramsReachTheSynthWithoutAnEcho)

@@ -61,7 +61,7 @@ TEST_F(KeyState, AKeyIsDownFromItsPressToItsRelease)
         EXPECT_FALSE(tracker->TestForAsciiKeyDown(code)) << code;
 }
 
-TEST_F(KeyState, KeyRepeatsAreNeitherPressesNorReleases)
+TEST_F(KeyState, KeyRepeatsNeverReleaseAKey)
 {
     send(&field, QEvent::KeyPress, Qt::Key_M, QStringLiteral("m"));
     send(&field, QEvent::KeyRelease, Qt::Key_M, QStringLiteral("m"), true);
@@ -77,6 +77,9 @@ TEST_F(KeyState, EveryKeyCountsAsUpWhenTheApplicationIsNoLongerActive)
     QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
     QApplication::sendEvent(qApp, &inactive);
     EXPECT_FALSE(tracker->TestForAsciiKeyDown('b'));
+    // Back in the application with the key still held: its repeats say so.
+    send(&field, QEvent::KeyPress, Qt::Key_B, QStringLiteral("b"), true);
+    EXPECT_TRUE(tracker->TestForAsciiKeyDown('b'));
 }
 
 TEST_F(KeyState, TheNoteReleaseAsksTheTrackerOnceInstalled)

@@ -57,15 +57,15 @@ TEST(SkinPictures, ButtonEdgesAndLeds)
         {Skin::TButt_Left(), {128, 18}}, {Skin::TButt_Left_Dn(), {128, 18}}, {Skin::TButt_Right(), {5, 18}},
         {Skin::TButt_Right_dn(), {5, 18}}, {Skin::IledR0(), {20, 11}},      {Skin::IledR1(), {20, 11}},
         {Skin::SmallArr(), {9, 6}},        {Skin::EnvBk(), {216, 68}},       {Skin::uOct127(), {269, 18}},
-        {Skin::uOct127drk(), {269, 18}},   {Skin::SliderVBlue(), {24, 147}}, {Skin::ThumbBlue(), {16, 20}},
+        {Skin::uOct127drk(), {269, 18}},   {Skin::SliderVBlue(), {18, 90}}, {Skin::ThumbBlue(), {10, 12}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.picture.size(), c.size);
     EXPECT_NE(Skin::TButt_Left(), Skin::TButt_Left_Dn());
     EXPECT_NE(Skin::IledR0(), Skin::IledR1());
     EXPECT_NE(Skin::uOct127(), Skin::uOct127drk());
-    // The thumb travels the strip's height less its own: 127 pixels.
-    EXPECT_EQ(Skin::SliderVBlue().height() - Skin::ThumbBlue().height(), 127);
+    // The thumb, drawn 4 pixels from the strip's left, stays inside it.
+    EXPECT_LE(4 + Skin::ThumbBlue().width(), Skin::SliderVBlue().width());
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Notes from the computer keyboard as a user plays them, under the X server
+# that xvfb-run gives, with the synth simulator on a private JACK dummy server
+# and the MIDI settings file naming the simulator's ports. In the bank browser
+# the user holds "z", moves the octave up with "p" and lets "z" go: the
+# simulator must receive the note-on and a note-off of the same note on the
+# same channel. Then the user holds "x" and closes the bank browser with
+# Ctrl+W: the note must end although the key is still down. Last, the user
+# opens the V-Piano (Ctrl+P) and clicks its leftmost key.
+set -u
+exe="$1"
+simulator="$2"
+. "$(dirname "$0")/x11_helpers.sh"
+. "$(dirname "$0")/simulator_helpers.sh"
+
+start_simulator "$simulator"
+open_bank_browser
+
+# Hold z (C1, note 36 = 24h, velocity 100 = 64h, channel 1), octave up, let go.
+xdotool windowfocus --sync "$browser"
+xdotool keydown z
+wait_received "90 24 64" || fail "holding z played no note C1"
+xdotool key p
+sleep 0.3
+grep -q "^80 " "$simdir/received" && fail "the note ended while z was held"
+xdotool keyup z
+wait_received "80 24 64" || fail "letting z go did not end note 36 on channel 1"
+grep -q "^80 30 " "$simdir/received" && fail "a note-off went to the new octave's note"
+[ "$(grep -c "^80 " "$simdir/received")" = 1 ] || fail "more than one note-off"
+
+# Hold x (D2 now, note 50 = 32h) and close the bank browser: the program no
+# longer sees the key, so the note ends.
+xdotool windowfocus --sync "$browser"
+xdotool keydown x
+wait_received "90 32 64" || fail "holding x played no note D2"
+xdotool key --clearmodifiers ctrl+w
+wait_received "80 32 64" || fail "closing the window with x held left note 50 sounding"
+xdotool keyup x
+
+# The V-Piano from the bank browser's menus: Ctrl+P.
+press_in "$main_window" ctrl+b
+sleep 0.5
+press_in "$browser" ctrl+p
+piano=$(find_window "V-Piano") || fail "Ctrl+P showed no V-Piano"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$piano")"
+# The keyboard lies at 70, 11 in the window; its leftmost key is C1.
+xdotool mousemove --sync $((X + 75)) $((Y + 11 + 80)) click 1
+wait_received "80 24 00" || fail "a click on the V-Piano's leftmost key did not play and end C1"
+[ "$(grep -cx "90 24 64" "$simdir/received")" = 2 ] || fail "the V-Piano's click sent no note-on of C1"
+exit 0
