@@ -15,6 +15,7 @@
 #include "files/FileDialogs.h"
 #include "midi/MidiSenders.h"
 #include "midi/VPianoView.h"
+#include "piano/Key_Piano_Module.h"
 #include "platform/MenuTables.h"
 #include "platform/PopupMenus.h"
 #include "platform/SingleWindow.h"
@@ -103,12 +104,6 @@ private:
     int sendColumn_;
 };
 
-// All notes off (controller 123, value 0) on the 16 channels.
-void silence()
-{
-    for (int channel = 0; channel < 16; ++channel)
-        MIDI_Module::Send_CC(false, 0xB0 | channel, 123, 0);
-}
 
 QString slotNumber(int slot)
 {
@@ -616,7 +611,7 @@ void PhantomBankWindow::LPrGrid_CellClick(int row, int column)
         Stat->setText(QStringLiteral("Sent: ") + side_->name(row));
         side_->send(row);
     }
-    silence();
+    Key_Piano_Module::Set_Silence();
 }
 
 void PhantomBankWindow::LPrGrid_ContextClick(int row, QPoint globalPos)

@@ -15,6 +15,7 @@
 #include "files/FilesModule.h"
 #include "midi/MidiSenders.h"
 #include "midi/VPianoView.h"
+#include "piano/Key_Piano_Module.h"
 #include "platform/PopupMenus.h"
 #include "platform/SingleWindow.h"
 #include "snapshots/SnapshotFiles.h"
@@ -136,12 +137,6 @@ struct ComboSide : SnapshotSide
 const ProgramSide programSide;
 const ComboSide comboSide;
 
-// All notes off on all 16 MIDI channels.
-void silence()
-{
-    for (int channel = 0; channel < 16; ++channel)
-        MIDI_Module::Send_CC(false, 0xB0 + channel, 123, 0);
-}
 
 // Rows striped light blue and white, the usual text and selection, and the
 // send picture in the "Send" cell of every row that holds a snapshot.
@@ -377,7 +372,7 @@ bool SnapshotWindow::SnGrid_CellClick(int row, int column, bool contextual, QPoi
     } else if (column == 3) {
         sendFromList(CurSnap);
     }
-    silence();
+    Key_Piano_Module::Set_Silence();
     return false;
 }
 
