@@ -22,6 +22,7 @@
 #include "support/FakeMidiBackend.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
+#include "support/ScriptedAnswers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,16 +48,7 @@ using namespace Declaration_Module;
 
 namespace {
 
-struct Answers : MessageQuestionView
-{
-    QList<int> buttons{1};
-    QStringList asked;
-    void showQuestion(const QString &text) override
-    {
-        asked << text;
-        OKSelect = buttons.size() > 1 ? buttons.takeFirst() : buttons.first();
-    }
-};
+using Answers = TestSupport::ScriptedAnswers;
 
 QByteArray name16(const QString &text)
 {

@@ -19,6 +19,7 @@
 #include "support/FakeMidiBackend.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
+#include "support/ScriptedAnswers.h"
 #include "transfer/M_TRN.h"
 
 #include <QAction>
@@ -43,17 +44,7 @@ using namespace Declaration_Module;
 
 namespace {
 
-// Answers every question with the next button of a list (then the last one).
-struct Answers : MessageQuestionView
-{
-    QList<int> buttons{1};
-    QStringList asked;
-    void showQuestion(const QString &text) override
-    {
-        asked << text;
-        OKSelect = buttons.size() > 1 ? buttons.takeFirst() : buttons.first();
-    }
-};
+using Answers = TestSupport::ScriptedAnswers;
 
 QByteArray name16(const QString &text)
 {
