@@ -239,7 +239,9 @@ TEST_F(MidiEndToEnd, WritingAProgramReachesTheSynthsBank)
 
     ZZZZZ::Send_Write_Program(*program, 1, 10);
 
-    ASSERT_TRUE(waitUntil([&] { return fromSynth(1, 10) == expected; }, Patience));
+    // The synth counts a message as received once it has handled it.
+    ASSERT_TRUE(synth.waitForReceived(1, Patience));
+    EXPECT_EQ(fromSynth(1, 10), expected);
     EXPECT_EQ(synth.received().size(), 1);
     EXPECT_EQ(EVL_PROG[1][10]->Data, program->Data);
 }
@@ -341,7 +343,8 @@ TEST_F(MidiEndToEnd, InputReachesTheGuiThreadInArrivalOrder)
         synth.sendFromSynth(hex("B0 26 01"));
     }
     ASSERT_TRUE(waitUntil([&] { return modeSwitch.modes.size() == sent.size() && MIDI_Module::PRMC.Count == 40; },
-                          Patience));
+                          Patience))
+        << modeSwitch.modes.size() << " mode switches and " << MIDI_Module::PRMC.Count << " parameters arrived";
     EXPECT_EQ(modeSwitch.modes, sent);
     EXPECT_TRUE(modeSwitch.allOnGuiThread);
     for (int i = 0; i < 40; ++i)
