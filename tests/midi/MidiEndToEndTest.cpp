@@ -110,7 +110,7 @@ TEST_F(MidiEndToEnd, TheProgramsOwnPortsAreNotOfferedAndNothingComesBackThroughT
     const QString ownInput = QStringLiteral("Rodev V-Input Port:Rodev V-Input Port");
     // A keyboard port saved under the program's own virtual output.
     MIDI_Module::MIDI_KBD_STRING = ownOutput;
-    openPorts();
+    ASSERT_NO_FATAL_FAILURE(openPorts());
     QStringList sources, destinations;
     for (int k = 1; k <= MIDI_Module::MIDIPORT_IN_COUNT; ++k)
         sources << MIDI_Module::MIDIPORT_IN_NAME[static_cast<size_t>(k)];
@@ -141,7 +141,7 @@ TEST_F(MidiEndToEnd, TheKeyboardsClientIsOpenOnlyWhileAKeyboardPortIsConnected)
 {
     TestJack::JackMidiPeer keys(QStringLiteral("Keys"));
     ASSERT_TRUE(keys.openVirtualOutput(QStringLiteral("out")));
-    openPorts();
+    ASSERT_NO_FATAL_FAILURE(openPorts());
     EXPECT_TRUE(server.hasClient(QStringLiteral("Rodev")));
     EXPECT_TRUE(server.hasClient(QStringLiteral("Rodev In")));
     EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev Keyboard")));
@@ -161,7 +161,7 @@ TEST_F(MidiEndToEnd, TheKeyboardsClientIsOpenOnlyWhileAKeyboardPortIsConnected)
 
 TEST_F(MidiEndToEnd, ASynthThatCameBackIsConnectedAgainByName)
 {
-    openPorts();
+    ASSERT_NO_FATAL_FAILURE(openPorts());
     MIDI_OSX_Module::GetDeviceNamesOSX();
     MIDI_OSX_Module::ReconnectChosenPorts();
     auto *midi = MIDI_OSX_Module::backend();
@@ -187,7 +187,7 @@ TEST_F(MidiEndToEnd, ASynthThatCameBackIsConnectedAgainByName)
 
 TEST_F(MidiEndToEnd, WithTheOutputDisconnectedNothingCountsAsSent)
 {
-    openPorts();
+    ASSERT_NO_FATAL_FAILURE(openPorts());
     MIDI_Module::MIDI_OUT_NUMBER = -1;
     MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
     const MIDI_Module::SendWatch watch;
@@ -204,7 +204,7 @@ TEST_F(MidiEndToEnd, WithoutAlsaJackIsUsedUnasked)
         GTEST_SKIP() << "this machine has an ALSA sequencer, which comes first";
     qunsetenv("RODEV_MIDI_API");
     EXPECT_EQ(MidiPlatform::chooseMidiApi(), MidiPlatform::MidiApi::Jack);
-    openPorts();
+    ASSERT_NO_FATAL_FAILURE(openPorts());
     Program_Module::SelectCmb(0, 9);
     ASSERT_TRUE(waitUntil([&] { return T4_CMBE->Data == synth.combo(9); }, Patience));
     EXPECT_EQ(TRT_COMB[0][9]->Data, synth.combo(9));
@@ -212,7 +212,7 @@ TEST_F(MidiEndToEnd, WithoutAlsaJackIsUsedUnasked)
 
 TEST_F(MidiEndToEnd, SelectingBankCProgramSixSendsItsBytesAndTheReplyLands)
 {
-    openPorts();
+    ASSERT_NO_FATAL_FAILURE(openPorts());
     Declarations::DebugOn = true;
     ASSERT_NE(EVL_PROG[2][5]->Data, fromSynth(2, 5));
 
@@ -232,21 +232,23 @@ TEST_F(MidiEndToEnd, SelectingBankCProgramSixSendsItsBytesAndTheReplyLands)
 
 TEST_F(MidiEndToEnd, WritingAProgramReachesTheSynthsBank)
 {
-    openPorts();
+    ASSERT_NO_FATAL_FAILURE(openPorts());
     const ProgramRef program = TestRecords::patternProgram(4242);
     const QByteArray expected = program->Data.left(384) + QByteArray(16, '\0');
     ASSERT_NE(fromSynth(1, 10), expected);
 
     ZZZZZ::Send_Write_Program(*program, 1, 10);
 
-    ASSERT_TRUE(waitUntil([&] { return fromSynth(1, 10) == expected; }, Patience));
+    // The synth counts a message as received once it has handled it.
+    ASSERT_TRUE(synth.waitForReceived(1, Patience));
+    EXPECT_EQ(fromSynth(1, 10), expected);
     EXPECT_EQ(synth.received().size(), 1);
     EXPECT_EQ(EVL_PROG[1][10]->Data, program->Data);
 }
 
 TEST_F(MidiEndToEnd, TheDeviceInquiryRecognisesTheSynth)
 {
-    openPorts();
+    ASSERT_NO_FATAL_FAILURE(openPorts());
     MIDI_Module::Poll();
     const QString rodev = QStringLiteral(" ZAD - Rodev Desktop- Main Software version: 1.2 Voice Software version: 1.0");
     ASSERT_TRUE(waitUntil([&] { return setupStatus.texts.contains(rodev); }, Patience));
@@ -256,7 +258,7 @@ TEST_F(MidiEndToEnd, TheDeviceInquiryRecognisesTheSynth)
 
 TEST_F(MidiEndToEnd, SysexSentToTheVirtualDestinationReachesTheSynthOnce)
 {
-    openPorts(true);
+    ASSERT_NO_FATAL_FAILURE(openPorts(true));
     TestJack::JackMidiPeer otherProgram(QStringLiteral("Other Program"));
     TestJack::JackMidiPeer listener(QStringLiteral("Listener"));
     ASSERT_TRUE(otherProgram.sendTo(QStringLiteral("Rodev V-Input Port:Rodev V-Input Port")));
@@ -277,7 +279,7 @@ TEST_F(MidiEndToEnd, SysexSentToTheVirtualDestinationReachesTheSynthOnce)
 
 TEST_F(MidiEndToEnd, ADamagedOrForeignReplyChangesNothing)
 {
-    openPorts();
+    ASSERT_NO_FATAL_FAILURE(openPorts());
     Declarations::DebugOn = true;
     const auto banks = EVL_PROG;
     const QByteArray part = T4_PRGE[0]->Data;
@@ -309,12 +311,12 @@ TEST_F(MidiEndToEnd, ADamagedOrForeignReplyChangesNothing)
 
 TEST_F(MidiEndToEnd, ASilentSynthChangesNothingAndALateOneStillLands)
 {
-    openPorts();
+    ASSERT_NO_FATAL_FAILURE(openPorts());
     Declarations::DebugOn = true;
     const QByteArray before = EVL_PROG[0][3]->Data;
     synth.setSilent(true);
     Program_Module::SelectPrg(0, 3);
-    ASSERT_TRUE(synth.waitForReceived(4, Patience));
+    ASSERT_TRUE(synth.waitForReceived(4, Patience)) << synth.received().size() << " of 4 messages arrived";
     TestSupport::runEventsFor(300);
     EXPECT_EQ(EVL_PROG[0][3]->Data, before);
     EXPECT_TRUE(monitor.receivedLines.isEmpty());
@@ -328,7 +330,7 @@ TEST_F(MidiEndToEnd, ASilentSynthChangesNothingAndALateOneStillLands)
 
 TEST_F(MidiEndToEnd, InputReachesTheGuiThreadInArrivalOrder)
 {
-    openPorts();
+    ASSERT_NO_FATAL_FAILURE(openPorts());
     std::vector<int> sent;
     for (int i = 0; i < 40; ++i) {
         const bool combo = i % 3 == 0;
@@ -341,7 +343,8 @@ TEST_F(MidiEndToEnd, InputReachesTheGuiThreadInArrivalOrder)
         synth.sendFromSynth(hex("B0 26 01"));
     }
     ASSERT_TRUE(waitUntil([&] { return modeSwitch.modes.size() == sent.size() && MIDI_Module::PRMC.Count == 40; },
-                          Patience));
+                          Patience))
+        << modeSwitch.modes.size() << " mode switches and " << MIDI_Module::PRMC.Count << " parameters arrived";
     EXPECT_EQ(modeSwitch.modes, sent);
     EXPECT_TRUE(modeSwitch.allOnGuiThread);
     for (int i = 0; i < 40; ++i)

@@ -100,6 +100,7 @@ bool SynthSimulator::start()
     {
         std::lock_guard lock(m_mutex);
         m_stopping = false;
+        m_received.clear();
     }
     m_peer = std::make_unique<JackMidiPeer>(QStringLiteral("Synth Sim"));
     m_peer->setHandler([this](const QByteArray &message) {
@@ -142,6 +143,11 @@ void SynthSimulator::run()
             m_queue.pop_front();
         }
         handle(message);
+        {
+            std::lock_guard lock(m_mutex);
+            m_received.append(message);
+        }
+        m_changed.notify_all();
     }
 }
 
@@ -339,18 +345,20 @@ QList<SynthSimulator::Nrpn> SynthSimulator::nrpns() const
 
 QList<QByteArray> SynthSimulator::received() const
 {
-    return m_peer ? m_peer->received() : QList<QByteArray>();
+    std::lock_guard lock(m_mutex);
+    return m_received;
 }
 
 void SynthSimulator::clearReceived()
 {
-    if (m_peer)
-        m_peer->clearReceived();
+    std::lock_guard lock(m_mutex);
+    m_received.clear();
 }
 
 bool SynthSimulator::waitForReceived(int count, int timeoutMs) const
 {
-    return m_peer && m_peer->waitForReceived(count, timeoutMs);
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_received.size() >= count; });
 }
 
 int SynthSimulator::repliesSent() const

@@ -66,7 +66,8 @@ public:
     // nibbles, low first; all 0 until set.
     void setGlobalValue(int k, int value);
 
-    // Everything received, in arrival order.
+    // Everything received, in arrival order. A message counts as received
+    // once it has been handled: a test that waited for it sees what it did.
     QList<QByteArray> received() const;
     void clearReceived();
     bool waitForReceived(int count, int timeoutMs) const;
@@ -97,6 +98,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::deque<QByteArray> m_queue;
+    QList<QByteArray> m_received;
     bool m_stopping = false;
 
     std::array<std::array<QByteArray, 128>, 4> m_programs;
