@@ -29,7 +29,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,72 @@ TEST_F(PhantomWindows_, SwitchingShowsTheOtherBankAndSavesAChangedOneToItsOwnFil
     EXPECT_FALSE(prg().changed(1));
     selectBank(w, 1);
     EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
+}
+
+// The close box really closes the program window. Opened again, it shows the
+// bank that was shown, with its changes and its highlighted slot, and asks
+// nothing; the next switch offers the changes, and a bank selected again
+// shows what it holds.
+TEST_F(PhantomWindows_, ProgramWindowOpenedAgainShowsTheChangedBankAsItWas)
+{
+    struct Case
+    {
+        const char *what;
+        int bank;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"a listed bank", 1, true},
+        {"a bank without a file", 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString first = bankFile("first.t4b", QStringLiteral("F"));
+        const QString second = bankFile("second.t4b", QStringLiteral("G"));
+        writeList({first, second});
+        prg().initialize();
+        FakeFileDialogs dialogs;
+        PhanPrg *w = PhanPrg::accessor();
+        selectBank(w, c.bank);
+        w->LPrGrid->selectRow(4);
+        w->LPrGrid_CellClick(4, 1);
+        Program_Module::currentPartProgram()->SetName(name16(QStringLiteral("Edited")));
+        w->PushButton2->click();
+        ASSERT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
+        const QByteArray firstBefore = fileBytes(first);
+        const QByteArray secondBefore = fileBytes(second);
+
+        w->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(PhanPrg::current(), nullptr);
+        w = PhanPrg::accessor();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.questions.isEmpty());
+        EXPECT_EQ(w->pathList->selectedRowsInOrder(), QList<int>{c.bank});
+        EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
+        EXPECT_EQ(w->LPrGrid->selectedRowsInOrder(), QList<int>{4});
+        EXPECT_EQ(w->pathList->cellText(c.bank, 2), c.listed ? QDir::toNativeSeparators(second) : QString());
+        EXPECT_TRUE(prg().changed(c.bank));
+        EXPECT_EQ(fileBytes(first), firstBefore);
+        EXPECT_EQ(fileBytes(second), secondBefore);
+
+        // Away: the question; "OK" writes the bank's own file, "No" keeps
+        // the changes, which the bank shows when selected again.
+        dialogs.threeWayAnswers = {c.listed ? FileAnswer::OK : FileAnswer::No};
+        selectBank(w, 0);
+        EXPECT_EQ(dialogs.questions.size(), 1);
+        EXPECT_EQ(prg().shownBank(), 0);
+        EXPECT_EQ(fileBytes(first), firstBefore);
+        EXPECT_EQ(fileBytes(second) != secondBefore, c.listed);
+        selectBank(w, c.bank);
+        EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
+        EXPECT_EQ(slotName(w, 3).trimmed(), c.listed ? QStringLiteral("G3") : QString());
+
+        PhantomWindows::setQuitting(true);
+        delete w;
+        PhantomWindows::setQuitting(false);
+    }
 }
 
 // Quitting with a changed bank asks as switching away from it does: Cancel
