@@ -408,6 +408,70 @@ TEST_F(PhantomWindows_, ContextMenuCaptionsFollowTheSlotAndTheClipboard)
     EXPECT_EQ(w->contextCaptions().last(), QStringLiteral("Initialize 009 "));
 }
 
+// A right click names a slot in the menu, and "Copy" copies that slot,
+// whichever rows are highlighted; a row outside the highlight becomes the
+// highlighted one, a row inside it leaves the highlight as it is.
+TEST_F(PhantomWindows_, ContextMenuCopyCopiesTheSlotItNames)
+{
+    FakeFileDialogs dialogs;
+    PopupMenus::setChooser([](const QList<PopupMenus::Item> &items, QPoint) {
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].caption.startsWith(QLatin1String("Copy")))
+                return i;
+        return -1;
+    });
+    auto rightClick = [](PhantomBankWindow *w, int row) {
+        const QRect cell = w->LPrGrid->visualRect(w->LPrGrid->model()->index(row, 1));
+        QTest::mouseClick(w->LPrGrid->viewport(), Qt::RightButton, {}, cell.center());
+        QApplication::processEvents();
+    };
+    auto highlight = [](PhantomBankWindow *w, const QList<int> &rows) {
+        w->LPrGrid->clearSelection();
+        for (int row : rows)
+            w->LPrGrid->selectionModel()->select(w->LPrGrid->model()->index(row, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        w->LPrGrid_CellClick(rows.first(), 1);
+    };
+    auto copied = [](bool programs) {
+        QStringList names;
+        const int count = programs ? COPY_PROG_COUNT : COPY_CMB_COUNT;
+        for (int k = 0; k < count; ++k)
+            names << QString::fromLatin1(programs ? COPY_PRG[size_t(k)]->Name() : COPY_CMB[size_t(k)]->Name()).trimmed();
+        return names;
+    };
+
+    // The program grid: one highlighted row.
+    const QString first = bankFile("first.t4b", QStringLiteral("F"));
+    writeList({first});
+    PhanPrg *program = PhanPrg::accessor();
+    program->show();
+    QApplication::processEvents();
+    highlight(program, {2});
+    rightClick(program, 5);
+    EXPECT_EQ(copied(true), QStringList{"F5"});
+    EXPECT_EQ(program->LPrGrid->selectedRowsInOrder(), QList<int>{5});
+    EXPECT_EQ(prg().selectedSlot(), 5);
+
+    // The combo grid: several highlighted rows.
+    PhanCmb *combo = PhanCmb::accessor();
+    for (int s = 0; s < 128; ++s) {
+        cmb().record(0, s)->CopyFrom(*TestRecords::patternCombo(s));
+        cmb().record(0, s)->SetName(name16(QStringLiteral("K%1").arg(s)));
+        cmb().PhanList(0, s);
+    }
+    combo->show();
+    QApplication::processEvents();
+    highlight(combo, {2, 9});
+    rightClick(combo, 7);
+    EXPECT_EQ(copied(false), QStringList{"K7"});
+    EXPECT_EQ(combo->LPrGrid->selectedRowsInOrder(), QList<int>{7});
+    highlight(combo, {2, 9});
+    rightClick(combo, 9);
+    EXPECT_EQ(copied(false), QStringList{"K9"});
+    EXPECT_EQ(combo->LPrGrid->selectedRowsInOrder(), (QList<int>{2, 9}));
+    EXPECT_EQ(cmb().selectedSlot(), 9);
+}
+
 TEST_F(PhantomWindows_, ClickedEmptySlotIsTheOneAddCurrentFills)
 {
     const QString first = bankFile("first.t4b", QStringLiteral("F"));

@@ -627,8 +627,13 @@ void PhantomBankWindow::LPrGrid_ContextClick(int row, QPoint globalPos)
 {
     if (Declarations::GONOT)
         return;
-    if (row >= 0)
+    if (row >= 0) {
         side_->selectSlot(row);
+        // A row outside the highlight becomes the highlighted one, so that
+        // the menu, the highlight and the buttons all mean one slot.
+        if (!LPrGrid->selectedRowsInOrder().contains(row))
+            LPrGrid->selectRow(row);
+    }
     const QStringList captions = contextCaptions();
     QList<PopupMenus::Item> items;
     const int tags[] = {1, 2, 3, 0, 4};
@@ -658,7 +663,8 @@ QStringList PhantomBankWindow::contextCaptions() const
 void PhantomBankWindow::runContextItem(int tag)
 {
     switch (tag) {
-    case 1: mnuCopy(); break;
+    // "Copy" copies the slot it names, whichever rows are highlighted.
+    case 1: side_->copyRows({side_->selectedSlot()}); break;
     case 2: mnuPaste(); break;
     case 3: mnuRename(); break;
     case 4: mnuInit(); break;
