@@ -13,6 +13,8 @@
 #include "files/WholeFiles.h"
 
 #include <QDir>
+#include <QHash>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
@@ -108,21 +110,103 @@ QString PhantomStore<Record>::listFilePath() const
     return QDir(folder).filePath(QLatin1String(Side<Record>::ListFile));
 }
 
+namespace {
+
+// The form of a path under which two list lines name one file.
+QString fileKey(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return clean.toCaseFolded();
+#else
+    return clean;
+#endif
+}
+
+} // namespace
+
 template <typename Record>
 void PhantomStore<Record>::readList()
 {
     QByteArray bytes;
-    if (WholeFiles::read(listFilePath(), bytes, PhantomFiles::MaxListFileBytes) != WholeFiles::ReadStatus::Read)
+    const WholeFiles::ReadStatus status = WholeFiles::read(listFilePath(), bytes, PhantomFiles::MaxListFileBytes);
+    if (status != WholeFiles::ReadStatus::Read && status != WholeFiles::ReadStatus::Empty)
         return;
-    const QStringList lines = PhantomFiles::listLines(bytes);
-    for (int n = 0; n < lines.size() && n < Banks; ++n)
-        LogPhantomPath(lines[n], n);
-    if (lines.size() > Banks)
+    const QStringList lines = status == WholeFiles::ReadStatus::Read ? PhantomFiles::listLines(bytes) : QStringList();
+
+    // The rows as the list names them. A file listed twice keeps its first
+    // row only, so that two banks never write one file. Each row takes over
+    // the records and the changed flag of the bank that held its file.
+    QHash<QString, int> held;
+    for (int bank = Banks - 1; bank >= 0; --bank)
+        if (!m_paths[size_t(bank)].isEmpty())
+            held.insert(fileKey(m_paths[size_t(bank)]), bank);
+    QStringList rows;
+    QList<int> from;
+    QSet<QString> listed;
+    std::array<bool, Banks> taken{};
+    for (const QString &line : lines) {
+        int bank = -1;
+        if (!line.isEmpty()) {
+            const QString key = fileKey(line);
+            if (listed.contains(key))
+                continue;
+            listed.insert(key);
+            bank = held.value(key, -1);
+            if (bank >= 0)
+                taken[size_t(bank)] = true;
+        }
+        rows.append(line);
+        from.append(bank);
+    }
+    const int listedRows = int(rows.size());
+    // A changed bank whose file the list does not name (or that has no file
+    // yet) stays, after the listed rows.
+    for (int bank = 0; bank < Banks; ++bank) {
+        if (!taken[size_t(bank)] && m_changed[size_t(bank)]) {
+            rows.append(m_paths[size_t(bank)]);
+            from.append(bank);
+        }
+    }
+    // Past the last row: listed rows that hold no changes give way, from
+    // the end of the list.
+    int dropped = 0;
+    for (int row = listedRows - 1; row >= 0 && rows.size() > Banks; --row) {
+        if (from[row] >= 0 && m_changed[size_t(from[row])])
+            continue;
+        rows.removeAt(row);
+        from.removeAt(row);
+        ++dropped;
+    }
+
+    std::array<std::array<Ref, Slots>, Banks> banks;
+    std::array<bool, Banks> changed{};
+    std::array<QString, Banks> paths;
+    int shown = 0;
+    for (int row = 0; row < rows.size(); ++row) {
+        paths[size_t(row)] = rows[row];
+        const int bank = from[row];
+        if (bank < 0)
+            continue;
+        banks[size_t(row)] = std::move(m_banks[size_t(bank)]);
+        changed[size_t(row)] = m_changed[size_t(bank)];
+        if (bank == m_shownBank)
+            shown = row;
+    }
+    const bool previousKept = m_previousBank >= 0 && from.contains(m_previousBank);
+    m_previousBank = previousKept ? int(from.indexOf(m_previousBank)) : -1;
+    m_banks = std::move(banks);
+    m_changed = changed;
+    m_paths = std::move(paths);
+    m_shownBank = shown;
+    for (int bank = 0; bank < Banks; ++bank)
+        showBankRow(bank);
+    if (dropped > 0)
         FileDialogCalls::showMessage(
             QStringLiteral("The bank list %1 names %2 banks; only the first %3 are used.")
                 .arg(QDir::toNativeSeparators(listFilePath()))
-                .arg(lines.size())
-                .arg(Banks));
+                .arg(listedRows)
+                .arg(listedRows - dropped));
 }
 
 template <typename Record>
@@ -371,6 +455,13 @@ void PhantomStore<Record>::Display_Phantom()
         for (int slot = 0; slot < Slots; ++slot)
             showSlot(slot);
     };
+    // A changed bank shows what it holds: its changes were neither saved nor
+    // dropped on purpose ("No" keeps them for the quit question), and its
+    // file may be gone. Reading the file again would drop them unasked.
+    if (m_changed[size_t(bank)]) {
+        showAll();
+        return;
+    }
     if (path.isEmpty()) {
         ClearPhantomBank(bank);
         return;

@@ -13,9 +13,13 @@
 // - a switch away from a changed bank, and quitting with one shown, offer
 //   to save it into the file the bank has at that moment, and go on only
 //   when it was saved, not saved on purpose ("No"), or there was nothing to
-//   save;
+//   save; "No" keeps the changes, which the bank shows when it is selected
+//   again, in place of its file;
 // - a changed flag is cleared only after its bank was written, and a load
 //   that loaded nothing leaves it as it was;
+// - a window that closes and opens again shows every bank as it was: the
+//   bank list is read again, and each bank's records and changed flag go
+//   with its file, so that a bank is only ever written to its own file;
 // - every edit marks the bank changed;
 // - a fill from the synth that is not saved leaves the bank as it was;
 // - every file is written atomically; a failed write says so and keeps the
@@ -30,6 +34,7 @@
 #include <QStringList>
 
 #include <array>
+#include <utility>
 
 // What a phantom bank window shows. The store calls it while the window
 // lives; with none registered nothing is shown.
@@ -64,6 +69,11 @@ public:
 
     // The bank list file: its place, and reading and writing it.
     QString listFilePath() const;
+    // Every row takes the file its line names (none past the last line); a
+    // file listed twice keeps its first row. Records and changed flags move
+    // with their files, the shown bank too; a changed bank whose file is not
+    // listed (or that has none) stays after the listed rows. An unreadable
+    // list leaves the rows as they are.
     void readList();
     // False (after saying why) when the file could not be written.
     bool writeList();
@@ -97,9 +107,12 @@ public:
     // the user cancelled or the save failed (the bank stays changed); true
     // when it was saved, not saved on purpose, unchanged or empty.
     bool offerSave(int bank);
+    // Shows the shown bank: read from its file, or as it is when it holds
+    // changes.
     void Display_Phantom();
-    // The window opened: the next selection asks nothing.
-    void windowOpened() { m_previousBank = -1; }
+    // The window opened: the next selection asks nothing. True when a
+    // window had shown these banks before (the window opens again).
+    bool windowOpened() { return std::exchange(m_previousBank, -1) != -1; }
 
     // Queues the valid records of the bank as dumps into synth bank `target`
     // and returns how many were queued.

@@ -71,12 +71,13 @@ protected:
         store().initialize();
         return p;
     }
-    // Opens the window's store: list read, bank 0 shown.
+    // Opens the window's store as the window does: list read, the shown bank
+    // (bank 0 at first) selected.
     void open()
     {
         store().windowOpened();
         store().readList();
-        store().ChangePhanBank(0);
+        store().ChangePhanBank(store().shownBank());
     }
 
     QTemporaryDir dir;
@@ -273,6 +274,102 @@ TEST_F(PhantomProgramsTest, SwitchAnswers)
     const int asked = dialogs.questions.size();
     EXPECT_TRUE(store().ChangePhanBank(1));
     EXPECT_EQ(dialogs.questions.size(), asked);
+}
+
+// The window closes (writing the list) and opens again on a list that may
+// have changed on disk meanwhile. Every row takes the file of its line and
+// nothing past the last line; each bank's records and changed flag go with
+// its file; a changed bank the list does not name stays. Selected again, a
+// changed bank shows what it holds, its file gone or not; saving every
+// changed bank writes each into its own file only.
+TEST_F(PhantomProgramsTest, OpeningAgainMovesRecordsAndFlagsWithTheirFiles)
+{
+    const QString a = bankFile("a.t4b", 0);
+    const QString b = bankFile("b.t4b", 200);
+    const QString c = bankFile("c.t4b", 400);
+    const QByteArray aBytes = fileBytes(a);
+    const QByteArray bBytes = fileBytes(b);
+    const QByteArray cBytes = fileBytes(c);
+    const QByteArray editA = QByteArray("EditA").leftJustified(16);
+    const QByteArray fresh = QByteArray("Fresh").leftJustified(16);
+    // Expected rows: "a*" is a's bank with its changes, "new*" the changed
+    // bank that has no file yet.
+    struct Case
+    {
+        const char *what;
+        QStringList list; // the list on disk at opening again; empty: no list file
+        QStringList rows;
+        bool aGone;
+    };
+    const Case cases[] = {
+        {"as written at closing", {a, b, c}, {"a*", b, c, "new*"}, false},
+        {"shorter and reordered", {c, b}, {c, b, "a*", "new*"}, false},
+        {"a file listed twice", {b, b, a}, {b, "a*", "new*", ""}, false},
+        {"a blank line", {b, "", a}, {b, "", "a*", "new*"}, false},
+        {"no list", {}, {"a*", "new*", "", ""}, false},
+        {"a's file gone", {a, b, c}, {"a*", b, c, "new*"}, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        writeBytes(a, aBytes);
+        writeBytes(store().listFilePath(), (a + "\n" + b + "\n" + c + "\n").toUtf8());
+        store().initialize();
+        open();
+        // Bank 0 (a) changed, then bank 5 (no file) filled; "No" keeps a's changes.
+        Program_Module::currentPartProgram()->SetName(editA);
+        store().selectSlot(3);
+        store().addCurrent();
+        dialogs.threeWayAnswers = {FileAnswer::No};
+        ASSERT_TRUE(store().ChangePhanBank(5));
+        Program_Module::currentPartProgram()->SetName(fresh);
+        store().addCurrent();
+        ASSERT_TRUE(store().writeList());
+
+        QFile::remove(store().listFilePath());
+        if (!k.list.isEmpty())
+            writeBytes(store().listFilePath(), (k.list.join('\n') + "\n").toUtf8());
+        if (k.aGone)
+            QFile::remove(a);
+        const int asked = dialogs.questions.size();
+        const int told = dialogs.messages.size();
+        open(); // opens again on the shown bank
+        EXPECT_EQ(dialogs.questions.size(), asked);
+        EXPECT_EQ(dialogs.messages.size(), told);
+
+        int aRow = -1;
+        for (int row = 0; row < 100; ++row) {
+            const QString want = row < k.rows.size() ? k.rows[row] : QString();
+            const bool changed = want.endsWith('*');
+            EXPECT_EQ(store().bankPath(row), want == "a*" ? a : changed ? QString() : want) << row;
+            EXPECT_EQ(store().changed(row), changed) << row;
+            if (want == "a*") {
+                aRow = row;
+                EXPECT_EQ(store().record(row, 3)->Name(), editA);
+            } else if (want == "new*") {
+                EXPECT_EQ(store().shownBank(), row);
+                EXPECT_EQ(store().record(row, 3)->Name(), fresh);
+            }
+        }
+        ASSERT_GE(aRow, 0);
+        // Back to a's bank ("No" for the new one): its changes, not its file.
+        dialogs.threeWayAnswers = {FileAnswer::No};
+        ASSERT_TRUE(store().ChangePhanBank(aRow));
+        EXPECT_EQ(store().record(aRow, 3)->Name(), editA);
+        EXPECT_TRUE(store().changed(aRow));
+        EXPECT_EQ(dialogs.messages.size(), told);
+
+        // Every changed bank with a file is saved, as quitting with "Yes" does.
+        for (int bank = 0; bank < 100; ++bank) {
+            dialogs.threeWayAnswers = {store().bankPath(bank).isEmpty() ? FileAnswer::No : FileAnswer::OK};
+            EXPECT_TRUE(store().offerSave(bank)) << bank;
+        }
+        EXPECT_EQ(fileBytes(b), bBytes);
+        EXPECT_EQ(fileBytes(c), cBytes);
+        PhantomStore<Rodev_program> saved;
+        ASSERT_EQ(saved.Load_Phantom_Bank(fileBytes(a), 0, a), 128);
+        EXPECT_EQ(saved.record(0, 3)->Name(), editA);
+        EXPECT_EQ(saved.record(0, 4)->GetData().left(384), TestRecords::patternProgram(4)->GetData().left(384));
+    }
 }
 
 TEST_F(PhantomProgramsTest, EveryEditMarksTheBankChanged)

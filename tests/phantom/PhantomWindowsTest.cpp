@@ -29,7 +29,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +222,72 @@ TEST_F(PhantomWindows_, SwitchingShowsTheOtherBankAndSavesAChangedOneToItsOwnFil
     EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
 }
 
+// The close box really closes the program window. Opened again, it shows the
+// bank that was shown, with its changes and its highlighted slot, and asks
+// nothing; the next switch offers the changes, and a bank selected again
+// shows what it holds.
+TEST_F(PhantomWindows_, ProgramWindowOpenedAgainShowsTheChangedBankAsItWas)
+{
+    struct Case
+    {
+        const char *what;
+        int bank;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"a listed bank", 1, true},
+        {"a bank without a file", 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString first = bankFile("first.t4b", QStringLiteral("F"));
+        const QString second = bankFile("second.t4b", QStringLiteral("G"));
+        writeList({first, second});
+        prg().initialize();
+        FakeFileDialogs dialogs;
+        PhanPrg *w = PhanPrg::accessor();
+        selectBank(w, c.bank);
+        w->LPrGrid->selectRow(4);
+        w->LPrGrid_CellClick(4, 1);
+        Program_Module::currentPartProgram()->SetName(name16(QStringLiteral("Edited")));
+        w->PushButton2->click();
+        ASSERT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
+        const QByteArray firstBefore = fileBytes(first);
+        const QByteArray secondBefore = fileBytes(second);
+
+        w->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(PhanPrg::current(), nullptr);
+        w = PhanPrg::accessor();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.questions.isEmpty());
+        EXPECT_EQ(w->pathList->selectedRowsInOrder(), QList<int>{c.bank});
+        EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
+        EXPECT_EQ(w->LPrGrid->selectedRowsInOrder(), QList<int>{4});
+        EXPECT_EQ(w->pathList->cellText(c.bank, 2), c.listed ? QDir::toNativeSeparators(second) : QString());
+        EXPECT_TRUE(prg().changed(c.bank));
+        EXPECT_EQ(fileBytes(first), firstBefore);
+        EXPECT_EQ(fileBytes(second), secondBefore);
+
+        // Away: the question; "OK" writes the bank's own file, "No" keeps
+        // the changes, which the bank shows when selected again.
+        dialogs.threeWayAnswers = {c.listed ? FileAnswer::OK : FileAnswer::No};
+        selectBank(w, 0);
+        EXPECT_EQ(dialogs.questions.size(), 1);
+        EXPECT_EQ(prg().shownBank(), 0);
+        EXPECT_EQ(fileBytes(first), firstBefore);
+        EXPECT_EQ(fileBytes(second) != secondBefore, c.listed);
+        selectBank(w, c.bank);
+        EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
+        EXPECT_EQ(slotName(w, 3).trimmed(), c.listed ? QStringLiteral("G3") : QString());
+
+        PhantomWindows::setQuitting(true);
+        delete w;
+        PhantomWindows::setQuitting(false);
+    }
+}
+
 // Quitting with a changed bank asks as switching away from it does: Cancel
 // or a failed save keeps the program running and the bank changed; OK writes
 // the bank's own file; No lets the program go without writing.
@@ -338,6 +406,70 @@ TEST_F(PhantomWindows_, ContextMenuCaptionsFollowTheSlotAndTheClipboard)
     w->LPrGrid_ContextClick(9, QPoint());
     EXPECT_EQ(prg().selectedSlot(), 9);
     EXPECT_EQ(w->contextCaptions().last(), QStringLiteral("Initialize 009 "));
+}
+
+// A right click names a slot in the menu, and "Copy" copies that slot,
+// whichever rows are highlighted; a row outside the highlight becomes the
+// highlighted one, a row inside it leaves the highlight as it is.
+TEST_F(PhantomWindows_, ContextMenuCopyCopiesTheSlotItNames)
+{
+    FakeFileDialogs dialogs;
+    PopupMenus::setChooser([](const QList<PopupMenus::Item> &items, QPoint) {
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].caption.startsWith(QLatin1String("Copy")))
+                return i;
+        return -1;
+    });
+    auto rightClick = [](PhantomBankWindow *w, int row) {
+        const QRect cell = w->LPrGrid->visualRect(w->LPrGrid->model()->index(row, 1));
+        QTest::mouseClick(w->LPrGrid->viewport(), Qt::RightButton, {}, cell.center());
+        QApplication::processEvents();
+    };
+    auto highlight = [](PhantomBankWindow *w, const QList<int> &rows) {
+        w->LPrGrid->clearSelection();
+        for (int row : rows)
+            w->LPrGrid->selectionModel()->select(w->LPrGrid->model()->index(row, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        w->LPrGrid_CellClick(rows.first(), 1);
+    };
+    auto copied = [](bool programs) {
+        QStringList names;
+        const int count = programs ? COPY_PROG_COUNT : COPY_CMB_COUNT;
+        for (int k = 0; k < count; ++k)
+            names << QString::fromLatin1(programs ? COPY_PRG[size_t(k)]->Name() : COPY_CMB[size_t(k)]->Name()).trimmed();
+        return names;
+    };
+
+    // The program grid: one highlighted row.
+    const QString first = bankFile("first.t4b", QStringLiteral("F"));
+    writeList({first});
+    PhanPrg *program = PhanPrg::accessor();
+    program->show();
+    QApplication::processEvents();
+    highlight(program, {2});
+    rightClick(program, 5);
+    EXPECT_EQ(copied(true), QStringList{"F5"});
+    EXPECT_EQ(program->LPrGrid->selectedRowsInOrder(), QList<int>{5});
+    EXPECT_EQ(prg().selectedSlot(), 5);
+
+    // The combo grid: several highlighted rows.
+    PhanCmb *combo = PhanCmb::accessor();
+    for (int s = 0; s < 128; ++s) {
+        cmb().record(0, s)->CopyFrom(*TestRecords::patternCombo(s));
+        cmb().record(0, s)->SetName(name16(QStringLiteral("K%1").arg(s)));
+        cmb().PhanList(0, s);
+    }
+    combo->show();
+    QApplication::processEvents();
+    highlight(combo, {2, 9});
+    rightClick(combo, 7);
+    EXPECT_EQ(copied(false), QStringList{"K7"});
+    EXPECT_EQ(combo->LPrGrid->selectedRowsInOrder(), QList<int>{7});
+    highlight(combo, {2, 9});
+    rightClick(combo, 9);
+    EXPECT_EQ(copied(false), QStringList{"K9"});
+    EXPECT_EQ(combo->LPrGrid->selectedRowsInOrder(), (QList<int>{2, 9}));
+    EXPECT_EQ(cmb().selectedSlot(), 9);
 }
 
 TEST_F(PhantomWindows_, ClickedEmptySlotIsTheOneAddCurrentFills)

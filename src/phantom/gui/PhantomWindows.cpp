@@ -176,7 +176,7 @@ struct PhantomBankWindow::Side
     virtual const std::vector<Menus::ItemSpec> &bar() const = 0;
     virtual std::unique_ptr<void, void (*)(void *)> follow(PhantomBankWindow *window) = 0;
 
-    virtual void windowOpened() = 0;
+    virtual bool windowOpened() = 0;
     virtual void readList() = 0;
     virtual void writeList() = 0;
     virtual bool ChangePhanBank(int bank) = 0;
@@ -321,7 +321,7 @@ struct TypedSide final : PhantomBankWindow::Side
         return {following, [](void *p) { delete static_cast<Following *>(p); }};
     }
 
-    void windowOpened() override { store().windowOpened(); }
+    bool windowOpened() override { return store().windowOpened(); }
     void readList() override { store().readList(); }
     void writeList() override { store().writeList(); }
     bool ChangePhanBank(int bank) override { return store().ChangePhanBank(bank); }
@@ -548,7 +548,7 @@ void PhantomBankWindow::buildControls()
 
 void PhantomBankWindow::Event_Open()
 {
-    side_->windowOpened();
+    const bool again = side_->windowOpened();
     applyLayout();
     pathList->setRowCount(Banks);
     for (int i = 0; i < Banks; ++i)
@@ -561,9 +561,18 @@ void PhantomBankWindow::Event_Open()
         pathList->setCell(i, 1, side_->bankFileName(i));
         pathList->setCell(i, 2, QDir::toNativeSeparators(side_->bankPath(i)));
     }
-    // The selection shows bank 0; being the first since the window opened,
-    // it asks nothing.
-    pathList->selectRow(0);
+    // The selection shows the store's shown bank (bank 0 at the first
+    // opening); being the first since the window opened, it asks nothing.
+    const int bank = side_->shownBank();
+    pathList->selectRow(bank);
+    pathList->scrollToItem(pathList->item(bank, 0));
+    // Opened again, the slot the buttons and commands act on is highlighted
+    // as it was.
+    if (again) {
+        const int slot = side_->selectedSlot();
+        LPrGrid->selectRow(slot);
+        LPrGrid->scrollToItem(LPrGrid->item(slot, 0));
+    }
 }
 
 void PhantomBankWindow::applyLayout()
@@ -618,8 +627,13 @@ void PhantomBankWindow::LPrGrid_ContextClick(int row, QPoint globalPos)
 {
     if (Declarations::GONOT)
         return;
-    if (row >= 0)
+    if (row >= 0) {
         side_->selectSlot(row);
+        // A row outside the highlight becomes the highlighted one, so that
+        // the menu, the highlight and the buttons all mean one slot.
+        if (!LPrGrid->selectedRowsInOrder().contains(row))
+            LPrGrid->selectRow(row);
+    }
     const QStringList captions = contextCaptions();
     QList<PopupMenus::Item> items;
     const int tags[] = {1, 2, 3, 0, 4};
@@ -649,7 +663,8 @@ QStringList PhantomBankWindow::contextCaptions() const
 void PhantomBankWindow::runContextItem(int tag)
 {
     switch (tag) {
-    case 1: mnuCopy(); break;
+    // "Copy" copies the slot it names, whichever rows are highlighted.
+    case 1: side_->copyRows({side_->selectedSlot()}); break;
     case 2: mnuPaste(); break;
     case 3: mnuRename(); break;
     case 4: mnuInit(); break;

@@ -47,8 +47,9 @@ public:
     // A press in a cell of the grid: selects the slot, picks a category,
     // auditions (LPrGrid_CellClick).
     void LPrGrid_CellClick(int row, int column);
-    // A contextual click on a grid row: selects the slot of a named row and
-    // shows the context menu.
+    // A contextual click on a grid row: selects the slot of a named row
+    // (highlighting it when it is outside the highlight) and shows the
+    // context menu, whose items act on that slot.
     void LPrGrid_ContextClick(int row, QPoint globalPos);
     void LPrGrid_DoubleClick(int row);
     void PushButton1_Action();
