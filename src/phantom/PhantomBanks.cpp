@@ -416,7 +416,11 @@ bool PhantomStore<Record>::offerSave(int bank)
         FileDialogCalls::showMessage(QStringLiteral("Nothing to save."));
         return true;
     }
-    if (path.isEmpty() || !saveBankTo(bank, path)) {
+    // A new bank has no file yet: the save dialog gives it one; a cancelled
+    // dialog stops what asked, as a cancelled question does.
+    if (path.isEmpty())
+        return saveBankAs(bank);
+    if (!saveBankTo(bank, path)) {
         FileDialogCalls::showMessage(QStringLiteral(" Bad file path - changes NOT saved!"));
         return false;
     }
@@ -534,7 +538,12 @@ bool PhantomStore<Record>::LoadFromBankToPhantom(int source)
 template <typename Record>
 bool PhantomStore<Record>::saveAs()
 {
-    const int bank = m_shownBank;
+    return saveBankAs(m_shownBank);
+}
+
+template <typename Record>
+bool PhantomStore<Record>::saveBankAs(int bank)
+{
     const bool changedBefore = m_changed[size_t(bank)];
     ZAD_FileL_Module::FILEMANFileName.clear();
     if (!Files_Module::F_SAVE(Side<Record>::Kind, QString(), bank, QByteArray())) {

@@ -149,6 +149,9 @@ private:
     void showSlot(int slot);
     void showBankRow(int bank);
     bool saveBankTo(int bank, const QString &path);
+    // Asks for a file with the save dialog and writes the bank there; the list
+    // then names that file for the bank.
+    bool saveBankAs(int bank);
 
     std::array<std::array<Ref, Slots>, Banks> m_banks;
     std::array<bool, Banks> m_changed{};

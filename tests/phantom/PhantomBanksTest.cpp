@@ -276,6 +276,34 @@ TEST_F(PhantomProgramsTest, SwitchAnswers)
     EXPECT_EQ(dialogs.questions.size(), asked);
 }
 
+// A changed bank that has no file yet is saved through the save dialog when
+// the user answers OK: the list then names the chosen file. A cancelled dialog
+// stops the switch, and the bank keeps its changes.
+TEST_F(PhantomProgramsTest, ANewBankAnsweredOKIsSavedThroughTheSaveDialog)
+{
+    open();
+    store().initializeSlot();
+    ASSERT_TRUE(store().changed(0));
+    ASSERT_TRUE(store().bankPath(0).isEmpty());
+
+    dialogs.threeWayAnswers = {FileAnswer::OK};
+    EXPECT_FALSE(store().ChangePhanBank(1));
+    EXPECT_EQ(dialogs.saveDialogs.size(), 1);
+    EXPECT_FALSE(dialogs.messages.contains(" Bad file path - changes NOT saved!"));
+    EXPECT_EQ(store().shownBank(), 0);
+    EXPECT_TRUE(store().changed(0));
+
+    const QString chosen = path("new.t4b");
+    dialogs.threeWayAnswers = {FileAnswer::OK};
+    dialogs.savePaths = {chosen};
+    EXPECT_TRUE(store().ChangePhanBank(1));
+    EXPECT_EQ(store().shownBank(), 1);
+    EXPECT_FALSE(store().changed(0));
+    EXPECT_EQ(store().bankPath(0), chosen);
+    // The file as the program writes its files: a leading zero byte, then the bank.
+    EXPECT_EQ(fileBytes(chosen), QByteArray(1, 0) + store().Save_Phantom_Bank(0));
+}
+
 // The window closes (writing the list) and opens again on a list that may
 // have changed on disk meanwhile. Every row takes the file of its line and
 // nothing past the last line; each bank's records and changed flag go with
