@@ -136,8 +136,11 @@ void SEQ_Parameter(int base, int step, int value)
     if (!programLayer && !comboVoice)
         return;
     const bool quiet = Declarations::GONOT;
+    // The page mirrors the layer or voice it shows, and no other.
+    const bool shown = base == Layer_ID;
 
-    Seq_Module::SEQ_PARM[static_cast<size_t>(step)] = value;
+    if (shown)
+        Seq_Module::SEQ_PARM[static_cast<size_t>(step)] = value;
 
     if (programLayer) {
         if (isPart(CUR_CHANNEL)) {
@@ -148,7 +151,8 @@ void SEQ_Parameter(int base, int step, int value)
         storeByte(T4_CMBE->Data, base - ComboBase + FirstStepOffset + step, value);
     }
 
-    Views::notify<SequencerPageView>([&](SequencerPageView &page) { page.Set_SeqSlider(step); });
+    if (shown)
+        Views::notify<SequencerPageView>([&](SequencerPageView &page) { page.Set_SeqSlider(step); });
 
     if (quiet || Declarations::GONOT)
         return;
