@@ -3,6 +3,7 @@
 #include "TMAIN.h"
 
 #include "core/Stores.h"
+#include "core/SequencerSteps.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"
 #include "midi/DumpRequests.h"
@@ -71,6 +72,8 @@ void Switch_Mode(int mode, bool request)
     Program_Module::Rodev_Mode = mode;
     Program_Module::CUR_CHANNEL = 0;
     Program_Module::SyncV = {};
+    // Another mode edits another sound.
+    Seq_Module::dropFunctionsHistory();
     if (mode == Program_Module::ModeProgram)
         Mode_Prog();
     else if (mode == Program_Module::ModeCombo)

@@ -4,6 +4,7 @@
 #include "DumpMessages.h"
 #include "ReceiveWindowView.h"
 #include "ReceivedBytes.h"
+#include "SequencerSteps.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
 #include "ZAD_Zip.h"
@@ -172,6 +173,7 @@ void Rec_Sound_Dump(const QByteArray &message)
     }
     ProgramRef &part = T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
     takeData(part, data);
+    Seq_Module::dropFunctionsHistory();
     if (addressed)
         PrgBankList(bank, number);
     part->Display();
@@ -210,6 +212,7 @@ void Rec_Combo_Dump(const QByteArray &message)
         takeData(TRT_COMB[0][static_cast<size_t>(number)], data);
     }
     takeData(T4_CMBE, data);
+    Seq_Module::dropFunctionsHistory();
     if (addressed)
         CmbBankList(0, number);
     T4_CMBE->Display();

@@ -5,6 +5,7 @@
 #include "DumpMessages.h"
 #include "MidiLink.h"
 #include "ParameterRoads.h"
+#include "SequencerSteps.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
 
@@ -39,6 +40,7 @@ void Send_Edit_Program(Rodev_program &program, bool copy)
     if (copy) {
         if (ProgramRef part = currentPart()) {
             part->CopyFrom(program);
+            Seq_Module::dropFunctionsHistory();
             part->Display();
         }
     } else {
@@ -60,6 +62,7 @@ void Send_Edit_Combo(Rodev_Combo &combo, bool copy)
     if (copy) {
         if (Declaration_Module::T4_CMBE) {
             Declaration_Module::T4_CMBE->CopyFrom(combo);
+            Seq_Module::dropFunctionsHistory();
             Declaration_Module::T4_CMBE->Display();
         }
     } else {

@@ -1,6 +1,7 @@
 #include "midi/ReceiveDispatch.h"
 
 #include "core/ReceivedBytes.h"
+#include "core/SequencerSteps.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/MidiSenders.h"
@@ -224,6 +225,7 @@ void followSelectedSlot()
         if (!slot || !part)
             return;
         part->CopyFrom(*slot);
+        Seq_Module::dropFunctionsHistory();
         part->Display();
     } else if (what == 3) {
         if (Cur_CBn != 0 || Cur_CPr < 0 || Cur_CPr >= BankSlots)
@@ -232,6 +234,7 @@ void followSelectedSlot()
         if (!slot || !T4_CMBE)
             return;
         T4_CMBE->CopyFrom(*slot);
+        Seq_Module::dropFunctionsHistory();
         T4_CMBE->Display();
     }
 }
