@@ -2,6 +2,7 @@
 
 #include "BankLists.h"
 #include "DumpMessages.h"
+#include "EditBufferReplies.h"
 #include "ReceiveWindowView.h"
 #include "ReceivedBytes.h"
 #include "SequencerSteps.h"
@@ -164,6 +165,9 @@ void Rec_Sound_Dump(const QByteArray &message)
             receiveProgramInBulk(bank, number, data);
         return;
     }
+    // An edit-buffer reply older than the user's last change is dropped.
+    if (!addressed && !takeEditBufferReply(EditBuffer::Program))
+        return;
     if (!validPart())
         return;
     if (addressed) {
@@ -206,6 +210,8 @@ void Rec_Combo_Dump(const QByteArray &message)
             receiveComboInBulk(number, data);
         return;
     }
+    if (!addressed && !takeEditBufferReply(EditBuffer::Combo))
+        return;
     if (addressed) {
         Cur_CBn = 0;
         Cur_CPr = number;

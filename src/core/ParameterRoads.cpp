@@ -1,5 +1,6 @@
 #include "ParameterRoads.h"
 
+#include "EditBufferReplies.h"
 #include "MidiLink.h"
 #include "ParameterMaps.h"
 #include "ParameterViews.h"
@@ -122,8 +123,10 @@ void PRG_Parameter(int part, int number, int value)
     if (!MapModule::MphMap_On && goesOutThroughMap(number))
         MapModule::MphMap();
     const int nrpn = MapModule::outgoingNrpn(number);
-    if (nrpn != MapModule::NoNumber)
+    if (nrpn != MapModule::NoNumber) {
+        editBufferEdited(Rodev_Mode == ModeCombo ? EditBuffer::Combo : EditBuffer::Program);
         Midi::sendNrpn(nrpn, value);
+    }
 }
 
 void SEQ_Parameter(int base, int step, int value)
@@ -156,6 +159,7 @@ void SEQ_Parameter(int base, int step, int value)
 
     if (quiet || Declarations::GONOT)
         return;
+    editBufferEdited(programLayer ? EditBuffer::Program : EditBuffer::Combo);
     Midi::sendNrpn(base + FirstStepOffset + step, value);
 }
 

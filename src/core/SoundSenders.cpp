@@ -3,6 +3,7 @@
 #include "BankBrowserViews.h"
 #include "BankLists.h"
 #include "DumpMessages.h"
+#include "EditBufferReplies.h"
 #include "MidiLink.h"
 #include "ParameterRoads.h"
 #include "SequencerSteps.h"
@@ -49,6 +50,7 @@ void Send_Edit_Program(Rodev_program &program, bool copy)
     }
     // With E_FIX set the program goes out as single parameter changes through
     // the parameter road instead of the dump, which stays in MIDIOutXBuffer.
+    Program_Module::editBufferEdited(Program_Module::EditBuffer::Program);
     if (Program_Module::E_FIX)
         Program_Module::Send_Param_Bulk(program, 0, 383);
     else
@@ -69,6 +71,7 @@ void Send_Edit_Combo(Rodev_Combo &combo, bool copy)
         const QByteArray name = combo.Name();
         Views::notify<BankBrowserLcdView>([&](BankBrowserLcdView &lcd) { lcd.LCD_C_Set_Prg(name); });
     }
+    Program_Module::editBufferEdited(Program_Module::EditBuffer::Combo);
     Midi::sendSysex(MIDIOutXBuffer);
 }
 
