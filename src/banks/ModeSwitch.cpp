@@ -2,9 +2,9 @@
 
 #include "TMAIN.h"
 
-#include "core/Stores.h"
 #include "core/EditBufferReplies.h"
 #include "core/SequencerSteps.h"
+#include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"
 #include "midi/DumpRequests.h"
