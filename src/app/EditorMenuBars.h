@@ -3,7 +3,10 @@
 // The editor menu bars: MenuEditP (program and multi mode) and MenuEditC
 // (combo mode), the same items under the same names, five captions and one
 // shortcut apart. The editor window shows the bar of the mode; every item is
-// answered by the application's handler of its name.
+// answered by the application's handler of its name, and acts on what its
+// caption names: "Receive Current ...", "Transmit Current ..." and "Write"
+// act on the combo edit buffer in combo mode and on the current part's
+// program otherwise.
 
 #include "MenuBars.h"
 

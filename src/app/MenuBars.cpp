@@ -53,6 +53,17 @@ std::function<bool()> router(int code, int arg, bool result)
     };
 }
 
+// An item that the editor's bars of both modes carry under one name but
+// that acts on the sound of the mode: the combo code in combo mode, the
+// program code in program and multi mode.
+std::function<bool()> byMode(int programCode, int comboCode, bool result)
+{
+    return [programCode, comboCode, result] {
+        Access(Program_Module::Rodev_Mode == Program_Module::ModeCombo ? comboCode : programCode, 0);
+        return result;
+    };
+}
+
 // Restores the factory banks in memory after asking (TMAIN::loadFactoryPresets).
 bool loadFactoryPresets()
 {
@@ -108,7 +119,7 @@ QHash<QString, Handler> makeHandlers()
     add("OptionsVPiano", router(504, 0, true), routed(504));
     add("SnapShotViewSnapShots", router(506, 0, true), routed(506));
     add("SnapShotAddSnapshot", router(800, 0, false), routed(800));
-    add("ProgramWriteProgram", router(701, 0, true));
+    add("ProgramWriteProgram", byMode(701, 700, true));
     add("ComboWriteCombo", router(700, 0, true));
     add("HelpDovorovMacHelp", [] {
         QDesktopServices::openUrl(About::productPage());
@@ -145,8 +156,8 @@ QHash<QString, Handler> makeHandlers()
     add("TransmitBankAllProgramBanks", router(600, 0, true));
     add("mueTransmitALL", router(600, 0, true));
     add("ComboTransmitComboBank", router(603, 0, true));
-    add("MIDIReceiveCurrentProgram", router(404, 0, true));
-    add("MIDITransmitCurrentProgram", router(601, 0, true));
+    add("MIDIReceiveCurrentProgram", byMode(404, 402, true));
+    add("MIDITransmitCurrentProgram", byMode(601, 602, true));
     add("ComboInitializeComboBank", [] {
         initializeBank(-1);
         return true;

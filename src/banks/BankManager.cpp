@@ -750,6 +750,8 @@ void BankManager<Shelf>::buildControls()
     EditCat = new QLineEdit(client);
     place(EditCat, "EditCat", 628, 186, 80, 22);
     EditCat->setFont(Skin::font(QStringLiteral("System"), 12));
+    // The field takes no more than a category name keeps.
+    EditCat->setMaxLength(PRG_Lib_Module::CategoryNameWidth);
     EditCat->hide();
     EditCat->installEventFilter(this);
     connect(EditCat, &QLineEdit::textEdited, this, [this](const QString &text) { storeCategoryName(text); });
@@ -1143,8 +1145,10 @@ void BankManager<Shelf>::CatN_DblClick(int index)
         return;
     const QLabel *name = CatN[static_cast<size_t>(index)];
     EditCat->setGeometry(name->x(), name->y(), name->width(), 22);
-    RenTxTNo = Shelf::category();
-    EditCat->setText(name->text().trimmed());
+    RenTxTNo = index;
+    // The category's own name, not the label's caption (category 0's label
+    // reads "Library (Not Assigned)"): Return without typing keeps the name.
+    EditCat->setText(PRG_Lib_Module::CatLabel[static_cast<size_t>(index)]);
     EditCat->show();
     EditCat->raise();
     EditCat->setFocus(Qt::OtherFocusReason);
@@ -1155,6 +1159,9 @@ template <typename Shelf>
 void BankManager<Shelf>::storeCategoryName(const QString &text)
 {
     if (RenTxTNo < 0 || RenTxTNo >= Libraries::Categories)
+        return;
+    // Nothing typed: the name and its label stay as they are.
+    if (text == PRG_Lib_Module::CatLabel[static_cast<size_t>(RenTxTNo)])
         return;
     PRG_Lib_Module::setCategoryName(RenTxTNo, text);
     CatN[static_cast<size_t>(RenTxTNo)]->setText(PRG_Lib_Module::CatLabel[static_cast<size_t>(RenTxTNo)]);

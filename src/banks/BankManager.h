@@ -84,6 +84,8 @@ public:
 
     // Library pane.
     void CatN_MouseDown(int index);
+    // Opens the rename field over category `index`'s label, holding the
+    // category's stored name; every key stores the field's text as its name.
     void CatN_DblClick(int index);
     void CatNu_MouseDown(int index);
     void Change_LibSelection(int row);

@@ -2,6 +2,8 @@
 
 #include "TMAIN.h"
 
+#include "core/EditBufferReplies.h"
+#include "core/SequencerSteps.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"
@@ -71,6 +73,8 @@ void Switch_Mode(int mode, bool request)
     Program_Module::Rodev_Mode = mode;
     Program_Module::CUR_CHANNEL = 0;
     Program_Module::SyncV = {};
+    // Another mode edits another sound.
+    Seq_Module::dropFunctionsHistory();
     if (mode == Program_Module::ModeProgram)
         Mode_Prog();
     else if (mode == Program_Module::ModeCombo)
@@ -138,13 +142,8 @@ void armEditBufferRequest()
 
 void requestEditBuffer()
 {
-    if (Program_Module::Rodev_Mode == Program_Module::ModeMulti)
-        return;
-    const int layer = Program_Module::Layer_ID;
-    if (layer == 0 || layer == 200)
-        ZAD_MIDI_Module::Dump_Reqest(6, 0, 0);
-    else if (layer >= 0x200 && layer <= 0x600)
-        ZAD_MIDI_Module::Dump_Reqest(0x38, 0, 0);
+    if (const int kind = Program_Module::wantedEditBufferRequest())
+        ZAD_MIDI_Module::Dump_Reqest(kind, 0, 0);
 }
 
 void install()

@@ -2,8 +2,10 @@
 
 #include "BankLists.h"
 #include "DumpMessages.h"
+#include "EditBufferReplies.h"
 #include "ReceiveWindowView.h"
 #include "ReceivedBytes.h"
+#include "SequencerSteps.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
 #include "ZAD_Zip.h"
@@ -163,6 +165,9 @@ void Rec_Sound_Dump(const QByteArray &message)
             receiveProgramInBulk(bank, number, data);
         return;
     }
+    // An edit-buffer reply older than the user's last change is dropped.
+    if (!addressed && !takeEditBufferReply(EditBuffer::Program))
+        return;
     if (!validPart())
         return;
     if (addressed) {
@@ -172,6 +177,7 @@ void Rec_Sound_Dump(const QByteArray &message)
     }
     ProgramRef &part = T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
     takeData(part, data);
+    Seq_Module::dropFunctionsHistory();
     if (addressed)
         PrgBankList(bank, number);
     part->Display();
@@ -204,12 +210,15 @@ void Rec_Combo_Dump(const QByteArray &message)
             receiveComboInBulk(number, data);
         return;
     }
+    if (!addressed && !takeEditBufferReply(EditBuffer::Combo))
+        return;
     if (addressed) {
         Cur_CBn = 0;
         Cur_CPr = number;
         takeData(TRT_COMB[0][static_cast<size_t>(number)], data);
     }
     takeData(T4_CMBE, data);
+    Seq_Module::dropFunctionsHistory();
     if (addressed)
         CmbBankList(0, number);
     T4_CMBE->Display();

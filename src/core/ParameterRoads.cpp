@@ -1,5 +1,6 @@
 #include "ParameterRoads.h"
 
+#include "EditBufferReplies.h"
 #include "MidiLink.h"
 #include "ParameterMaps.h"
 #include "ParameterViews.h"
@@ -122,8 +123,10 @@ void PRG_Parameter(int part, int number, int value)
     if (!MapModule::MphMap_On && goesOutThroughMap(number))
         MapModule::MphMap();
     const int nrpn = MapModule::outgoingNrpn(number);
-    if (nrpn != MapModule::NoNumber)
+    if (nrpn != MapModule::NoNumber) {
+        editBufferEdited(Rodev_Mode == ModeCombo ? EditBuffer::Combo : EditBuffer::Program);
         Midi::sendNrpn(nrpn, value);
+    }
 }
 
 void SEQ_Parameter(int base, int step, int value)
@@ -136,8 +139,11 @@ void SEQ_Parameter(int base, int step, int value)
     if (!programLayer && !comboVoice)
         return;
     const bool quiet = Declarations::GONOT;
+    // The page mirrors the layer or voice it shows, and no other.
+    const bool shown = base == Layer_ID;
 
-    Seq_Module::SEQ_PARM[static_cast<size_t>(step)] = value;
+    if (shown)
+        Seq_Module::SEQ_PARM[static_cast<size_t>(step)] = value;
 
     if (programLayer) {
         if (isPart(CUR_CHANNEL)) {
@@ -148,10 +154,12 @@ void SEQ_Parameter(int base, int step, int value)
         storeByte(T4_CMBE->Data, base - ComboBase + FirstStepOffset + step, value);
     }
 
-    Views::notify<SequencerPageView>([&](SequencerPageView &page) { page.Set_SeqSlider(step); });
+    if (shown)
+        Views::notify<SequencerPageView>([&](SequencerPageView &page) { page.Set_SeqSlider(step); });
 
     if (quiet || Declarations::GONOT)
         return;
+    editBufferEdited(programLayer ? EditBuffer::Program : EditBuffer::Combo);
     Midi::sendNrpn(base + FirstStepOffset + step, value);
 }
 

@@ -28,12 +28,13 @@ namespace Program_Module {
 void PRG_Parameter(int part, int number, int value);
 
 // Step `step` (0-63) of the layer or voice at `base` (0, 200, 0x200, 0x300,
-// 0x400, 0x500): sets Seq_Module::SEQ_PARM (step), writes the byte at layer
-// offset 120 + step of the current part's program (bases 0 and 200) or of the
-// combo edit buffer (combo bases), whatever the mode; redraws the step on the
-// sequencer page (SequencerPageView::Set_SeqSlider) and, unless GONOT is set,
-// sends NRPN base + 120 + step with the value. Another base or step is
-// ignored.
+// 0x400, 0x500): writes the byte at layer offset 120 + step of the current
+// part's program (bases 0 and 200) or of the combo edit buffer (combo bases),
+// whatever the mode; when base is the layer or voice the sequencer page shows
+// (Layer_ID), also sets Seq_Module::SEQ_PARM (step) and redraws the step on
+// the page (SequencerPageView::Set_SeqSlider), so that the page's mirror never
+// takes another layer's values; and, unless GONOT is set, sends NRPN
+// base + 120 + step with the value. Another base or step is ignored.
 void SEQ_Parameter(int base, int step, int value);
 
 // Hands the program's bytes at record offsets first..last (both included,

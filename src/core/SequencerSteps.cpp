@@ -3,6 +3,7 @@
 #include "ParameterRecord.h"
 #include "ParameterRoads.h"
 #include "Stores.h"
+#include "ViewRegistry.h"
 
 #include <algorithm>
 
@@ -38,6 +39,14 @@ void initialize()
     SeqFunUndo.reset();
     Declaration_Module::SeqFun_Win = 0;
     Declaration_Module::GrMode = 0;
+}
+
+void dropFunctionsHistory()
+{
+    const bool hadHistory = SeqFunUndo && !SeqFunUndo->isEmpty();
+    SeqFunUndo.reset();
+    if (hadHistory)
+        Views::notify<FunctionsHistoryView>([](FunctionsHistoryView &window) { window.functionsHistoryDropped(); });
 }
 
 bool isLayerBase(int base)

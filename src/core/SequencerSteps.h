@@ -52,6 +52,13 @@ extern int SeqFunTo;
 constexpr int UndoItemSize = 1 + TrackSteps;
 extern std::optional<QList<QByteArray>> SeqFunUndo;
 
+// The undo history belongs to the sound it was made on. Called wherever
+// another sound takes the edit buffer (a dump received into it, a sound
+// loaded, pasted, selected or morphed into it, a mode switch): drops the
+// history, and tells the functions window (FunctionsHistoryView) when there
+// was one, so that an undo never writes one sound's track into another.
+void dropFunctionsHistory();
+
 // Module initialiser: every step 0, no templates, no undo stack, track and
 // range 0.
 void initialize();
@@ -87,6 +94,14 @@ void writeStep(int base, int index, int value);
 bool isPitchDestination(int destination);
 
 } // namespace Seq_Module
+
+// Registered by the sequencer functions window while it is open.
+struct FunctionsHistoryView
+{
+    virtual ~FunctionsHistoryView() = default;
+    // Its undo history was dropped: there is nothing left to undo.
+    virtual void functionsHistoryDropped() = 0;
+};
 
 namespace Declaration_Module {
 

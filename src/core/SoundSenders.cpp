@@ -3,8 +3,10 @@
 #include "BankBrowserViews.h"
 #include "BankLists.h"
 #include "DumpMessages.h"
+#include "EditBufferReplies.h"
 #include "MidiLink.h"
 #include "ParameterRoads.h"
+#include "SequencerSteps.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
 
@@ -39,6 +41,7 @@ void Send_Edit_Program(Rodev_program &program, bool copy)
     if (copy) {
         if (ProgramRef part = currentPart()) {
             part->CopyFrom(program);
+            Seq_Module::dropFunctionsHistory();
             part->Display();
         }
     } else {
@@ -47,6 +50,7 @@ void Send_Edit_Program(Rodev_program &program, bool copy)
     }
     // With E_FIX set the program goes out as single parameter changes through
     // the parameter road instead of the dump, which stays in MIDIOutXBuffer.
+    Program_Module::editBufferEdited(Program_Module::EditBuffer::Program);
     if (Program_Module::E_FIX)
         Program_Module::Send_Param_Bulk(program, 0, 383);
     else
@@ -60,12 +64,14 @@ void Send_Edit_Combo(Rodev_Combo &combo, bool copy)
     if (copy) {
         if (Declaration_Module::T4_CMBE) {
             Declaration_Module::T4_CMBE->CopyFrom(combo);
+            Seq_Module::dropFunctionsHistory();
             Declaration_Module::T4_CMBE->Display();
         }
     } else {
         const QByteArray name = combo.Name();
         Views::notify<BankBrowserLcdView>([&](BankBrowserLcdView &lcd) { lcd.LCD_C_Set_Prg(name); });
     }
+    Program_Module::editBufferEdited(Program_Module::EditBuffer::Combo);
     Midi::sendSysex(MIDIOutXBuffer);
 }
 

@@ -1,6 +1,7 @@
 #include "Stores.h"
 
 #include "DumpReceivers.h"
+#include "EditBufferReplies.h"
 #include "ShowingGuard.h"
 
 #include <QDir>
@@ -101,6 +102,7 @@ void initialize()
     Cur_CPr = 0;
     Receive_ON = false;
     clearRequestInFlight();
+    forgetEditBufferRequests();
     E_FIX = false;
     SyncV = {};
 }

@@ -44,6 +44,19 @@ bool is(const QString &code, const char *name)
     return code == QLatin1String(name);
 }
 
+// A stored name as the field shows it: every byte as Latin-1, without the
+// blanks that pad it.
+QString shownName(const QByteArray &name)
+{
+    qsizetype first = 0;
+    qsizetype end = name.size();
+    while (first < end && name.at(first) == ' ')
+        ++first;
+    while (end > first && name.at(end - 1) == ' ')
+        --end;
+    return QString::fromLatin1(name.mid(first, end - first));
+}
+
 // A sound kept or shown by a window of its own (library entries, snapshots,
 // phantom bank slots) takes the name, and the category unless the place
 // keeps its own; its owner then shows it.
@@ -149,7 +162,14 @@ void renwin::setUp(const QByteArray &name, int category, int bank, int slot, con
     BankX = bank;
     ProgX = slot;
     categX = category;
-    EText->setText(QString::fromLatin1(name).trimmed());
+    storedName = name;
+    shownText = shownName(name);
+    // The name is shown as it is stored; the field's limits apply to what
+    // the user types into it.
+    const QValidator *limits = EText->validator();
+    EText->setValidator(nullptr);
+    EText->setText(shownText);
+    EText->setValidator(limits);
     Categ->setText(Program_Module::shownCategory(category));
     Categ->setVisible(!keepsCategory);
     Categ1->setVisible(!keepsCategory);
@@ -205,8 +225,11 @@ void renwin::PushButton1_Action()
 void renwin::apply()
 {
     using namespace Declaration_Module;
-    const QString typed = recordNameText(EText->text());
-    const QByteArray name = typedRecordName(typed);
+    // A name the user left as it was shown keeps its stored bytes, also
+    // those a typed name cannot hold.
+    const bool edited = EText->text() != shownText;
+    const QString typed = edited ? recordNameText(EText->text()) : shownText;
+    const QByteArray name = edited ? typedRecordName(typed) : storedName;
     const QString keep = QStringLiteral("*");
 
     if (is(Typex, "BN")) {

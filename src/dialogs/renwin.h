@@ -40,6 +40,11 @@ public:
     int BankX = 0;
     int ProgX = 0;
     int categX = 0;
+    // The sound's name as stored, and as the field first showed it. OK keeps
+    // the stored bytes unless the field's text was changed; a changed name is
+    // what the user typed, cut to printable ASCII and 16 characters.
+    QByteArray storedName;
+    QString shownText;
 
     // Fill the dialog from the sound and show it. Program codes: "BN", "LL",
     // "SNP", "PHP", "ED"; combo codes: "CN", "LC", "SNC", "PHC", "CD". A null

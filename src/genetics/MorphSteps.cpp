@@ -3,6 +3,7 @@
 #include "core/BankBrowserViews.h"
 #include "core/DumpMessages.h"
 #include "core/ParameterRoads.h"
+#include "core/SequencerSteps.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -157,6 +158,7 @@ void SendProgramStep(Rodev_program &step, bool copy)
     Declaration_Module::MIDIOutXBuffer = ZZZZZ::Format_Rodev_Program_Edit(step);
     if (copy) {
         editBuffer->CopyFrom(step);
+        Seq_Module::dropFunctionsHistory();
         editBuffer->Display();
     } else {
         const QByteArray name = step.Name();

@@ -1,5 +1,6 @@
 #include "midi/DumpRequests.h"
 
+#include "core/EditBufferReplies.h"
 #include "core/Stores.h"
 #include "midi/MidiSenders.h"
 
@@ -43,7 +44,13 @@ void Dump_Reqest(int kind, int a, int b)
     message.append(arguments);
     message.append('\xF7');
     Declaration_Module::MIDIOutXBuffer = message;
-    MIDI_Module::Send_sysex(true, Declaration_Module::MIDIOutXBuffer);
+    if (!MIDI_Module::Send_sysex(true, Declaration_Module::MIDIOutXBuffer))
+        return;
+    // The edit-buffer replies are matched to these requests.
+    if (kind == 0x06)
+        Program_Module::editBufferRequested(Program_Module::EditBuffer::Program);
+    else if (kind == 0x38)
+        Program_Module::editBufferRequested(Program_Module::EditBuffer::Combo);
 }
 
 } // namespace ZAD_MIDI_Module

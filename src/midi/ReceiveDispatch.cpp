@@ -1,6 +1,7 @@
 #include "midi/ReceiveDispatch.h"
 
 #include "core/ReceivedBytes.h"
+#include "core/SequencerSteps.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/MidiSenders.h"
@@ -141,6 +142,36 @@ void dispatchIfComplete()
     }
 }
 
+// One piece of sysex input: from an F0 up to the next F0, or a continuation.
+void takeSysexPiece(const QByteArray &piece)
+{
+    if (static_cast<unsigned char>(piece.front()) == 0xF0) {
+        // A new message: an unfinished one held before is dropped.
+        MIDIMes = piece;
+        dispatchIfComplete();
+        return;
+    }
+    // A continuation only belongs to a message in progress.
+    if (MIDIMes.isEmpty())
+        return;
+    MIDIMes.append(piece);
+    dispatchIfComplete();
+}
+
+// A block of sysex input may join the end of one message with the start of
+// the next, or an unfinished message with a complete one: every F0 starts a
+// new message, so the block is taken piece by piece, split before each F0.
+void takeSysexBlock(const QByteArray &block)
+{
+    qsizetype start = 0;
+    while (start < block.size()) {
+        const qsizetype next = block.indexOf('\xF0', start + 1);
+        const qsizetype end = next < 0 ? block.size() : next;
+        takeSysexPiece(block.mid(start, end - start));
+        start = end;
+    }
+}
+
 } // namespace
 
 void SysexFilter(const QByteArray &block)
@@ -161,16 +192,8 @@ void SysexFilter(const QByteArray &block)
         note(block, false);
     } else if (b0 >= 0x90 && b0 <= 0x9F) {
         note(block, true);
-    } else if (b0 == 0xF0) {
-        // A new message: an unfinished one held before is dropped.
-        MIDIMes = block;
-        dispatchIfComplete();
-    } else if (b0 <= 0x7F || b0 == 0xF7) {
-        // A continuation only belongs to a message in progress.
-        if (MIDIMes.isEmpty())
-            return;
-        MIDIMes.append(block);
-        dispatchIfComplete();
+    } else if (b0 == 0xF0 || b0 <= 0x7F || b0 == 0xF7) {
+        takeSysexBlock(block);
     }
     // Clock, start, stop and every other kind: consumed.
 }
@@ -202,6 +225,7 @@ void followSelectedSlot()
         if (!slot || !part)
             return;
         part->CopyFrom(*slot);
+        Seq_Module::dropFunctionsHistory();
         part->Display();
     } else if (what == 3) {
         if (Cur_CBn != 0 || Cur_CPr < 0 || Cur_CPr >= BankSlots)
@@ -210,6 +234,7 @@ void followSelectedSlot()
         if (!slot || !T4_CMBE)
             return;
         T4_CMBE->CopyFrom(*slot);
+        Seq_Module::dropFunctionsHistory();
         T4_CMBE->Display();
     }
 }

@@ -22,7 +22,10 @@ constexpr int SlotFollowUpMs = 10;
 
 // Classifies the block by its first byte and records it: control changes
 // (NRPN controllers 99, 98, 6, 38 and bank select 32), program change, notes,
-// sysex reassembly; clock, start, stop and other kinds are consumed.
+// sysex reassembly; clock, start, stop and other kinds are consumed. Sysex
+// input is split before every F0 in the block: each F0 starts a new message
+// (an unfinished one held before is dropped), so a block that joins an
+// unfinished message and a complete one still delivers the complete one.
 void SysexFilter(const QByteArray &block);
 // A control-change block of four or more bytes, read as groups of three.
 void SepMess(const QByteArray &block);

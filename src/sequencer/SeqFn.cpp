@@ -138,6 +138,7 @@ SeqFn::SeqFn()
     connect(BevelButton2, &QPushButton::clicked, this, &SeqFn::BevelButton2_Action);
 
     Declaration_Module::SeqFun_Win = 1;
+    m_history.reset(this);
 }
 
 SeqFn::~SeqFn()
@@ -168,6 +169,11 @@ void SeqFn::followLayer(int layer)
     functions.setLayer(layer);
     if (hadHistory && !StepFunctions::canUndo())
         BevelButton1->setEnabled(false);
+}
+
+void SeqFn::functionsHistoryDropped()
+{
+    BevelButton1->setEnabled(false);
 }
 
 void SeqFn::SeqNu_Click(int track)

@@ -9,9 +9,12 @@
 //
 // The window follows the layer or voice the page shows: every change goes to
 // it, and a switch to another layer or voice drops the undo history (an undo
-// never writes one layer's values into another).
+// never writes one layer's values into another). Another sound in the edit
+// buffer drops the history too (Seq_Module::dropFunctionsHistory).
 
+#include "core/SequencerSteps.h"
 #include "core/StepFunctions.h"
+#include "core/ViewRegistry.h"
 
 #include <QWidget>
 
@@ -23,7 +26,7 @@ class QListWidget;
 class QPushButton;
 class QSlider;
 
-class SeqFn : public QWidget
+class SeqFn : public QWidget, public FunctionsHistoryView
 {
     Q_OBJECT
 public:
@@ -63,6 +66,9 @@ public:
     void Event_Activate();
     void Event_Deactivate();
 
+    // FunctionsHistoryView: nothing is left to undo.
+    void functionsHistoryDropped() override;
+
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -73,4 +79,5 @@ private:
     void clearPageHighlight();
 
     bool m_placed = false; // placed over its parent once
+    Views::Registration<FunctionsHistoryView> m_history;
 };

@@ -6,6 +6,7 @@
 #include "app/MenuBars.h"
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
+#include "banks/WriteDialogs.h"
 #include "core/Catalogue.h"
 #include "core/Stores.h"
 #include "editor/EditX.h"
@@ -13,6 +14,7 @@
 #include "support/MidiViewFakes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -131,6 +133,63 @@ TEST_F(EditorMenuBar, ControlsAndSequencerBothToggleThePage)
     EXPECT_EQ(Declarations::Panel_Mode, 0);
     Menus::findItem(bar, QStringLiteral("EditControls"))->trigger();
     EXPECT_EQ(Declarations::Panel_Mode, 1);
+}
+
+// Each item acts on what its caption names: in combo mode the combo bar's
+// "Receive Current Combo", "Transmit Current Combo" and "Write" ask for,
+// send and write the combo edit buffer; in program and multi mode the same
+// items act on the program edit buffer.
+TEST_F(EditorMenuBar, ReceiveTransmitAndWriteActOnTheSoundOfTheMode)
+{
+    struct Case
+    {
+        int mode;
+        const char *item;
+        QByteArray sentHead; // the first four bytes of what reaches the synth
+        int sentSize;
+        const char *dialog; // the write dialog opened
+    };
+    const QByteArray programDump("\xF0\x01\x26\x03", 4);
+    const QByteArray comboDump("\xF0\x01\x26\x37", 4);
+    const Case cases[] = {
+        {Program_Module::ModeCombo, "MIDIReceiveCurrentProgram", QByteArray("\xF0\x01\x26\x38", 4), 5, nullptr},
+        {Program_Module::ModeCombo, "MIDITransmitCurrentProgram", comboDump, 1176, nullptr},
+        {Program_Module::ModeCombo, "ProgramWriteProgram", {}, 0, "writeCmb"},
+        {Program_Module::ModeProgram, "MIDIReceiveCurrentProgram", QByteArray("\xF0\x01\x26\x06", 4), 5, nullptr},
+        {Program_Module::ModeProgram, "MIDITransmitCurrentProgram", programDump, 444, nullptr},
+        {Program_Module::ModeProgram, "ProgramWriteProgram", {}, 0, "writesnd"},
+        {Program_Module::ModeMulti, "MIDITransmitCurrentProgram", programDump, 444, nullptr},
+        {Program_Module::ModeMulti, "ProgramWriteProgram", {}, 0, "writesnd"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.item);
+        Module_Conf::Switch_Mode(c.mode, false);
+        QApplication::processEvents();
+        world->clearSent();
+        QMenuBar *bar = editor->installedBar();
+        ASSERT_NE(bar, nullptr);
+        QAction *action = Menus::findItem(bar, QLatin1String(c.item));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+
+        const QList<QByteArray> sent = world->sentToSynth();
+        if (c.sentSize == 0) {
+            EXPECT_TRUE(sent.isEmpty());
+        } else {
+            ASSERT_EQ(sent.size(), 1);
+            EXPECT_EQ(sent.front().left(4), c.sentHead);
+            EXPECT_EQ(sent.front().size(), c.sentSize);
+        }
+        const QString dialog = c.dialog ? QLatin1String(c.dialog) : QString();
+        EXPECT_EQ(writesnd::current() != nullptr, dialog == QLatin1String("writesnd"));
+        EXPECT_EQ(writeCmb::current() != nullptr, dialog == QLatin1String("writeCmb"));
+        for (QWidget *open : {static_cast<QWidget *>(writesnd::current()), static_cast<QWidget *>(writeCmb::current())}) {
+            if (open)
+                open->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Module_Conf::Switch_Mode(Program_Module::ModeProgram, false);
 }
 
 } // namespace

@@ -399,6 +399,39 @@ TYPED_TEST(BankManagers, RenamingACategoryStoresTheWholeTextOnOneLine)
     EXPECT_FALSE(PRG_Lib_Module::CatLabel[5].contains(QLatin1Char('\r')));
 }
 
+// The rename field opens with the category's own name, whatever its label
+// reads, and holds no more than a name keeps: Return without typing changes
+// nothing, and what the field showed is what is stored.
+TYPED_TEST(BankManagers, TheRenameFieldHoldsTheCategorysOwnName)
+{
+    auto *window = this->window;
+    ASSERT_EQ(window->CatN[0]->text(), QStringLiteral("Library (Not Assigned)"));
+    window->CatN_MouseDown(0);
+    window->chooseItem(QStringLiteral("mnuRenCat"));
+    ASSERT_TRUE(window->EditCat->isVisible());
+    EXPECT_EQ(window->EditCat->text(), QStringLiteral("Cat0"));
+    QTest::keyClick(window->EditCat, Qt::Key_Return);
+    EXPECT_FALSE(window->EditCat->isVisible());
+    EXPECT_EQ(PRG_Lib_Module::CatLabel[0], QStringLiteral("Cat0"));
+    EXPECT_EQ(window->CatN[0]->text(), QStringLiteral("Library (Not Assigned)"));
+
+    window->CatN_DblClick(0);
+    window->EditCat->selectAll();
+    QTest::keyClicks(window->EditCat, QStringLiteral("Unassigned Sounds Pool"));
+    EXPECT_EQ(window->EditCat->text(), QStringLiteral("Unassigned Sound"));
+    QTest::keyClick(window->EditCat, Qt::Key_Return);
+    EXPECT_EQ(PRG_Lib_Module::CatLabel[0], QStringLiteral("Unassigned Sound"));
+    EXPECT_EQ(window->CatN[0]->text(), QStringLiteral("Unassigned Sound"));
+
+    // Another category keeps its own name in the field, too.
+    window->CatN_MouseDown(7);
+    window->chooseItem(QStringLiteral("mnuRenCat"));
+    EXPECT_EQ(window->EditCat->text(), QStringLiteral("Cat7"));
+    QTest::keyClick(window->EditCat, Qt::Key_Return);
+    EXPECT_EQ(PRG_Lib_Module::CatLabel[7], QStringLiteral("Cat7"));
+    EXPECT_EQ(PRG_Lib_Module::CatLabel[0], QStringLiteral("Unassigned Sound"));
+}
+
 TYPED_TEST(BankManagers, DamagedCategoryBytesShowNoCategory)
 {
     auto *window = this->window;

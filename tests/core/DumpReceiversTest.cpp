@@ -1,9 +1,17 @@
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
+#include "core/ParameterMaps.h"
+#include "core/ParameterRoads.h"
+#include "core/SoundSenders.h"
+#include "midi/DumpRequests.h"
+#include "midi/MidiSenders.h"
+#include "midi/ParameterDrain.h"
+#include "midi/ReceiveDispatch.h"
 #include "support/MidiViewFakes.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 using namespace Declaration_Module;
@@ -230,4 +238,137 @@ TEST_F(DumpReceivers, OnlyTheReplyToTheRequestInFlightIsTaken)
     EXPECT_TRUE(receiveWindow.progress.empty());
     EXPECT_TRUE(display.programs.empty());
     Program_Module::Receive_ON = false;
+}
+
+namespace {
+
+// The edit buffer of the mode as a reply from the synth carries it.
+QByteArray editBufferReply(bool combo)
+{
+    return combo ? ZZZZZ::Format_Rodev_Combo_Edit(*T4_CMBE) : ZZZZZ::Format_Rodev_Program_Edit(*T4_PRGE[0]);
+}
+
+QByteArray editBufferData(bool combo)
+{
+    return combo ? T4_CMBE->Data : T4_PRGE[0]->Data;
+}
+
+QByteArray request(int kind)
+{
+    return QByteArray("\xF0\x01\x26", 3) + static_cast<char>(kind) + '\xF7';
+}
+
+struct EditRoad
+{
+    const char *road;
+    bool combo;
+    std::function<void()> change;
+};
+
+} // namespace
+
+// The user changes the sound while the synth's reply to a request for the
+// edit buffer is on its way: the reply holds the sound as it was before the
+// change. It is dropped, so the editor keeps the change, and the editor asks
+// again; the answer to that is taken.
+TEST_F(DumpReceivers, AReplyOlderThanTheUsersChangeIsDroppedAndAskedForAgain)
+{
+    const EditRoad roads[] = {
+        {"program parameter", false, [] { Program_Module::PRG_Parameter(0, 10, 99); }},
+        {"program step", false, [] { Program_Module::SEQ_Parameter(200, 5, 77); }},
+        {"program sent whole", false, [] { ZZZZZ::Send_Edit_Program(*TestRecords::patternProgram(500), true); }},
+        {"combo parameter", true, [] { Program_Module::PRG_Parameter(0, 0x300 + 10, 99); }},
+        {"combo step", true, [] { Program_Module::SEQ_Parameter(0x400, 5, 77); }},
+        {"combo sent whole", true, [] { ZZZZZ::Send_Edit_Combo(*TestRecords::patternCombo(501), true); }},
+    };
+    for (const EditRoad &r : roads) {
+        SCOPED_TRACE(r.road);
+        Program_Module::Rodev_Mode = r.combo ? Program_Module::ModeCombo : Program_Module::ModeProgram;
+        Program_Module::Layer_ID = r.combo ? 0x200 : 0;
+        const int kind = r.combo ? 0x38 : 0x06;
+        const QByteArray asTheRequestFindsIt = editBufferReply(r.combo);
+        ZAD_MIDI_Module::Dump_Reqest(kind, 0, 0);
+        r.change();
+        const QByteArray changed = editBufferData(r.combo);
+        ASSERT_NE(changed, asTheRequestFindsIt);
+        const QByteArray asTheSynthHoldsItNow = editBufferReply(r.combo);
+        world->clearSent();
+        display.programs.clear();
+        display.combos.clear();
+
+        MIDI_Module::SysexFilter(asTheRequestFindsIt);
+        EXPECT_EQ(editBufferData(r.combo), changed);
+        EXPECT_TRUE(display.programs.empty());
+        EXPECT_TRUE(display.combos.empty());
+        EXPECT_EQ(toSynth(), QList<QByteArray>{request(kind)});
+
+        MIDI_Module::SysexFilter(asTheSynthHoldsItNow);
+        EXPECT_EQ(display.programs.size() + display.combos.size(), 1u);
+        EXPECT_EQ(toSynth(), QList<QByteArray>{request(kind)});
+    }
+}
+
+// A reply is taken as ever when nothing the user did reached the synth after
+// the request: no change, a change made before the request, a change that the
+// synth itself sent. One that the editor no longer wants is dropped without
+// asking again.
+TEST_F(DumpReceivers, AReplyNotOlderThanAnyUserChangeIsTaken)
+{
+    const EditRoad roads[] = {
+        {"no change", false, [] {}},
+        {"a parameter the synth sent", false,
+         [] {
+             const int nrpn = MapModule::outgoingNrpn(10);
+             const char status = static_cast<char>(0xB0 + MIDI_Module::currentPartChannel());
+             MIDI_Module::SysexFilter(QByteArray() + status + char(99) + char(nrpn / 128) + status + char(98)
+                                      + char(nrpn % 128) + status + char(6) + char(0) + status + char(38) + char(99));
+             ParameterDrain::PArMIDITimer_Action();
+             ASSERT_EQ(T4_PRGE[0]->byteAt(10), 99);
+         }},
+        {"a combo parameter the synth sent", true,
+         [] {
+             const int nrpn = MapModule::outgoingNrpn(0x300 + 10);
+             const char status = static_cast<char>(0xB0 + MIDI_Module::currentPartChannel());
+             MIDI_Module::SysexFilter(QByteArray() + status + char(99) + char(nrpn / 128) + status + char(98)
+                                      + char(nrpn % 128) + status + char(6) + char(0) + status + char(38) + char(99));
+             ParameterDrain::PArMIDITimer_Action();
+             ASSERT_EQ(T4_CMBE->byteAt(0x100 + 10), 99);
+         }},
+    };
+    for (const EditRoad &r : roads) {
+        SCOPED_TRACE(r.road);
+        Program_Module::Rodev_Mode = r.combo ? Program_Module::ModeCombo : Program_Module::ModeProgram;
+        Program_Module::Layer_ID = r.combo ? 0x200 : 0;
+        const int kind = r.combo ? 0x38 : 0x06;
+        ZAD_MIDI_Module::Dump_Reqest(kind, 0, 0);
+        r.change();
+        world->clearSent();
+        display.programs.clear();
+        display.combos.clear();
+        MIDI_Module::SysexFilter(r.combo ? ZZZZZ::Format_Rodev_Combo_Edit(*TestRecords::patternCombo(600))
+                                         : ZZZZZ::Format_Rodev_Program_Edit(*TestRecords::patternProgram(600)));
+        EXPECT_EQ(display.programs.size() + display.combos.size(), 1u);
+        EXPECT_TRUE(toSynth().isEmpty());
+    }
+
+    // A change made before the request is in the reply.
+    Program_Module::Rodev_Mode = Program_Module::ModeProgram;
+    Program_Module::Layer_ID = 0;
+    Program_Module::PRG_Parameter(0, 10, 42);
+    ZAD_MIDI_Module::Dump_Reqest(6, 0, 0);
+    display.programs.clear();
+    MIDI_Module::SysexFilter(editBufferReply(false));
+    EXPECT_EQ(display.programs.size(), 1u);
+
+    // Another mode by the time the reply comes: dropped, not asked again.
+    ZAD_MIDI_Module::Dump_Reqest(6, 0, 0);
+    Program_Module::PRG_Parameter(0, 10, 43);
+    Program_Module::Rodev_Mode = Program_Module::ModeCombo;
+    Program_Module::Layer_ID = 0x200;
+    world->clearSent();
+    display.programs.clear();
+    MIDI_Module::SysexFilter(ZZZZZ::Format_Rodev_Program_Edit(*TestRecords::patternProgram(601)));
+    EXPECT_TRUE(display.programs.empty());
+    EXPECT_EQ(T4_PRGE[0]->byteAt(10), 43);
+    EXPECT_TRUE(toSynth().isEmpty());
 }

@@ -278,6 +278,7 @@ TEST_F(ParameterRoad, StepRoadWritesTheStepOfTheBaseAndSendsItsOwnNumber)
         world->clearSent();
         views.sliders.clear();
         Program_Module::Rodev_Mode = c.mode;
+        Program_Module::Layer_ID = c.base; // the page shows the step's layer or voice
         QList<QByteArray> expected = editBuffers();
         expected[c.combo ? 4 : 0][c.storedAt] = static_cast<char>(c.value);
 
@@ -289,6 +290,29 @@ TEST_F(ParameterRoad, StepRoadWritesTheStepOfTheBaseAndSendsItsOwnNumber)
         EXPECT_EQ(toSynth(), nrpnMessages(0, c.nrpn, c.value));
     }
     EXPECT_TRUE(views.refreshes.empty()); // the parameter panels are not refreshed
+}
+
+// The page mirrors only the layer or voice it shows: a step of another one
+// (written from a window left open on it) is stored and sent, and neither
+// the mirror nor the page's steps change.
+TEST_F(ParameterRoad, AStepOfAnotherLayerLeavesThePagesMirrorAlone)
+{
+    const std::pair<int, int> cases[] = {{200, 0}, {0, 200}, {0x300, 0x200}, {0, 0x500}, {0x200, 200}};
+    for (const auto &[shown, written] : cases) {
+        SCOPED_TRACE(testing::Message() << shown << " " << written);
+        world->clearSent();
+        views.sliders.clear();
+        Program_Module::Layer_ID = shown;
+        Seq_Module::loadSteps(shown);
+        const std::array<int, Seq_Module::Steps> mirror = Seq_Module::SEQ_PARM;
+
+        SEQ_Parameter(written, 3, 99);
+
+        EXPECT_EQ(Seq_Module::layerByte(written, 123), 99);
+        EXPECT_EQ(Seq_Module::SEQ_PARM, mirror);
+        EXPECT_TRUE(views.sliders.empty());
+        EXPECT_EQ(toSynth(), nrpnMessages(0, written + 123, 99));
+    }
 }
 
 TEST_F(ParameterRoad, StepRoadIgnoresAnUnknownBaseOrStep)

@@ -1,4 +1,8 @@
+#include "core/DumpMessages.h"
+#include "core/DumpReceivers.h"
+#include "core/SoundSenders.h"
 #include "core/StepFunctions.h"
+#include "midi/ReceiveDispatch.h"
 #include "support/SequencerFixture.h"
 
 #include <gtest/gtest.h>
@@ -193,4 +197,64 @@ TEST_F(StepFunctionsTest, WritesGoToTheLayerOfTheFunctionsAndAnotherLayerDropsTh
     EXPECT_FALSE(functions.Undo());
     EXPECT_TRUE(toSynth().isEmpty());
     EXPECT_EQ(TestSequencer::byteOf(0x300, 16), 17);
+}
+
+// The undo history belongs to the sound it was made on: whatever road brings
+// another sound into the edit buffer drops it, and an undo then writes and
+// sends nothing.
+TEST_F(StepFunctionsTest, AnotherSoundInTheEditBufferDropsTheUndo)
+{
+    using Road = std::function<void()>;
+    const auto program = TestRecords::patternProgram(40);
+    const auto combo = TestRecords::patternCombo(41);
+    struct Case
+    {
+        const char *road;
+        int layer;
+        Road bring;
+    };
+    const Case cases[] = {
+        {"program edit buffer received", 0,
+         [&] { Program_Module::Rec_Sound_Dump(ZZZZZ::Format_Rodev_Program_Edit(*program)); }},
+        {"program of a bank slot received", 200,
+         [&] { Program_Module::Rec_Sound_Dump(ZZZZZ::Format_Rodev_Program(*program, 1, 2)); }},
+        {"program loaded or pasted", 0, [&] { ZZZZZ::Send_Edit_Program(*program, true); }},
+        {"synth's program change followed", 200,
+         [&] {
+             Declaration_Module::EVL_PROG[1][2] = program;
+             Program_Module::Cur_SBn = 1;
+             Program_Module::Cur_SPr = 2;
+             MIDI_Module::SlotFollowUp = 2;
+             MIDI_Module::followSelectedSlot();
+         }},
+        {"combo edit buffer received", 0x300,
+         [&] { Program_Module::Rec_Combo_Dump(ZZZZZ::Format_Rodev_Combo_Edit(*combo)); }},
+        {"combo loaded or pasted", 0x300, [&] { ZZZZZ::Send_Edit_Combo(*combo, true); }},
+        {"synth's combo change followed", 0x500,
+         [&] {
+             Declaration_Module::TRT_COMB[0][9] = combo;
+             Program_Module::Cur_CBn = 0;
+             Program_Module::Cur_CPr = 9;
+             MIDI_Module::SlotFollowUp = 3;
+             MIDI_Module::followSelectedSlot();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.road);
+        Program_Module::Layer_ID = c.layer;
+        Seq_Module::loadSteps(c.layer);
+        functions.setLayer(c.layer);
+        choose(1, 0, 1);
+        functions.ApplyFunction(StepFunctions::NudgeUp);
+        ASSERT_TRUE(StepFunctions::canUndo());
+
+        c.bring();
+        Seq_Module::loadSteps(c.layer);
+        const Track arrived = storedTrack(c.layer, 1);
+        EXPECT_FALSE(StepFunctions::canUndo());
+        world->clearSent();
+        EXPECT_FALSE(functions.Undo());
+        EXPECT_TRUE(toSynth().isEmpty());
+        EXPECT_EQ(storedTrack(c.layer, 1), arrived);
+    }
 }

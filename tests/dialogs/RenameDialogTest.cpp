@@ -262,6 +262,68 @@ TEST_F(RenameDialog, OkWritesOnlyThePlaceItsCodeNames)
     }
 }
 
+// Names from the synth or from files may hold bytes outside printable ASCII.
+// The dialog shows them, and OK keeps every byte of a name the user did not
+// edit, whatever the category became; an edited name is what the user typed,
+// limited as ever.
+TEST_F(RenameDialog, ANameLeftAsItWasKeepsEveryByte)
+{
+    const QByteArray stored("Caf\xE9 Na\x01me\xFF     ", 16);
+    const QString shown = QString::fromLatin1(QByteArray("Caf\xE9 Na\x01me\xFF"));
+    struct Case
+    {
+        Opened opened;
+        int mode;
+    };
+    const std::vector<Case> cases = {
+        {{"BN", 1, 3, EVL_PROG[1][3], {}}, 48},
+        {{"CN", 0, 4, {}, TRT_COMB[0][4]}, 49},
+        {{"PHP", 7, 90, owners.at("PHP").programs.at({7, 90}), {}}, 48},
+        {{"ED", 0, 0, T4_PRGE[0], {}}, 48},
+        {{"CD", 0, 0, {}, T4_CMBE}, 49},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opened.code.toStdString());
+        Program_Module::Rodev_Mode = c.mode;
+        const auto record = [&]() -> QByteArray {
+            return c.opened.program ? c.opened.program->Data : c.opened.combo->Data;
+        };
+        c.opened.program ? c.opened.program->SetName(stored) : c.opened.combo->SetName(stored);
+        world->clearSent();
+
+        open(c.opened);
+        renwin *dialog = renwin::current();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->EText->text(), shown);
+        categoryChoice = 12;
+        QTest::mouseClick(dialog->Categ, Qt::LeftButton);
+        QTest::mouseClick(dialog->PushButton2, Qt::LeftButton);
+        closeDialog();
+
+        EXPECT_EQ(record().mid(184, 16), stored);
+        EXPECT_EQ(static_cast<int>(record().at(117)), 12);
+        if (c.opened.code == QLatin1String("ED") || c.opened.code == QLatin1String("CD")) {
+            const int base = c.opened.code == QLatin1String("CD") ? 0x200 : 0;
+            QList<QByteArray> sent;
+            for (int i = 0; i < 16; ++i)
+                sent += nrpnMessages(0, base + 184 + i, static_cast<unsigned char>(stored.at(i)));
+            sent += nrpnMessages(0, base + 117, 12);
+            EXPECT_EQ(toSynth(), sent);
+        }
+    }
+
+    // Typed into, the name keeps only what a typed name can hold.
+    EVL_PROG[1][3]->SetName(stored);
+    open({QStringLiteral("BN"), 1, 3, EVL_PROG[1][3], {}});
+    renwin *dialog = renwin::current();
+    dialog->EText->end(false);
+    QTest::keyClicks(dialog->EText, QStringLiteral("!"));
+    EXPECT_EQ(dialog->EText->text(), QStringLiteral("Caf Name!"));
+    dialog->PushButton2_Action();
+    closeDialog();
+    EXPECT_EQ(EVL_PROG[1][3]->Name(), name16("Caf Name!"));
+}
+
 // A bank slot renamed from the browser while a bank is being received: only
 // the slot and its row change; the edit buffer, the current program and the
 // request the transfer waits for stay as they were.

@@ -4,6 +4,7 @@
 #include "core/Selection.h"
 #include "core/SoundSenders.h"
 #include "midi/DeviceInquiry.h"
+#include "midi/DumpRequests.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/PortLayer.h"
@@ -326,6 +327,33 @@ TEST_F(MidiEndToEnd, ASilentSynthChangesNothingAndALateOneStillLands)
     Program_Module::SelectPrg(0, 3);
     ASSERT_TRUE(waitUntil([&] { return monitor.receivedLines.size() == 2; }, Patience));
     EXPECT_EQ(EVL_PROG[0][3]->Data, fromSynth(0, 3));
+}
+
+// The synth reads the edit buffer for its reply when the request comes, and
+// the reply arrives after the user sent another sound: the editor keeps that
+// sound, asks again, and takes the synth's answer to the new request.
+TEST_F(MidiEndToEnd, AnEditBufferReplyOlderThanTheUsersChangeIsAskedForAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(openPorts());
+    Declarations::DebugOn = true;
+    synth.setReplyDelayMs(300);
+    const QByteArray before = synth.editProgram();
+    const ProgramRef chosen = TestRecords::patternProgram(4343);
+    const QByteArray expected = chosen->Data.left(384) + QByteArray(16, '\0');
+    ASSERT_NE(before, expected);
+
+    ZAD_MIDI_Module::Dump_Reqest(6, 0, 0);
+    ZZZZZ::Send_Edit_Program(*chosen, true);
+
+    ASSERT_TRUE(waitUntil([&] { return monitor.receivedLines.size() == 2; }, Patience))
+        << monitor.receivedLines.size() << " of 2 replies arrived";
+    TestSupport::runEventsFor(200);
+    EXPECT_EQ(synth.received(), (QList<QByteArray>{hex("F0 01 26 06 F7"), ZZZZZ::Format_Rodev_Program_Edit(*chosen),
+                                                  hex("F0 01 26 06 F7")}));
+    EXPECT_EQ(monitor.receivedLines.front(), hex("F0 01 26 03") + SynthSimulator::pack(before.left(384)) + hex("F7"));
+    EXPECT_EQ(T4_PRGE[0]->Data, expected);
+    ASSERT_EQ(display.programData.size(), 2); // the sound sent, then the synth's answer
+    EXPECT_EQ(display.programData.back(), expected);
 }
 
 TEST_F(MidiEndToEnd, InputReachesTheGuiThreadInArrivalOrder)

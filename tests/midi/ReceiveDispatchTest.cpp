@@ -181,6 +181,51 @@ TEST_F(ReceiveDispatch, ANewStartDropsTheUnfinishedMessage)
     EXPECT_EQ(modeSwitch.calls, (std::vector<std::pair<int, bool>>{{48, false}}));
 }
 
+// A port may hand over one block that joins messages: every F0 in it starts
+// a new message, and each complete one is dispatched once.
+TEST_F(ReceiveDispatch, EveryStartInABlockBeginsANewMessage)
+{
+    struct Case
+    {
+        std::vector<const char *> blocks;
+        std::vector<const char *> dispatched;
+    };
+    const Case cases[] = {
+        {{"F0 01 26 31 F0 01 26 30 F7"}, {"F0 01 26 30 F7"}},
+        {{"F0 01 26 30 F7 F0 01 26 31 F7"}, {"F0 01 26 30 F7", "F0 01 26 31 F7"}},
+        {{"F0 01 26", "30 F7 F0 01 26 31 F7"}, {"F0 01 26 30 F7", "F0 01 26 31 F7"}},
+        {{"F0 01 26", "31 F0 01 26", "30 F7"}, {"F0 01 26 30 F7"}},
+        {{"F0 01 26 31", "00 F0 01 26 30 F7 F0 01"}, {"F0 01 26 30 F7"}},
+        // With no message in progress, what comes before the start is dropped.
+        {{"26 31 F7 F0 01 26 30 F7"}, {"F0 01 26 30 F7"}},
+    };
+    Declarations::DebugOn = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.blocks.back());
+        MIDIMes.clear();
+        monitor.receivedLines.clear();
+        for (const char *b : c.blocks)
+            SysexFilter(hex(b));
+        QList<QByteArray> expected;
+        for (const char *m : c.dispatched)
+            expected << hex(m);
+        EXPECT_EQ(monitor.receivedLines, expected);
+    }
+    MIDIMes.clear();
+
+    // The case met on a JACK input: the start of one dump, cut short, and a
+    // whole dump after it in the same block. The whole dump is taken.
+    monitor.receivedLines.clear();
+    const QByteArray cut = ZZZZZ::Format_Rodev_Program(*TestRecords::patternProgram(3), 2, 7).left(120);
+    const QByteArray dump = ZZZZZ::Format_Rodev_Program(*TestRecords::patternProgram(9), 1, 9);
+    const QByteArray untouched = Declaration_Module::EVL_PROG[2][7]->Data;
+    SysexFilter(cut + dump);
+    EXPECT_EQ(monitor.receivedLines, QList<QByteArray>{dump});
+    EXPECT_EQ(Declaration_Module::EVL_PROG[1][9]->Data.left(384), TestRecords::patternProgram(9)->Data.left(384));
+    EXPECT_EQ(Declaration_Module::EVL_PROG[2][7]->Data, untouched);
+    EXPECT_TRUE(MIDIMes.isEmpty());
+}
+
 TEST_F(ReceiveDispatch, AClockBetweenBlocksLeavesTheReassemblyAlone)
 {
     Declarations::DebugOn = true;

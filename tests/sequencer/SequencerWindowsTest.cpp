@@ -1,5 +1,7 @@
 #include "SequencerGuiFixture.h"
 
+#include "core/DumpMessages.h"
+#include "midi/ReceiveDispatch.h"
 #include "midi/VPianoView.h"
 #include "sequencer/LittleArrows.h"
 
@@ -240,6 +242,34 @@ TEST_F(FunctionsWindow, FollowsTheShownLayerAndForgetsTheHistoryOfAnother)
     EXPECT_FALSE(SeqFn::current()->isVisible());
     EXPECT_EQ(Declaration_Module::SeqFun_Win, 1);
     EXPECT_EQ(highlight(3), range(1, 0));
+}
+
+// A new program that arrives in the edit buffer takes the history with the
+// program it was made on: "Undo" is disabled and writes nothing into the new
+// program.
+TEST_F(FunctionsWindow, ANewProgramInTheEditBufferLeavesNothingToUndo)
+{
+    SeqFn *window = openOn(1);
+    window->List2_CellClick(3); // "Invert"
+    EXPECT_TRUE(window->BevelButton1->isEnabled());
+
+    const auto arriving = TestRecords::patternProgram(77);
+    MIDI_Module::SysexFilter(ZZZZZ::Format_Rodev_Program_Edit(*arriving));
+    page->Display_Sequencer(); // as the editor shows the program received
+    ASSERT_EQ(Declaration_Module::T4_PRGE[0]->Data.left(384), arriving->Data.left(384));
+    const Track arrived = storedTrack(0, 1);
+    EXPECT_FALSE(window->BevelButton1->isEnabled());
+
+    world->clearSent();
+    window->BevelButton1_Action();
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_EQ(storedTrack(0, 1), arrived);
+
+    // Functions on the new program can be undone again.
+    window->List2_CellClick(3);
+    EXPECT_TRUE(window->BevelButton1->isEnabled());
+    window->BevelButton1->click();
+    EXPECT_EQ(storedTrack(0, 1), arrived);
 }
 
 TEST_F(FunctionsWindow, KeysPlayNotesFromTheComputerKeyboard)

@@ -92,6 +92,31 @@ TEST_F(StepEntry, PlayedNotesFillTheTrackStepByStep)
     EXPECT_TRUE(toSynth().isEmpty());
 }
 
+// The window left open on layer A while the page shows layer B writes
+// layer A only: the page keeps mirroring layer B, so its Reset acts on
+// layer B's own values.
+TEST_F(StepEntry, AWindowLeftOnAnotherLayerLeavesThePagesLayerAlone)
+{
+    for (int s = 0; s < 16; ++s)
+        setStepByte(200, 16 + s, 0); // layer B's track 2 is empty
+    SeqEdit *entry = openOn(0, 1);
+    showLayer(200);
+
+    entry->ChangeStepVal(0, 40);
+    EXPECT_EQ(byteOf(0, 16), 40);
+    EXPECT_EQ(sentNrpns(), (Sent{{136, 40}}));
+    EXPECT_EQ(shownTrack(1), Track{});
+    EXPECT_EQ(shownTrack(1), storedTrack(200, 1));
+
+    // Reset on an empty track fills it with resets.
+    page->ButR_Click(1);
+    Track resets{};
+    resets.fill(126);
+    EXPECT_EQ(storedTrack(200, 1), resets);
+    EXPECT_EQ(shownTrack(1), resets);
+    EXPECT_EQ(byteOf(0, 16), 40);
+}
+
 TEST_F(StepEntry, EachTrackKeepsItsOwnLimits)
 {
     SeqEdit *entry = openOn(0, 1);
