@@ -2,6 +2,7 @@
 
 #include "DumpReceivers.h"
 #include "ShowingGuard.h"
+#include "SlotMarks.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -47,6 +48,7 @@ void initialize()
         bank = {};
     for (auto &bank : TRT_COMB)
         bank = {};
+    SlotMarks::initialize();
     COPY_PRG.clear();
     COPY_PROG_COUNT = 0;
     COPY_CMB.clear();

@@ -1,29 +1,95 @@
 #include "ZAD_Format.h"
 
+#include "BankLists.h"
 #include "DumpMessages.h"
+#include "SlotMarks.h"
 #include "Stores.h"
 
 namespace ZAD_Format {
 
 QList<QByteArray> Q_BANK_Q;
 
+namespace {
+
+// What each queued dump carries, beside Q_BANK_Q and in its order: the dump
+// itself (to recognise the item), a copy of the sound and the slot it writes.
+struct QueuedSound
+{
+    QByteArray dump;
+    ProgramRef program;
+    ComboRef combo;
+    int bank = 0;
+    int slot = 0;
+};
+QList<QueuedSound> queuedSounds;
+
+template <typename Record>
+std::shared_ptr<Record> copyOf(const Record &sound)
+{
+    auto copy = std::make_shared<Record>();
+    copy->CopyFrom(sound);
+    return copy;
+}
+
+// The slot takes the sound unless it holds the same bytes already.
+template <typename Ref>
+bool takeInto(Ref &slot, const Ref &sound)
+{
+    if (slot && slot->Data == sound->Data)
+        return false;
+    slot = copyOf(*sound);
+    return true;
+}
+
+} // namespace
+
 void newQueue()
 {
     Q_BANK_Q = QList<QByteArray>();
+    queuedSounds.clear();
 }
 
 void Format_Program_Set(const Rodev_program &program, int bank, int number)
 {
     const QByteArray dump = ZZZZZ::Format_Rodev_Program(program, bank, number);
-    if (!dump.isEmpty())
-        Q_BANK_Q.append(dump);
+    if (dump.isEmpty())
+        return;
+    // Items that something else put into the queue count too: the lists stay in step.
+    queuedSounds.resize(Q_BANK_Q.size());
+    Q_BANK_Q.append(dump);
+    queuedSounds.append(QueuedSound{dump, copyOf(program), nullptr, bank, number});
 }
 
 void Format_Combo_Set(const Rodev_Combo &combo, int bank, int number)
 {
     const QByteArray dump = ZZZZZ::Format_Rodev_Combo(combo, bank, number);
-    if (!dump.isEmpty())
-        Q_BANK_Q.append(dump);
+    if (dump.isEmpty())
+        return;
+    queuedSounds.resize(Q_BANK_Q.size());
+    Q_BANK_Q.append(dump);
+    queuedSounds.append(QueuedSound{dump, nullptr, copyOf(combo), 0, number});
+}
+
+void Item_Sent(int index)
+{
+    using namespace Declaration_Module;
+    if (index < 0 || index >= queuedSounds.size() || index >= Q_BANK_Q.size())
+        return;
+    const QueuedSound &item = queuedSounds.at(index);
+    if (item.dump.isEmpty() || item.dump != Q_BANK_Q.at(index))
+        return;
+    if (item.slot < 0 || item.slot >= BankSlots)
+        return;
+    const auto slot = static_cast<size_t>(item.slot);
+    if (item.program && item.bank >= 0 && item.bank < ProgramBanks) {
+        if (takeInto(EVL_PROG[static_cast<size_t>(item.bank)][slot], item.program))
+            Program_Module::PrgBankList(item.bank, item.slot);
+        SlotMarks::setProgramMark(item.bank, item.slot, false);
+    } else if (item.combo) {
+        if (takeInto(TRT_COMB[0][slot], item.combo))
+            Program_Module::CmbBankList(0, item.slot);
+        SlotMarks::setComboMark(0, item.slot, false);
+    }
 }
 
 void Format_Program_Bank(int bank, bool startNewQueue)
