@@ -12,32 +12,26 @@ QList<QByteArray> Q_BANK_Q;
 namespace {
 
 // What each queued dump carries, beside Q_BANK_Q and in its order: the dump
-// itself (to recognise the item), a copy of the sound and the slot it writes.
+// itself (to recognise the item), the sound's bytes and the slot it writes.
 struct QueuedSound
 {
     QByteArray dump;
-    ProgramRef program;
-    ComboRef combo;
+    QByteArray data;
+    bool combo = false;
     int bank = 0;
     int slot = 0;
 };
 QList<QueuedSound> queuedSounds;
 
+// The slot takes a record of its own with the bytes, unless it holds them already.
 template <typename Record>
-std::shared_ptr<Record> copyOf(const Record &sound)
+bool takeInto(std::shared_ptr<Record> &slot, const QByteArray &data)
 {
-    auto copy = std::make_shared<Record>();
-    copy->CopyFrom(sound);
-    return copy;
-}
-
-// The slot takes the sound unless it holds the same bytes already.
-template <typename Ref>
-bool takeInto(Ref &slot, const Ref &sound)
-{
-    if (slot && slot->Data == sound->Data)
+    if (slot && slot->Data == data)
         return false;
-    slot = copyOf(*sound);
+    auto record = std::make_shared<Record>();
+    record->SetData(data);
+    slot = std::move(record);
     return true;
 }
 
@@ -57,7 +51,7 @@ void Format_Program_Set(const Rodev_program &program, int bank, int number)
     // Items that something else put into the queue count too: the lists stay in step.
     queuedSounds.resize(Q_BANK_Q.size());
     Q_BANK_Q.append(dump);
-    queuedSounds.append(QueuedSound{dump, copyOf(program), nullptr, bank, number});
+    queuedSounds.append(QueuedSound{dump, program.Data, false, bank, number});
 }
 
 void Format_Combo_Set(const Rodev_Combo &combo, int bank, int number)
@@ -67,7 +61,7 @@ void Format_Combo_Set(const Rodev_Combo &combo, int bank, int number)
         return;
     queuedSounds.resize(Q_BANK_Q.size());
     Q_BANK_Q.append(dump);
-    queuedSounds.append(QueuedSound{dump, nullptr, copyOf(combo), 0, number});
+    queuedSounds.append(QueuedSound{dump, combo.Data, true, 0, number});
 }
 
 void Item_Sent(int index)
@@ -81,14 +75,14 @@ void Item_Sent(int index)
     if (item.slot < 0 || item.slot >= BankSlots)
         return;
     const auto slot = static_cast<size_t>(item.slot);
-    if (item.program && item.bank >= 0 && item.bank < ProgramBanks) {
-        if (takeInto(EVL_PROG[static_cast<size_t>(item.bank)][slot], item.program))
-            Program_Module::PrgBankList(item.bank, item.slot);
-        SlotMarks::setProgramMark(item.bank, item.slot, false);
-    } else if (item.combo) {
-        if (takeInto(TRT_COMB[0][slot], item.combo))
+    if (item.combo) {
+        if (takeInto(TRT_COMB[0][slot], item.data))
             Program_Module::CmbBankList(0, item.slot);
         SlotMarks::setComboMark(0, item.slot, false);
+    } else if (item.bank >= 0 && item.bank < ProgramBanks) {
+        if (takeInto(EVL_PROG[static_cast<size_t>(item.bank)][slot], item.data))
+            Program_Module::PrgBankList(item.bank, item.slot);
+        SlotMarks::setProgramMark(item.bank, item.slot, false);
     }
 }
 
