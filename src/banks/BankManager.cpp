@@ -3,11 +3,13 @@
 
 #include "BankManagerParts.h"
 #include "ModeSwitch.h"
+#include "SlotMarkLook.h"
 #include "TMAIN.h"
 
 #include "core/BankLists.h"
 #include "core/Selection.h"
 #include "core/ShowingGuard.h"
+#include "core/SlotMarks.h"
 #include "core/SoundPlaces.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
@@ -154,12 +156,16 @@ struct ProgramShelf
             return nullptr;
         return Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
     }
+    // Into the bank on the computer only: the slot is marked as changed there.
     static void store(int bank, int slot, Ref sound)
     {
-        if (bankRecord(bank, slot))
-            Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(sound);
+        if (!bankRecord(bank, slot))
+            return;
+        Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(sound);
+        SlotMarks::setProgramMark(bank, slot, true);
     }
     static void refreshRow(int bank, int slot) { Program_Module::PrgBankList(bank, slot); }
+    static bool marked(int bank, int slot) { return SlotMarks::programMarked(bank, slot); }
     static void initialBank(int bank, bool refresh) { Program_Module::initial_PRG_bank(bank, refresh); }
     static void Send_Write(Record &sound, int bank, int slot) { ZZZZZ::Send_Write_Program(sound, bank, slot); }
     static void Send_Edit(Record &sound, bool copy) { ZZZZZ::Send_Edit_Program(sound, copy); }
@@ -241,10 +247,13 @@ struct ComboShelf
     }
     static void store(int bank, int slot, Ref sound)
     {
-        if (bankRecord(bank, slot))
-            Declaration_Module::TRT_COMB[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(sound);
+        if (!bankRecord(bank, slot))
+            return;
+        Declaration_Module::TRT_COMB[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(sound);
+        SlotMarks::setComboMark(bank, slot, true);
     }
     static void refreshRow(int bank, int slot) { Program_Module::CmbBankList(bank, slot); }
+    static bool marked(int bank, int slot) { return SlotMarks::comboMarked(bank, slot); }
     static void initialBank(int bank, bool refresh) { Program_Module::initial_CMB_bank(bank, refresh); }
     static void Send_Write(Record &sound, int bank, int slot) { ZZZZZ::Send_Write_Combo(sound, bank, slot); }
     static void Send_Edit(Record &sound, bool copy) { ZZZZZ::Send_Edit_Combo(sound, copy); }
@@ -425,10 +434,26 @@ struct ManagerLibraryPane : Shelf::PaneView
 // shows the rows of the bank it shows), a renamed library entry, a mode switch
 // (leaving the window's mode hides it).
 template <typename Shelf>
-struct ManagerFollowers : BankSlotView, ModeWindowsView, SoundPlaceOwner
+struct ManagerFollowers : BankSlotView, SlotMarkView, ModeWindowsView, SoundPlaceOwner
 {
     BankManager<Shelf> *window;
     explicit ManagerFollowers(BankManager<Shelf> *w) : window(w) {}
+
+    void showMark(int bank, int row, bool marked)
+    {
+        if (bank == window->shownBank_)
+            SlotMarkLook::show(window->PrGrid, row, marked);
+    }
+    void programMarkChanged(int bank, int slot, bool marked) override
+    {
+        if constexpr (Shelf::DragKind == SoundDrags::Kind::Program)
+            showMark(bank, slot, marked);
+    }
+    void comboMarkChanged(int bank, int slot, bool marked) override
+    {
+        if constexpr (Shelf::DragKind == SoundDrags::Kind::Combo)
+            showMark(bank, slot, marked);
+    }
 
     void setRow(int bank, int row, const QByteArray &name, const QString &category)
     {
@@ -436,6 +461,7 @@ struct ManagerFollowers : BankSlotView, ModeWindowsView, SoundPlaceOwner
             return;
         window->PrGrid->setCell(row, 1, QString::fromLatin1(name));
         window->PrGrid->setCell(row, 2, category);
+        SlotMarkLook::show(window->PrGrid, row, Shelf::marked(bank, row));
     }
     void setProgramRow(int bank, int row, const QByteArray &name, const QString &category) override
     {
@@ -486,6 +512,7 @@ struct BankManager<Shelf>::Registrations
     ManagerFollowers<Shelf> followers;
     Views::Registration<typename Shelf::PaneView> paneRegistration;
     Views::Registration<BankSlotView> slotRegistration;
+    Views::Registration<SlotMarkView> markRegistration;
     Views::Registration<ModeWindowsView> modeRegistration;
     SoundPlaces::Registration libraryPlace;
 
@@ -494,6 +521,7 @@ struct BankManager<Shelf>::Registrations
         , followers(window)
         , paneRegistration(&pane)
         , slotRegistration(&followers)
+        , markRegistration(&followers)
         , modeRegistration(&followers)
         , libraryPlace(Shelf::LibraryPlace, &followers)
     {
@@ -983,6 +1011,7 @@ void BankManager<Shelf>::setBankRow(int slot)
     PrGrid->setCell(slot, 1, sound ? QString::fromLatin1(sound->Name()) : QString());
     PrGrid->setCell(slot, 2, sound ? Program_Module::shownCategory(sound->Cat()) : QString());
     PrGrid->setCell(slot, 3, QString::number(slot));
+    SlotMarkLook::show(PrGrid, slot, Shelf::marked(shownBank_, slot));
 }
 
 template <typename Shelf>
@@ -1548,7 +1577,7 @@ void BankManager<Shelf>::SSCommand1_Action(int index)
             if (answer == 1)
                 Shelf::Send_Write(*sound, bank, slot);
             else
-                Shelf::store(bank, slot, copyOf(*sound));
+                storeInBank<Shelf>(*sound, bank, slot);
             setBankRow(slot);
             ++slot;
         }

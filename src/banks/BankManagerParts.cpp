@@ -1,5 +1,7 @@
 #include "BankManagerParts.h"
 
+#include "SlotMarkLook.h"
+
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -184,7 +186,13 @@ void ManagerCellColours::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QColor text = text_(index.row(), index.column(), selected, first);
     cell.palette.setColor(QPalette::Text, text);
     cell.palette.setColor(QPalette::HighlightedText, text);
+    // A marked number moves right to make room for its mark.
+    const bool marked = index.column() == 0 && index.data(SlotMarkLook::Role).toBool();
+    if (marked)
+        cell.rect.setLeft(cell.rect.left() + 2);
     QStyledItemDelegate::paint(painter, cell, index);
+    if (marked)
+        SlotMarkLook::paint(*painter, option.rect, selected);
 }
 
 // ----------------------------------------------------------- CategoryLabel

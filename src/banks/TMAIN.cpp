@@ -3,6 +3,7 @@
 #include "BankMenus.h"
 #include "CategoryMenu.h"
 #include "ModeSwitch.h"
+#include "SlotMarkLook.h"
 #include "WriteDialogs.h"
 
 #include "core/BankBrowserViews.h"
@@ -12,6 +13,7 @@
 #include "core/Rodev_program.h"
 #include "core/Selection.h"
 #include "core/ShowingGuard.h"
+#include "core/SlotMarks.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"
@@ -70,8 +72,12 @@ public:
         static const QColor columns[3] = {QColor(216, 202, 24), QColor(0, 255, 255), QColor(52, 168, 237)};
         painter->setPen(selected ? QColor(0, 0, 0) : columns[qBound(0, index.column(), 2)]);
         painter->setFont(option.font);
-        painter->drawText(option.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
+        // A marked number moves right to make room for its mark.
+        const bool marked = index.column() == 0 && index.data(SlotMarkLook::Role).toBool();
+        painter->drawText(option.rect.adjusted(marked ? 5 : 2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
                           index.data(Qt::DisplayRole).toString());
+        if (marked)
+            SlotMarkLook::paint(*painter, option.rect, selected);
         painter->restore();
     }
 };
@@ -91,8 +97,18 @@ void setCell(QTableWidget *grid, int row, int column, const QString &text)
 }
 
 // The views through which code without widgets reaches the browser.
-struct BrowserViews : BankSlotView, BankBrowserSelectionView, BankBrowserLcdView, BankBrowserStatusView
+struct BrowserViews : BankSlotView, SlotMarkView, BankBrowserSelectionView, BankBrowserLcdView, BankBrowserStatusView
 {
+    void programMarkChanged(int bank, int slot, bool marked) override
+    {
+        if (instance && bank >= 0 && bank < Declaration_Module::ProgramBanks)
+            SlotMarkLook::show(instance->PRX->PrgGrd[static_cast<size_t>(bank)], slot, marked);
+    }
+    void comboMarkChanged(int bank, int slot, bool marked) override
+    {
+        if (instance && bank == 0)
+            SlotMarkLook::show(instance->CRX->CmbGrd[0], slot, marked);
+    }
     void setProgramRow(int bank, int row, const QByteArray &name, const QString &category) override
     {
         if (!instance || bank < 0 || bank > 3 || row < 0 || row >= Declaration_Module::BankSlots)
@@ -100,6 +116,7 @@ struct BrowserViews : BankSlotView, BankBrowserSelectionView, BankBrowserLcdView
         BankGrid *grid = instance->PRX->PrgGrd[static_cast<size_t>(bank)];
         setCell(grid, row, 1, QString::fromLatin1(name));
         setCell(grid, row, 2, category);
+        SlotMarkLook::show(grid, row, SlotMarks::programMarked(bank, row));
     }
     void setComboRow(int bank, int row, const QByteArray &name, const QString &category) override
     {
@@ -108,6 +125,7 @@ struct BrowserViews : BankSlotView, BankBrowserSelectionView, BankBrowserLcdView
         BankGrid *grid = instance->CRX->CmbGrd[0];
         setCell(grid, row, 1, QString::fromLatin1(name));
         setCell(grid, row, 2, category);
+        SlotMarkLook::show(grid, row, SlotMarks::comboMarked(0, row));
     }
     void selectProgramRow(int bank, int row) override
     {
@@ -178,6 +196,7 @@ BrowserViews &browserViews()
 struct TMAIN::Registrations
 {
     Views::Registration<BankSlotView> slots{&browserViews()};
+    Views::Registration<SlotMarkView> marks{&browserViews()};
     Views::Registration<BankBrowserSelectionView> selection{&browserViews()};
     Views::Registration<BankBrowserLcdView> lcd{&browserViews()};
     Views::Registration<BankBrowserStatusView> status{&browserViews()};
@@ -386,6 +405,7 @@ void PRXCon::fillLists()
             grid->setItem(r, 1, new QTableWidgetItem);
             grid->setItem(r, 2, new QTableWidgetItem);
             Program_Module::PrgBankList(b, r);
+            SlotMarkLook::show(grid, r, SlotMarks::programMarked(b, r));
         }
         grid->show();
     }
@@ -464,6 +484,7 @@ void CRXCon::fillList()
         grid->setItem(r, 1, new QTableWidgetItem);
         grid->setItem(r, 2, new QTableWidgetItem);
         Program_Module::CmbBankList(0, r);
+        SlotMarkLook::show(grid, r, SlotMarks::comboMarked(0, r));
     }
     grid->show();
 }
@@ -547,6 +568,10 @@ void TMAIN::loadFactoryPresets()
     if (Declaration_Module::OKSelect != 1)
         return;
     ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+    // Nothing was sent: every slot now differs from what the synth holds.
+    for (int bank = 0; bank < Declaration_Module::ProgramBanks; ++bank)
+        SlotMarks::setProgramBankMarks(bank, true);
+    SlotMarks::setComboBankMarks(0, true);
     refreshAllRows();
 }
 

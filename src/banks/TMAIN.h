@@ -142,7 +142,7 @@ public:
     static void refreshAllRows();
     // Asks, then puts the factory banks into all four program banks and the
     // combo bank in memory and refreshes every row of the bank lists. Nothing
-    // is sent to the synth.
+    // is sent to the synth, so every slot is marked as changed on the computer.
     static void loadFactoryPresets();
     // Registers the bank browser's opener with the splash and its views.
     static void install();

@@ -1,5 +1,6 @@
 #include "BankLists.h"
 
+#include "SlotMarks.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
 
@@ -30,6 +31,7 @@ void initial_PRG_bank(int bank, bool refresh)
         slot = std::make_shared<Rodev_program>();
         slot->CopyFrom(initial);
     }
+    SlotMarks::setProgramBankMarks(bank, true);
     if (refresh) {
         for (int slot = 0; slot < Declaration_Module::BankSlots; ++slot)
             PrgBankList(bank, slot);
@@ -47,6 +49,7 @@ void initial_CMB_bank(int bank, bool refresh)
         slot = std::make_shared<Rodev_Combo>();
         slot->CopyFrom(initial);
     }
+    SlotMarks::setComboBankMarks(bank, true);
     if (refresh) {
         for (int slot = 0; slot < Declaration_Module::BankSlots; ++slot)
             CmbBankList(bank, slot);

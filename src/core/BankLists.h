@@ -35,7 +35,8 @@ struct ComboBankManagerListView
 namespace Program_Module {
 
 // Fill a bank with separate copies of the initial program / combo; nothing is
-// sent and the edit buffers and selection stay as they are.
+// sent, so every slot of the bank is marked as changed on the computer. The
+// edit buffers and selection stay as they are.
 void initial_PRG_bank(int bank, bool refresh);
 void initial_CMB_bank(int bank, bool refresh);
 

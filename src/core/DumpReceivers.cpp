@@ -6,6 +6,7 @@
 #include "ReceiveWindowView.h"
 #include "ReceivedBytes.h"
 #include "SequencerSteps.h"
+#include "SlotMarks.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
 #include "ZAD_Zip.h"
@@ -66,6 +67,8 @@ bool validPart()
 void receiveProgramInBulk(int bank, int number, const QByteArray &data)
 {
     takeData(Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(number)], data);
+    // The user asked for the synth's copy: the slot now holds it.
+    SlotMarks::setProgramMark(bank, number, false);
     receiveWindow([&](ReceiveWindowView &w) { w.setProgress(number + 1); });
     PrgBankList(bank, number);
 
@@ -99,6 +102,7 @@ void receiveProgramInBulk(int bank, int number, const QByteArray &data)
 void receiveComboInBulk(int number, const QByteArray &data)
 {
     takeData(Declaration_Module::TRT_COMB[0][static_cast<size_t>(number)], data);
+    SlotMarks::setComboMark(0, number, false);
     receiveWindow([&](ReceiveWindowView &w) { w.setProgress(number + 1); });
     CmbBankList(0, number);
 
@@ -170,6 +174,10 @@ void Rec_Sound_Dump(const QByteArray &message)
         return;
     if (!validPart())
         return;
+    // A slot changed on the computer and not sent keeps the computer's copy:
+    // a dump of it that the user did not ask for replaces nothing.
+    if (addressed && SlotMarks::programMarked(bank, number))
+        return;
     if (addressed) {
         Cur_SBn = bank;
         Cur_SPr = number;
@@ -211,6 +219,8 @@ void Rec_Combo_Dump(const QByteArray &message)
         return;
     }
     if (!addressed && !takeEditBufferReply(EditBuffer::Combo))
+        return;
+    if (addressed && SlotMarks::comboMarked(0, number))
         return;
     if (addressed) {
         Cur_CBn = 0;

@@ -17,7 +17,8 @@ struct MidiLink
     // One parameter change as NRPN on the current part's channel.
     virtual void sendNrpn(int number, int value) = 0;
     // One whole sysex message for the synth, copied to the virtual source.
-    virtual void sendSysex(const QByteArray &message) = 0;
+    // True when it went out to the synth.
+    virtual bool sendSysex(const QByteArray &message) = 0;
     // Bank select (controller 32) and program change on the current part's
     // channel, both copied to the virtual source.
     virtual void selectSlot(int bank, int slot) = 0;
@@ -32,9 +33,13 @@ inline void sendNrpn(int number, int value)
     Views::notify<MidiLink>([&](MidiLink &link) { link.sendNrpn(number, value); });
 }
 
-inline void sendSysex(const QByteArray &message)
+// True when the message went out to the synth; false when it did not, or
+// when no MIDI layer is there to take it.
+inline bool sendSysex(const QByteArray &message)
 {
-    Views::notify<MidiLink>([&](MidiLink &link) { link.sendSysex(message); });
+    bool sent = false;
+    Views::notify<MidiLink>([&](MidiLink &link) { sent = link.sendSysex(message); });
+    return sent;
 }
 
 inline void selectSlot(int bank, int slot)

@@ -2,6 +2,8 @@
 
 #include "BankBrowserViews.h"
 #include "MidiLink.h"
+#include "SlotMarks.h"
+#include "SoundSenders.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
 
@@ -25,6 +27,14 @@ void SelectPrg(int bank, int program)
     if (Declarations::GONOT)
         return;
     Midi::selectSlot(Cur_SBn, Cur_SPr);
+    if (SlotMarks::programMarked(bank, program)) {
+        // The synth's copy is not the one in the bank: the computer's copy
+        // is auditioned in the edit buffer instead of asking for the synth's.
+        const ProgramRef sound = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(program)];
+        if (sound && sound->OK())
+            ZZZZZ::Send_Edit_Program(*sound, true);
+        return;
+    }
     Midi::requestDump(5, Cur_SBn, Cur_SPr);
     Midi::requestDump(5, Cur_SBn, Cur_SPr);
 }
@@ -41,6 +51,12 @@ void SelectCmb(int bank, int combo)
     if (Declarations::GONOT)
         return;
     Midi::selectSlot(Cur_CBn, Cur_CPr);
+    if (SlotMarks::comboMarked(bank, combo)) {
+        const ComboRef sound = Declaration_Module::TRT_COMB[static_cast<size_t>(bank)][static_cast<size_t>(combo)];
+        if (sound && sound->OK())
+            ZZZZZ::Send_Edit_Combo(*sound, true);
+        return;
+    }
     Midi::requestDump(0x21, Cur_CBn, Cur_CPr);
 }
 

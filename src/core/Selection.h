@@ -6,8 +6,10 @@ namespace Program_Module {
 // Records the selection, shows it as the selected row of the bank browser's
 // lists and, unless GONOT is set, switches the synth to that slot (bank
 // select and program change on the current part's channel) and asks for its
-// dump (twice for a program, once for a combo). Number -1 does nothing; so
-// does a bank or number outside the banks.
+// dump (twice for a program, once for a combo). A slot marked as changed on
+// the computer (SlotMarks.h) is not asked for: its sound goes to the synth's
+// edit buffer and the editor's instead, so the computer's copy is heard and
+// kept. Number -1 does nothing; so does a bank or number outside the banks.
 void SelectPrg(int bank, int program);
 void SelectCmb(int bank, int combo);
 

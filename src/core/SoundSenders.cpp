@@ -7,6 +7,7 @@
 #include "MidiLink.h"
 #include "ParameterRoads.h"
 #include "SequencerSteps.h"
+#include "SlotMarks.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
 
@@ -75,6 +76,25 @@ void Send_Edit_Combo(Rodev_Combo &combo, bool copy)
     Midi::sendSysex(MIDIOutXBuffer);
 }
 
+namespace {
+
+// A copy of the sound into the slot of the editor's banks, its mark left as it is.
+template <typename Record, typename Banks>
+void putInSlot(Banks &banks, const Record &sound, int bank, int slot)
+{
+    auto copy = std::make_shared<Record>();
+    copy->CopyFrom(sound);
+    banks[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(copy);
+}
+
+// Sends a slot's dump; true when it went out to the synth.
+bool sendSlotDump(const QByteArray &dump)
+{
+    return !dump.isEmpty() && Midi::sendSysex(dump);
+}
+
+} // namespace
+
 void Send_Write_Program(Rodev_program &program, int bank, int slot)
 {
     if (!validProgramSlot(bank, slot))
@@ -84,9 +104,10 @@ void Send_Write_Program(Rodev_program &program, int bank, int slot)
     // Only the slot takes the program: the dump does not go through the
     // receive path, which would load it into the edit buffer, make the slot
     // the current program and, during a bulk receive, take it as a reply.
-    PUSHpr(program, bank, slot);
+    putInSlot(Declaration_Module::EVL_PROG, program, bank, slot);
     Program_Module::PrgBankList(bank, slot);
-    Midi::sendSysex(MIDIOutXBuffer);
+    // The synth holds the slot's sound only when the dump went out.
+    SlotMarks::setProgramMark(bank, slot, !sendSlotDump(MIDIOutXBuffer));
 }
 
 void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
@@ -95,9 +116,9 @@ void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
         return;
     using Declaration_Module::MIDIOutXBuffer;
     MIDIOutXBuffer = Format_Rodev_Combo(combo, bank, slot);
-    PUSHcb(combo, bank, slot);
+    putInSlot(Declaration_Module::TRT_COMB, combo, bank, slot);
     Program_Module::CmbBankList(bank, slot);
-    Midi::sendSysex(MIDIOutXBuffer);
+    SlotMarks::setComboMark(bank, slot, !sendSlotDump(MIDIOutXBuffer));
 }
 
 namespace {
@@ -154,18 +175,16 @@ void PUSHpr(const Rodev_program &program, int bank, int slot)
 {
     if (!validProgramSlot(bank, slot))
         return;
-    auto copy = std::make_shared<Rodev_program>();
-    copy->CopyFrom(program);
-    Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(copy);
+    putInSlot(Declaration_Module::EVL_PROG, program, bank, slot);
+    SlotMarks::setProgramMark(bank, slot, true);
 }
 
 void PUSHcb(const Rodev_Combo &combo, int bank, int slot)
 {
     if (!validComboSlot(bank, slot))
         return;
-    auto copy = std::make_shared<Rodev_Combo>();
-    copy->CopyFrom(combo);
-    Declaration_Module::TRT_COMB[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(copy);
+    putInSlot(Declaration_Module::TRT_COMB, combo, bank, slot);
+    SlotMarks::setComboMark(bank, slot, true);
 }
 
 } // namespace ZZZZZ

@@ -17,8 +17,10 @@ void Send_Edit_Program(Rodev_program &program, bool copy);
 void Send_Edit_Combo(Rodev_Combo &combo, bool copy);
 
 // Write the sound into a bank slot of the synth and of the editor's banks,
-// and refresh that slot's rows. The edit buffers, the current selection and
-// any transfer in progress stay as they were.
+// and refresh that slot's rows. The slot is marked as changed on the computer
+// only when the dump did not go out to the synth; otherwise its mark clears.
+// The edit buffers, the current selection and any transfer in progress stay
+// as they were.
 void Send_Write_Program(Rodev_program &program, int bank, int slot);
 void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot);
 
@@ -31,7 +33,8 @@ void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot);
 bool Rename_Program_Slot(int bank, int slot, const std::optional<QByteArray> &name, int category);
 bool Rename_Combo_Slot(int bank, int slot, const std::optional<QByteArray> &name, int category);
 
-// Put a copy of the sound into a bank slot of the editor's banks (a new record).
+// Put a copy of the sound into a bank slot of the editor's banks (a new
+// record), and nowhere else: the slot is marked as changed on the computer.
 void PUSHpr(const Rodev_program &program, int bank, int slot);
 void PUSHcb(const Rodev_Combo &combo, int bank, int slot);
 

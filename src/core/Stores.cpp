@@ -3,6 +3,7 @@
 #include "DumpReceivers.h"
 #include "EditBufferReplies.h"
 #include "ShowingGuard.h"
+#include "SlotMarks.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -48,6 +49,7 @@ void initialize()
         bank = {};
     for (auto &bank : TRT_COMB)
         bank = {};
+    SlotMarks::initialize();
     COPY_PRG.clear();
     COPY_PROG_COUNT = 0;
     COPY_CMB.clear();

@@ -1,11 +1,13 @@
 #include "DataContainer.h"
 
 #include "FileDialogs.h"
+#include "LineFiles.h"
 #include "WholeFiles.h"
 
 #include "core/BankLists.h"
 #include "core/FactoryBanks.h"
 #include "core/MarkerReader.h"
+#include "core/SlotMarks.h"
 #include "core/Stores.h"
 
 #include <array>
@@ -306,16 +308,28 @@ bool Save_Rodev(const QString &path)
 
 namespace {
 
-// Takes every whole section into its bank and refreshes its rows; returns
-// the names of the banks that keep what they held.
+// Every slot of section k's bank marked or not.
+void markSection(int k, bool marked)
+{
+    if (k == ComboSection)
+        SlotMarks::setComboBankMarks(0, marked);
+    else
+        SlotMarks::setProgramBankMarks(k, marked);
+}
+
+// Takes every whole section into its bank, marks its slots as changed on the
+// computer and refreshes its rows; returns the names of the banks that keep
+// what they held.
 QStringList loadBanks(const Sections &sections)
 {
     QStringList kept;
     for (int k = 0; k < SectionCount; ++k) {
-        if (takeSection(sections, k))
+        if (takeSection(sections, k)) {
+            markSection(k, true);
             refreshSection(k);
-        else
+        } else {
             kept << sectionName(k);
+        }
     }
     return kept;
 }
@@ -385,7 +399,83 @@ bool PreSave_App()
             QStringLiteral("The banks could not be saved: the preferences folder is not known."));
         return false;
     }
-    return Save_Rodev(path);
+    if (!Save_Rodev(path))
+        return false;
+    QString error;
+    if (!LineFiles::writeWholeFile(marksPath(), Format_Slot_Marks(), &error)) {
+        FileDialogCalls::showMessage(WholeFiles::writeFailureText(marksPath(), error));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+const QString marksHeading = QStringLiteral("Rodev slot marks 1");
+
+bool markedInSection(int k, int slot)
+{
+    return k == ComboSection ? SlotMarks::comboMarked(0, slot) : SlotMarks::programMarked(k, slot);
+}
+
+} // namespace
+
+QString marksPath()
+{
+    if (Declarations::app_pref_path.isEmpty())
+        return {};
+    return Declarations::app_pref_path + QStringLiteral("Rodev4.marks");
+}
+
+QByteArray Format_Slot_Marks()
+{
+    QByteArray text = LineFiles::textLine(marksHeading);
+    for (int k = 0; k < SectionCount; ++k) {
+        QString line(Slots, QLatin1Char('0'));
+        for (int slot = 0; slot < Slots; ++slot) {
+            if (markedInSection(k, slot))
+                line[slot] = QLatin1Char('1');
+        }
+        text += LineFiles::textLine(line);
+    }
+    return text;
+}
+
+bool Load_Slot_Marks(const QByteArray &bytes, const QStringList &notFromAutosave)
+{
+    // Checked whole before any mark is set: a damaged file counts for nothing.
+    const QStringList lines = LineFiles::splitLines(bytes, SectionCount + 2);
+    if (lines.size() != SectionCount + 1 || lines.first() != marksHeading)
+        return false;
+    for (int k = 0; k < SectionCount; ++k) {
+        const QString &line = lines.at(k + 1);
+        if (line.size() != Slots)
+            return false;
+        for (const QChar c : line) {
+            if (c != QLatin1Char('0') && c != QLatin1Char('1'))
+                return false;
+        }
+    }
+    for (int k = 0; k < SectionCount; ++k) {
+        if (notFromAutosave.contains(sectionName(k)))
+            continue;
+        const QString &line = lines.at(k + 1);
+        for (int slot = 0; slot < Slots; ++slot) {
+            const bool marked = line.at(slot) == QLatin1Char('1');
+            if (k == ComboSection)
+                SlotMarks::setComboMark(0, slot, marked);
+            else
+                SlotMarks::setProgramMark(k, slot, marked);
+        }
+    }
+    return true;
+}
+
+bool PreLoad_Slot_Marks(const QStringList &notFromAutosave)
+{
+    QByteArray bytes;
+    const QString path = marksPath();
+    return !path.isEmpty() && LineFiles::readConfigFile(path, bytes) && Load_Slot_Marks(bytes, notFromAutosave);
 }
 
 } // namespace ZAD_FileL_Module

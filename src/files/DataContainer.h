@@ -61,10 +61,29 @@ bool Load_Rodev_All(const QByteArray &data);
 QStringList PreLoad_App(const QByteArray &text, bool report = true);
 
 // The autosave at quit: the container written to Rodev4.dat in the
-// preferences folder. True when written; the old file stays otherwise.
+// preferences folder, then the slot marks to their file beside it (only once
+// the container was written, so that the two always go together). True when
+// both were written; a failure is reported and that file stays as it was.
 bool PreSave_App();
 
 // The autosave file's path: the preferences folder + "Rodev4.dat".
 QString autosavePath();
+
+// The marks file beside the autosave: which bank slots were marked as changed
+// on the computer and not sent to the synth (SlotMarks.h) when the banks were
+// saved. A text file of our own: the line "Rodev slot marks 1", then one line
+// for each of program banks A-D and the combo bank, each 128 characters "0"
+// (not marked) or "1" (marked), slot 1 first. The autosave itself stays as
+// it is.
+QString marksPath();
+QByteArray Format_Slot_Marks();
+
+// Start-up: the marks of a marks file's contents, for every bank except those
+// named in `notFromAutosave` (as PreLoad_App names them), whose slots stay
+// unmarked. Contents that are not a whole marks file (missing, damaged,
+// foreign) set no mark at all and give false.
+bool Load_Slot_Marks(const QByteArray &bytes, const QStringList &notFromAutosave);
+// The same with the marks file in the preferences folder.
+bool PreLoad_Slot_Marks(const QStringList &notFromAutosave);
 
 } // namespace ZAD_FileL_Module

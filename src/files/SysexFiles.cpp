@@ -5,6 +5,7 @@
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
 #include "core/MarkerReader.h"
+#include "core/SlotMarks.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
@@ -240,6 +241,7 @@ bool Load_Program_Bank(const QByteArray &data, int bank)
         if (!program)
             program = std::make_shared<Rodev_program>();
         program->SetData(record);
+        SlotMarks::setProgramMark(bank, i, true);
         Program_Module::PrgBankList(bank, i);
     }
     if (skipped == Slots) {
@@ -271,6 +273,7 @@ bool Load_Combo_Bank(const QByteArray &data, int bank)
         if (!combo)
             combo = std::make_shared<Rodev_Combo>();
         combo->SetData(record);
+        SlotMarks::setComboMark(bank, i, true);
         Program_Module::CmbBankList(bank, i);
     }
     if (skipped == Slots) {

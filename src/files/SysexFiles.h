@@ -44,7 +44,8 @@ bool Load_Combo_Single(const QByteArray &data);
 // Bank readers: a file of exactly 128 messages (or 256, of which the first
 // 128 count). Message i fills slot i of the given bank when it is a valid
 // program (combo) dump; other messages leave their slots, and the reader says
-// how many. A file of any other count changes nothing and says so. True when
+// how many. A loaded slot is marked as changed on the computer (nothing is
+// sent). A file of any other count changes nothing and says so. True when
 // at least one slot was loaded.
 bool Load_Program_Bank(const QByteArray &data, int bank);
 bool Load_Combo_Bank(const QByteArray &data, int bank);

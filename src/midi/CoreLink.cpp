@@ -11,7 +11,7 @@ namespace {
 struct Link : MidiLink
 {
     void sendNrpn(int number, int value) override { Send_NRPN(number, value); }
-    void sendSysex(const QByteArray &message) override { Send_sysex(true, message); }
+    bool sendSysex(const QByteArray &message) override { return Send_sysex(true, message); }
     void selectSlot(int bank, int slot) override
     {
         const int channel = currentPartChannel();

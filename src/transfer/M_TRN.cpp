@@ -147,6 +147,8 @@ void M_TRN::Fire_Sysex()
             Stat->setText(BulkTexts::notSentText(watch.failure(), p, static_cast<int>(queue.size())));
             return;
         }
+        // The synth holds what went out: so does the computer's bank.
+        ZAD_Format::Item_Sent(TRNINcR - 1);
         PBar->setValue(p + 1);
         ++TRNINcR;
         if (!Program_Module::Receive_ON) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The "Transmit" window: sends the prepared queue ZAD_Format::Q_BANK_Q to the
-// synth, one message per tick of a repeating 50 ms timer, with progress; at
+// synth, one message per tick of a repeating 50 ms timer, with progress (each
+// dump that went out leaves its sound in its bank slot on the computer); at
 // the end it shows the end text, selects the current sound on the synth again
 // 100 ms later and closes. Whoever opens it fills the queue and sets
 // MIDI_Module::Receive_TYPE first.

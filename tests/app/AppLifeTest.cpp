@@ -3,6 +3,7 @@
 #include "files/SettingsFile.h"
 #include "app/ShellState.h"
 #include "core/FactoryBanks.h"
+#include "core/SlotMarks.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "editor/Par_Module.h"
@@ -222,6 +223,29 @@ TEST_F(AppLife, AnAutosaveFileGivesItsBanks)
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(App::damagedAutosaveKeptAs().isEmpty());
     EXPECT_TRUE(damagedFilesKept().isEmpty());
+}
+
+// The marks of slots changed on the computer and not sent come back with
+// the autosave they were saved beside; without that autosave (a first run,
+// the file gone) a marks file left behind marks nothing.
+TEST_F(AppLife, SlotMarksComeBackWithTheAutosave)
+{
+    SlotMarks::setProgramMark(2, 5, true);
+    SlotMarks::setComboMark(0, 7, true);
+    writeAutosave();
+    EXPECT_EQ(SlotMarks::markedCount(), 0);
+    App::Event_Open();
+    EXPECT_TRUE(SlotMarks::programMarked(2, 5));
+    EXPECT_TRUE(SlotMarks::comboMarked(0, 7));
+    EXPECT_EQ(SlotMarks::markedCount(), 2);
+
+    App::Event_Close();
+    App::initializeStores();
+    ASSERT_TRUE(QFile::remove(autosave()));
+    ASSERT_TRUE(QFile::exists(prefs() + QStringLiteral("Rodev4.marks")));
+    App::Event_Open();
+    EXPECT_EQ(SlotMarks::markedCount(), 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 struct DamageCase

@@ -6,6 +6,7 @@
 #include "dialogs/renwin.h"
 #include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
+#include "banks/SlotMarkLook.h"
 #include "banks/TMAIN.h"
 #include "banks/WriteDialogs.h"
 #include "core/BankLists.h"
@@ -15,6 +16,8 @@
 #include "core/RecordDisplay.h"
 #include "core/Selection.h"
 #include "core/ShowingGuard.h"
+#include "core/SlotMarks.h"
+#include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
@@ -1012,6 +1015,7 @@ TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
     AppMenuHandlers::run(QStringLiteral("LoadFactoryPresetsRodev"));
     EXPECT_EQ(answer.asked.size(), 1);
     EXPECT_EQ(EVL_PROG[0][0]->Name(), name16("Mine"));
+    EXPECT_EQ(SlotMarks::markedCount(), 0);
 
     answer.button = 1;
     AppMenuHandlers::run(QStringLiteral("LoadFactoryPresetsRodev"));
@@ -1024,6 +1028,8 @@ TEST_F(BankBrowser, LoadFactoryPresetsAsksThenRefreshesEveryBank)
     }
     EXPECT_EQ(window->CRX->CmbGrd[0]->item(0, 1)->text(), QString::fromLatin1(TRT_COMB[0][0]->Name()));
     EXPECT_TRUE(sent().isEmpty());
+    // Nothing was sent: every slot now differs from the synth's.
+    EXPECT_EQ(SlotMarks::markedCount(), 5 * 128);
 }
 
 // Initialising a bank asks first: No keeps the bank, OK replaces only that
@@ -1066,6 +1072,65 @@ TEST_F(BankBrowser, InitializeFromTheMenuAsksThenChangesOnlyThatBankAndSendsNoth
     EXPECT_EQ(window->PRX->PrgGrd[0]->item(7, 1)->text(), bankA);
     EXPECT_EQ(T4_PRGE[0], editBuffer);
     EXPECT_TRUE(sent().isEmpty());
+}
+
+namespace {
+
+bool rowMarked(QTableWidget *list, int row)
+{
+    const QTableWidgetItem *number = list->item(row, 0);
+    return number && number->data(SlotMarkLook::Role).toBool();
+}
+
+// The colour at the left edge of a row's number cell, as drawn.
+QColor leftEdgeOf(QTableWidget *list, int row)
+{
+    list->scrollToItem(list->item(row, 0));
+    const QRect cell = list->visualRect(list->model()->index(row, 0));
+    return list->viewport()->grab().toImage().pixelColor(cell.left() + 1, cell.center().y());
+}
+
+} // namespace
+
+// Rows whose slots were changed on the computer only (here: a bank
+// initialised in memory) show their mark and say what it means; a click on
+// one auditions the computer's copy, and the synth's copy does not replace
+// it; a write to the synth takes the mark away.
+TEST_F(BankBrowser, MarkedRowsShowTheirMarkAndAClickKeepsTheComputersCopy)
+{
+    Answer answer;
+    const TestViews::SetAside<MessageQuestionView> questionBox;
+    Views::Registration<MessageQuestionView> answerRegistration{&answer};
+    window->chooseItem(QStringLiteral("InitializeProgramBankB"));
+    window->chooseItem(QStringLiteral("ComboInitializeComboBank"));
+    answerRegistration.reset();
+    BankGrid *bankA = window->PRX->PrgGrd[0];
+    BankGrid *bankB = window->PRX->PrgGrd[1];
+    for (int r : {0, 3, 127}) {
+        EXPECT_TRUE(rowMarked(bankB, r)) << r;
+        EXPECT_FALSE(rowMarked(bankA, r)) << r;
+        EXPECT_TRUE(rowMarked(window->CRX->CmbGrd[0], r)) << r;
+    }
+    EXPECT_EQ(bankB->item(3, 1)->toolTip(), SlotMarkLook::toolTip());
+    EXPECT_TRUE(bankA->item(3, 1)->toolTip().isEmpty());
+    EXPECT_EQ(leftEdgeOf(bankB, 3), QColor(255, 140, 0));
+    EXPECT_NE(leftEdgeOf(bankA, 3), QColor(255, 140, 0));
+
+    const QByteArray computers = EVL_PROG[1][3]->Data;
+    world->clearSent();
+    clickCell(bankB, 3, 1);
+    EXPECT_EQ(sent(), (QList<QByteArray>{hex("B0 20 01"), hex("C0 03"), ZZZZZ::Format_Rodev_Program_Edit(*EVL_PROG[1][3])}));
+    world->inject(MidiPlatform::Input::Synth, ZZZZZ::Format_Rodev_Program(*EVL_PROG[2][5], 1, 3));
+    QApplication::processEvents();
+    EXPECT_EQ(EVL_PROG[1][3]->Data, computers);
+    EXPECT_EQ(T4_PRGE[0]->Data, computers);
+    EXPECT_EQ(window->PRX->LCD.NameBankX, QStringLiteral("B:004"));
+
+    ZZZZZ::Send_Write_Program(*EVL_PROG[2][5], 1, 3);
+    EXPECT_FALSE(rowMarked(bankB, 3));
+    EXPECT_TRUE(bankB->item(3, 1)->toolTip().isEmpty());
+    EXPECT_NE(leftEdgeOf(bankB, 3), QColor(255, 140, 0));
+    EXPECT_TRUE(rowMarked(bankB, 4));
 }
 
 TEST_F(BankBrowser, PanelsFollowTheWindowHeight)

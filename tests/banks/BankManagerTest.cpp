@@ -3,9 +3,12 @@
 #include "banks/BankManagerParts.h"
 #include "banks/MBANK.h"
 #include "banks/ModeSwitch.h"
+#include "banks/SlotMarkLook.h"
 #include "banks/TMAIN.h"
 #include "core/BankLists.h"
 #include "core/Clipboards.h"
+#include "core/DumpMessages.h"
+#include "core/SlotMarks.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
@@ -604,6 +607,118 @@ TEST_F(BankManager, SelectingRowsAuditions)
     window->LbGrid->selectRow(0);
     ASSERT_EQ(sent().size(), 1);
     EXPECT_EQ(sent()[0][3], 0x03);
+}
+
+namespace {
+
+// Whether a list row shows the mark of a slot changed on the computer.
+bool rowMarked(QTableWidget *list, int row)
+{
+    const QTableWidgetItem *number = list->item(row, 0);
+    return number && number->data(SlotMarkLook::Role).toBool();
+}
+
+void clearAllMarks()
+{
+    for (int b = 0; b < 4; ++b)
+        SlotMarks::setProgramBankMarks(b, false);
+    SlotMarks::setComboBankMarks(0, false);
+}
+
+} // namespace
+
+// Every road from the window into bank B marks the slots it changes on the
+// computer only, and leaves unmarked those it wrote to the synth; the
+// window's list and the bank browser's show it.
+TEST_F(BankManager, EveryRoadIntoTheBankMarksWhatIsNotOnTheSynth)
+{
+    fillCategory(3, 3);
+    TMAIN *browser = TMAIN::accessor();
+    TMAIN::refreshAllRows(); // the browser lives on from test to test
+    struct Case
+    {
+        const char *road;
+        int answer;
+        std::function<void()> run;
+        int marked; // how many slots are marked after it, all in bank B from slot 40 on
+        int written;
+    };
+    const std::vector<Case> cases{
+        {"paste answered No", 2, [&] {
+             selectBankRows({10});
+             window->chooseItem(QStringLiteral("mnuCopy"));
+             selectBankRows({40});
+             window->chooseItem(QStringLiteral("mnuPaste"));
+         }, 1, 0},
+        {"paste answered OK", 1, [&] {
+             selectBankRows({10});
+             window->chooseItem(QStringLiteral("mnuCopy"));
+             selectBankRows({40});
+             window->chooseItem(QStringLiteral("mnuPaste"));
+         }, 0, 1},
+        {"library to bank answered No", 2, [&] {
+             selectBankRows({40});
+             selectLibraryRows({0, 2});
+             window->SSCommand1_Action(1);
+         }, 2, 0},
+        {"library to bank answered OK", 1, [&] {
+             selectBankRows({40});
+             selectLibraryRows({0, 2});
+             window->SSCommand1_Action(1);
+         }, 0, 2},
+        {"one library program dropped", 1, [&] {
+             dragLibraryRows({1});
+             window->PrGrid_DropObject(QStringLiteral("Lib Panel"), 40);
+         }, 0, 1},
+        {"initialise a slot", 1, [&] {
+             selectBankRows({40});
+             window->chooseItem(QStringLiteral("mnuIni"));
+         }, 0, 1},
+        {"a new bank, not saved first", 2, [&] { window->chooseItem(QStringLiteral("BankNewBank")); }, 128, 0},
+    };
+    for (const Case &c : cases) {
+        window->CatN_MouseDown(3);
+        clearAllMarks();
+        if (c.written > 0)
+            SlotMarks::setProgramMark(1, 40, true); // a write clears a mark set before it
+        world->clearSent();
+        answers.buttons = {c.answer};
+        c.run();
+        EXPECT_EQ(SlotMarks::markedCount(), c.marked) << c.road;
+        EXPECT_EQ(writtenSlots(sent()).size(), c.written) << c.road;
+        const int first = c.marked == 128 ? 0 : 40;
+        for (int slot : {first, first + 1, 127}) {
+            const bool marked = slot - first < c.marked;
+            EXPECT_EQ(SlotMarks::programMarked(1, slot), marked) << c.road << " slot " << slot;
+            EXPECT_EQ(rowMarked(window->PrGrid, slot), marked) << c.road << " slot " << slot;
+            EXPECT_EQ(rowMarked(browser->PRX->PrgGrd[1], slot), marked) << c.road << " slot " << slot;
+        }
+    }
+}
+
+// A click on a marked row selects the slot on the synth and auditions the
+// computer's copy; the synth's copy, if it comes, changes nothing. Another
+// bank shows its own marks.
+TEST_F(BankManager, AClickOnAMarkedRowAuditionsTheComputersCopy)
+{
+    SlotMarks::setProgramMark(1, 20, true);
+    SlotMarks::setProgramMark(2, 5, true);
+    const QByteArray computers = EVL_PROG[1][20]->Data;
+    EXPECT_TRUE(rowMarked(window->PrGrid, 20));
+    EXPECT_FALSE(rowMarked(window->PrGrid, 5));
+
+    window->PrGrid->selectRow(20);
+    EXPECT_EQ(sent(), (QList<QByteArray>{QByteArray::fromHex("B02001"), QByteArray::fromHex("C014"),
+                                        ZZZZZ::Format_Rodev_Program_Edit(*EVL_PROG[1][20])}));
+    EXPECT_EQ(T4_PRGE[0]->Data, computers);
+    world->inject(MidiPlatform::Input::Synth, ZZZZZ::Format_Rodev_Program(*TestRecords::patternProgram(77), 1, 20));
+    QApplication::processEvents();
+    EXPECT_EQ(EVL_PROG[1][20]->Data, computers);
+    EXPECT_EQ(window->PrGrid->cellText(20, 1).trimmed(), QStringLiteral("PB20"));
+
+    window->BankButton_Action(2);
+    EXPECT_TRUE(rowMarked(window->PrGrid, 5));
+    EXPECT_FALSE(rowMarked(window->PrGrid, 20));
 }
 
 TEST_F(BankManager, ContextMenusActOnTheSelectionMadeBefore)

@@ -1,6 +1,7 @@
 #include "FileTestHelpers.h"
 
 #include "core/FactoryBanks.h"
+#include "core/SlotMarks.h"
 #include "core/Stores.h"
 #include "files/DataContainer.h"
 #include "files/FilesModule.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <array>
@@ -219,10 +222,15 @@ TEST_F(DataContainer, AFileCutShortLoadsItsWholeBanksAndNamesTheOthers)
         fillOtherBanks();
         const std::vector<QByteArray> before = allRecords();
         dialogs.messages.clear();
+        SlotMarks::initialize();
         EXPECT_TRUE(Load_Rodev_All(cut)) << c.what;
         for (int bank = 0; bank < 5; ++bank)
             EXPECT_TRUE(bankOf(allRecords(), bank) == bankOf(bank < c.wholeBanks ? fromFile : before, bank))
                 << c.what << " bank " << bank;
+        // The banks loaded differ from the synth's until they are sent; the others keep no mark.
+        EXPECT_EQ(SlotMarks::markedCount(), 128 * c.wholeBanks) << c.what;
+        EXPECT_EQ(SlotMarks::programMarked(0, 77), c.wholeBanks > 0) << c.what;
+        EXPECT_EQ(SlotMarks::comboMarked(0, 127), c.wholeBanks == 5) << c.what;
         if (c.wholeBanks == 5) {
             EXPECT_TRUE(dialogs.messages.isEmpty()) << c.what;
         } else {
@@ -308,6 +316,100 @@ TEST_F(DataContainer, AutosaveWrittenAtQuitIsReadAtStart)
     EXPECT_EQ(allRecords(), saved);
     EXPECT_TRUE(rows.programRows.empty()); // the start-up load refreshes no list
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+namespace {
+
+// Marks on a few slots of every bank: A001, B064, D128 and combo 065.
+void markSomeSlots()
+{
+    SlotMarks::setProgramMark(0, 0, true);
+    SlotMarks::setProgramMark(1, 63, true);
+    SlotMarks::setProgramMark(3, 127, true);
+    SlotMarks::setComboMark(0, 64, true);
+}
+
+} // namespace
+
+// The marks are kept in a file of their own beside the autosave, written
+// with it; the autosave stays exactly as it was. At start the marks of the
+// banks taken from the autosave come back; a bank that came from the
+// factory banks keeps none.
+TEST_F(DataContainer, SlotMarksAreSavedBesideTheAutosaveAndReadBackAtStart)
+{
+    ASSERT_TRUE(Declarations::setAppPrefPath(path("prefs/Rodev")));
+    markSomeSlots();
+    ASSERT_TRUE(PreSave_App());
+    EXPECT_EQ(FileTest::readAll(autosavePath()), QByteArray(1, '\0') + Save_Rodev_All());
+    EXPECT_EQ(marksPath(), path("prefs/Rodev/Rodev4.marks"));
+    const QByteArray marks = FileTest::readAll(marksPath());
+    const QList<QByteArray> lines = marks.split('\n');
+    ASSERT_EQ(lines.size(), 7); // six lines, each ended
+    EXPECT_EQ(lines[0], QByteArray("Rodev slot marks 1"));
+    EXPECT_EQ(lines[1], "1" + QByteArray(127, '0'));
+    EXPECT_EQ(lines[4], QByteArray(127, '0') + "1");
+    EXPECT_EQ(lines[5].indexOf('1'), 64);
+
+    for (const QStringList &notFromAutosave : {QStringList{}, QStringList{QStringLiteral("Program Bank D")}}) {
+        TestRecords::resetStores();
+        ASSERT_TRUE(Declarations::setAppPrefPath(path("prefs/Rodev")));
+        PreLoad_App(ZZZZZ::Open_File(autosavePath()));
+        EXPECT_EQ(SlotMarks::markedCount(), 0);
+        EXPECT_TRUE(PreLoad_Slot_Marks(notFromAutosave));
+        EXPECT_TRUE(SlotMarks::programMarked(0, 0));
+        EXPECT_TRUE(SlotMarks::programMarked(1, 63));
+        EXPECT_EQ(SlotMarks::programMarked(3, 127), notFromAutosave.isEmpty());
+        EXPECT_TRUE(SlotMarks::comboMarked(0, 64));
+        EXPECT_EQ(SlotMarks::markedCount(), notFromAutosave.isEmpty() ? 4 : 3);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A missing or damaged marks file means no marks: nothing of it is taken,
+// nothing is said, nothing breaks.
+TEST_F(DataContainer, AMissingOrDamagedMarksFileMeansNoMarks)
+{
+    ASSERT_TRUE(Declarations::setAppPrefPath(path("prefs")));
+    markSomeSlots();
+    const QByteArray good = Format_Slot_Marks();
+    const struct
+    {
+        const char *what;
+        QByteArray bytes; // empty: no file
+    } cases[] = {
+        {"no file", {}},
+        {"an empty file", QByteArray("")},
+        {"another heading", QByteArray(good).replace("marks 1", "marks 2")},
+        {"a line one mark short", QByteArray(good).remove(20 + 10, 1)},
+        {"a character other than 0 or 1", QByteArray(good).replace(20 + 5, 1, "x")},
+        {"a line too many", good + "0\n"},
+        {"cut short", good.left(good.size() / 2)},
+        {"foreign bytes", QByteArray(1, '\0') + Save_Rodev_All().left(2000)},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(marksPath());
+        if (!c.bytes.isNull()) {
+            ASSERT_TRUE(FileTest::writeRaw(marksPath(), c.bytes)) << c.what;
+        }
+        SlotMarks::initialize();
+        EXPECT_FALSE(PreLoad_Slot_Marks({})) << c.what;
+        EXPECT_EQ(SlotMarks::markedCount(), 0) << c.what;
+    }
+    ASSERT_TRUE(FileTest::writeRaw(marksPath(), good));
+    EXPECT_TRUE(PreLoad_Slot_Marks({}));
+    EXPECT_EQ(SlotMarks::markedCount(), 4);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A marks file that cannot be written is reported; the autosave is written all the same.
+TEST_F(DataContainer, AFailedMarksWriteIsReported)
+{
+    ASSERT_TRUE(Declarations::setAppPrefPath(path("prefs")));
+    ASSERT_TRUE(QDir().mkpath(marksPath())); // a folder where the file should go
+    EXPECT_FALSE(PreSave_App());
+    EXPECT_EQ(FileTest::readAll(autosavePath()).size(), 336019);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("Rodev4.marks"))) << dialogs.messages[0].toStdString();
 }
 
 TEST_F(DataContainer, StartWithoutAutosaveGivesTheFactoryBanks)

@@ -1,6 +1,7 @@
 #include "FileTestHelpers.h"
 
 #include "core/DumpMessages.h"
+#include "core/SlotMarks.h"
 #include "core/Stores.h"
 #include "core/ZAD_Zip.h"
 #include "files/FilesModule.h"
@@ -156,6 +157,7 @@ TEST_F(SysexFiles, BankFilesByMessageCountAndContents)
             ASSERT_TRUE(before != fromFile) << side.name;
             rows.clear();
             dialogs.messages.clear();
+            SlotMarks::initialize();
 
             const bool loaded = side.load(c.file(dumps, side), side.targetBank);
             EXPECT_EQ(loaded, !c.nothing) << side.name << ": " << c.what;
@@ -163,7 +165,13 @@ TEST_F(SysexFiles, BankFilesByMessageCountAndContents)
                 const bool kept = c.nothing || c.skipped.count(s) > 0;
                 EXPECT_EQ(side.recordAt(side.targetBank, s), kept ? before[s] : fromFile[s])
                     << side.name << ": " << c.what << " slot " << s;
+                // A loaded slot differs from the synth's until it is sent.
+                const bool marked = std::string(side.name) == "combos" ? SlotMarks::comboMarked(side.targetBank, s)
+                                                                       : SlotMarks::programMarked(side.targetBank, s);
+                EXPECT_EQ(marked, !kept) << side.name << ": " << c.what << " slot " << s;
             }
+            EXPECT_EQ(SlotMarks::markedCount(), c.nothing ? 0 : 128 - static_cast<int>(c.skipped.size()))
+                << side.name << ": " << c.what;
             const size_t refreshed = rows.programRows.size() + rows.comboRows.size();
             EXPECT_EQ(refreshed, c.nothing ? 0u : 128u - c.skipped.size()) << side.name << ": " << c.what;
             if (c.nothing) {

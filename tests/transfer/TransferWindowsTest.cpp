@@ -4,7 +4,9 @@
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
+#include "core/SlotMarks.h"
 #include "core/ZAD_Format.h"
+#include "phantom/PhantomBanks.h"
 #include "support/FakeFileDialogs.h"
 #include "support/MidiViewFakes.h"
 #include "transfer/ADOSUP.h"
@@ -35,6 +37,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace Declaration_Module;
@@ -543,6 +546,78 @@ TEST_F(TransferWindows, ABankGoesOutOneMessagePerTick)
     EXPECT_FALSE(Program_Module::Receive_ON);
     EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
     EXPECT_EQ(ZAD_Format::Q_BANK_Q, queue);
+}
+
+// A transmit clears the mark of each slot whose dump went out, and only of
+// those: one stopped by a refused message leaves the rest marked.
+TEST_F(TransferWindows, ATransmitClearsTheMarksOfWhatWentOutOnly)
+{
+    SlotMarks::setProgramBankMarks(0, true);
+    MIDI_Module::Receive_TYPE = 1;
+    ZAD_Format::Format_Program_Bank(0, true);
+    M_TRN *w = M_TRN::accessor();
+    w->Show();
+    w->StartCom->click();
+    w->Timer1->stop();
+    for (int p = 0; p < 5; ++p)
+        w->Timer1_Action();
+    world->failSends = QStringLiteral("port vanished");
+    w->Timer1_Action();
+    EXPECT_TRUE(w->Stat->text().startsWith(QStringLiteral("Stopped, 5 of 128 sent")));
+    for (int slot = 0; slot < 128; ++slot)
+        EXPECT_EQ(SlotMarks::programMarked(0, slot), slot >= 5) << slot;
+    w->close();
+    settle();
+}
+
+// A phantom bank dumped to a synth bank: once a dump went out, the
+// computer's copy of that slot is the phantom bank's sound, its row shows
+// it and it carries no mark. Slots the phantom bank left empty, and
+// everything before Start, stay as they were.
+TEST_F(TransferWindows, ADumpedPhantomBankIsWhatTheComputersBankHoldsAfterward)
+{
+    auto &phantom = Phantom_Module_Prg::store();
+    phantom.initialize();
+    for (int slot = 0; slot < 10; ++slot) {
+        phantom.record(4, slot)->CopyFrom(*TestRecords::patternProgram(800 + slot));
+        phantom.record(4, slot)->SetName(QByteArray("Phantom ") + QByteArray::number(slot).rightJustified(8, '0'));
+    }
+    // The last name each row of bank B showed.
+    struct ShownNames : BankSlotView
+    {
+        std::map<int, QByteArray> names;
+        void setProgramRow(int bank, int row, const QByteArray &name, const QString &) override
+        {
+            if (bank == 1)
+                names[row] = name;
+        }
+        void setComboRow(int, int, const QByteArray &, const QString &) override {}
+    } rows;
+    TestMidi::Registration<BankSlotView> rowsRegistration{&rows};
+    SlotMarks::setProgramMark(1, 3, true);
+    const QByteArray slot10 = EVL_PROG[1][10]->Data;
+    const QByteArray slot3 = EVL_PROG[1][3]->Data;
+    ASSERT_EQ(phantom.DumpPhantomBank(1, 4), 10);
+
+    M_TRN *w = M_TRN::accessor();
+    w->Show();
+    EXPECT_EQ(EVL_PROG[1][3]->Data, slot3);
+    w->StartCom->click();
+    w->Timer1->stop();
+    for (int p = 0; p < 10; ++p)
+        w->Timer1_Action();
+    EXPECT_EQ(toSynth().size(), 10);
+    for (int slot = 0; slot < 10; ++slot) {
+        EXPECT_EQ(EVL_PROG[1][static_cast<size_t>(slot)]->Data, phantom.record(4, slot)->Data) << slot;
+        EXPECT_NE(EVL_PROG[1][static_cast<size_t>(slot)], phantom.record(4, slot)) << slot;
+        EXPECT_FALSE(SlotMarks::programMarked(1, slot)) << slot;
+    }
+    EXPECT_EQ(EVL_PROG[1][10]->Data, slot10);
+    EXPECT_EQ(rows.names[9], QByteArray("Phantom 00000009"));
+    EXPECT_EQ(rows.names.count(10), 0u);
+    w->close();
+    settle();
+    phantom.initialize();
 }
 
 TEST_F(TransferWindows, StartStopsAPendingClosingStep)
