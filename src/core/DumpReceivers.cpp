@@ -169,8 +169,10 @@ void Rec_Sound_Dump(const QByteArray &message)
             receiveProgramInBulk(bank, number, data);
         return;
     }
-    // An edit-buffer reply older than the user's last change is dropped.
-    if (!addressed && !takeEditBufferReply(EditBuffer::Program))
+    // A reply older than the user's last change of the edit buffer does not
+    // replace the edit buffer; a slot's reply still fills its slot.
+    const bool current = takeEditBufferReply(EditBuffer::Program);
+    if (!addressed && !current)
         return;
     if (!validPart())
         return;
@@ -182,6 +184,10 @@ void Rec_Sound_Dump(const QByteArray &message)
         Cur_SBn = bank;
         Cur_SPr = number;
         takeData(EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(number)], data);
+        if (!current) {
+            PrgBankList(bank, number);
+            return;
+        }
     }
     ProgramRef &part = T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
     takeData(part, data);
@@ -218,7 +224,8 @@ void Rec_Combo_Dump(const QByteArray &message)
             receiveComboInBulk(number, data);
         return;
     }
-    if (!addressed && !takeEditBufferReply(EditBuffer::Combo))
+    const bool current = takeEditBufferReply(EditBuffer::Combo);
+    if (!addressed && !current)
         return;
     if (addressed && SlotMarks::comboMarked(0, number))
         return;
@@ -226,6 +233,10 @@ void Rec_Combo_Dump(const QByteArray &message)
         Cur_CBn = 0;
         Cur_CPr = number;
         takeData(TRT_COMB[0][static_cast<size_t>(number)], data);
+        if (!current) {
+            CmbBankList(0, number);
+            return;
+        }
     }
     takeData(T4_CMBE, data);
     Seq_Module::dropFunctionsHistory();

@@ -46,10 +46,14 @@ void Dump_Reqest(int kind, int a, int b)
     Declaration_Module::MIDIOutXBuffer = message;
     if (!MIDI_Module::Send_sysex(true, Declaration_Module::MIDIOutXBuffer))
         return;
-    // The edit-buffer replies are matched to these requests.
-    if (kind == 0x06)
+    // The edit-buffer replies are matched to these requests. Outside a bulk
+    // receive a slot's reply goes into the edit buffer too (a click on a bank
+    // row), and the synth answers every request in turn: a slot request takes
+    // its place among them.
+    const bool slotForEditor = !Program_Module::Receive_ON;
+    if (kind == 0x06 || (kind == 0x05 && slotForEditor))
         Program_Module::editBufferRequested(Program_Module::EditBuffer::Program);
-    else if (kind == 0x38)
+    else if (kind == 0x38 || (kind == 0x21 && slotForEditor))
         Program_Module::editBufferRequested(Program_Module::EditBuffer::Combo);
 }
 

@@ -1,5 +1,6 @@
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
+#include "core/EditBufferReplies.h"
 #include "core/ParameterMaps.h"
 #include "core/ParameterRoads.h"
 #include "core/SoundSenders.h"
@@ -305,6 +306,54 @@ TEST_F(DumpReceivers, AReplyOlderThanTheUsersChangeIsDroppedAndAskedForAgain)
         MIDI_Module::SysexFilter(asTheSynthHoldsItNow);
         EXPECT_EQ(display.programs.size() + display.combos.size(), 1u);
         EXPECT_EQ(toSynth(), QList<QByteArray>{request(kind)});
+    }
+}
+
+// A click on a bank row selects the slot on the synth and asks for it; the
+// user turns a knob before the reply comes, and the synth's edit buffer now
+// holds the slot's sound with that change. The reply, the slot as stored,
+// fills its slot but does not replace the editor's edit buffer, and the
+// editor asks for the synth's edit buffer; a reply taken in time replaces it.
+TEST_F(DumpReceivers, ASlotsReplyOlderThanTheUsersChangeFillsOnlyItsSlot)
+{
+    struct Case
+    {
+        const char *what;
+        bool combo;
+        bool editedBeforeTheReply;
+    };
+    const Case cases[] = {
+        {"program, edited meanwhile", false, true},
+        {"program, not edited", false, false},
+        {"combo, edited meanwhile", true, true},
+        {"combo, not edited", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Program_Module::Rodev_Mode = c.combo ? Program_Module::ModeCombo : Program_Module::ModeProgram;
+        Program_Module::Layer_ID = c.combo ? 0x200 : 0;
+        const QByteArray reply = c.combo ? comboDump(901, 12) : programDump(901, 1, 12);
+        if (c.combo)
+            ZAD_MIDI_Module::Dump_Reqest(0x21, 0, 12);
+        else
+            ZAD_MIDI_Module::Dump_Reqest(5, 1, 12);
+        if (c.editedBeforeTheReply)
+            Program_Module::PRG_Parameter(0, (c.combo ? 0x300 : 0) + 10, 99);
+        const QByteArray edited = editBufferData(c.combo);
+        world->clearSent();
+
+        MIDI_Module::SysexFilter(reply);
+        const QByteArray slot = c.combo ? TRT_COMB[0][12]->Data : EVL_PROG[1][12]->Data;
+        const QByteArray sent = c.combo ? TestRecords::patternCombo(901)->Data : TestRecords::patternProgram(901)->Data;
+        EXPECT_EQ(slot.left(c.combo ? 1024 : 384), sent.left(c.combo ? 1024 : 384));
+        if (c.editedBeforeTheReply) {
+            EXPECT_EQ(editBufferData(c.combo), edited);
+            EXPECT_EQ(toSynth(), QList<QByteArray>{request(c.combo ? 0x38 : 0x06)});
+        } else {
+            EXPECT_EQ(editBufferData(c.combo).left(c.combo ? 1024 : 384), sent.left(c.combo ? 1024 : 384));
+            EXPECT_TRUE(toSynth().isEmpty());
+        }
+        Program_Module::forgetEditBufferRequests();
     }
 }
 
