@@ -598,9 +598,13 @@ bool Voice_Class::E_MouseDown(int x, int y, bool contextual)
         }
     if (LCD_M->IsMe(px, py))
         return LCD_M->MouseDown(px, py);
-    if (Zones->IsMe(px, py))
+    // The mode LEDs' rectangle reaches two rows into the zone strip's: a
+    // press on the strip's rectangle is the strip's alone.
+    if (Zones->IsMe(px, py)) {
         ZoneS_Click();
-    if (ParS->IsMe(px, py))
+        return false;
+    }
+    if (ParS->IsMe(px, py) && !(Zones->Visible && Zones->area().contains(px, py)))
         ParS->MouseDown(px, py, *this);
     return false;
 }

@@ -336,6 +336,45 @@ TEST_F(VoicePanelsTest, ButtonsLabelsAndLcdAskTheEditor)
     EXPECT_EQ(actions.calls, std::vector<std::string>{"Switch_View full"});
 }
 
+// One press does one thing: the A/B mode LEDs' rectangle reaches two rows
+// into the zone strip's, and there the strip alone takes the press.
+TEST_F(VoicePanelsTest, APressOnTheZoneStripNeverSwitchesTheLayerMode)
+{
+    struct Case
+    {
+        const char *what;
+        QPoint at;
+        bool picker; // the split-point picker opened
+        int mode;    // the A/B mode afterwards (sent when it changed)
+    };
+    const Case cases[] = {
+        {"strip's first row, inside the LEDs' rectangle", {740, 141}, false, 0},
+        {"strip's second row, inside the LEDs' rectangle", {740, 142}, true, 0},
+        {"strip below the LEDs", {740, 150}, true, 0},
+        {"split LED above the strip", {740, 135}, false, 2},
+        {"stack LED", {740, 112}, false, 1},
+    };
+    Voice_Class &panel = *panels->PEA[0];
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const Declarations::ShowingGuard showing;
+            Program_Module::PRG_Parameter(0, ParaLedClass_V::ModeParameter, 0);
+        }
+        panel.Disp_Param(ParaLedClass_V::ModeParameter, 0, 0);
+        world->clearSent();
+        actions.calls.clear();
+        click(panel, c.at);
+        EXPECT_EQ(!actions.calls.empty() && actions.calls.front().rfind("Picker 99", 0) == 0, c.picker);
+        EXPECT_EQ(actions.calls.size(), c.picker ? 1u : 0u);
+        EXPECT_EQ(program()->byteAt(ParaLedClass_V::ModeParameter), c.mode);
+        std::vector<std::pair<int, int>> expected;
+        if (c.mode)
+            expected.push_back(sent(ParaLedClass_V::ModeParameter, c.mode));
+        EXPECT_EQ(sentParameters(), expected);
+    }
+}
+
 // A button pressed on and released off itself does nothing.
 TEST_F(VoicePanelsTest, ReleaseOffTheButtonRunsNothing)
 {
