@@ -23,9 +23,9 @@ wait_received "f0 01 26 30 f7" || fail "the editor did not put the synth into pr
 sleep 1
 
 # COMBO on the toolbar: 93, 2 in the editor's client area (80 x 18), which
-# is 692 pixels high under the menu bar.
+# is 711 pixels high under the menu bar.
 eval "$(xdotool getwindowgeometry --shell "$main_window")"
-bar=$((HEIGHT - 692))
+bar=$((HEIGHT - 711))
 xdotool mousemove --sync $((X + 93 + 40)) $((Y + bar + 2 + 9)) click 1
 wait_received "f0 01 26 31 f7" || fail "COMBO did not put the synth into combo mode"
 sleep 0.5

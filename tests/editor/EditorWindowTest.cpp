@@ -111,6 +111,10 @@ protected:
     {
         EditorSetting::SetUp();
         editor = EditX::accessor();
+        // The window lives for the whole run: each test starts from the
+        // voice panels of program mode, both modes in the full view.
+        for (const char *s : {"page 0", "mode 49", "full", "mode 48", "full"})
+            step(QString::fromLatin1(s));
         world->clearSent();
     }
 
@@ -267,6 +271,33 @@ TEST_F(EditorWindow, PanelsOfEachModeAndTheirPlaces)
         EXPECT_EQ(Declarations::Panel_Mode, c.page) << c.steps;
         EXPECT_EQ(!editor->ToolBarC->SeeMore->isHidden(), c.seeMore) << c.steps;
     }
+}
+
+// The window opens at a size that shows every panel of every mode and view
+// whole: the four combo strips too, the last one's captions and value boxes.
+TEST_F(EditorWindow, TheDefaultSizeShowsEveryPanelWhole)
+{
+    showEditor();
+    const QSize opened = editor->client->size();
+    for (const char *steps : {"mode 48;full", "mode 48;wide", "mode 49;full", "mode 49;wide"}) {
+        for (const QString &s : QString::fromLatin1(steps).split(QLatin1Char(';')))
+            step(s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor->client->size(), opened) << steps;
+        int panelsShown = 0;
+        for (Voice_Class *panel : editor->modePanels()) {
+            if (panel->isHidden())
+                continue;
+            ++panelsShown;
+            // The wide view's strips run on sideways under the scroll bar.
+            const QRect area = panel->H_O_R ? QRect(panel->x(), panel->y(), editor->client->width(), panel->height())
+                                            : panel->geometry();
+            EXPECT_TRUE(editor->client->rect().contains(area)) << steps << " " << panel->objectName().toStdString();
+        }
+        EXPECT_EQ(panelsShown, QString::fromLatin1(steps) == QLatin1String("mode 49;wide") ? 4 : steps[8] == 'w' ? 2 : 1);
+    }
+    for (const char *s : {"mode 49", "full", "mode 48", "full"})
+        step(QString::fromLatin1(s));
 }
 
 TEST_F(EditorWindow, FullViewShowsTheLayerNamedAndWideViewStartsTheScrollBarAtZero)
