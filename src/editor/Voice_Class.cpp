@@ -18,6 +18,7 @@
 #include "ZoneKeyClass_V.h"
 
 #include "core/Catalogue.h"
+#include "core/ParameterRoads.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "platform/PanelSkins.h"
@@ -765,9 +766,11 @@ void Voice_Class::TBarL_Click(int code)
 void Voice_Class::SLed_Click(int index)
 {
     LedClass_V &l = *SLed[static_cast<size_t>(index)];
-    l.mValue = Program_Module::SyncV[static_cast<size_t>(index)];
-    l.MouseDown(*this);
-    Program_Module::SyncV[static_cast<size_t>(index)] = l.mValue;
+    if (!l.Visible || !l.Enabled)
+        return;
+    // Every LED that shows the link follows, the sequencer page's too.
+    Program_Module::setLink(index, !Program_Module::SyncV[static_cast<size_t>(index)]);
+    l.SetValue(Program_Module::SyncV[static_cast<size_t>(index)], *this);
 }
 
 void Voice_Class::StatT_Click(int index)
