@@ -12,6 +12,7 @@
 #include "platform/SkinFonts.h"
 #include "platform/SkinPictures.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
 
@@ -141,9 +142,10 @@ void KvrCon::E_Open()
     mValue = NotShown;
     Value = Min;
     SetMinMax(Min, Max);
-    // The parts of the look that never change with the value.
-    const int captionLength = static_cast<int>(Caption.toLatin1().size());
-    const int centred = (width - 5 * captionLength) / 2;
+    // The parts of the look that never change with the value. A caption is
+    // centred by its width in the font it is drawn in, so that it stands
+    // whole within the control.
+    const int centred = (width - QFontMetrics(captionFont()).horizontalAdvance(Caption.trimmed())) / 2;
     switch (CntType) {
     case KindMenu:
         CapLeft = xIndex == 92 ? 7 : (xIndex == 43 || xIndex == 48 || xIndex == 53) ? 47 : centred;

@@ -22,9 +22,11 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "platform/PanelSkins.h"
+#include "platform/SkinFonts.h"
 #include "platform/SkinPictures.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -64,12 +66,35 @@ std::shared_ptr<ButtonClass_V> button(int left, int top, int width, int height, 
     return made;
 }
 
+// The width of the widest of the texts in a label's font.
+int widestText(const QStringList &texts, int textSize, bool bold)
+{
+    const QFontMetrics metrics(Skin::font(QStringLiteral("Arial"), textSize, bold));
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+// A label at least as wide as its caption: a repaint of its area clears and
+// draws the whole text.
 std::shared_ptr<LabelClass_V> label(int left, int top, int width, int height, const QString &caption, int textSize,
                                     int colour, bool bold, bool visible)
 {
     auto made = std::make_shared<LabelClass_V>();
+    width = std::max(width, widestText({caption}, textSize, bold));
     made->Constructor(left, top, width, height, caption, textSize, colour, White, false, bold, visible);
     return made;
+}
+
+// The split point's note label: as wide as the widest note it can show.
+std::shared_ptr<LabelClass_V> splitNoteLabel()
+{
+    constexpr int TextSize = 12;
+    QStringList notes;
+    for (int value = 0; value < 128; ++value)
+        notes << Key_Piano_Module::noteName(value + 24);
+    return label(821, 107, widestText(notes, TextSize, true), 14, QStringLiteral("C#2"), TextSize, White, true, true);
 }
 
 std::shared_ptr<LedClass_V> led(int left, int top, int width, int height, bool visible)
@@ -156,7 +181,7 @@ void Voice_Class::ConstructorX(int index, float scale, int layerID, int, int, in
         for (int i = 1; i <= 3; ++i)
             TBarL[static_cast<size_t>(i)] = button(0, 0, 1, 1, QString(), 0, 0, 0, 0, false);
         StatT[1] = label(599, 106, 52, 13, QStringLiteral("Sync Adj."), 11, White, false, true);
-        StatT[2] = label(821, 107, 21, 14, QStringLiteral("C#2"), 12, White, true, true);
+        StatT[2] = splitNoteLabel();
         StatT[3] = label(599, 127, 52, 13, QStringLiteral("Split Point:"), 11, White, false, true);
         SLed[0] = led(656, 107, 20, 11, true);
         for (size_t i = 1; i < 4; ++i)
