@@ -424,39 +424,73 @@ void KvrCon::ImageG(QPainter &g, float scale) const
     if (!Visible)
         return;
     g.save();
-    if (DrawnScale::mapOnto(g, bounds(), scale))
-        paintLook(g);
+    if (DrawnScale::mapOnto(g, bounds(), scale)) {
+        g.fillRect(QRect(0, 0, width, Height), QColor::fromRgb(Background));
+        paintCaption(g);
+        paintValue(g);
+    }
     g.restore();
 }
 
-void KvrCon::paintLook(QPainter &p) const
+void KvrCon::ImageCaption(QPainter &g, float scale) const
 {
-    p.fillRect(QRect(0, 0, width, Height), QColor::fromRgb(Background));
+    if (!Visible || Caption.isEmpty())
+        return;
+    g.save();
+    if (DrawnScale::mapOnto(g, bounds(), scale))
+        paintCaption(g);
+    g.restore();
+}
 
+void KvrCon::ImageValue(QPainter &g, float scale) const
+{
+    if (!Visible || mValue == NotShown)
+        return;
+    // At natural size the value's look lies within the control (its texts
+    // fit their places): no clip to set up, which costs more than the look.
+    // The painter's pen and font are left as the look set them.
+    if (scale == 1.0f) {
+        g.translate(Left, Top);
+        paintValue(g);
+        g.translate(-Left, -Top);
+        return;
+    }
+    g.save();
+    if (DrawnScale::mapOnto(g, bounds(), scale))
+        paintValue(g);
+    g.restore();
+}
+
+void KvrCon::paintCaption(QPainter &p) const
+{
     p.setFont(captionFont());
     p.setPen(QColor::fromRgb(CaptionColour));
     switch (CntType) {
     case KindMenu:
     case KindLedUnder:
-        p.drawText(QPoint(CapLeft, 30), Caption);
+        Skin::drawText(p, QPoint(CapLeft, 30), Caption);
         break;
     case KindLed:
-        p.drawText(QPoint(30, 12), Caption);
+        Skin::drawText(p, QPoint(30, 12), Caption);
         break;
     case KindKnob:
-        p.drawText(QPoint(CapLeft, 59), Caption);
+        Skin::drawText(p, QPoint(CapLeft, 59), Caption);
         break;
     default:
         break;
     }
+}
 
+void KvrCon::paintValue(QPainter &p) const
+{
     if (mValue == NotShown)
         return;
     switch (CntType) {
     case KindMenu:
         p.drawImage(0, 0, valueBox(ValueLabWidth));
+        p.setFont(captionFont());
         p.setPen(QColor::fromRgb(MenuTextColour));
-        p.drawText(QPoint(5, 13), ValueLabel);
+        Skin::drawText(p, QPoint(5, 13), ValueLabel);
         break;
     case KindLed:
         p.drawImage(0, 2, ledLit_ ? Skin::IledR1() : Skin::IledR0());
@@ -469,7 +503,7 @@ void KvrCon::paintLook(QPainter &p) const
         p.setFont(knobTextFont());
         p.setPen(QColor::fromRgb(KnobTextColour));
         const int left = Offset + static_cast<int>((ValueLabWidth - estimatedWidth(ValueLabel)) / 2.0);
-        p.drawText(QPoint(left, KnobTextBaseline), ValueLabel);
+        Skin::drawText(p, QPoint(left, KnobTextBaseline), ValueLabel);
         break;
     }
     default:

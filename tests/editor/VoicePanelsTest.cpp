@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 using Program_Module::SyncV;
@@ -610,6 +612,44 @@ TEST_F(VoicePanelsTest, ControlPropertiesShowEveryValueWhole)
     EXPECT_EQ(KVRprop::existing()->LB->item(6, 1)->text(), Par_Module::panelControl(0, 114)->Caption);
     KVRprop::existing()->close();
     QCoreApplication::processEvents();
+}
+
+// The panel keeps its background, captions and fixed texts in a picture of
+// their own and draws the values over it: each control still looks on the
+// panel exactly as it draws itself (fill, caption, value), in both layouts.
+TEST_F(VoicePanelsTest, EveryControlLooksOnThePanelAsItDrawsItself)
+{
+    loadProgram();
+    Voice_Class &panel = *panels->PEA[0];
+    int compared = 0;
+    for (const bool strip : {false, true}) {
+        panel.SetMe(0, 0, strip);
+        const QImage whole = panel.rendered();
+        std::vector<QRect> areas;
+        for (int offset = 0; offset < Par_Module::PanelControlCount; ++offset)
+            if (const KvrCon *c = panel.control(offset); c->Visible && !Par_Module::isParked(*c))
+                areas.push_back(c->bounds());
+        for (int offset = 0; offset < Par_Module::PanelControlCount; ++offset) {
+            const KvrCon &c = *panel.control(offset);
+            const QRect area = c.bounds();
+            if (!c.Visible || Par_Module::isParked(c) || !whole.rect().contains(area))
+                continue;
+            // Where a neighbour shares a pixel row, both draw there.
+            if (std::count_if(areas.begin(), areas.end(), [&](const QRect &a) { return a.intersects(area); }) > 1)
+                continue;
+            QImage alone(area.size(), QImage::Format_ARGB32_Premultiplied);
+            {
+                QPainter p(&alone);
+                p.translate(-area.topLeft());
+                c.ImageG(p, 1.0f);
+            }
+            EXPECT_EQ(whole.copy(area).convertToFormat(QImage::Format_RGB32), alone.convertToFormat(QImage::Format_RGB32))
+                << (strip ? "strip " : "full ") << offset;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100);
+    panel.SetMe(0, 0, false);
 }
 
 TEST_F(VoicePanelsTest, PanelsPaintPlatesAndLogo)
