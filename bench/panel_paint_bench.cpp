@@ -11,6 +11,9 @@
 // - one step of a knob drag: the mouse event on the panel, the parameter
 //   sent (four controller messages at the port), the knob repainted.
 //
+// Beside the whole step, "paint+flush ms" is the part from the first paint
+// event to the backing store flushed (the painting of the step).
+//
 // "Handed to the X server": the window's backing store is flushed when the
 // update request that paints it has been handled; a round trip to the X
 // server (a request that waits for its reply) then makes sure the server has
@@ -67,6 +70,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -85,7 +89,7 @@ public:
     void receive(const QByteArray &message)
     {
         QMetaObject::invokeMethod(
-            qApp, [this, message] { deliver(MidiPlatform::Input::Synth, message); }, Qt::QueuedConnection);
+            qApp, [this, message] { QElapsedTimer t; t.start(); deliver(MidiPlatform::Input::Synth, message); deliverNs += t.nsecsElapsed(); }, Qt::QueuedConnection);
     }
     MidiPlatform::SendResult send(MidiPlatform::Output output, const QByteArray &message) override
     {
@@ -95,6 +99,7 @@ public:
         return MidiPlatform::SendResult::Sent;
     }
     long long sent = 0;
+    long long deliverNs = 0;
 };
 
 // A round trip to the X server: every request sent before it, the images of
@@ -122,6 +127,7 @@ public:
         for (auto &[widget, n] : count)
             n = 0;
         pixels = 0;
+        firstPaint = -1;
     }
     int total() const
     {
@@ -135,6 +141,8 @@ public:
         if (event->type() == QEvent::Paint) {
             auto found = count.find(static_cast<QWidget *>(watched));
             if (found != count.end()) {
+                if (firstPaint < 0 && clock)
+                    firstPaint = clock->nsecsElapsed();
                 ++found->second;
                 for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
                     pixels += static_cast<long long>(r.width()) * r.height();
@@ -144,19 +152,37 @@ public:
     }
     std::map<QWidget *, int> count;
     long long pixels = 0;
+    // When the first of them began to paint, on the clock of the step.
+    const QElapsedTimer *clock = nullptr;
+    qint64 firstPaint = -1;
+};
+
+// The parts of one step, in seconds from its start: the first paint begun,
+// the paint and the backing store's flush done, the image taken by the server.
+struct StepTimes
+{
+    double painting = 0;
+    double flushed = 0;
+    double onScreen = 0;
 };
 
 // Runs the event loop until the watched widgets have painted `expected` times
 // (their window's backing store is flushed in the same update), then makes
 // the round trip to the server. Seconds since `clock` started.
-double untilOnScreen(const Paints &paints, int expected, const QElapsedTimer &clock)
+StepTimes untilOnScreen(Paints &paints, int expected, const QElapsedTimer &clock)
 {
+    paints.clock = &clock;
     QElapsedTimer limit;
     limit.start();
     while (paints.total() < expected && limit.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+    StepTimes times;
+    times.flushed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     xServerRoundTrip();
-    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    times.onScreen = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    times.painting = static_cast<double>(std::max<qint64>(paints.firstPaint, 0)) / 1e9;
+    paints.clock = nullptr;
+    return times;
 }
 
 // The anchor: a bare Qt program's main window of the editor's size.
@@ -258,7 +284,7 @@ struct Screen
         QElapsedTimer clock;
         clock.start();
         QMetaObject::invokeMethod(qApp, [this] { anchor->update(); }, Qt::QueuedConnection);
-        return untilOnScreen(paints, 1, clock);
+        return untilOnScreen(paints, 1, clock).onScreen;
     }
 };
 
@@ -291,17 +317,24 @@ void measureWithAnchor(benchmark::State &state, const std::function<int()> &step
 {
     Screen &screen = Screen::get();
     double anchorSeconds = 0;
+    double paintSeconds = 0; double zzFirst = 0, zzTrip = 0;
     for (auto _ : state) {
         screen.paints.reset();
         QElapsedTimer clock;
         clock.start();
         const int expected = step();
-        state.SetIterationTime(untilOnScreen(screen.paints, expected, clock));
+        const StepTimes times = untilOnScreen(screen.paints, expected, clock);
+        state.SetIterationTime(times.onScreen);
+        paintSeconds += times.flushed - times.painting;
+        zzFirst += times.painting; zzTrip += times.onScreen - times.flushed;
         check(screen.paints.total(), screen.paints.pixels);
         anchorSeconds += screen.anchorRepaint();
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["anchor ms"] = anchorSeconds * 1000.0 / n;
+    // From the first paint begun to the backing store flushed.
+    state.counters["paint+flush ms"] = paintSeconds * 1000.0 / n;
+    state.counters["first ms"] = zzFirst * 1000.0 / n; state.counters["trip ms"] = zzTrip * 1000.0 / n;
 }
 
 void BM_ProgramDumpToScreen(benchmark::State &state)
@@ -324,6 +357,7 @@ void BM_ProgramDumpToScreen(benchmark::State &state)
         [&](int, long long) { wrong = wrong || screen.paints.count[panel] != 1; });
     if (wrong)
         state.SkipWithError("a dump did not paint the panel exactly once");
+    state.counters["deliver ms"] = ReceivingBackend::current->deliverNs / 1e6 / state.iterations();
 }
 BENCHMARK(BM_ProgramDumpToScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -422,4 +456,62 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     Screen::made.reset();
     return 0;
+}
+#include "editor/LCDClass_V.h"
+#include "editor/ButtonClass_V.h"
+#include "editor/LabelClass_V.h"
+#include "editor/EnvClassV.h"
+#include "editor/LedClass_V.h"
+#include "editor/ZoneKeyClass_V.h"
+#include "editor/ParaLedClass_V.h"
+namespace {
+void BM_ZzParts(benchmark::State &state)
+{
+    Screen &screen = Screen::get();
+    Voice_Class *panel = screen.editor->PEA[0];
+    QImage img(panel->size(), QImage::Format_RGB32);
+    const QImage layer = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    double t[8] = {};
+    for (auto _ : state) {
+        QPainter g(&img);
+        QElapsedTimer c; c.start();
+        g.drawImage(QPoint(0,0), layer);
+        t[0] += c.nsecsElapsed(); c.restart();
+        panel->LCD_M->Paint(g, 1.0f);
+        t[1] += c.nsecsElapsed(); c.restart();
+        for (int i = 0; i < 115; ++i) if (const KvrCon *k = panel->control(i)) k->ImageValue(g, 1.0f);
+        t[2] += c.nsecsElapsed(); c.restart();
+        for (auto &e : panel->EnvC) e->ParEnvel(g, 1.0f);
+        t[3] += c.nsecsElapsed(); c.restart();
+        for (auto &b : panel->TBarL) b->Paint(g, 1.0f);
+        t[4] += c.nsecsElapsed(); c.restart();
+        for (size_t i = 0; i <= 4; ++i) panel->StatT[i]->Paint(g, 1.0f);
+        for (auto &l : panel->SLed) l->Paint(g, 1.0f);
+        panel->Zones->Paint(g, 1.0f);
+        panel->ParS->Paint(g, 1.0f);
+        t[5] += c.nsecsElapsed(); c.restart();
+        g.end();
+        t[6] += c.nsecsElapsed(); c.restart();
+        QPainter g2(panel); 
+    }
+    const char *names[] = {"bg", "lcd", "controls", "envs", "buttons", "rest", "end"};
+    for (int i = 0; i < 7; ++i) state.counters[names[i]] = t[i] / 1e6 / state.iterations();
+}
+BENCHMARK(BM_ZzParts)->Unit(benchmark::kMillisecond);
+void BM_ZzRepaint(benchmark::State &state)
+{
+    Screen &screen = Screen::get();
+    Voice_Class *panel = screen.editor->PEA[0];
+    double a = 0, b = 0;
+    for (auto _ : state) {
+        QElapsedTimer c; c.start();
+        panel->repaint();
+        a += c.nsecsElapsed(); c.restart();
+        xServerRoundTrip();
+        b += c.nsecsElapsed();
+    }
+    state.counters["repaint"] = a / 1e6 / state.iterations();
+    state.counters["trip"] = b / 1e6 / state.iterations();
+}
+BENCHMARK(BM_ZzRepaint)->Unit(benchmark::kMillisecond);
 }

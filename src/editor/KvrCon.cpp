@@ -39,7 +39,8 @@ constexpr int VoiceSpan = 0x100;
 constexpr int PushItNote = 96;
 constexpr int PickerWidthFromRight = 680;
 
-// Text widths are estimated, not measured: 5 pixels a character.
+// Value texts of knobs are placed by an estimate, not measured: 5 pixels a
+// character.
 int estimatedWidth(const QString &text)
 {
     return 5 * static_cast<int>(text.toLatin1().size());
@@ -49,6 +50,17 @@ const QFont &captionFont()
 {
     static const QFont font = Skin::font(QStringLiteral("Arial"), CaptionSize);
     return font;
+}
+
+// The width of a caption in its font, measured once for each text (the four
+// rows share their captions).
+int captionWidth(const QString &caption)
+{
+    static QHash<QString, int> widths;
+    auto found = widths.constFind(caption);
+    if (found == widths.constEnd())
+        found = widths.insert(caption, QFontMetrics(captionFont()).horizontalAdvance(caption));
+    return *found;
 }
 
 const QFont &knobTextFont()
@@ -145,7 +157,7 @@ void KvrCon::E_Open()
     // The parts of the look that never change with the value. A caption is
     // centred by its width in the font it is drawn in, so that it stands
     // whole within the control.
-    const int centred = (width - QFontMetrics(captionFont()).horizontalAdvance(Caption.trimmed())) / 2;
+    const int centred = (width - captionWidth(Caption.trimmed())) / 2;
     switch (CntType) {
     case KindMenu:
         CapLeft = xIndex == 92 ? 7 : (xIndex == 43 || xIndex == 48 || xIndex == 53) ? 47 : centred;
