@@ -11,8 +11,10 @@
 // - one step of a knob drag: the mouse event on the panel, the parameter
 //   sent (four controller messages at the port), the knob repainted.
 //
-// Beside the whole step, "paint+flush ms" is the part from the first paint
-// event to the backing store flushed (the painting of the step).
+// Beside the whole step: "to paint ms" until the first paint event (the
+// step's own work and the event loop), "paint+flush ms" from there to the
+// backing store flushed (the painting of the step), "server ms" the round
+// trip after it.
 //
 // "Handed to the X server": the window's backing store is flushed when the
 // update request that paints it has been handled; a round trip to the X
@@ -89,7 +91,7 @@ public:
     void receive(const QByteArray &message)
     {
         QMetaObject::invokeMethod(
-            qApp, [this, message] { QElapsedTimer t; t.start(); deliver(MidiPlatform::Input::Synth, message); deliverNs += t.nsecsElapsed(); }, Qt::QueuedConnection);
+            qApp, [this, message] { deliver(MidiPlatform::Input::Synth, message); }, Qt::QueuedConnection);
     }
     MidiPlatform::SendResult send(MidiPlatform::Output output, const QByteArray &message) override
     {
@@ -99,7 +101,6 @@ public:
         return MidiPlatform::SendResult::Sent;
     }
     long long sent = 0;
-    long long deliverNs = 0;
 };
 
 // A round trip to the X server: every request sent before it, the images of
@@ -317,7 +318,9 @@ void measureWithAnchor(benchmark::State &state, const std::function<int()> &step
 {
     Screen &screen = Screen::get();
     double anchorSeconds = 0;
-    double paintSeconds = 0; double zzFirst = 0, zzTrip = 0;
+    double paintSeconds = 0;
+    double untilPaint = 0;
+    double roundTrip = 0;
     for (auto _ : state) {
         screen.paints.reset();
         QElapsedTimer clock;
@@ -326,7 +329,8 @@ void measureWithAnchor(benchmark::State &state, const std::function<int()> &step
         const StepTimes times = untilOnScreen(screen.paints, expected, clock);
         state.SetIterationTime(times.onScreen);
         paintSeconds += times.flushed - times.painting;
-        zzFirst += times.painting; zzTrip += times.onScreen - times.flushed;
+        untilPaint += times.painting;
+        roundTrip += times.onScreen - times.flushed;
         check(screen.paints.total(), screen.paints.pixels);
         anchorSeconds += screen.anchorRepaint();
     }
@@ -334,7 +338,10 @@ void measureWithAnchor(benchmark::State &state, const std::function<int()> &step
     state.counters["anchor ms"] = anchorSeconds * 1000.0 / n;
     // From the first paint begun to the backing store flushed.
     state.counters["paint+flush ms"] = paintSeconds * 1000.0 / n;
-    state.counters["first ms"] = zzFirst * 1000.0 / n; state.counters["trip ms"] = zzTrip * 1000.0 / n;
+    // Before it: the step's own work and the event loop; after it: the
+    // server taking the image.
+    state.counters["to paint ms"] = untilPaint * 1000.0 / n;
+    state.counters["server ms"] = roundTrip * 1000.0 / n;
 }
 
 void BM_ProgramDumpToScreen(benchmark::State &state)
@@ -357,7 +364,6 @@ void BM_ProgramDumpToScreen(benchmark::State &state)
         [&](int, long long) { wrong = wrong || screen.paints.count[panel] != 1; });
     if (wrong)
         state.SkipWithError("a dump did not paint the panel exactly once");
-    state.counters["deliver ms"] = ReceivingBackend::current->deliverNs / 1e6 / state.iterations();
 }
 BENCHMARK(BM_ProgramDumpToScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -456,62 +462,4 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     Screen::made.reset();
     return 0;
-}
-#include "editor/LCDClass_V.h"
-#include "editor/ButtonClass_V.h"
-#include "editor/LabelClass_V.h"
-#include "editor/EnvClassV.h"
-#include "editor/LedClass_V.h"
-#include "editor/ZoneKeyClass_V.h"
-#include "editor/ParaLedClass_V.h"
-namespace {
-void BM_ZzParts(benchmark::State &state)
-{
-    Screen &screen = Screen::get();
-    Voice_Class *panel = screen.editor->PEA[0];
-    QImage img(panel->size(), QImage::Format_RGB32);
-    const QImage layer = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    double t[8] = {};
-    for (auto _ : state) {
-        QPainter g(&img);
-        QElapsedTimer c; c.start();
-        g.drawImage(QPoint(0,0), layer);
-        t[0] += c.nsecsElapsed(); c.restart();
-        panel->LCD_M->Paint(g, 1.0f);
-        t[1] += c.nsecsElapsed(); c.restart();
-        for (int i = 0; i < 115; ++i) if (const KvrCon *k = panel->control(i)) k->ImageValue(g, 1.0f);
-        t[2] += c.nsecsElapsed(); c.restart();
-        for (auto &e : panel->EnvC) e->ParEnvel(g, 1.0f);
-        t[3] += c.nsecsElapsed(); c.restart();
-        for (auto &b : panel->TBarL) b->Paint(g, 1.0f);
-        t[4] += c.nsecsElapsed(); c.restart();
-        for (size_t i = 0; i <= 4; ++i) panel->StatT[i]->Paint(g, 1.0f);
-        for (auto &l : panel->SLed) l->Paint(g, 1.0f);
-        panel->Zones->Paint(g, 1.0f);
-        panel->ParS->Paint(g, 1.0f);
-        t[5] += c.nsecsElapsed(); c.restart();
-        g.end();
-        t[6] += c.nsecsElapsed(); c.restart();
-        QPainter g2(panel); 
-    }
-    const char *names[] = {"bg", "lcd", "controls", "envs", "buttons", "rest", "end"};
-    for (int i = 0; i < 7; ++i) state.counters[names[i]] = t[i] / 1e6 / state.iterations();
-}
-BENCHMARK(BM_ZzParts)->Unit(benchmark::kMillisecond);
-void BM_ZzRepaint(benchmark::State &state)
-{
-    Screen &screen = Screen::get();
-    Voice_Class *panel = screen.editor->PEA[0];
-    double a = 0, b = 0;
-    for (auto _ : state) {
-        QElapsedTimer c; c.start();
-        panel->repaint();
-        a += c.nsecsElapsed(); c.restart();
-        xServerRoundTrip();
-        b += c.nsecsElapsed();
-    }
-    state.counters["repaint"] = a / 1e6 / state.iterations();
-    state.counters["trip"] = b / 1e6 / state.iterations();
-}
-BENCHMARK(BM_ZzRepaint)->Unit(benchmark::kMillisecond);
 }
