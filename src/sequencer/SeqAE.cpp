@@ -545,7 +545,8 @@ void SeqAE::setListVisible(bool visible)
 void SeqAE::linkFlagsChanged()
 {
     for (size_t i = 0; i < SLed.size(); ++i)
-        SLed[i]->SetValue(Program_Module::SyncV[i]);
+        if (SLed[i])
+            SLed[i]->SetValue(Program_Module::SyncV[i]);
 }
 
 void SeqAE::setListHeight(int height)
