@@ -1,21 +1,23 @@
 // The editor's parameter controls: building all of them at start, one knob
-// drag step from the mouse event to its NRPN at the port with the control
-// drawn again offscreen, and the memory all controls take.
+// drag step from the mouse event to its NRPN at the port with what the
+// editor's panel repaints (offscreen), and the memory all controls take.
 
 #include "FreshStores.h"
 #include "PortlessBackend.h"
 #include "core/Catalogue.h"
 #include "core/Stores.h"
 #include "editor/Par_Module.h"
+#include "editor/VoicePanels.h"
+#include "editor/Voice_Class.h"
 #include "files/PreferenceFile.h"
 #include "midi/PortLayer.h"
 #include "platform/SkinPictures.h"
-#include "support/ControlHost.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -73,42 +75,73 @@ void BM_BuildAllControls(benchmark::State &state)
 }
 BENCHMARK(BM_BuildAllControls)->Unit(benchmark::kMicrosecond);
 
-// One step of a circular knob drag: the mouse event to the canvas, the knob's
-// new value through the parameter road to its four controller messages at
-// the port, the road's refresh setting the knob, and the knob's area drawn
-// again into an offscreen picture as the canvas's paint would.
+// What a panel repaints: its paint events and the area they cover.
+struct Repaints : QObject
+{
+    long long paints = 0;
+    long long pixels = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                pixels += static_cast<long long>(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
+// One step of a circular drag of the Glide knob on the editor's panel of
+// layer A: the mouse event to the panel, the knob's new value through the
+// parameter road to its four controller messages at the port, the road's
+// refresh setting the knob, and the panel's repaint of what that changed, as
+// the window paints it (offscreen).
 void BM_KnobDragStep(benchmark::State &state)
 {
     freshStores();
     Par_Module::InitializeParameters();
     Pref_Module::Pref_Control[1] = 0;
     openCountingPorts();
-    ControlHost host(0);
-    KvrCon &glide = *Par_Module::panelControl(0, 3);
-    host.addControl(&glide);
+    QWidget host;
+    host.resize(1148, 693);
+    VoicePanels panels(&host);
+    for (Voice_Class *panel : panels.all())
+        panel->HideMe();
+    Voice_Class &panel = *panels.PEA[0];
+    panel.move(0, 23);
+    panel.show();
+    host.show();
+    KvrCon &glide = *panel.control(3);
     glide.SetValue(64);
+    QCoreApplication::processEvents();
+    Repaints repaints;
+    panel.installEventFilter(&repaints);
     const QPointF centre(glide.Left + 32, glide.Top + 32);
     QMouseEvent press(QEvent::MouseButtonPress, centre, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&host, &press);
+    QCoreApplication::sendEvent(&panel, &press);
     // Straight left and straight right of the centre: 24 and 102 in turn.
     const QPointF left = centre - QPointF(32, 0);
     const QPointF right = centre + QPointF(32, 0);
-    QImage offscreen(glide.width, glide.Height, QImage::Format_ARGB32_Premultiplied);
     const long long before = CountingBackend::sent;
     bool toLeft = true;
     for (auto _ : state) {
         const QPointF at = toLeft ? left : right;
         toLeft = !toLeft;
         QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&host, &move);
-        QPainter p(&offscreen);
-        p.translate(-glide.Left, -glide.Top);
-        glide.ImageG(p, 1.0f);
+        QCoreApplication::sendEvent(&panel, &move);
+        QCoreApplication::processEvents(); // the window's repaint
     }
+    const auto steps = static_cast<long long>(state.iterations());
     const long long messages = CountingBackend::sent - before;
-    if (messages != 4 * static_cast<long long>(state.iterations()))
+    if (messages != 4 * steps)
         state.SkipWithError("a drag step did not send its four messages");
-    state.counters["messages/step"] = static_cast<double>(messages) / static_cast<double>(state.iterations());
+    if (repaints.paints != steps)
+        state.SkipWithError("a drag step did not repaint the panel once");
+    state.counters["messages/step"] = static_cast<double>(messages) / static_cast<double>(steps);
+    // The area a step repaints, against the knob's own.
+    state.counters["px/step"] = static_cast<double>(repaints.pixels) / static_cast<double>(steps);
+    state.counters["knob px"] = glide.width * glide.Height;
+    panel.removeEventFilter(&repaints);
     MIDI_OSX_Module::releaseBackend();
 }
 BENCHMARK(BM_KnobDragStep)->Unit(benchmark::kMicrosecond);

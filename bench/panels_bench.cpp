@@ -1,6 +1,8 @@
 // The editor's voice panels: a whole-sound refresh of one program panel and
 // of the four combo panels after a dump, one received parameter to its
-// repainted control, and a full paint of one full panel offscreen.
+// repainted control, and a full paint of one full panel offscreen. Each
+// refresh counts the panels' paints and fails unless each panel it claims
+// painted once.
 
 #include "FreshStores.h"
 #include "PortlessBackend.h"
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -58,15 +61,44 @@ struct Editor
             panel->HideMe();
     }
 
+    // Shows the panels where they stand (the first at 0, 23 unless placed).
     void show(std::initializer_list<Voice_Class *> shown)
     {
         for (Voice_Class *panel : shown) {
-            panel->move(0, 23);
+            if (panel->x() < 0)
+                panel->move(0, 23);
             panel->show();
         }
         host.show();
         QCoreApplication::processEvents();
     }
+};
+
+// Counts the paint events of the panels it watches.
+struct PaintCount : QObject
+{
+    explicit PaintCount(std::initializer_list<Voice_Class *> panels)
+    {
+        for (Voice_Class *panel : panels) {
+            panel->installEventFilter(this);
+            counts[panel] = 0;
+        }
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++counts[watched];
+        return false;
+    }
+    // Every panel painted `times` times.
+    bool each(long long times) const
+    {
+        for (const auto &[panel, n] : counts)
+            if (n != times)
+                return false;
+        return true;
+    }
+    std::map<QObject *, long long> counts;
 };
 
 // Two programs whose bytes differ, so that every control changes each time.
@@ -84,12 +116,15 @@ void BM_ProgramPanelRefresh(benchmark::State &state)
     Editor editor;
     editor.show({editor.panels->PEA[0]});
     const ProgramRef programs[2] = {programWith(1), programWith(2)};
+    const PaintCount paints{editor.panels->PEA[0]};
     int n = 0;
     for (auto _ : state) {
         Declaration_Module::T4_PRGE[0]->CopyFrom(*programs[n++ % 2]);
         editor.panels->Display_P(*Declaration_Module::T4_PRGE[0]);
         QCoreApplication::processEvents(); // the one repaint
     }
+    if (!paints.each(state.iterations()))
+        state.SkipWithError("a refresh did not paint the panel once");
 }
 BENCHMARK(BM_ProgramPanelRefresh)->Unit(benchmark::kMillisecond);
 
@@ -100,9 +135,12 @@ void BM_ComboPanelsRefresh(benchmark::State &state)
     for (int v = 1; v < 4; ++v)
         editor.panels->CEA[static_cast<size_t>(v)]->SetMe(v, 0x200 + 0x100 * v, true);
     editor.panels->CEA[0]->SetMe(0, 0x200, true);
+    // The four strips one under the other, as the editor's wide view shows
+    // them.
     for (int v = 0; v < 4; ++v)
         editor.panels->CEA[static_cast<size_t>(v)]->move(0, 23 + 172 * v);
     editor.show({editor.panels->CEA[0], editor.panels->CEA[1], editor.panels->CEA[2], editor.panels->CEA[3]});
+    const PaintCount paints{editor.panels->CEA[0], editor.panels->CEA[1], editor.panels->CEA[2], editor.panels->CEA[3]};
     ComboRef combos[2] = {std::make_shared<Rodev_Combo>(), std::make_shared<Rodev_Combo>()};
     for (int k = 0; k < 2; ++k) {
         combos[k]->INITIALIZE();
@@ -116,6 +154,9 @@ void BM_ComboPanelsRefresh(benchmark::State &state)
         editor.panels->Display_P(*Declaration_Module::T4_CMBE);
         QCoreApplication::processEvents();
     }
+    if (!paints.each(state.iterations()))
+        state.SkipWithError("a refresh did not paint each of the four panels once");
+    state.counters["panels painted"] = 4;
 }
 BENCHMARK(BM_ComboPanelsRefresh)->Unit(benchmark::kMillisecond);
 

@@ -686,7 +686,11 @@ void BankManager<Shelf>::buildControls()
     LbGrid->setColumnWidth(0, 50);
     LbGrid->setColumnWidth(1, 200);
     LbGrid->setFont(Skin::font(QStringLiteral("System"), 13));
-    LbGrid->horizontalHeader()->setFixedHeight(18);
+    LbGrid->horizontalHeader()->setFixedHeight(LibraryPane::ListHeadingHeight);
+    // Rows of 16 pixels where the font fits them, else as tall as the font
+    // needs: the list's height is reckoned from the rows as they are drawn.
+    LbGrid->verticalHeader()->setDefaultSectionSize(
+        std::max(LibraryPane::ListRowHeight, LbGrid->verticalHeader()->minimumSectionSize()));
     LbGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LbGrid->setItemDelegate(new ManagerCellColours(
         [](int, int, bool, bool) { return QColor(Qt::black); },
@@ -1153,8 +1157,11 @@ bool BankManager<Shelf>::Bank_Warning()
 template <typename Shelf>
 void BankManager<Shelf>::showLibraryCategory(int cat, int rows)
 {
-    LbGrid->resize(LbGrid->width(), LibraryPane::listHeight(rows));
-    LbGrid->setVerticalScrollBarPolicy(LibraryPane::listScrolls(rows) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int rowHeight = LbGrid->verticalHeader()->defaultSectionSize();
+    const int chrome = LbGrid->horizontalHeader()->height() + 2 * LbGrid->frameWidth();
+    LbGrid->resize(LbGrid->width(), LibraryPane::listHeight(rows, rowHeight, chrome));
+    LbGrid->setVerticalScrollBarPolicy(LibraryPane::listScrolls(rows, rowHeight, chrome) ? Qt::ScrollBarAlwaysOn
+                                                                                          : Qt::ScrollBarAlwaysOff);
     CatNu[static_cast<size_t>(cat)]->setText(LibraryPane::countCaption(Shelf::size(cat)));
 }
 

@@ -163,6 +163,19 @@ void SEQ_Parameter(int base, int step, int value)
     Midi::sendNrpn(base + FirstStepOffset + step, value);
 }
 
+void setLink(int index, bool on)
+{
+    if (index < 0 || index >= static_cast<int>(SyncV.size()))
+        return;
+    SyncV[static_cast<size_t>(index)] = on;
+    linksChanged();
+}
+
+void linksChanged()
+{
+    Views::notify<LinkFlagsView>([](LinkFlagsView &leds) { leds.linkFlagsChanged(); });
+}
+
 void Send_Param_Bulk(const Rodev_program &program, int first, int last)
 {
     first = std::max(first, 0);

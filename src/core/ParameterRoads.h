@@ -44,4 +44,11 @@ void SEQ_Parameter(int base, int step, int value);
 // Offsets outside the program record are skipped.
 void Send_Param_Bulk(const Rodev_program &program, int first, int last);
 
+// Links (on) or unlinks layer or voice index 0-3 (SyncV) and has every LED
+// that shows the links follow (LinkFlagsView). Another index does nothing.
+void setLink(int index, bool on);
+// Has every LED that shows the links follow after SyncV was set directly
+// (a mode switch clearing them).
+void linksChanged();
+
 } // namespace Program_Module

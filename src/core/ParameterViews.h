@@ -27,6 +27,16 @@ struct SequencerPanelView
     virtual void MS_Parameter(int part, int number, int value) = 0;
 };
 
+// The link flags (Program_Module::SyncV) that make an edit of one layer or
+// voice reach the linked ones too: every LED that shows them (the panels',
+// the sequencer page's) follows a change.
+struct LinkFlagsView
+{
+    static constexpr bool severalListeners = true;
+    virtual ~LinkFlagsView() = default;
+    virtual void linkFlagsChanged() = 0;
+};
+
 // The sequencer page itself (its tracks and knobs), shown or not.
 struct SequencerPageView
 {

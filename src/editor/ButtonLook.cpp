@@ -46,7 +46,7 @@ void draw(QPainter &p, int width, int height, Look look, const CaptionStyle &sty
         ++x;
         ++baseline;
     }
-    p.drawText(QPoint(x, baseline), style.caption);
+    Skin::drawText(p, QPoint(x, baseline), style.caption);
 }
 
 } // namespace ButtonLook

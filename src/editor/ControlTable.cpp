@@ -115,7 +115,7 @@ constexpr std::array<ControlDefinition, PanelControlCount> PanelDefinitions{{
     {100, "AB Mode", 0, 119, 110, 1164, -60, 110, 32, true}, // "8 Voice", "Stack", "Split"
     {101, "Tempo", 3, 91, 0, 1040, 43, 65, 64, true},
     {102, "Clock Divide", 0, 92, 102, 904, 108, 102, 32, true},
-    {103, "Arpeggiator", 0, 97, 85, 921, 149, 85, 32, true},
+    {103, "Arpeggiator", 0, 97, 95, 921, 149, 95, 32, true}, // as wide as "2 Oct Up/Down"
     {104, "", 1, 101, 120, 893, 150, 28, 16, true},
     {105, "Sequencer Trigger", 0, 94, 110, 1017, 108, 110, 32, true},
     {106, "Sequencer", 1, 102, 110, 896, 48, 110, 16, true},

@@ -12,6 +12,7 @@
 #include "Voice_Class.h"
 
 #include "banks/CategoryMenu.h"
+#include "core/ParameterRoads.h"
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
 #include "core/SoundPlaces.h"
@@ -227,10 +228,7 @@ void EditX::SyncMode(int index, bool on)
 {
     if (index < 0 || index > 3)
         return;
-    Program_Module::SyncV[static_cast<size_t>(index)] = on;
-    if (Voice_Class *first = firstPanel())
-        first->SyncLed(index, on);
-    SQQ->SLed[static_cast<size_t>(index)]->SetValue(on);
+    Program_Module::setLink(index, on);
 }
 
 QString EditX::keyText(int qtKey, const QString &typed)
@@ -335,7 +333,7 @@ void EditX::hidePanelsForMode(int mode)
     if (mode != Program_Module::ModeMulti)
         hide(MEA);
     // The switch cleared every link: the LEDs follow.
-    m_panels->linkFlagsChanged();
+    Program_Module::linksChanged();
     if (mode == Program_Module::ModeMulti)
         m_panels->displayMultiPanels();
 }

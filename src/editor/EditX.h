@@ -46,7 +46,9 @@ class EditX : public QWidget,
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 1148;
-    static constexpr int ClientHeight = 692;
+    // The toolbar (23) over the four combo strips of the wide view (172
+    // each), so that every panel of every mode shows whole.
+    static constexpr int ClientHeight = 23 + 4 * 172;
 
     // The window, made (hidden, in program mode) on first use.
     static EditX *accessor();

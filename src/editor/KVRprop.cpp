@@ -4,7 +4,10 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +74,21 @@ void KVRprop::install()
         registration.reset(&opener);
 }
 
+void KVRprop::fitColumns()
+{
+    // Each column as wide as its widest text; the window grows to hold both
+    // beside the scroll bar, and never shrinks below its own width.
+    LB->horizontalHeader()->setStretchLastSection(false);
+    LB->resizeColumnsToContents();
+    const int labels = LB->columnWidth(0);
+    const int values = LB->columnWidth(1);
+    const int chrome = LB->verticalScrollBar()->sizeHint().width() + 2 * LB->frameWidth();
+    const int width = std::max(WindowWidth, labels + values + chrome);
+    setFixedSize(width, WindowHeight);
+    LB->setGeometry(0, 0, width, WindowHeight);
+    LB->setColumnWidth(1, std::max(values, width - chrome - labels));
+}
+
 void KVRprop::showProperties(const QList<std::pair<QString, QString>> &rows)
 {
     LB->setRowCount(0);
@@ -79,6 +97,7 @@ void KVRprop::showProperties(const QList<std::pair<QString, QString>> &rows)
         LB->setItem(row, 0, new QTableWidgetItem(rows[row].first));
         LB->setItem(row, 1, new QTableWidgetItem(rows[row].second));
     }
+    fitColumns();
     show();
     raise();
     activateWindow();

@@ -30,4 +30,5 @@ public:
 
 private:
     KVRprop();
+    void fitColumns();
 };

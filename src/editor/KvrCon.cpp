@@ -12,6 +12,7 @@
 #include "platform/SkinFonts.h"
 #include "platform/SkinPictures.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
 
@@ -38,7 +39,8 @@ constexpr int VoiceSpan = 0x100;
 constexpr int PushItNote = 96;
 constexpr int PickerWidthFromRight = 680;
 
-// Text widths are estimated, not measured: 5 pixels a character.
+// Value texts of knobs are placed by an estimate, not measured: 5 pixels a
+// character.
 int estimatedWidth(const QString &text)
 {
     return 5 * static_cast<int>(text.toLatin1().size());
@@ -48,6 +50,17 @@ const QFont &captionFont()
 {
     static const QFont font = Skin::font(QStringLiteral("Arial"), CaptionSize);
     return font;
+}
+
+// The width of a caption in its font, measured once for each text (the four
+// rows share their captions).
+int captionWidth(const QString &caption)
+{
+    static QHash<QString, int> widths;
+    auto found = widths.constFind(caption);
+    if (found == widths.constEnd())
+        found = widths.insert(caption, QFontMetrics(captionFont()).horizontalAdvance(caption));
+    return *found;
 }
 
 const QFont &knobTextFont()
@@ -141,9 +154,10 @@ void KvrCon::E_Open()
     mValue = NotShown;
     Value = Min;
     SetMinMax(Min, Max);
-    // The parts of the look that never change with the value.
-    const int captionLength = static_cast<int>(Caption.toLatin1().size());
-    const int centred = (width - 5 * captionLength) / 2;
+    // The parts of the look that never change with the value. A caption is
+    // centred by its width in the font it is drawn in, so that it stands
+    // whole within the control.
+    const int centred = (width - captionWidth(Caption.trimmed())) / 2;
     switch (CntType) {
     case KindMenu:
         CapLeft = xIndex == 92 ? 7 : (xIndex == 43 || xIndex == 48 || xIndex == 53) ? 47 : centred;
@@ -422,39 +436,73 @@ void KvrCon::ImageG(QPainter &g, float scale) const
     if (!Visible)
         return;
     g.save();
-    if (DrawnScale::mapOnto(g, bounds(), scale))
-        paintLook(g);
+    if (DrawnScale::mapOnto(g, bounds(), scale)) {
+        g.fillRect(QRect(0, 0, width, Height), QColor::fromRgb(Background));
+        paintCaption(g);
+        paintValue(g);
+    }
     g.restore();
 }
 
-void KvrCon::paintLook(QPainter &p) const
+void KvrCon::ImageCaption(QPainter &g, float scale) const
 {
-    p.fillRect(QRect(0, 0, width, Height), QColor::fromRgb(Background));
+    if (!Visible || Caption.isEmpty())
+        return;
+    g.save();
+    if (DrawnScale::mapOnto(g, bounds(), scale))
+        paintCaption(g);
+    g.restore();
+}
 
+void KvrCon::ImageValue(QPainter &g, float scale) const
+{
+    if (!Visible || mValue == NotShown)
+        return;
+    // At natural size the value's look lies within the control (its texts
+    // fit their places): no clip to set up, which costs more than the look.
+    // The painter's pen and font are left as the look set them.
+    if (scale == 1.0f) {
+        g.translate(Left, Top);
+        paintValue(g);
+        g.translate(-Left, -Top);
+        return;
+    }
+    g.save();
+    if (DrawnScale::mapOnto(g, bounds(), scale))
+        paintValue(g);
+    g.restore();
+}
+
+void KvrCon::paintCaption(QPainter &p) const
+{
     p.setFont(captionFont());
     p.setPen(QColor::fromRgb(CaptionColour));
     switch (CntType) {
     case KindMenu:
     case KindLedUnder:
-        p.drawText(QPoint(CapLeft, 30), Caption);
+        Skin::drawText(p, QPoint(CapLeft, 30), Caption);
         break;
     case KindLed:
-        p.drawText(QPoint(30, 12), Caption);
+        Skin::drawText(p, QPoint(30, 12), Caption);
         break;
     case KindKnob:
-        p.drawText(QPoint(CapLeft, 59), Caption);
+        Skin::drawText(p, QPoint(CapLeft, 59), Caption);
         break;
     default:
         break;
     }
+}
 
+void KvrCon::paintValue(QPainter &p) const
+{
     if (mValue == NotShown)
         return;
     switch (CntType) {
     case KindMenu:
         p.drawImage(0, 0, valueBox(ValueLabWidth));
+        p.setFont(captionFont());
         p.setPen(QColor::fromRgb(MenuTextColour));
-        p.drawText(QPoint(5, 13), ValueLabel);
+        Skin::drawText(p, QPoint(5, 13), ValueLabel);
         break;
     case KindLed:
         p.drawImage(0, 2, ledLit_ ? Skin::IledR1() : Skin::IledR0());
@@ -467,7 +515,7 @@ void KvrCon::paintLook(QPainter &p) const
         p.setFont(knobTextFont());
         p.setPen(QColor::fromRgb(KnobTextColour));
         const int left = Offset + static_cast<int>((ValueLabWidth - estimatedWidth(ValueLabel)) / 2.0);
-        p.drawText(QPoint(left, KnobTextBaseline), ValueLabel);
+        Skin::drawText(p, QPoint(left, KnobTextBaseline), ValueLabel);
         break;
     }
     default:

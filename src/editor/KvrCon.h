@@ -124,6 +124,12 @@ public:
     // Draws the control into the owner's painter at the owner's scale, at
     // its place; an invisible control draws nothing.
     void ImageG(QPainter &g, float scale) const;
+    // The two layers of ImageG for an owner that keeps the captions in a
+    // picture of its own: the caption alone, on nothing; and the rest (the
+    // value's look) over that picture, without the control's fill. At scale
+    // 1 ImageValue leaves the painter's pen and font changed.
+    void ImageCaption(QPainter &g, float scale) const;
+    void ImageValue(QPainter &g, float scale) const;
     // The knob frame shown (a picture of the shared cache), or null when the
     // control shows none.
     const QImage *knobFrame() const;
@@ -143,7 +149,8 @@ public:
 private:
     void toggle();
     void popUpAndApply(ControlOwner &owner, int x);
-    void paintLook(QPainter &p) const;
+    void paintCaption(QPainter &p) const;
+    void paintValue(QPainter &p) const;
 
     bool ledLit_ = false; // the LED as last drawn by PaintSwitch
 };

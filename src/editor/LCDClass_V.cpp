@@ -61,15 +61,15 @@ QImage LCDClass_V::picture() const
     if (TypeX == 0) {
         p.drawImage(0, 0, LCD());
         p.setFont(Skin::font(QStringLiteral("Arial"), 11));
-        p.drawText(58, 13, NameCatX);
+        Skin::drawText(p, QPoint(58, 13), NameCatX);
         p.setFont(Skin::font(QStringLiteral("Arial"), 11, true));
-        p.drawText(8, 13, NameBankX);
+        Skin::drawText(p, QPoint(8, 13), NameBankX);
         p.setFont(Skin::font(QStringLiteral("Arial"), 16, true));
-        p.drawText(6, 34, NamePrgX);
+        Skin::drawText(p, QPoint(6, 34), NamePrgX);
     } else {
         p.drawImage(0, 0, LCD2());
         p.setFont(Skin::font(QStringLiteral("Arial"), 12, true));
-        p.drawText(6, 13, NamePrgX);
+        Skin::drawText(p, QPoint(6, 13), NamePrgX);
     }
     return image;
 }
@@ -79,11 +79,24 @@ QRect LCDClass_V::hostRect(double scale) const
     return QRect(qRound(Left * scale), qRound(Top * scale), qRound(Width * scale), qRound(Height * scale));
 }
 
+const QImage &LCDClass_V::shownPicture() const
+{
+    if (shownKind_ != TypeX || shown_.size() != QSize(Width, Height) || shownTexts_[0] != NameBankX ||
+        shownTexts_[1] != NamePrgX || shownTexts_[2] != NameCatX) {
+        shown_ = picture();
+        shownKind_ = TypeX;
+        shownTexts_[0] = NameBankX;
+        shownTexts_[1] = NamePrgX;
+        shownTexts_[2] = NameCatX;
+    }
+    return shown_;
+}
+
 void LCDClass_V::Paint(QPainter &g, double scale) const
 {
     if (!Visible)
         return;
-    const QImage image = picture();
+    const QImage &image = shownPicture();
     g.save();
     g.setRenderHint(QPainter::SmoothPixmapTransform, true);
     g.drawImage(hostRect(scale), image);

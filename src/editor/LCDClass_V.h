@@ -53,4 +53,10 @@ public:
 
 private:
     int fieldAt(int rx, int ry) const;
+    // The picture as last drawn, made again when a text, the kind or the
+    // size changed.
+    const QImage &shownPicture() const;
+    mutable QImage shown_;
+    mutable QString shownTexts_[3];
+    mutable int shownKind_ = -1;
 };

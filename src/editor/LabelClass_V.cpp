@@ -35,7 +35,7 @@ void LabelClass_V::Paint(QPainter &g, float s) const
     g.setFont(Skin::font(QStringLiteral("Arial"), size, Bold));
     g.setPen(QColor::fromRgb(static_cast<QRgb>(TextColor)));
     const int baseline = scaled(Top + Height - TextSize / 4.0, s);
-    g.drawText(QPoint(scaled(Left, s), baseline), Caption);
+    Skin::drawText(g, QPoint(scaled(Left, s), baseline), Caption);
 }
 
 bool LabelClass_V::IsMe(int x, int y) const

@@ -46,6 +46,7 @@ VoicePanels::VoicePanels(QWidget *host)
         MEA[static_cast<size_t>(i)] = make(i, 0);
     panelsRegistration_.reset(this);
     displayRegistration_.reset(this);
+    linksRegistration_.reset(this);
     KVRprop::install();
 }
 
@@ -197,7 +198,12 @@ void VoicePanels::displayComboPanels(Rodev_Combo &combo)
 
 void VoicePanels::linkFlagsChanged()
 {
+    auto show = [](Voice_Class &panel) {
+        for (size_t i = 0; i < panel.SLed.size(); ++i)
+            panel.SyncLed(static_cast<int>(i), Program_Module::SyncV[i]);
+    };
     for (Voice_Class *panel : all())
-        for (size_t i = 0; i < panel->SLed.size(); ++i)
-            panel->SyncLed(static_cast<int>(i), Program_Module::SyncV[i]);
+        show(*panel);
+    if (EAsm)
+        show(*EAsm);
 }

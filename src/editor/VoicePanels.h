@@ -29,7 +29,7 @@
 class QWidget;
 class Voice_Class;
 
-class VoicePanels : public ParameterPanelsView, public EditorRecordDisplayView
+class VoicePanels : public ParameterPanelsView, public EditorRecordDisplayView, public LinkFlagsView
 {
 public:
     explicit VoicePanels(QWidget *host);
@@ -64,9 +64,9 @@ public:
     void Display_P(Rodev_Combo &combo);
     // Every multi panel shows layer A of its own part's edit buffer.
     void displayMultiPanels();
-    // The link LEDs of every panel show Program_Module::SyncV again (after a
-    // mode switch cleared the flags).
-    void linkFlagsChanged();
+    // LinkFlagsView: the link LEDs of every panel, the sequencer page's small
+    // one too, show Program_Module::SyncV again.
+    void linkFlagsChanged() override;
 
     // Every panel, PEA, CEA then MEA.
     std::array<Voice_Class *, 10> all() const;
@@ -74,4 +74,5 @@ public:
 private:
     Views::Registration<ParameterPanelsView> panelsRegistration_;
     Views::Registration<EditorRecordDisplayView> displayRegistration_;
+    Views::Registration<LinkFlagsView> linksRegistration_;
 };

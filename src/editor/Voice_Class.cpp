@@ -18,16 +18,21 @@
 #include "ZoneKeyClass_V.h"
 
 #include "core/Catalogue.h"
+#include "core/ParameterRoads.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "platform/PanelSkins.h"
+#include "platform/SkinFonts.h"
 #include "platform/SkinPictures.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+
+#include <map>
 
 namespace {
 
@@ -63,12 +68,35 @@ std::shared_ptr<ButtonClass_V> button(int left, int top, int width, int height, 
     return made;
 }
 
+// The width of the widest of the texts in a label's font.
+int widestText(const QStringList &texts, int textSize, bool bold)
+{
+    const QFontMetrics metrics(Skin::font(QStringLiteral("Arial"), textSize, bold));
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+// A label at least as wide as its caption: a repaint of its area clears and
+// draws the whole text.
 std::shared_ptr<LabelClass_V> label(int left, int top, int width, int height, const QString &caption, int textSize,
                                     int colour, bool bold, bool visible)
 {
     auto made = std::make_shared<LabelClass_V>();
+    width = std::max(width, widestText({caption}, textSize, bold));
     made->Constructor(left, top, width, height, caption, textSize, colour, White, false, bold, visible);
     return made;
+}
+
+// The split point's note label: as wide as the widest note it can show.
+std::shared_ptr<LabelClass_V> splitNoteLabel()
+{
+    constexpr int TextSize = 12;
+    QStringList notes;
+    for (int value = 0; value < 128; ++value)
+        notes << Key_Piano_Module::noteName(value + 24);
+    return label(821, 107, widestText(notes, TextSize, true), 14, QStringLiteral("C#2"), TextSize, White, true, true);
 }
 
 std::shared_ptr<LedClass_V> led(int left, int top, int width, int height, bool visible)
@@ -155,7 +183,7 @@ void Voice_Class::ConstructorX(int index, float scale, int layerID, int, int, in
         for (int i = 1; i <= 3; ++i)
             TBarL[static_cast<size_t>(i)] = button(0, 0, 1, 1, QString(), 0, 0, 0, 0, false);
         StatT[1] = label(599, 106, 52, 13, QStringLiteral("Sync Adj."), 11, White, false, true);
-        StatT[2] = label(821, 107, 21, 14, QStringLiteral("C#2"), 12, White, true, true);
+        StatT[2] = splitNoteLabel();
         StatT[3] = label(599, 127, 52, 13, QStringLiteral("Split Point:"), 11, White, false, true);
         SLed[0] = led(656, 107, 20, 11, true);
         for (size_t i = 1; i < 4; ++i)
@@ -212,6 +240,8 @@ void Voice_Class::HideMe()
 {
     setVisible(false);
     move(ParkedPanelLeft, y());
+    // A hidden panel keeps no picture.
+    staticLayer_.reset();
 }
 
 // ------------------------------------------------------------ layouts
@@ -361,10 +391,79 @@ void Voice_Class::PaintMe(QPainter &g)
     PaintMe(g, rect());
 }
 
+namespace {
+
+// The labels whose texts stand still for a layout: they are drawn into the
+// static layer. The big letter and the split note are drawn at each paint.
+constexpr std::array<size_t, 3> FixedLabels{1, 3, 4};
+
+// The static layers in use or made last, by their key. The ones no panel
+// holds go first when there are more than a few.
+std::map<size_t, std::shared_ptr<const QImage>> &staticLayers()
+{
+    static std::map<size_t, std::shared_ptr<const QImage>> layers;
+    return layers;
+}
+
+constexpr size_t KeptStaticLayers = 4;
+
+} // namespace
+
+size_t Voice_Class::staticLayerKey() const
+{
+    size_t key = qHashMulti(0, H_O_R, width(), height(), qRound(ScaleWN * 1000.0f), !H_O_R || L_ID == 0 || L_ID == Voice1);
+    key = qHashMulti(key, ParS->Visible, ParS->Left, ParS->Top);
+    for (const size_t i : FixedLabels) {
+        const LabelClass_V &l = *StatT[i];
+        if (l.Visible)
+            key = qHashMulti(key, i, l.Left, l.Top, l.Width, l.Height, l.Caption, l.TextSize, l.TextColor, l.Bold);
+    }
+    for (int i = 0; i < ControlCount; ++i) {
+        const KvrCon *c = control(i);
+        if (c && c->Visible && !Par_Module::isParked(*c))
+            key = qHashMulti(key, i, c->Left, c->Top, c->width, c->Height, c->Caption, c->CapLeft, c->CntType);
+    }
+    return key;
+}
+
+QImage Voice_Class::makeStaticLayer() const
+{
+    QImage layer(size(), QImage::Format_RGB32);
+    layer.fill(Qt::black);
+    QPainter g(&layer);
+    g.drawImage(0, 0, Par_Module::panelBackground(H_O_R, ScaleWN));
+    if (!H_O_R || L_ID == 0 || L_ID == Voice1)
+        g.drawImage(LogoPlace, Skin::Rodev());
+    for (int i = 0; i < ControlCount; ++i)
+        if (const KvrCon *c = control(i); c && !Par_Module::isParked(*c))
+            c->ImageCaption(g, ScaleWN);
+    for (const size_t i : FixedLabels)
+        StatT[i]->Paint(g, ScaleWN);
+    ParS->Caption(g, ScaleWN);
+    return layer;
+}
+
+const QImage &Voice_Class::staticLayer()
+{
+    const size_t key = staticLayerKey();
+    if (staticLayer_ && key == staticLayerKey_)
+        return *staticLayer_;
+    auto &layers = staticLayers();
+    auto found = layers.find(key);
+    if (found == layers.end()) {
+        for (auto it = layers.begin(); it != layers.end() && layers.size() >= KeptStaticLayers;)
+            it = it->second.use_count() == 1 ? layers.erase(it) : std::next(it);
+        found = layers.emplace(key, std::make_shared<const QImage>(makeStaticLayer())).first;
+    }
+    staticLayer_ = found->second;
+    staticLayerKey_ = key;
+    return *staticLayer_;
+}
+
 void Voice_Class::PaintMe(QPainter &g, const QRect &dirty)
 {
     // Only what meets the area to repaint is drawn: one control's refresh
-    // repaints that control over its piece of the background. A control may
+    // repaints that control over its piece of the static layer. A control may
     // draw a pixel or two past its bounds.
     const auto meets = [&](const QRect &unscaled) {
         return DrawnScale::scaledRect(unscaled, ScaleWN).adjusted(-3, -3, 3, 3).intersects(dirty);
@@ -375,32 +474,41 @@ void Voice_Class::PaintMe(QPainter &g, const QRect &dirty)
     for (size_t i = 0; i < SLed.size(); ++i)
         SLed[i]->mValue = Program_Module::SyncV[i];
 
-    const QImage &background = Par_Module::panelBackground(H_O_R, ScaleWN);
-    const QRect backgroundPart = dirty.intersected(background.rect());
-    if (!backgroundPart.isEmpty())
-        g.drawImage(backgroundPart.topLeft(), background, backgroundPart);
-    LCD_M->Paint(g, ScaleWN);
-    if (!H_O_R || L_ID == 0 || L_ID == Voice1)
-        g.drawImage(LogoPlace, Skin::Rodev());
+    // The background, the logo, the captions and the fixed texts, then what
+    // changes with the sound.
+    const QImage &layer = staticLayer();
+    const QRect layerPart = dirty.intersected(layer.rect());
+    if (!layerPart.isEmpty())
+        g.drawImage(layerPart.topLeft(), layer, layerPart);
+    if (meets({LCD_M->Left, LCD_M->Top, LCD_M->Width, LCD_M->Height}))
+        LCD_M->Paint(g, ScaleWN);
+    g.save();
     for (int i = 0; i < ControlCount; ++i)
         if (const KvrCon *c = control(i); c && meets(c->bounds()))
-            c->ImageG(g, ScaleWN);
+            c->ImageValue(g, ScaleWN);
+    g.restore();
     for (const auto &envelope : EnvC)
         if (meets(envelope->area().united({envelope->Left, envelope->Top, EnvClassV::HitWidth, EnvClassV::HitHeight})))
             envelope->ParEnvel(g, ScaleWN);
     for (size_t i = 0; i < TBarL.size(); ++i) {
         ButtonClass_V &b = *TBarL[i];
+        if (!meets(buttonArea(b)))
+            continue;
         if (static_cast<int>(i) == pressedButton_ && b.Visible)
             b.PicDn(g, ScaleWN);
         else
             b.Paint(g, ScaleWN);
     }
-    for (size_t i = 0; i <= 4; ++i)
-        StatT[i]->Paint(g, ScaleWN);
+    for (const size_t i : {size_t{0}, size_t{2}})
+        if (meets(StatT[i]->area()))
+            StatT[i]->Paint(g, ScaleWN);
     for (const auto &l : SLed)
-        l->Paint(g, ScaleWN);
-    Zones->Paint(g, ScaleWN);
-    ParS->Paint(g, ScaleWN);
+        if (meets(l->drawnArea()))
+            l->Paint(g, ScaleWN);
+    if (meets(Zones->area()))
+        Zones->Paint(g, ScaleWN);
+    if (ParS->Visible && meets(ParS->ledsArea()))
+        ParS->Leds(g, ScaleWN);
 }
 
 QImage Voice_Class::rendered()
@@ -598,9 +706,13 @@ bool Voice_Class::E_MouseDown(int x, int y, bool contextual)
         }
     if (LCD_M->IsMe(px, py))
         return LCD_M->MouseDown(px, py);
-    if (Zones->IsMe(px, py))
+    // The mode LEDs' rectangle reaches two rows into the zone strip's: a
+    // press on the strip's rectangle is the strip's alone.
+    if (Zones->IsMe(px, py)) {
         ZoneS_Click();
-    if (ParS->IsMe(px, py))
+        return false;
+    }
+    if (ParS->IsMe(px, py) && !(Zones->Visible && Zones->area().contains(px, py)))
         ParS->MouseDown(px, py, *this);
     return false;
 }
@@ -761,9 +873,11 @@ void Voice_Class::TBarL_Click(int code)
 void Voice_Class::SLed_Click(int index)
 {
     LedClass_V &l = *SLed[static_cast<size_t>(index)];
-    l.mValue = Program_Module::SyncV[static_cast<size_t>(index)];
-    l.MouseDown(*this);
-    Program_Module::SyncV[static_cast<size_t>(index)] = l.mValue;
+    if (!l.Visible || !l.Enabled)
+        return;
+    // Every LED that shows the link follows, the sequencer page's too.
+    Program_Module::setLink(index, !Program_Module::SyncV[static_cast<size_t>(index)]);
+    l.SetValue(Program_Module::SyncV[static_cast<size_t>(index)], *this);
 }
 
 void Voice_Class::StatT_Click(int index)

@@ -157,6 +157,16 @@ private:
     void applyVisibility(bool compact);
     bool layerPanel() const { return L_ID == 0 || L_ID == 200; }
 
+    // The picture under everything that changes with the sound: the
+    // background, the logo, the controls' captions and the fixed texts, as
+    // the panel's layout and state place them now. Panels that look the same
+    // there share one; it is made again when that look changes.
+    const QImage &staticLayer();
+    size_t staticLayerKey() const;
+    QImage makeStaticLayer() const;
+
     int pressedButton_ = -1;  // the button drawn pressed while the mouse is down
     bool composing_ = false;  // a whole record is being shown: one repaint at the end
+    std::shared_ptr<const QImage> staticLayer_;
+    size_t staticLayerKey_ = 0;
 };

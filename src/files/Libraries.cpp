@@ -10,8 +10,6 @@
 namespace LibraryPane {
 
 namespace {
-constexpr int RowHeight = 16;
-constexpr int HeadingHeight = 18;
 constexpr int TallestList = 376;
 } // namespace
 
@@ -25,14 +23,14 @@ QString rowNumber(int index)
     return QStringLiteral("%1").arg(index + 1, 3, 10, QLatin1Char('0'));
 }
 
-int listHeight(int rows)
+int listHeight(int rows, int rowHeight, int chrome)
 {
-    return listScrolls(rows) ? TallestList : RowHeight * rows + HeadingHeight;
+    return listScrolls(rows, rowHeight, chrome) ? TallestList : rowHeight * rows + chrome;
 }
 
-bool listScrolls(int rows)
+bool listScrolls(int rows, int rowHeight, int chrome)
 {
-    return RowHeight * rows + HeadingHeight >= TallestList;
+    return rowHeight * rows + chrome >= TallestList;
 }
 
 } // namespace LibraryPane

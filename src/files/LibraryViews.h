@@ -26,10 +26,13 @@ struct Row
 QString countCaption(int count);
 // The number column of the entry at index i: i + 1 with at least three digits.
 QString rowNumber(int index);
-// The list's height for that many rows: 16 pixels a row and 18 for the
-// heading, at most 376; from 376 on the list scrolls.
-int listHeight(int rows);
-bool listScrolls(int rows);
+// The list's height for that many rows of rowHeight pixels (16 unless the
+// list's font needs more) under `chrome` pixels (its heading of 18, and its
+// frame), at most 376; from 376 on the list scrolls.
+inline constexpr int ListRowHeight = 16;
+inline constexpr int ListHeadingHeight = 18;
+int listHeight(int rows, int rowHeight = ListRowHeight, int chrome = ListHeadingHeight);
+bool listScrolls(int rows, int rowHeight = ListRowHeight, int chrome = ListHeadingHeight);
 
 } // namespace LibraryPane
 

@@ -145,6 +145,8 @@ SeqAE::SeqAE(QWidget *parent)
         auto *led = new LedClass(this);
         led->setGeometry(LedLefts[i], 93, 20, 11);
         led->setToolTip(QStringLiteral("Voice 1 Sync. Adjust"));
+        // The same link as the panels' LED of this layer or voice.
+        connect(led, &LedClass::ChangeValue, this, [i](bool on) { Program_Module::setLink(i, on); });
         SLed[static_cast<size_t>(i)] = led;
     }
     SyncA = label(this, QStringLiteral("Sync Adj."), {814, 93, 52, 13}, 0xFFFFFF, Skin::font(QStringLiteral("Arial"), 10));
@@ -250,9 +252,9 @@ void SeqAE::InitializeMe()
         const bool shown = !programLayer || i == 0;
         SLed[static_cast<size_t>(i)]->setVisible(shown);
         SLed[static_cast<size_t>(i)]->setEnabled(true);
-        SLed[static_cast<size_t>(i)]->SetValue(false);
         Program_Module::SyncV[static_cast<size_t>(i)] = false;
     }
+    Program_Module::linksChanged();
     // The functions window writes to the layer or voice shown.
     if (Declaration_Module::SeqFun_Win > 0)
         if (SeqFn *functions = SeqFn::current())
@@ -498,17 +500,26 @@ void SeqAE::LCD_M_Set_Prg(const QByteArray &name)
 
 void SeqAE::statusFrom(int row, int offset)
 {
-    if (!m_host.controlStatus)
+    if (!m_host.controlStatus || m_host.controlStatus(row, offset).isEmpty())
         return;
-    const QString text = m_host.controlStatus(row, offset);
-    if (!text.isEmpty())
-        StatAE_Caption(text);
+    m_statusRow = row;
+    m_statusOffset = offset;
+    update(StatusArea);
 }
 
 void SeqAE::StatAE_Caption(const QString &text)
 {
     m_status = text;
+    m_statusRow = -1;
+    m_statusOffset = -1;
     update(StatusArea);
+}
+
+QString SeqAE::statusText() const
+{
+    if (m_statusRow >= 0 && m_host.controlStatus)
+        return m_host.controlStatus(m_statusRow, m_statusOffset);
+    return m_status;
 }
 
 // The template list.
@@ -529,6 +540,13 @@ void SeqAE::addRow(const QString &number, const QByteArray &name)
 void SeqAE::setListVisible(bool visible)
 {
     LBGrid->setVisible(visible);
+}
+
+void SeqAE::linkFlagsChanged()
+{
+    for (size_t i = 0; i < SLed.size(); ++i)
+        if (SLed[i])
+            SLed[i]->SetValue(Program_Module::SyncV[i]);
 }
 
 void SeqAE::setListHeight(int height)
@@ -678,9 +696,9 @@ void SeqAE::paintEvent(QPaintEvent *)
         if (const SequencerPageControl *c = control(n); c && c->isVisible())
             c->paint(p, ScaleWN);
     p.fillRect(StatusArea, rgb(StatusBack));
-    if (!m_status.isEmpty()) {
+    if (const QString status = statusText(); !status.isEmpty()) {
         p.setPen(rgb(StatusText));
         p.setFont(Skin::font(QStringLiteral("Arial"), 11));
-        p.drawText(StatusArea.left(), StatusArea.top() + StatusArea.height() - 11 / 4, m_status);
+        p.drawText(StatusArea.left(), StatusArea.top() + StatusArea.height() - 11 / 4, status);
     }
 }

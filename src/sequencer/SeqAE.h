@@ -89,7 +89,8 @@ class SeqAE : public QWidget,
               public SequencerPageView,
               public SequencerPanelView,
               public SequencerPageTarget,
-              public SequenceTemplateListView
+              public SequenceTemplateListView,
+              public LinkFlagsView
 {
     Q_OBJECT
 public:
@@ -178,9 +179,13 @@ public:
     void addRow(const QString &number, const QByteArray &name) override;
     void setListVisible(bool visible) override;
     void setListHeight(int height) override;
+    // LinkFlagsView: the page's link LEDs show Program_Module::SyncV.
+    void linkFlagsChanged() override;
 
     void StatAE_Caption(const QString &text);
-    QString statusText() const { return m_status; }
+    // The status line as drawn: a text set, or the control that statusFrom
+    // named with the value it shows now.
+    QString statusText() const;
     // The value shown by the sequencer control of parameter p (101, 102,
     // 105-110), or -1 before one was shown.
     int controlValue(int p) const;
@@ -221,6 +226,11 @@ private:
     int m_panelLayer = 0;
     int m_panelRow = 0;
     QString m_status;
+    // The control the status line names (statusFrom), read when drawn: the
+    // road shows a value on the page's own control after it asked for the
+    // status line.
+    int m_statusRow = -1;
+    int m_statusOffset = -1;
     std::array<int, 10> m_controlValues{}; // parameters 101-110
     std::array<SequencerPageControl *, 10> m_controls{};
     bool m_dragging = false; // the last press was taken by a control
@@ -231,4 +241,5 @@ private:
     Views::Registration<SequencerPageView> m_pageRegistration{this};
     Views::Registration<SequencerPanelView> m_panelRegistration{this};
     Views::Registration<SequenceTemplateListView> m_listRegistration{this};
+    Views::Registration<LinkFlagsView> m_linksRegistration{this};
 };

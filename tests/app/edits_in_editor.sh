@@ -28,10 +28,10 @@ wait_received "f0 01 26 30 f7" || fail "the editor did not put the synth into pr
 wait_received "f0 01 26 06 f7" || fail "the editor did not ask for the program edit buffer"
 sleep 1
 
-# The editor's client area: 1148 x 692 under the menu bar; the voice panel of
+# The editor's client area: 1148 x 711 under the menu bar; the voice panel of
 # layer A 23 pixels below its top.
 eval "$(xdotool getwindowgeometry --shell "$main_window")"
-bar=$((HEIGHT - 692))
+bar=$((HEIGHT - 711))
 [ "$bar" -ge 0 ] || fail "the editor window is ${WIDTH}x$HEIGHT"
 panel_x=$X
 panel_y=$((Y + bar + 23))

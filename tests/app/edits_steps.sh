@@ -46,12 +46,12 @@ press_in "$main_window" Home
 sleep 0.5
 
 # The page lies 23 pixels below the top of the editor's client area, which is
-# 1148 x 692 under the menu bar. Track 1 stands at 137, 4 on the page, its
+# 1148 x 711 under the menu bar. Track 1 stands at 137, 4 on the page, its
 # first step's column 28 pixels wide; one pixel up is one value up, and at 79
 # pixels below the track's top the step's value is 70.
 eval "$(xdotool getwindowgeometry --shell "$main_window")"
 page_x=$X
-page_y=$((Y + HEIGHT - 692 + 23))
+page_y=$((Y + HEIGHT - 711 + 23))
 x=$((page_x + 137 + 14))
 echo "window at $X,$Y size ${WIDTH}x$HEIGHT, page at $page_x,$page_y"
 xdotool mousemove --sync "$x" $((page_y + 4 + 100)) mousedown 1

@@ -80,9 +80,10 @@ xdotool key Up Up Return
 answer 2 "Load From User Bank Data"
 
 # Rows: the bank list's heading is 20 pixels and its rows 18, from top 89;
-# the library list's heading is 18 and its rows 16, from top 37.
+# the library list's frame 1 and heading 18 and its rows as tall as its font
+# needs (19 in Liberation Sans), from top 37.
 bank_row() { echo $((89 + 20 + $1 * 18 + 9)); }
-library_row() { echo $((37 + 18 + $1 * 16 + 8)); }
+library_row() { echo $((37 + 1 + 18 + $1 * 19 + 9)); }
 
 # Library program 001 onto B010: written at once, without a question.
 want=$("$expected" write 0 9) || fail "no expected dump"

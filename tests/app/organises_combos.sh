@@ -23,9 +23,9 @@ wait_received "f0 01 26 30 f7" || fail "the editor did not put the synth into pr
 sleep 1
 
 # COMBO on the toolbar: 93, 2 in the editor's client area (80 x 18), which
-# is 692 pixels high under the menu bar.
+# is 711 pixels high under the menu bar.
 eval "$(xdotool getwindowgeometry --shell "$main_window")"
-bar=$((HEIGHT - 692))
+bar=$((HEIGHT - 711))
 xdotool mousemove --sync $((X + 93 + 40)) $((Y + bar + 2 + 9)) click 1
 wait_received "f0 01 26 31 f7" || fail "COMBO did not put the synth into combo mode"
 sleep 0.5
@@ -37,7 +37,7 @@ sleep 0.5
 
 # The window is its menu bar and a client area of 910 x 566. The bank list
 # sits at 7, 72, its rows of 18 pixels 20 below its top (frame and heading); the library
-# list at 641, 37 with a heading of 18 and rows of 16.
+# list at 641, 37 with a frame of 1, a heading of 18 and rows of 19.
 eval "$(xdotool getwindowgeometry --shell "$manager")"
 mbar=$((HEIGHT - 566))
 heading=20
@@ -57,7 +57,7 @@ sleep 1
 # Drag the library's first row onto bank row 005.
 before=$(wc -l < "$simdir/received")
 lx=$((X + 641 + 50 + 40))
-ly=$((Y + mbar + 37 + 18 + 8))
+ly=$((Y + mbar + 37 + 1 + 18 + 9))
 tx=$name_x
 ty=$(bank_row_y 4)
 xdotool mousemove --sync "$lx" "$ly" mousedown 1

@@ -14,6 +14,7 @@
 #include "dialogs/Commands.h"
 #include "dialogs/MessageQuestion.h"
 #include "files/Libraries.h"
+#include "files/LibraryViews.h"
 #include "files/PreferenceFile.h"
 #include "midi/MidiState.h"
 #include "platform/MenuTables.h"
@@ -29,7 +30,9 @@
 #include <QCheckBox>
 #include <QDrag>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -242,6 +245,44 @@ TYPED_TEST(BankManagers, OpenWithTheirBankAndCaptions)
     Commands::run(501);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(this->sent().isEmpty());
+}
+
+// A category's list shows every one of its sounds: the list is as tall as
+// its rows in the list's own font (and no taller than its place), or it
+// scrolls to the last one. What the count says is what can be seen.
+TYPED_TEST(BankManagers, TheLibraryListShowsEveryRowOfTheCategory)
+{
+    auto *window = this->window;
+    ManagerGrid *list = window->LbGrid;
+    const int tallest = 376;
+    int cat = 1;
+    for (const int count : {0, 1, 6, 19, 22, 23, 40}) {
+        SCOPED_TRACE(count);
+        this->fillCategory(cat, count);
+        window->CatN_MouseDown(cat);
+        QApplication::processEvents();
+        EXPECT_EQ(window->CatNu[static_cast<size_t>(cat)]->text(), LibraryPane::countCaption(count));
+        ASSERT_EQ(list->rowCount(), count);
+        EXPECT_LE(list->height(), tallest);
+        EXPECT_GE(list->viewport()->y(), list->horizontalHeader()->height());
+        const int viewportHeight = list->viewport()->height();
+        if (count == 0) {
+            EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        } else if (list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+            // No scroll bar: the last row lies whole in the list.
+            const int last = count - 1;
+            EXPECT_LE(list->rowViewportPosition(last) + list->rowHeight(last), viewportHeight);
+            EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+        } else {
+            // The scroll bar reaches the last row.
+            EXPECT_EQ(list->height(), tallest);
+            list->scrollToBottom();
+            const int last = count - 1;
+            EXPECT_GE(list->rowViewportPosition(last), 0);
+            EXPECT_LE(list->rowViewportPosition(last) + list->rowHeight(last), viewportHeight);
+        }
+        ++cat;
+    }
 }
 
 // Each window takes drops only of this program's drags of its own kind:

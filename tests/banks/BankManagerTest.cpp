@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,7 @@
 #include <QTimer>
 #include <QProgressBar>
 #include <QToolButton>
+
 
 #include <gtest/gtest.h>
 
@@ -220,17 +222,22 @@ TEST_F(BankManager, LibraryCategoriesShowTheirCountsAndListHeight)
     {
         int count;
         QString caption;
-        int height;
+        bool scrolls; // else the list is as tall as its heading and rows
     };
-    const QList<Case> cases{{0, QStringLiteral("-"), 18}, {3, QStringLiteral("(3)"), 66},
-                            {22, QStringLiteral("(22)"), 370}, {23, QStringLiteral("(23)"), 376}};
+    // Rows as tall as the list's font needs (more than 16 pixels here): 22
+    // of them no longer fit the 376 pixels of the list's place.
+    const QList<Case> cases{{0, QStringLiteral("-"), false}, {3, QStringLiteral("(3)"), false},
+                            {22, QStringLiteral("(22)"), true}, {23, QStringLiteral("(23)"), true}};
     int cat = 1;
     for (const Case &c : cases) {
         fillCategory(cat, c.count);
         window->CatN_MouseDown(cat);
         EXPECT_EQ(window->CatNu[static_cast<size_t>(cat)]->text(), c.caption) << c.count;
         EXPECT_EQ(window->LbGrid->rowCount(), c.count);
-        EXPECT_EQ(window->LbGrid->height(), c.height) << c.count;
+        const int chrome = window->LbGrid->horizontalHeader()->height() + 2 * window->LbGrid->frameWidth();
+        const int rows = c.count * window->LbGrid->rowHeight(0);
+        EXPECT_EQ(window->LbGrid->height(), c.scrolls ? 376 : chrome + rows) << c.count;
+        EXPECT_EQ(window->LbGrid->verticalScrollBarPolicy(), c.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         EXPECT_EQ(window->CatArr->y(), window->CatN[static_cast<size_t>(cat)]->y() + 4);
         EXPECT_TRUE(window->CatN[static_cast<size_t>(cat)]->font().bold());
         ++cat;

@@ -1,8 +1,10 @@
 #include "ControlFixture.h"
 
+#include "platform/SkinFonts.h"
 #include "platform/SkinPictures.h"
 #include "support/OwnerPictures.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -89,23 +91,34 @@ TEST_F(ControlDrawing, AValueBoxIsFramedWithItsArrowAtTheRight)
 
 TEST_F(ControlDrawing, CaptionPlaces)
 {
+    constexpr int Centred = -1; // by the caption's width in the font it is drawn in
     struct Case
     {
         int offset;
         int capLeft;
     };
     const Case cases[] = {
-        {71, 35},  // "Mod Source", 120 wide: centred on 5 pixels a character
-        {58, 50},  // the fourth LFO's "Shape", 125 wide
-        {43, 47},  // the other LFO shapes sit at 47
+        {71, Centred}, // "Mod Source", 120 wide
+        {58, Centred}, // the fourth LFO's "Shape", 125 wide
+        {43, 47},      // the other LFO shapes sit at 47
         {48, 47},
         {53, 47},
-        {92, 7},   // "Foot Destination"
-        {3, 20},   // a knob: "Glide", 65 wide
-        {24, 17},  // an LED under its caption: "4 Pole"
+        {92, 7},       // "Foot Destination"
+        {3, Centred},  // a knob: "Glide", 65 wide
+        {24, Centred}, // an LED under its caption: "4 Pole"
+        {84, Centred}, // "Mod Wheel Destination", nearly as wide as its 120
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(panelControl(c.offset).CapLeft, c.capLeft) << c.offset;
+    const QFontMetrics metrics(Skin::font(QStringLiteral("Arial"), 11));
+    for (const Case &c : cases) {
+        const KvrCon &control = panelControl(c.offset);
+        if (c.capLeft != Centred) {
+            EXPECT_EQ(control.CapLeft, c.capLeft) << c.offset;
+            continue;
+        }
+        const int right = control.width - control.CapLeft - metrics.horizontalAdvance(control.Caption);
+        EXPECT_GE(control.CapLeft, 0) << c.offset;
+        EXPECT_LE(std::abs(right - control.CapLeft), 1) << c.offset;
+    }
     EXPECT_EQ(panelControl(3).KnLeft, 7);
 }
 

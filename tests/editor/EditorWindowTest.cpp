@@ -10,7 +10,9 @@
 #include "core/ParameterMaps.h"
 #include "core/Rodev_Combo.h"
 #include "core/ParameterRoads.h"
+#include "core/SequencerSteps.h"
 #include "core/ShowingGuard.h"
+#include "core/ValueCaptions.h"
 #include "core/Stores.h"
 #include "editor/ButtonClass.h"
 #include "editor/EditX.h"
@@ -40,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -111,6 +114,10 @@ protected:
     {
         EditorSetting::SetUp();
         editor = EditX::accessor();
+        // The window lives for the whole run: each test starts from the
+        // voice panels of program mode, both modes in the full view.
+        for (const char *s : {"page 0", "mode 49", "full", "mode 48", "full"})
+            step(QString::fromLatin1(s));
         world->clearSent();
     }
 
@@ -267,6 +274,33 @@ TEST_F(EditorWindow, PanelsOfEachModeAndTheirPlaces)
         EXPECT_EQ(Declarations::Panel_Mode, c.page) << c.steps;
         EXPECT_EQ(!editor->ToolBarC->SeeMore->isHidden(), c.seeMore) << c.steps;
     }
+}
+
+// The window opens at a size that shows every panel of every mode and view
+// whole: the four combo strips too, the last one's captions and value boxes.
+TEST_F(EditorWindow, TheDefaultSizeShowsEveryPanelWhole)
+{
+    showEditor();
+    const QSize opened = editor->client->size();
+    for (const char *steps : {"mode 48;full", "mode 48;wide", "mode 49;full", "mode 49;wide"}) {
+        for (const QString &s : QString::fromLatin1(steps).split(QLatin1Char(';')))
+            step(s);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor->client->size(), opened) << steps;
+        int panelsShown = 0;
+        for (Voice_Class *panel : editor->modePanels()) {
+            if (panel->isHidden())
+                continue;
+            ++panelsShown;
+            // The wide view's strips run on sideways under the scroll bar.
+            const QRect area = panel->H_O_R ? QRect(panel->x(), panel->y(), editor->client->width(), panel->height())
+                                            : panel->geometry();
+            EXPECT_TRUE(editor->client->rect().contains(area)) << steps << " " << panel->objectName().toStdString();
+        }
+        EXPECT_EQ(panelsShown, QString::fromLatin1(steps) == QLatin1String("mode 49;wide") ? 4 : steps[8] == 'w' ? 2 : 1);
+    }
+    for (const char *s : {"mode 49", "full", "mode 48", "full"})
+        step(QString::fromLatin1(s));
 }
 
 TEST_F(EditorWindow, FullViewShowsTheLayerNamedAndWideViewStartsTheScrollBarAtZero)
@@ -470,11 +504,76 @@ TEST_F(EditorWindow, SyncModeShowsTheLinkOnTheFirstPanelAndThePage)
     editor->SyncMode(2, true);
     EXPECT_TRUE(SyncV[2]);
     EXPECT_TRUE(editor->CEA[0]->SLed[2]->mValue);
-    EXPECT_FALSE(editor->PEA[0]->SLed[2]->mValue);
+    // The flag is one for every panel: each LED of it shows it.
+    EXPECT_TRUE(editor->PEA[0]->SLed[2]->mValue);
     EXPECT_TRUE(editor->SQQ->SLed[2]->Value());
     editor->SyncMode(2, false);
     EXPECT_FALSE(SyncV[2]);
     EXPECT_FALSE(editor->SQQ->SLed[2]->Value());
+    EXPECT_FALSE(editor->CEA[0]->SLed[2]->mValue);
+}
+
+// The sequencer page's "Sync Adj." LEDs and the panels' link LEDs are one
+// flag each: a click on any of them links or unlinks, and all of them show
+// it; an edit then reaches the linked layer.
+TEST_F(EditorWindow, ThePageAndThePanelsShowAndChangeOneLinkFlag)
+{
+    showEditor();
+    Voice_Class *mini = editor->panels().EAsm;
+    ASSERT_NE(mini, nullptr);
+    const auto clickPage = [this] { QTest::mouseClick(editor->SQQ->SLed[0], Qt::LeftButton); };
+    const auto clickPanel = [this] {
+        const QRect led = editor->PEA[0]->SLed[0]->drawnArea();
+        QTest::mouseClick(editor->PEA[0], Qt::LeftButton, {}, led.center());
+    };
+    const auto clickSmallPanel = [mini] {
+        const QPointF led = QPointF(mini->SLed[0]->drawnArea().center()) * mini->ScaleWN;
+        QTest::mouseClick(mini, Qt::LeftButton, {}, led.toPoint());
+    };
+    struct Case
+    {
+        const char *what;
+        int page;
+        std::function<void()> click;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"the page's LED", 1, clickPage, true},
+        {"the page's LED again", 1, clickPage, false},
+        {"the small panel's LED on the page", 1, clickSmallPanel, true},
+        {"the page's LED after it", 1, clickPage, false},
+        {"the page's LED, then to the panels", 1, clickPage, true},
+        {"the panel's LED", 0, clickPanel, false},
+        {"the panel's LED again", 0, clickPanel, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Showing the page sets its layer up afresh, links cleared: only a
+        // change of page here.
+        if (Declarations::Panel_Mode != c.page)
+            step(QStringLiteral("page %1").arg(c.page));
+        QCoreApplication::processEvents();
+        c.click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(SyncV[0], c.linked);
+        EXPECT_EQ(editor->SQQ->SLed[0]->Value(), c.linked);
+        EXPECT_EQ(editor->PEA[0]->SLed[0]->mValue, c.linked);
+        EXPECT_EQ(mini->SLed[0]->mValue, c.linked);
+    }
+
+    // Linked (from the page, then on the panels), an edit of layer A on the
+    // panel reaches layer B.
+    ASSERT_TRUE(SyncV[0]);
+    world->clearSent();
+    KvrCon &glide = *editor->PEA[0]->control(3);
+    const QPoint centre(glide.Left + glide.width / 2, glide.Top + glide.Height / 2);
+    QTest::mousePress(editor->PEA[0], Qt::LeftButton, {}, centre);
+    QTest::mouseMove(editor->PEA[0], centre - QPoint(0, 5));
+    QTest::mouseRelease(editor->PEA[0], Qt::LeftButton, {}, centre - QPoint(0, 5));
+    const QByteArray &data = Declaration_Module::T4_PRGE[0]->Data;
+    EXPECT_EQ(data.at(200 + 3), data.at(3));
+    EXPECT_EQ(world->sentToSynth().size(), 8);
+    editor->SyncMode(0, false);
 }
 
 // A mode switch clears every edit link; the link LEDs of every panel go out
@@ -608,6 +707,35 @@ TEST_F(EditorWindow, ThePageAndItsStatusLineReachTheEditor)
     const bool wide = editor->PEA[0]->H_O_R;
     pageCommand(&EditorPageCommands::TBarArr_Click);
     EXPECT_NE(editor->PEA[0]->H_O_R, wide);
+}
+
+// A change made on the sequencer page shows on its status line with the new
+// value: the page's own knob and menus, and the controls of its small panel.
+TEST_F(EditorWindow, TheStatusLineShowsTheValueJustSet)
+{
+    struct Case
+    {
+        int offset;
+        int before, after;
+        QString shown; // the status line after the change
+    };
+    const Case cases[] = {
+        {101, 120, 130, QStringLiteral("Tempo:   130 bpm")},
+        {107, 0, 1, QStringLiteral("Destination:   ") + Module_ValCaps::PARAM_LAB(77, 1)},
+        {110, 1, 0, QStringLiteral("Destination:   ") + Module_ValCaps::PARAM_LAB(80, 0)},
+        {3, 40, 41, QStringLiteral("Glide:   41")},
+    };
+    step("page 1");
+    ASSERT_EQ(editor->SQQ->panelRow(), 0);
+    for (const Case &c : cases) {
+        Program_Module::PRG_Parameter(0, c.offset, c.before);
+        Program_Module::PRG_Parameter(0, c.offset, c.after);
+        EXPECT_EQ(editor->SQQ->statusText().toStdString(), c.shown.toStdString()) << c.offset;
+    }
+    // A step, which no control names, leaves the line as it was.
+    Seq_Module::writeStep(0, 3, 17);
+    EXPECT_EQ(editor->SQQ->statusText().toStdString(), cases[3].shown.toStdString());
+    step("page 0");
 }
 
 TEST_F(EditorWindow, AKnobDraggedOnLayerASendsItsParameter)

@@ -1,7 +1,12 @@
 #include "core/Catalogue.h"
 #include "core/Stores.h"
+#include "core/ValueCaptions.h"
 #include "editor/PanelLayouts.h"
 #include "editor/Par_Module.h"
+#include "platform/SkinFonts.h"
+
+#include <QFontMetrics>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,92 @@ TEST_F(PanelLayouts, EveryControlLiesOnOnePlateAndOverlapsNoOther)
             }
         }
     }
+}
+
+// Every caption of both layouts stands whole in its place in the program's
+// font: the control draws all of it within its own rectangle, and no other
+// control's rectangle (which that control fills when it is drawn) meets it.
+TEST_F(PanelLayouts, EveryCaptionIsDrawnWholeInItsPlace)
+{
+    const QFont font = Skin::font(QStringLiteral("Arial"), 11);
+    const QRgb background = 0xFF221E1E;
+    // The ink of a text: how far its pixels stand from the background.
+    const auto ink = [background](const QImage &image, QRect *inked) {
+        long long sum = 0;
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const int d = qRed(image.pixel(x, y)) - qRed(background); d > 0) {
+                    sum += d;
+                    box |= QRect(x, y, 1, 1);
+                }
+        if (inked)
+            *inked = box;
+        return sum;
+    };
+    int captions = 0;
+    for (const bool strip : {false, true}) {
+        SCOPED_TRACE(strip ? "strip" : "full panel");
+        const auto controls = placedControls(strip);
+        for (const auto &[offset, area] : controls) {
+            const KvrCon &c = *Par_Module::panelControl(0, offset);
+            if (c.Caption.trimmed().isEmpty())
+                continue;
+            ++captions;
+            // Freshly built, a control draws its caption and nothing else.
+            ASSERT_EQ(c.mValue, KvrCon::NotShown);
+            QImage drawn(area.size(), QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(background);
+            {
+                QPainter p(&drawn);
+                p.translate(-area.topLeft());
+                c.ImageG(p, 1.0f);
+            }
+            QRect inked;
+            const long long shown = ink(drawn, &inked);
+            QImage free(QSize(area.width() + 200, area.height() + 40), QImage::Format_ARGB32_Premultiplied);
+            free.fill(background);
+            {
+                QPainter p(&free);
+                p.setFont(font);
+                p.setPen(Qt::white);
+                p.drawText(QPoint(50, 30), c.Caption);
+            }
+            const long long whole = ink(free, nullptr);
+            EXPECT_GE(shown * 100, whole * 99) << "control " << offset << " \"" << c.Caption.toStdString() << "\"";
+            inked.translate(area.topLeft());
+            for (const auto &[other, otherArea] : controls) {
+                const bool takeTurns = !strip && ((offset >= 96 && offset <= 98 && other >= 111) ||
+                                                  (other >= 96 && other <= 98 && offset >= 111));
+                if (other != offset && !takeTurns) {
+                    EXPECT_FALSE(otherArea.intersects(inked))
+                        << "control " << other << " over the caption of " << offset << " \"" << c.Caption.toStdString() << "\"";
+                }
+            }
+        }
+    }
+    EXPECT_GT(captions, 150);
+}
+
+// A value menu's box shows its widest value whole, beside its arrow.
+TEST_F(PanelLayouts, EveryValueMenuShowsItsWidestValueWhole)
+{
+    const QFontMetrics metrics(Skin::font(QStringLiteral("Arial"), 11));
+    const int arrowAndMargins = 5 + 14;
+    auto check = [&](const KvrCon &c, const char *where) {
+        if (c.CntType != KvrCon::KindMenu || !c.Visible)
+            return;
+        for (int value = c.Min; value <= c.Max; ++value) {
+            const QString text = Module_ValCaps::PARAM_LAB(c.Param, value);
+            EXPECT_LE(metrics.horizontalAdvance(text) + arrowAndMargins, c.ValueLabWidth)
+                << where << " control " << c.xIndex << " value \"" << text.toStdString() << "\"";
+        }
+    };
+    for (int offset = 0; offset < Par_Module::PanelControlCount; ++offset)
+        if (!offPanel(offset))
+            check(*Par_Module::panelControl(0, offset), "panel");
+    for (const int offset : {101, 102, 105, 106, 107, 108, 109, 110})
+        check(*Par_Module::sequencerControl(0, offset), "sequencer page");
 }
 
 TEST_F(PanelLayouts, EveryMoveStartsFromHomeAndTouchesOneRow)

@@ -13,10 +13,15 @@
 #include "editor/ZoneKeyClass_V.h"
 #include "midi/KeyPianoState.h"
 #include "midi/ParameterDrain.h"
+#include "platform/SkinFonts.h"
 
+#include <QFontMetrics>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTableWidget>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -336,6 +341,45 @@ TEST_F(VoicePanelsTest, ButtonsLabelsAndLcdAskTheEditor)
     EXPECT_EQ(actions.calls, std::vector<std::string>{"Switch_View full"});
 }
 
+// One press does one thing: the A/B mode LEDs' rectangle reaches two rows
+// into the zone strip's, and there the strip alone takes the press.
+TEST_F(VoicePanelsTest, APressOnTheZoneStripNeverSwitchesTheLayerMode)
+{
+    struct Case
+    {
+        const char *what;
+        QPoint at;
+        bool picker; // the split-point picker opened
+        int mode;    // the A/B mode afterwards (sent when it changed)
+    };
+    const Case cases[] = {
+        {"strip's first row, inside the LEDs' rectangle", {740, 141}, false, 0},
+        {"strip's second row, inside the LEDs' rectangle", {740, 142}, true, 0},
+        {"strip below the LEDs", {740, 150}, true, 0},
+        {"split LED above the strip", {740, 135}, false, 2},
+        {"stack LED", {740, 112}, false, 1},
+    };
+    Voice_Class &panel = *panels->PEA[0];
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const Declarations::ShowingGuard showing;
+            Program_Module::PRG_Parameter(0, ParaLedClass_V::ModeParameter, 0);
+        }
+        panel.Disp_Param(ParaLedClass_V::ModeParameter, 0, 0);
+        world->clearSent();
+        actions.calls.clear();
+        click(panel, c.at);
+        EXPECT_EQ(!actions.calls.empty() && actions.calls.front().rfind("Picker 99", 0) == 0, c.picker);
+        EXPECT_EQ(actions.calls.size(), c.picker ? 1u : 0u);
+        EXPECT_EQ(program()->byteAt(ParaLedClass_V::ModeParameter), c.mode);
+        std::vector<std::pair<int, int>> expected;
+        if (c.mode)
+            expected.push_back(sent(ParaLedClass_V::ModeParameter, c.mode));
+        EXPECT_EQ(sentParameters(), expected);
+    }
+}
+
 // A button pressed on and released off itself does nothing.
 TEST_F(VoicePanelsTest, ReleaseOffTheButtonRunsNothing)
 {
@@ -481,6 +525,131 @@ TEST_F(VoicePanelsTest, ARepaintOfOneControlDrawsWhatAWholePaintDraws)
         }
     }
     panels->PEA[0]->SetMe(0, 0, false);
+}
+
+// The split point's note label shows every note whole, and a repaint after a
+// change leaves nothing of the old note: what the panel repaints is what a
+// whole paint draws ("C#10" then "C5" must not read "C5 0").
+TEST_F(VoicePanelsTest, TheSplitNoteIsDrawnWholeAndRepaintedClean)
+{
+    Voice_Class &panel = *panels->PEA[0];
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    // What the panel's paint events cover.
+    struct Repaints : QObject
+    {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } repaints;
+    panel.installEventFilter(&repaints);
+    const LabelClass_V &note = *panel.StatT[2];
+    const QFontMetrics metrics(Skin::font(QStringLiteral("Arial"), note.TextSize, note.Bold));
+    int widest = 0;
+    for (int value = 0; value < 128; ++value)
+        widest = std::max(widest, metrics.horizontalAdvance(Key_Piano_Module::noteName(value + 24)));
+    EXPECT_GE(note.Width, widest);
+
+    struct Case
+    {
+        int from, to;
+    };
+    const Case cases[] = {{97, 36}, {97, 60}, {121, 0}, {36, 97}};
+    for (const Case &c : cases) {
+        panel.Disp_Param(99, c.from, 0);
+        QCoreApplication::processEvents();
+        QImage image = panel.rendered();
+        repaints.region = QRegion();
+        panel.Disp_Param(99, c.to, 0);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(repaints.region.isEmpty());
+        // The repainted area drawn over the picture of before.
+        QPainter p(&image);
+        p.setClipRegion(repaints.region);
+        p.drawImage(0, 0, panel.rendered());
+        p.end();
+        EXPECT_EQ(image, panel.rendered()) << note.Caption.toStdString() << " after " << c.from;
+    }
+    panel.removeEventFilter(&repaints);
+}
+
+// The labels of the panels of each kind are as wide as their texts.
+TEST_F(VoicePanelsTest, EveryLabelIsAsWideAsItsText)
+{
+    for (Voice_Class *panel : {panels->PEA[0], panels->PEA[1], panels->CEA[0], panels->CEA[3]}) {
+        for (size_t i = 0; i <= 4; ++i) {
+            const LabelClass_V &l = *panel->StatT[i];
+            if (!l.Visible || l.Caption.isEmpty())
+                continue;
+            const QFontMetrics metrics(Skin::font(QStringLiteral("Arial"), l.TextSize, l.Bold));
+            EXPECT_GE(l.Width, metrics.horizontalAdvance(l.Caption)) << l.Caption.toStdString();
+        }
+    }
+}
+
+// The Control Property window shows every property of every control whole:
+// each column as wide as its widest text, both within the window.
+TEST_F(VoicePanelsTest, ControlPropertiesShowEveryValueWhole)
+{
+    host->show();
+    for (int offset = 0; offset < Par_Module::PanelControlCount; ++offset) {
+        const KvrCon &c = *Par_Module::panelControl(0, offset);
+        KVRprop::accessor()->showProperties(c.propertyRows());
+        KVRprop &window = *KVRprop::existing();
+        QTableWidget &list = *window.LB;
+        for (int row = 0; row < list.rowCount(); ++row)
+            for (int column = 0; column < 2; ++column) {
+                EXPECT_GE(list.columnWidth(column), list.sizeHintForIndex(list.model()->index(row, column)).width())
+                    << offset << " " << list.item(row, column)->text().toStdString();
+            }
+        EXPECT_LE(list.columnViewportPosition(1) + list.columnWidth(1), list.viewport()->width()) << offset;
+        EXPECT_LE(list.width(), window.width());
+    }
+    EXPECT_EQ(KVRprop::existing()->LB->item(6, 1)->text(), Par_Module::panelControl(0, 114)->Caption);
+    KVRprop::existing()->close();
+    QCoreApplication::processEvents();
+}
+
+// The panel keeps its background, captions and fixed texts in a picture of
+// their own and draws the values over it: each control still looks on the
+// panel exactly as it draws itself (fill, caption, value), in both layouts.
+TEST_F(VoicePanelsTest, EveryControlLooksOnThePanelAsItDrawsItself)
+{
+    loadProgram();
+    Voice_Class &panel = *panels->PEA[0];
+    int compared = 0;
+    for (const bool strip : {false, true}) {
+        panel.SetMe(0, 0, strip);
+        const QImage whole = panel.rendered();
+        std::vector<QRect> areas;
+        for (int offset = 0; offset < Par_Module::PanelControlCount; ++offset)
+            if (const KvrCon *c = panel.control(offset); c->Visible && !Par_Module::isParked(*c))
+                areas.push_back(c->bounds());
+        for (int offset = 0; offset < Par_Module::PanelControlCount; ++offset) {
+            const KvrCon &c = *panel.control(offset);
+            const QRect area = c.bounds();
+            if (!c.Visible || Par_Module::isParked(c) || !whole.rect().contains(area))
+                continue;
+            // Where a neighbour shares a pixel row, both draw there.
+            if (std::count_if(areas.begin(), areas.end(), [&](const QRect &a) { return a.intersects(area); }) > 1)
+                continue;
+            QImage alone(area.size(), QImage::Format_ARGB32_Premultiplied);
+            {
+                QPainter p(&alone);
+                p.translate(-area.topLeft());
+                c.ImageG(p, 1.0f);
+            }
+            EXPECT_EQ(whole.copy(area).convertToFormat(QImage::Format_RGB32), alone.convertToFormat(QImage::Format_RGB32))
+                << (strip ? "strip " : "full ") << offset;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 100);
+    panel.SetMe(0, 0, false);
 }
 
 TEST_F(VoicePanelsTest, PanelsPaintPlatesAndLogo)

@@ -34,8 +34,10 @@ void quiet(const char *) {}
 // of our own test servers whose process is gone are freed here.
 void freeEntriesOfDeadTestServers()
 {
+    // Never made here: JACK takes an existing registry as made whole, and an
+    // empty one stops every server of the machine from starting.
     QFile registry(QStringLiteral("/dev/shm/jack-shm-registry"));
-    if (!registry.open(QIODevice::ReadWrite))
+    if (!registry.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return;
     constexpr int HeaderFields = 6 * 4; // magic, protocol, type, size, header length, entry length
     constexpr int Servers = 8;
