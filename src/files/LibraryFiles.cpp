@@ -4,8 +4,10 @@
 #include "FilesModule.h"
 #include "LibrarySides.h"
 #include "SysexFiles.h"
+#include "WholeFiles.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace {
@@ -14,6 +16,18 @@ using LibrarySides::Combos;
 using LibrarySides::Programs;
 
 constexpr int BankSlots = Declaration_Module::BankSlots;
+
+// The reader takes whatever the writers can write: a library file of either
+// kind with every category full, its markers and the leading zero byte.
+template <typename Side>
+constexpr qint64 largestLibraryFile()
+{
+    return 1 + qint64(std::char_traits<char>::length(Side::openMarker))
+        + qint64(std::char_traits<char>::length(Side::closeMarker))
+        + qint64(Libraries::Categories) * Libraries::CategoryLimit * Side::Record::Size;
+}
+static_assert(largestLibraryFile<Programs>() <= WholeFiles::LoadCap);
+static_assert(largestLibraryFile<Combos>() <= WholeFiles::LoadCap);
 
 // What a reader made of a file.
 enum class Outcome {

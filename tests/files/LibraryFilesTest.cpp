@@ -378,3 +378,28 @@ TEST_F(LibraryFiles, DialogsOfTheLibraryKinds)
     EXPECT_TRUE(QFileInfo::exists(path("Lib.syx")));
     EXPECT_TRUE(QFileInfo::exists(path("Lib.syx.t4cl")));
 }
+
+// A program library of more than 32 MiB (84,100 programs in nine categories)
+// saves, and the file loads back whole.
+TEST_F(LibraryFiles, ALibraryAbove32MiBLoadsBackFromItsFile)
+{
+    using namespace PRG_Lib_Module;
+    constexpr int categories = 9;
+    constexpr int perCategory = 9344;
+    for (int cat = 0; cat < categories; ++cat) {
+        const ProgramRef program = namedProgram("Big", cat, cat);
+        for (int i = 0; i < perCategory; ++i)
+            ASSERT_TRUE(AddPresetToLibLg(*program, cat));
+    }
+    dialogs.savePaths = {path("Big.t4l")};
+    ASSERT_TRUE(Files_Module::F_SAVE(Kind::ProgramLibrary, QString(), 0, QByteArray()));
+    ASSERT_GT(QFileInfo(path("Big.t4l")).size(), 32 * 1024 * 1024);
+
+    resetLibraries();
+    dialogs.openPaths = {path("Big.t4l")};
+    Files_Module::F_LOAD(Kind::ProgramsIntoLibrary, QString(), 0, 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
+    for (int cat = 0; cat < Libraries::Categories; ++cat)
+        EXPECT_EQ(LIB_SIZE[static_cast<size_t>(cat)], cat < categories ? perCategory : 0) << cat;
+    EXPECT_EQ(LIB_PRG[8][perCategory - 1]->Data, namedProgram("Big", 8, 8)->Data);
+}
