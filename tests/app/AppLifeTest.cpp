@@ -474,6 +474,7 @@ TEST_F(AppLife, QuitAsksFirstAndQuitsThroughTheCloseEvent)
 {
     // The program always has a window open while it asks; here the question
     // box is the only one, and closing it must not end the run by itself.
+    const bool quitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     App::Event_Open();
     QuitAnswer no;
@@ -504,7 +505,7 @@ TEST_F(AppLife, QuitAsksFirstAndQuitsThroughTheCloseEvent)
     EXPECT_EQ(yes.text, QStringLiteral("Are you sure you want to exit?"));
     EXPECT_EQ(FileTest::readAll(autosave()).size(), 336019);
     EXPECT_TRUE(QFile::exists(settings()));
-    QGuiApplication::setQuitOnLastWindowClosed(true);
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
 }
 
 // Closing a window that is the last one open (the bank browser, a tool
