@@ -27,7 +27,6 @@
 #include "files/FileDialogs.h"
 #include "files/Libraries.h"
 #include "files/LibraryFiles.h"
-#include "files/ListFileState.h"
 #include "files/PreferenceFile.h"
 #include "files/SequenceTemplateFile.h"
 #include "files/SettingsFile.h"
