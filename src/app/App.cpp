@@ -35,7 +35,9 @@
 #include "genetics/gui/Morpher.h"
 #include "genetics/gui/SndMut.h"
 #include "phantom/gui/PhantomWindows.h"
+#include "snapshots/SnapshotFiles.h"
 #include "snapshots/gui/SNAP.h"
+#include "midi/MidiSettingsFile.h"
 #include "midi/MidiState.h"
 #include "midi/ParameterDrain.h"
 #include "midi/gui/Debug.h"
@@ -81,6 +83,7 @@ struct RunState
     bool banksLoaded = false;
     bool midiOpened = false;
     bool autosaveHeldBack = false;
+    bool writtenBeforeQuit = false; // the quit road made the close event's writes
     QString damagedAutosaveKeptAs;
     int unhandledErrors = 0;
 };
@@ -161,6 +164,63 @@ void keepDamagedAutosaveAside(const QString &path, const QStringList &fromFactor
     FileDialogCalls::showMessage(text);
 }
 
+// The writes of the shut-down, in their order, each made even when an earlier
+// one failed and each reporting its own failure. Gives what could not be
+// written ("the banks" ...), empty when all was.
+QStringList writeAtShutDown(const RunState &run, bool midiSettings)
+{
+    QStringList failed;
+    auto write = [&failed](const char *what, auto &&step) {
+        bool written = false;
+        App::guarded([&] { written = step(); });
+        if (!written)
+            failed << QLatin1String(what);
+    };
+    if (midiSettings)
+        write("the MIDI settings", [] { return MIDI_Module::ReadWriteMIDI(QStringLiteral("W")); });
+    if (run.banksLoaded && !run.autosaveHeldBack)
+        write("the banks", [] { return ZAD_FileL_Module::PreSave_App(); });
+    if (run.settingsRead) {
+        write("the settings", [] {
+            QString error;
+            if (ZZZZZ::ReadWriteIni(QStringLiteral("W"), &error))
+                return true;
+            FileDialogCalls::showMessage(
+                WholeFiles::writeFailureText(ZZZZZ::preferencesFolder() + ZZZZZ::SettingsFileName, error));
+            return false;
+        });
+    }
+    return failed;
+}
+
+// "The banks and the settings could not be saved ... Quit anyway?"
+QString quitAnywayQuestion(const QStringList &failed)
+{
+    QString what = failed.first();
+    for (qsizetype i = 1; i < failed.size(); ++i)
+        what += (i + 1 == failed.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + failed.at(i);
+    what[0] = what[0].toUpper();
+    QString text = QStringLiteral("%1 could not be saved: if you quit now, the changes to them are lost. Quit "
+                                  "anyway?\n\nCancel keeps the editor running, so that you can make room in the "
+                                  "preferences folder")
+                       .arg(what);
+    if (failed.contains(QStringLiteral("the banks")))
+        text += QStringLiteral(" or save the banks elsewhere with \"Save All Rodev Data\"");
+    return text + QStringLiteral(", then quit again.");
+}
+
+// Quitting asks about the libraries and the snapshot lists that hold changes
+// no file holds; Cancel or a failed save keeps the program running.
+struct UnsavedListsOnQuit : QuitGuardView
+{
+    bool readyToQuit() override { return Libraries::offerSavesAtQuit() && SnapshotFiles::offerSavesAtQuit(); }
+};
+
+struct QuitRoadWrites : ShutDownWritesView
+{
+    bool writeBeforeQuit() override { return App::writeBeforeQuit(); }
+};
+
 // True when none of the 24 category names that the settings file keeps
 // holds a text.
 bool noCategoryNameStored()
@@ -182,6 +242,12 @@ App::App(int &argc, char **argv)
     // The close event runs on every road out of the event loop: the quit
     // command, the last window closed, or a quit the MIDI layer asks for.
     connect(this, &QCoreApplication::aboutToQuit, this, [] { Event_Close(); });
+    // Quit and closing the editor window: the unsaved lists are asked about,
+    // then the writes are made while everything still works.
+    static UnsavedListsOnQuit unsavedLists;
+    static QuitRoadWrites quitWrites;
+    static const Views::Registration<QuitGuardView> listsRegistration{&unsavedLists};
+    static const Views::Registration<ShutDownWritesView> writesRegistration{&quitWrites};
 }
 
 App::~App() = default;
@@ -484,20 +550,29 @@ void App::Event_Close()
     // No note keeps sounding once the ports are closed.
     if (run.midiOpened)
         guarded([] { VirtualPiano::releaseSoundingNotes(); });
-    // Each write runs even when an earlier one failed.
+    if (run.writtenBeforeQuit) {
+        if (run.midiOpened)
+            guarded([] { MIDI_OSX_Module::closePorts(); });
+        return;
+    }
+    // A road that asked nothing (the program ended from outside): the MIDI
+    // settings are written as the ports close, then the files; each write
+    // runs even when an earlier one failed.
     if (run.midiOpened)
         guarded([] { MIDI_OSX_Module::KillMIDI_OSX(); });
-    if (run.banksLoaded && !run.autosaveHeldBack)
-        guarded([] { ZAD_FileL_Module::PreSave_App(); });
-    if (run.settingsRead) {
-        guarded([] {
-            QString error;
-            if (!ZZZZZ::ReadWriteIni(QStringLiteral("W"), &error)) {
-                FileDialogCalls::showMessage(
-                    WholeFiles::writeFailureText(ZZZZZ::preferencesFolder() + ZZZZZ::SettingsFileName, error));
-            }
-        });
-    }
+    writeAtShutDown(run, false);
+}
+
+bool App::writeBeforeQuit()
+{
+    RunState &run = state();
+    if (!run.closePending)
+        return true;
+    const QStringList failed = writeAtShutDown(run, run.midiOpened);
+    if (!failed.isEmpty() && !FileDialogCalls::askOK(quitAnywayQuestion(failed)))
+        return false;
+    run.writtenBeforeQuit = true;
+    return true;
 }
 
 bool App::_FileQuit_Action()

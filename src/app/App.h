@@ -93,8 +93,15 @@ public:
     static void InitCat();
 
     // The close event: MIDI settings written and ports closed, then
-    // Rodev4.dat, then the settings file. Runs once per start-up.
+    // Rodev4.dat, then the settings file. Runs once per start-up; the writes
+    // that writeBeforeQuit made already are not made again.
     static void Event_Close();
+    // The quit road's writes, made after the user confirmed the exit and
+    // before anything closes: the MIDI settings, Rodev4.dat and the settings
+    // file, each reported when it fails. After a failure asks whether to quit
+    // anyway: false (the user cancelled) leaves the program running whole,
+    // its ports open, and a later quit writes again.
+    static bool writeBeforeQuit();
     // The File menu's quit item: asks "Are you sure you want to exit?" and
     // quits unless the answer is No. Returns true (handled) either way.
     static bool _FileQuit_Action();

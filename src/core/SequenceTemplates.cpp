@@ -49,7 +49,11 @@ QString templateRowNumber(int row)
 QByteArray templateOf(const Rodev_program &program)
 {
     QByteArray item = program.Name().leftJustified(TemplateNameSize, ' ', true);
-    item += program.Sequence1().leftJustified(Steps, '\0', true);
+    // Each step held within its limits, as a send would hold it: the list,
+    // and so its file, holds only what the template file's reader takes.
+    const QByteArray steps = program.Sequence1().leftJustified(Steps, '\0', true);
+    for (int i = 0; i < Steps; ++i)
+        item += static_cast<char>(clampStep(i, static_cast<unsigned char>(steps.at(i))));
     item += static_cast<char>(program.BPM1());
     item += static_cast<char>(program.ClockDiv1());
     return item;

@@ -35,7 +35,8 @@ int templateListHeight(int count);
 QString templateRowNumber(int row);
 
 // A template made from a program record: its 16 name bytes, layer A's 64 step
-// bytes, layer A's tempo and clock divide (82 bytes).
+// bytes each held within its step's limits (clampStep), layer A's tempo and
+// clock divide (82 bytes).
 QByteArray templateOf(const Rodev_program &program);
 
 // Appends one item (name followed by data) to SEQ_COL, which must exist, and

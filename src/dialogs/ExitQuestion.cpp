@@ -13,11 +13,19 @@ bool confirmed(QWidget *parent)
     box.setDefaultButton(QMessageBox::Yes);
     if (box.exec() == QMessageBox::No)
         return false;
+    return readyToQuit();
+}
+
+bool readyToQuit()
+{
     bool ready = true;
     Views::notify<QuitGuardView>([&](QuitGuardView &guard) {
         if (ready)
             ready = guard.readyToQuit();
     });
+    if (!ready)
+        return false;
+    Views::notify<ShutDownWritesView>([&](ShutDownWritesView &writes) { ready = writes.writeBeforeQuit(); });
     return ready;
 }
 

@@ -238,9 +238,15 @@ void renwin::apply()
         ZZZZZ::Rename_Combo_Slot(BankX, ProgX, name, categX);
     } else if (is(Typex, "LL")) {
         // A library entry keeps the category of the category that holds it.
-        renameOwned(PRG_Lib_Module::entry(BankX, ProgX), Typex, BankX, ProgX, name, std::nullopt, typed);
+        if (const ProgramRef entry = PRG_Lib_Module::entry(BankX, ProgX)) {
+            renameOwned(entry, Typex, BankX, ProgX, name, std::nullopt, typed);
+            PRG_Lib_Module::fileState().changed();
+        }
     } else if (is(Typex, "LC")) {
-        renameOwned(CMB_Lib_Module::entry(BankX, ProgX), Typex, BankX, ProgX, name, std::nullopt, typed);
+        if (const ComboRef entry = CMB_Lib_Module::entry(BankX, ProgX)) {
+            renameOwned(entry, Typex, BankX, ProgX, name, std::nullopt, typed);
+            CMB_Lib_Module::fileState().changed();
+        }
     } else if (is(Typex, "SNP") || is(Typex, "PHP")) {
         renameOwned(SoundPlaces::ownedProgram(Typex, BankX, ProgX), Typex, BankX, ProgX, name, categX, typed);
     } else if (is(Typex, "SNC") || is(Typex, "PHC")) {

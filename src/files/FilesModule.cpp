@@ -99,6 +99,12 @@ std::map<int, KindWriter> &writers()
     return set;
 }
 
+std::map<int, KindSaved> &savedListeners()
+{
+    static std::map<int, KindSaved> set;
+    return set;
+}
+
 QByteArray writtenBy(int kind, int bank)
 {
     const auto found = writers().find(kind);
@@ -181,6 +187,17 @@ bool setKindWriter(int kind, KindWriter writer)
     return true;
 }
 
+bool setKindSaved(int kind, KindSaved saved)
+{
+    if (!takesWriter(kind))
+        return false;
+    if (saved)
+        savedListeners()[kind] = std::move(saved);
+    else
+        savedListeners().erase(kind);
+    return true;
+}
+
 void F_LOAD(int kind, const QString &name, int bank, int /*reserved*/)
 {
     if (!SetFileDial(kind, LoadMode, name))
@@ -229,7 +246,11 @@ bool F_SAVE(int kind, const QString &name, int bank, const QByteArray &data)
     if (contents.isEmpty())
         return false;
     FILEMANData = contents;
-    return SetFileDial(kind, SaveMode, suggested);
+    if (!SetFileDial(kind, SaveMode, suggested))
+        return false;
+    if (const auto found = savedListeners().find(kind); found != savedListeners().end())
+        found->second(bank, ZAD_FileL_Module::FILEMANFileName);
+    return true;
 }
 
 bool SetFileDial(int kind, int mode, const QString &name)

@@ -69,6 +69,10 @@ using KindReader = std::function<void(const QByteArray &data, int bank, const QS
 using KindWriter = std::function<QByteArray(int bank)>;
 bool setKindReader(int kind, KindReader reader);
 bool setKindWriter(int kind, KindWriter writer);
+// Told the bank argument and the path once a save of the kind has written
+// its file (set, and unset, as a writer is).
+using KindSaved = std::function<void(int bank, const QString &path)>;
+bool setKindSaved(int kind, KindSaved saved);
 
 } // namespace Files_Module
 

@@ -81,6 +81,7 @@ void initialize()
     Side::current() = 0;
     Side::drag().clear();
     Side::dragCount() = 0;
+    Side::fileState() = ListFileState();
 }
 
 template <typename Side>
@@ -169,6 +170,7 @@ bool deleteItemS(int index, int cat)
     auto &entries = Side::store()[static_cast<size_t>(cat)];
     entries.erase(entries.begin() + index);
     --Side::sizes()[static_cast<size_t>(cat)];
+    Side::fileState().changed();
     return true;
 }
 
@@ -185,6 +187,8 @@ void clearCat(int cat)
     if (!isShownCategory(cat))
         return;
     toPane<Side>([](LibraryPaneView &pane) { pane.clearList(false); });
+    if (countOf<Side>(cat) > 0)
+        Side::fileState().changed();
     Side::store()[static_cast<size_t>(cat)].clear();
     Side::sizes()[static_cast<size_t>(cat)] = 0;
     showCount<Side>(cat);
@@ -195,10 +199,8 @@ void clearCat(int cat)
 template <typename Side>
 bool checkYes()
 {
-    for (int cat = 0; cat < Libraries::Categories; ++cat) {
-        if (countOf<Side>(cat) > 0)
-            return true;
-    }
+    if (LibrarySides::holdsAny<Side>())
+        return true;
     FileDialogCalls::showMessage(QLatin1String(NothingInTheLibrary));
     return false;
 }
@@ -225,6 +227,7 @@ bool newLibrary(int saveKind)
         Side::sizes()[static_cast<size_t>(cat)] = 0;
         toPane<Side>([cat](LibraryPaneView &pane) { pane.setCountCaption(cat, LibraryPane::countCaption(0)); });
     }
+    Side::fileState().startedAnew();
     return true;
 }
 
@@ -254,6 +257,12 @@ int Cur_Cat = 0;
 std::vector<ProgramRef> drag_prg;
 int DragPosition = 0;
 int Cur_InBank = 0;
+
+ListFileState &fileState()
+{
+    static ListFileState state;
+    return state;
+}
 
 void initialize()
 {
@@ -300,6 +309,12 @@ std::array<int, Libraries::StoreCategories> LIC_SIZE{};
 int Cur_CCat = 0;
 std::vector<ComboRef> drag_Cmb;
 int drag_Cmb_count = 0;
+
+ListFileState &fileState()
+{
+    static ListFileState state;
+    return state;
+}
 
 void initialize() { ::initialize<Side>(); }
 int roomIn(int cat) { return ::roomIn<Side>(cat); }

@@ -12,6 +12,8 @@
 // combo bank manager (LibraryViews.h). Library files and loading into the
 // library: LibraryFiles.h.
 
+#include "ListFileState.h"
+
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
 
@@ -53,9 +55,16 @@ extern std::vector<ProgramRef> drag_prg;
 extern int DragPosition;
 extern int Cur_InBank;
 
-// Every category empty, the current category 0, the drag buffer empty. The
-// category names are the application's and are not touched.
+// Every category empty, the current category 0, the drag buffer empty, no
+// file and nothing unsaved. The category names are the application's and are
+// not touched.
 void initialize();
+
+// Whether the library holds changes that no file holds, and its file
+// (ListFileState.h). Every operation below that changes the library marks it;
+// so does a rename of an entry (the rename dialog). The library file kinds
+// set it at a save and a load; a new library starts it anew.
+ListFileState &fileState();
 
 // A category name as the library keeps it: line breaks and other control
 // characters taken out, cut to CategoryNameWidth characters. Names of
@@ -121,6 +130,7 @@ extern int drag_Cmb_count;
 // 1024 bytes, Libra_AddCurrent adds the combo edit buffer, Libra_NewLibrary
 // saves the combo library file.
 void initialize();
+ListFileState &fileState();
 int roomIn(int cat);
 ComboRef entry(int cat, int index);
 void Libra_DispNumsInCat();

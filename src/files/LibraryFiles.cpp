@@ -4,8 +4,10 @@
 #include "FilesModule.h"
 #include "LibrarySides.h"
 #include "SysexFiles.h"
+#include "WholeFiles.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace {
@@ -14,6 +16,18 @@ using LibrarySides::Combos;
 using LibrarySides::Programs;
 
 constexpr int BankSlots = Declaration_Module::BankSlots;
+
+// The reader takes whatever the writers can write: a library file of either
+// kind with every category full, its markers and the leading zero byte.
+template <typename Side>
+constexpr qint64 largestLibraryFile()
+{
+    return 1 + qint64(std::char_traits<char>::length(Side::openMarker))
+        + qint64(std::char_traits<char>::length(Side::closeMarker))
+        + qint64(Libraries::Categories) * Libraries::CategoryLimit * Side::Record::Size;
+}
+static_assert(largestLibraryFile<Programs>() <= WholeFiles::LoadCap);
+static_assert(largestLibraryFile<Combos>() <= WholeFiles::LoadCap);
 
 // What a reader made of a file.
 enum class Outcome {
@@ -64,10 +78,21 @@ void file(const Filing &filing)
     Side::displayCat(Side::current());
 }
 
+// After a load that added sounds: the library is its file's when it held
+// nothing before, else it holds more than any file (ListFileState).
 template <typename Side>
-Outcome readLibrary(const QByteArray &data)
+Outcome noteLoad(Outcome outcome, bool heldBefore, const QString &ownFile)
+{
+    if (outcome == Outcome::Loaded)
+        Side::fileState().loaded(heldBefore, ownFile);
+    return outcome;
+}
+
+template <typename Side>
+Outcome readLibrary(const QByteArray &data, const QString &path = QString())
 {
     using Record = typename Side::Record;
+    const bool heldBefore = LibrarySides::holdsAny<Side>();
     QList<QByteArray> records;
     switch (Libraries::libraryRecords(data, QByteArray(Side::openMarker), QByteArray(Side::closeMarker), Record::Size,
                                       records)) {
@@ -88,13 +113,14 @@ Outcome readLibrary(const QByteArray &data)
     if (!fits<Side>(filing))
         return Outcome::Refused;
     file<Side>(filing);
-    return Outcome::Loaded;
+    return noteLoad<Side>(Outcome::Loaded, heldBefore, path);
 }
 
 template <typename Side>
 Outcome readBank(const QByteArray &data)
 {
     using Record = typename Side::Record;
+    const bool heldBefore = LibrarySides::holdsAny<Side>();
     const int n = ZAD_FileL_Module::SortSysexFile(data);
     if (n != BankSlots && n != 2 * BankSlots)
         return Outcome::NotMine;
@@ -129,7 +155,7 @@ Outcome readBank(const QByteArray &data)
                 .arg(skipped)
                 .arg(QLatin1String(Side::sounds)));
     }
-    return Outcome::Loaded;
+    return noteLoad<Side>(Outcome::Loaded, heldBefore, QString());
 }
 
 template <typename Side>
@@ -141,19 +167,18 @@ Outcome readSingle(const QByteArray &data)
         return Outcome::NotMine;
     Record record;
     record.SetData(bytes);
+    const bool heldBefore = LibrarySides::holdsAny<Side>();
     // A full category refuses it with a message.
-    return Side::addItem(record, Libraries::fileCategory(record.Cat())) ? Outcome::Loaded : Outcome::Refused;
+    const bool added = Side::addItem(record, Libraries::fileCategory(record.Cat()));
+    return noteLoad<Side>(added ? Outcome::Loaded : Outcome::Refused, heldBefore, QString());
 }
 
 template <typename Side>
-void readAny(const QByteArray &data)
+void readAny(const QByteArray &data, const QString &path)
 {
-    using Reader = Outcome (*)(const QByteArray &);
-    const Reader readers[] = {readLibrary<Side>, readBank<Side>, readSingle<Side>};
-    for (const Reader reader : readers) {
-        if (reader(data) != Outcome::NotMine)
-            return;
-    }
+    if (readLibrary<Side>(data, path) != Outcome::NotMine || readBank<Side>(data) != Outcome::NotMine
+        || readSingle<Side>(data) != Outcome::NotMine)
+        return;
     FileDialogCalls::showMessage(nothingLoaded<Side>());
 }
 
@@ -205,19 +230,35 @@ LibraryLayout libraryRecords(const QByteArray &data, const QByteArray &openMarke
 void installFileKinds()
 {
     namespace Kind = Files_Module::Kind;
-    Files_Module::setKindReader(Kind::ProgramsIntoLibrary,
-                                [](const QByteArray &data, int, const QString &) { PRG_Lib_Module::Load_LibraryPRG(data); });
-    Files_Module::setKindReader(Kind::CombosIntoLibrary,
-                                [](const QByteArray &data, int, const QString &) { CMB_Lib_Module::Load_LibraryCMB(data); });
+    Files_Module::setKindReader(Kind::ProgramsIntoLibrary, [](const QByteArray &data, int, const QString &path) {
+        PRG_Lib_Module::Load_LibraryPRG(data, path);
+    });
+    Files_Module::setKindReader(Kind::CombosIntoLibrary, [](const QByteArray &data, int, const QString &path) {
+        CMB_Lib_Module::Load_LibraryCMB(data, path);
+    });
     Files_Module::setKindWriter(Kind::ProgramLibrary, [](int) { return PRG_Lib_Module::Save_Library(); });
     Files_Module::setKindWriter(Kind::ComboLibrary, [](int) { return CMB_Lib_Module::Save_Library(); });
+    Files_Module::setKindSaved(Kind::ProgramLibrary,
+                               [](int, const QString &path) { PRG_Lib_Module::fileState().saved(path); });
+    Files_Module::setKindSaved(Kind::ComboLibrary,
+                               [](int, const QString &path) { CMB_Lib_Module::fileState().saved(path); });
+}
+
+bool offerSavesAtQuit()
+{
+    return ListFiles::offerSaveAtQuit(PRG_Lib_Module::fileState(), LibrarySides::holdsAny<Programs>(),
+                                      QStringLiteral("program library"), Files_Module::Kind::ProgramLibrary,
+                                      [] { return PRG_Lib_Module::Save_Library(); })
+        && ListFiles::offerSaveAtQuit(CMB_Lib_Module::fileState(), LibrarySides::holdsAny<Combos>(),
+                                      QStringLiteral("combo library"), Files_Module::Kind::ComboLibrary,
+                                      [] { return CMB_Lib_Module::Save_Library(); });
 }
 
 } // namespace Libraries
 
 namespace PRG_Lib_Module {
 
-void Load_LibraryPRG(const QByteArray &data) { readAny<Programs>(data); }
+void Load_LibraryPRG(const QByteArray &data, const QString &path) { readAny<Programs>(data, path); }
 bool Load_Program_Library(const QByteArray &data) { return readLibrary<Programs>(data) == Outcome::Loaded; }
 bool Load_ProgramLibraryBank_File(const QByteArray &data) { return readBank<Programs>(data) == Outcome::Loaded; }
 bool Load_Program_Single_to_Lib(const QByteArray &data) { return readSingle<Programs>(data) == Outcome::Loaded; }
@@ -227,7 +268,7 @@ QByteArray Save_Library() { return saveLibrary<Programs>(); }
 
 namespace CMB_Lib_Module {
 
-void Load_LibraryCMB(const QByteArray &data) { readAny<Combos>(data); }
+void Load_LibraryCMB(const QByteArray &data, const QString &path) { readAny<Combos>(data, path); }
 bool Load_Combo_Library(const QByteArray &data) { return readLibrary<Combos>(data) == Outcome::Loaded; }
 bool Load_ComboLibraryBank_File(const QByteArray &data) { return readBank<Combos>(data) == Outcome::Loaded; }
 bool Load_Combo_Single_to_Lib(const QByteArray &data) { return readSingle<Combos>(data) == Outcome::Loaded; }

@@ -11,15 +11,25 @@
 // Loading always adds behind what the library holds. Every file is checked
 // whole before the library changes: a damaged, truncated or foreign file, or
 // one that would overfill a category, gets a message and changes nothing.
+//
+// A load into the empty library, and a save of the library file, leave the
+// library saved; a library file so loaded or saved is its file
+// (ListFileState.h). A load behind sounds already there leaves it unsaved.
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 namespace Libraries {
 
 // Binds the library kinds of the file entry points: load 6 and 28 (library,
 // bank or single-sound files into the library), save 5 and 29 (library files).
 void installFileKinds();
+
+// Quitting: offers to save the program library, then the combo library, when
+// it holds changes that no file holds (ListFiles::offerSaveAtQuit, "program
+// library" / "combo library"). False keeps the program running.
+bool offerSavesAtQuit();
 
 // Reads a file in the library layout: the records of recordSize bytes
 // between the first opening marker and the last closing marker.
@@ -38,8 +48,9 @@ namespace PRG_Lib_Module {
 // The reader of file kind 6: tries the file as a library file, then as a bank
 // file of 128 program dumps (asking whether to sort the programs into their
 // own categories or put them all into the current one), then as a single
-// program file. A file that none takes gets a message.
-void Load_LibraryPRG(const QByteArray &data);
+// program file. A file that none takes gets a message. `path` is the file
+// read (it becomes the library's file when the library was empty).
+void Load_LibraryPRG(const QByteArray &data, const QString &path = QString());
 // The three readers; each is true when it added programs to the library. A
 // file that is of the reader's kind but cannot be used gets a message.
 bool Load_Program_Library(const QByteArray &data);
@@ -54,7 +65,7 @@ QByteArray Save_Library();
 namespace CMB_Lib_Module {
 
 // The combo twins, file kinds 28 (load) and 29 (save).
-void Load_LibraryCMB(const QByteArray &data);
+void Load_LibraryCMB(const QByteArray &data, const QString &path = QString());
 bool Load_Combo_Library(const QByteArray &data);
 bool Load_ComboLibraryBank_File(const QByteArray &data);
 bool Load_Combo_Single_to_Lib(const QByteArray &data);

@@ -5,6 +5,7 @@
 
 #include "Libraries.h"
 #include "LibraryViews.h"
+#include "ListFileState.h"
 #include "SysexFiles.h"
 
 #include "core/Stores.h"
@@ -24,6 +25,7 @@ struct Programs
     static int &current() { return PRG_Lib_Module::Cur_Cat; }
     static auto &drag() { return PRG_Lib_Module::drag_prg; }
     static int &dragCount() { return Program_Module::drag_prg_count; }
+    static ListFileState &fileState() { return PRG_Lib_Module::fileState(); }
     // The sound being edited: the current part's edit buffer.
     static Ref editBuffer()
     {
@@ -57,6 +59,7 @@ struct Combos
     static int &current() { return CMB_Lib_Module::Cur_CCat; }
     static auto &drag() { return CMB_Lib_Module::drag_Cmb; }
     static int &dragCount() { return CMB_Lib_Module::drag_Cmb_count; }
+    static ListFileState &fileState() { return CMB_Lib_Module::fileState(); }
     static Ref editBuffer() { return Declaration_Module::T4_CMBE; }
 
     static QByteArray ofBankDump(const QByteArray &message) { return ZAD_FileL_Module::comboOfBankDump(message); }
@@ -91,8 +94,22 @@ bool append(const QByteArray &data, int cat)
     auto copy = std::make_shared<Record>();
     copy->SetData(data);
     copy->SetCat(cat);
-    return Declaration_Module::appendLimited(Side::store()[static_cast<size_t>(cat)], count,
-                                             Libraries::CategoryLimit, std::move(copy));
+    if (!Declaration_Module::appendLimited(Side::store()[static_cast<size_t>(cat)], count, Libraries::CategoryLimit,
+                                           std::move(copy)))
+        return false;
+    Side::fileState().changed();
+    return true;
+}
+
+// True when any category 0-23 holds a record.
+template <typename Side>
+bool holdsAny()
+{
+    for (int cat = 0; cat < Libraries::Categories; ++cat) {
+        if (Side::sizes()[static_cast<size_t>(cat)] > 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace LibrarySides

@@ -8,6 +8,17 @@
 
 namespace WholeFiles {
 
+namespace {
+
+// "256 MiB", or the bytes when not whole mebibytes.
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    return bytes % MiB == 0 ? QStringLiteral("%1 MiB").arg(bytes / MiB) : QStringLiteral("%1 bytes").arg(bytes);
+}
+
+} // namespace
+
 ReadStatus read(const QString &path, QByteArray &out, qint64 cap)
 {
     out.clear();
@@ -32,7 +43,7 @@ ReadStatus read(const QString &path, QByteArray &out, qint64 cap)
     return ReadStatus::Read;
 }
 
-bool writeWithLeadingZero(const QString &path, const QByteArray &data, QString *error)
+bool writeWithLeadingZero(const QString &path, const QByteArray &data, QString *error, qint64 cap)
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -41,6 +52,8 @@ bool writeWithLeadingZero(const QString &path, const QByteArray &data, QString *
     };
     if (path.isEmpty())
         return fail(QStringLiteral("no file name"));
+    if (1 + static_cast<qint64>(data.size()) > cap)
+        return fail(QStringLiteral("it would be larger than %1, the largest file Rodev can load").arg(sizeText(cap)));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());

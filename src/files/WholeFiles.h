@@ -8,8 +8,13 @@
 // write leaves the old file as it was; the failure is reported.
 namespace WholeFiles {
 
-// No file of the editor comes near this; anything larger is refused unread.
-constexpr qint64 LoadCap = 32 * 1024 * 1024;
+// The one size limit of the files the editor reads and writes, the leading
+// zero byte included: a larger file is refused unread, and a write that would
+// make one is refused before anything is written, so that the editor never
+// writes a file it would not read back. A whole library of either kind with
+// every category full stays below it; only a snapshot list, which has no
+// limit but memory, can outgrow it.
+constexpr qint64 LoadCap = 256 * 1024 * 1024;
 
 enum class ReadStatus {
     Read,       // the bytes are in the result
@@ -20,8 +25,10 @@ enum class ReadStatus {
 
 ReadStatus read(const QString &path, QByteArray &out, qint64 cap = LoadCap);
 
-// Writes one zero byte and then the data. On failure `error` (if given) says why.
-bool writeWithLeadingZero(const QString &path, const QByteArray &data, QString *error = nullptr);
+// Writes one zero byte and then the data. On failure `error` (if given) says
+// why. A file that would be larger than `cap` is not written at all.
+bool writeWithLeadingZero(const QString &path, const QByteArray &data, QString *error = nullptr,
+                          qint64 cap = LoadCap);
 
 // The platform's end of line, for the text files the program writes.
 QByteArray lineEnd();

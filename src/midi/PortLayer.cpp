@@ -182,6 +182,11 @@ void Initialize_MIDI_OSX()
 void KillMIDI_OSX()
 {
     MIDI_Module::ReadWriteMIDI(QStringLiteral("W"));
+    closePorts();
+}
+
+void closePorts()
+{
     if (MidiPlatform::MidiBackend *midi = backend())
         midi->close();
     MIDI_OUT_OSX_DEACTIVATE();

@@ -48,6 +48,8 @@ void Initialize_MIDI_OSX();
 // Writes the MIDI settings file, closes the MIDI service and the virtual
 // source, disconnects the ports.
 void KillMIDI_OSX();
+// The same without writing the MIDI settings file (written already).
+void closePorts();
 
 // Lists destinations, then sources.
 void GetDeviceNamesOSX();

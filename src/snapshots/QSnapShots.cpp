@@ -22,6 +22,7 @@ struct Programs
     using Rows = ProgramSnapshotRows;
     static auto &list() { return SnapPrg; }
     static int &count() { return SnapPrgCount; }
+    static ListFileState &fileState() { return programFileState(); }
 };
 
 struct Combos
@@ -31,6 +32,7 @@ struct Combos
     using Rows = ComboSnapshotRows;
     static auto &list() { return SnapCmb; }
     static int &count() { return SnapCmbCount; }
+    static ListFileState &fileState() { return comboFileState(); }
 };
 
 template <typename Side>
@@ -45,6 +47,7 @@ void add(const typename Side::Record &sound)
     list[static_cast<size_t>(count)] = std::move(record);
     const int index = count;
     ++count;
+    Side::fileState().changed();
     Views::notify<typename Side::Rows>([&](typename Side::Rows &rows) { rows.snapshotAdded(index); });
     Views::notify<SnapshotBeep>([](SnapshotBeep &signal) { signal.beep(); });
 }
@@ -62,6 +65,7 @@ template <typename Side>
 void clear()
 {
     Side::count() = 0;
+    Side::fileState().startedAnew();
     Views::notify<typename Side::Rows>([](typename Side::Rows &rows) { rows.snapshotsCleared(); });
 }
 
@@ -71,6 +75,7 @@ struct ProgramPlaces : SoundPlaceOwner
     ProgramRef program(int bank, int slot) override { return bank == 0 ? QSnapShots::program(slot) : nullptr; }
     void renamed(int, int slot, const QString &) override
     {
+        programFileState().changed();
         Views::notify<ProgramSnapshotRows>([&](ProgramSnapshotRows &rows) { rows.snapshotShown(slot); });
     }
 };
@@ -80,6 +85,7 @@ struct ComboPlaces : SoundPlaceOwner
     ComboRef combo(int bank, int slot) override { return bank == 0 ? QSnapShots::combo(slot) : nullptr; }
     void renamed(int, int slot, const QString &) override
     {
+        comboFileState().changed();
         Views::notify<ComboSnapshotRows>([&](ComboSnapshotRows &rows) { rows.snapshotShown(slot); });
     }
 };
@@ -93,8 +99,22 @@ struct RouterStore : SnapshotStore
 
 } // namespace
 
+ListFileState &programFileState()
+{
+    static ListFileState state;
+    return state;
+}
+
+ListFileState &comboFileState()
+{
+    static ListFileState state;
+    return state;
+}
+
 void initialize()
 {
+    programFileState() = ListFileState();
+    comboFileState() = ListFileState();
     SnapPrg.assign(2, nullptr);
     SnapCmb.assign(2, nullptr);
     SnapPrgCount = 0;

@@ -21,6 +21,7 @@
 
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
+#include "files/ListFileState.h"
 
 #include <vector>
 
@@ -58,8 +59,16 @@ extern int SnapCmbCount;
 extern int Win_Open_SNP;
 extern int Win_Open_SNC;
 
-// Module initialiser: both lists empty, both counts and flags 0.
+// Module initialiser: both lists empty, both counts and flags 0, neither list
+// with a file or unsaved.
 void initialize();
+
+// Whether a list holds changes that no file holds, and its file
+// (files/ListFileState.h): an add marks it, a clear starts it anew; the
+// windows mark a name or category they change; the snapshot file kinds set it
+// at a save and a load.
+ListFileState &programFileState();
+ListFileState &comboFileState();
 
 // Appends a copy of the sound as the newest snapshot, shows its row in the
 // window when there is one, and beeps. Keeps no reference to the argument.

@@ -21,6 +21,9 @@ struct Programs
     static constexpr const char *kindName = "program";
     static auto &list() { return QSnapShots::SnapPrg; }
     static int count() { return QSnapShots::SnapPrgCount; }
+    static ListFileState &fileState() { return QSnapShots::programFileState(); }
+    static constexpr const char *what = "program snapshots";
+    static constexpr int kind = Files_Module::Kind::ProgramSnapshots;
     static QByteArray ofDump(const QByteArray &message) { return ZAD_FileL_Module::programOfBankDump(message); }
     static void add(const Record &record) { QSnapShots::AddSnapShotPRG(record); }
 };
@@ -33,6 +36,9 @@ struct Combos
     static constexpr const char *kindName = "combo";
     static auto &list() { return QSnapShots::SnapCmb; }
     static int count() { return QSnapShots::SnapCmbCount; }
+    static ListFileState &fileState() { return QSnapShots::comboFileState(); }
+    static constexpr const char *what = "combo snapshots";
+    static constexpr int kind = Files_Module::Kind::ComboSnapshots;
     static QByteArray ofDump(const QByteArray &message) { return ZAD_FileL_Module::comboOfBankDump(message); }
     static void add(const Record &record) { QSnapShots::AddSnapShotCMB(record); }
 };
@@ -53,9 +59,10 @@ QByteArray save()
 
 // The records of the file, all of them checked before any is added.
 template <typename Side>
-int load(const QByteArray &data)
+int load(const QByteArray &data, const QString &path)
 {
     QList<QByteArray> records;
+    QString ownFile;
     switch (Libraries::libraryRecords(data, QByteArray(Side::openMarker), QByteArray(Side::closeMarker),
                                       Side::Record::Size, records)) {
     case Libraries::LibraryLayout::Damaged:
@@ -63,6 +70,7 @@ int load(const QByteArray &data)
             QStringLiteral("This snapshot file is damaged or incomplete; no snapshot was loaded."));
         return 0;
     case Libraries::LibraryLayout::Whole:
+        ownFile = path;
         break;
     case Libraries::LibraryLayout::Absent: {
         const int messages = ZAD_FileL_Module::SortSysexFile(data);
@@ -79,12 +87,21 @@ int load(const QByteArray &data)
                                          .arg(QLatin1String(Side::kindName)));
         return 0;
     }
+    const bool heldBefore = Side::count() > 0;
     typename Side::Record working;
     for (const QByteArray &record : records) {
         working.SetData(record);
         Side::add(working);
     }
+    Side::fileState().loaded(heldBefore, ownFile);
     return static_cast<int>(records.size());
+}
+
+template <typename Side>
+bool offerSaveAtQuit()
+{
+    return ListFiles::offerSaveAtQuit(Side::fileState(), Side::count() > 0, QLatin1String(Side::what), Side::kind,
+                                      [] { return save<Side>(); });
 }
 
 } // namespace
@@ -99,25 +116,34 @@ QByteArray Save_Combo_Snaps()
     return save<Combos>();
 }
 
-int Load_Program_Snaps(const QByteArray &data)
+int Load_Program_Snaps(const QByteArray &data, const QString &path)
 {
-    return load<Programs>(data);
+    return load<Programs>(data, path);
 }
 
-int Load_Combo_Snaps(const QByteArray &data)
+int Load_Combo_Snaps(const QByteArray &data, const QString &path)
 {
-    return load<Combos>(data);
+    return load<Combos>(data, path);
+}
+
+bool offerSavesAtQuit()
+{
+    return offerSaveAtQuit<Programs>() && offerSaveAtQuit<Combos>();
 }
 
 void installFileKinds()
 {
     namespace Kind = Files_Module::Kind;
     Files_Module::setKindReader(Kind::ProgramSnapshots,
-                                [](const QByteArray &data, int, const QString &) { Load_Program_Snaps(data); });
+                                [](const QByteArray &data, int, const QString &path) { Load_Program_Snaps(data, path); });
     Files_Module::setKindReader(Kind::ComboSnapshots,
-                                [](const QByteArray &data, int, const QString &) { Load_Combo_Snaps(data); });
+                                [](const QByteArray &data, int, const QString &path) { Load_Combo_Snaps(data, path); });
     Files_Module::setKindWriter(Kind::ProgramSnapshots, [](int) { return Save_Program_Snaps(); });
     Files_Module::setKindWriter(Kind::ComboSnapshots, [](int) { return Save_Combo_Snaps(); });
+    Files_Module::setKindSaved(Kind::ProgramSnapshots,
+                               [](int, const QString &path) { QSnapShots::programFileState().saved(path); });
+    Files_Module::setKindSaved(Kind::ComboSnapshots,
+                               [](int, const QString &path) { QSnapShots::comboFileState().saved(path); });
 }
 
 } // namespace SnapshotFiles

@@ -13,8 +13,12 @@
 // closing marker, a body that is not whole records) or a file holding no
 // snapshot of the window's kind (a foreign file, the other kind's library)
 // gets a message and adds nothing.
+//
+// A load into the empty list, and a save, leave the list saved; a snapshot
+// (library layout) file so loaded or saved is its file (files/ListFileState.h).
 
 #include <QByteArray>
+#include <QString>
 
 namespace SnapshotFiles {
 
@@ -24,9 +28,14 @@ QByteArray Save_Program_Snaps();
 QByteArray Save_Combo_Snaps();
 
 // Adds the snapshots of a file; returns how many were added (0 after a
-// message when the file was refused).
-int Load_Program_Snaps(const QByteArray &data);
-int Load_Combo_Snaps(const QByteArray &data);
+// message when the file was refused). `path` is the file read.
+int Load_Program_Snaps(const QByteArray &data, const QString &path = QString());
+int Load_Combo_Snaps(const QByteArray &data, const QString &path = QString());
+
+// Quitting: offers to save the program snapshots, then the combo snapshots,
+// when the list holds changes that no file holds (ListFiles::offerSaveAtQuit,
+// "program snapshots" / "combo snapshots"). False keeps the program running.
+bool offerSavesAtQuit();
 
 // Binds the snapshot kinds of the file entry points (31 programs, 33 combos)
 // to the readers and writers above.

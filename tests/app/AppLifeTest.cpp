@@ -6,14 +6,19 @@
 #include "core/SlotMarks.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "dialogs/ExitQuestion.h"
 #include "editor/Par_Module.h"
 #include "files/DataContainer.h"
 #include "files/FileTestHelpers.h"
 #include "files/FilesModule.h"
+#include "files/Libraries.h"
+#include "files/LibraryFiles.h"
 #include "midi/MidiState.h"
 #include "midi/KeyPianoState.h"
 #include "midi/NoteReleaseTimer.h"
 #include "piano/Key_Piano_Module.h"
+#include "snapshots/QSnapShots.h"
+#include "snapshots/SnapshotFiles.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMidiBackend.h"
 #include "support/LogCapture.h"
@@ -29,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <stdexcept>
 
 using namespace Declaration_Module;
@@ -498,6 +505,7 @@ TEST_F(AppLife, QuitAsksFirstAndQuitsThroughTheCloseEvent)
 {
     // The program always has a window open while it asks; here the question
     // box is the only one, and closing it must not end the run by itself.
+    const bool quitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     App::Event_Open();
     QuitAnswer no;
@@ -528,7 +536,197 @@ TEST_F(AppLife, QuitAsksFirstAndQuitsThroughTheCloseEvent)
     EXPECT_EQ(yes.text, QStringLiteral("Are you sure you want to exit?"));
     EXPECT_EQ(FileTest::readAll(autosave()).size(), 336019);
     EXPECT_TRUE(QFile::exists(settings()));
-    QGuiApplication::setQuitOnLastWindowClosed(true);
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
+}
+
+// When the writes at quit fail (a read-only preferences folder), each failure
+// is reported and the user is asked whether to quit anyway. Cancel leaves the
+// program running whole, its ports open, and a later quit writes everything;
+// OK quits, and the close event writes nothing a second time.
+TEST_F(AppLife, AFailedAutosaveAtQuitAsksWhetherToQuitAnyway)
+{
+    const QString question = QStringLiteral(
+        "The MIDI settings, the banks and the settings could not be saved: if you quit now, the changes to them are "
+        "lost. Quit anyway?\n\nCancel keeps the editor running, so that you can make room in the preferences folder "
+        "or save the banks elsewhere with \"Save All Rodev Data\", then quit again.");
+    for (const bool quitAnyway : {false, true}) {
+        SCOPED_TRACE(quitAnyway);
+        App::initializeStores();
+        App::Event_Open();
+        EVL_PROG[1][5]->SetName("Changed Here");
+        dialogs.messages.clear();
+        dialogs.questions.clear();
+        dialogs.answers = {quitAnyway};
+        bool ready = !quitAnyway;
+        {
+            FileTest::ReadOnlyFolder readOnly(prefs());
+            ready = ExitQuestion::readyToQuit();
+        }
+        EXPECT_EQ(ready, quitAnyway);
+        EXPECT_EQ(dialogs.questions, QStringList{question});
+        ASSERT_EQ(dialogs.messages.size(), 2); // the banks' and the settings' failures, before the question
+        EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("Rodev4.dat"))) << dialogs.messages[0].toStdString();
+        EXPECT_FALSE(QFile::exists(autosave()));
+        EXPECT_TRUE(world->open); // nothing closed before the answer
+
+        if (!quitAnyway) {
+            // The program runs on whole: a note reaches the MIDI ports.
+            world->clearSent();
+            Key_Piano_Module::PlayNoteON(QStringLiteral("z"));
+            EXPECT_FALSE(world->sentToVirtualSource().isEmpty());
+            // With room made, the next quit writes everything and asks nothing.
+            dialogs.messages.clear();
+            dialogs.questions.clear();
+            EXPECT_TRUE(ExitQuestion::readyToQuit());
+            EXPECT_TRUE(dialogs.questions.isEmpty());
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_TRUE(QFile::exists(prefs() + QStringLiteral("kvrmidT4.ini")));
+            EXPECT_TRUE(QFile::exists(settings()));
+            ASSERT_EQ(FileTest::readAll(autosave()).size(), 336019);
+            ASSERT_TRUE(QFile::remove(autosave()));
+        }
+        // The close event that follows closes the ports and writes nothing again.
+        const int messages = static_cast<int>(dialogs.messages.size());
+        App::Event_Close();
+        NoteReleaseTimer::stop();
+        EXPECT_FALSE(world->open);
+        EXPECT_FALSE(QFile::exists(autosave()));
+        EXPECT_EQ(dialogs.messages.size(), messages);
+        QFile::remove(settings());
+        QFile::remove(prefs() + QStringLiteral("kvrmidT4.ini"));
+    }
+}
+
+// After the user's Yes, quitting asks about each library and snapshot list
+// changed since its last save or load, in turn: OK saves it (to its own file,
+// or through the save dialog when it has none), No goes on, Cancel and a save
+// cancelled or failed keep the program running.
+TEST_F(AppLife, QuittingAsksAboutEveryChangedLibraryAndSnapshotList)
+{
+    const QString folder = configHome.path() + QStringLiteral("/files/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto prepare = [&] {
+        App::initializeStores();
+        QSnapShots::initialize();
+        Libraries::installFileKinds();
+        SnapshotFiles::installFileKinds();
+    };
+    auto addProgram = [] { return PRG_Lib_Module::AddPresetToLibLg(*TestRecords::patternProgram(3), 4); };
+    // A combo library of two, saved to Combos.t4cl: saved, and that file is its own.
+    auto savedComboLibrary = [&] {
+        for (int seed : {1, 2})
+            CMB_Lib_Module::AddPresetToLibLg(*TestRecords::patternCombo(seed), 2);
+        dialogs.savePaths = {folder + QStringLiteral("Combos.t4cl")};
+        return Files_Module::F_SAVE(Files_Module::Kind::ComboLibrary, QString(), 0, QByteArray());
+    };
+    const QString programQuestion = QStringLiteral("Save changes in the program library?");
+    const QString comboQuestion = QStringLiteral("Save changes in the combo library \"Combos.t4cl\"?");
+    const QString snapshotQuestion = QStringLiteral("Save changes in the program snapshots?");
+    const QString comboSnapshotQuestion = QStringLiteral("Save changes in the combo snapshots?");
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> change;
+        QList<int> answers;
+        QStringList savePaths;
+        QStringList asked;
+        bool quits;
+        QStringList written; // files (in the folder) that the quit wrote
+    };
+    const Case cases[] = {
+        {"nothing changed", [] { return true; }, {}, {}, {}, true, {}},
+        {"a library loaded and not changed since",
+         [&] {
+             const bool saved = savedComboLibrary();
+             CMB_Lib_Module::initialize();
+             dialogs.openPaths = {folder + QStringLiteral("Combos.t4cl")};
+             Files_Module::F_LOAD(Files_Module::Kind::CombosIntoLibrary, QString(), 0, 0);
+             return saved && CMB_Lib_Module::LIC_SIZE[2] == 2;
+         },
+         {}, {}, {}, true, {}},
+        {"a library emptied by its changes", [&] {
+             addProgram();
+             PRG_Lib_Module::Libra_DeleteItem(0, 4);
+             return true;
+         }, {}, {}, {}, true, {}},
+        {"program library, No", addProgram, {FileAnswer::No}, {}, {programQuestion}, true, {}},
+        {"program library, Cancel", addProgram, {FileAnswer::Cancel}, {}, {programQuestion}, false, {}},
+        {"program library, OK without a file: the save dialog", addProgram, {FileAnswer::OK},
+         {folder + QStringLiteral("Programs.t4l")}, {programQuestion}, true, {QStringLiteral("Programs.t4l")}},
+        {"program library, OK and the save dialog cancelled", addProgram, {FileAnswer::OK}, {}, {programQuestion},
+         false, {}},
+        {"combo library, OK: its own file",
+         [&] {
+             const bool saved = savedComboLibrary();
+             CMB_Lib_Module::Libra_DeleteItem(0, 2);
+             return saved;
+         },
+         {FileAnswer::OK}, {}, {comboQuestion}, true, {QStringLiteral("Combos.t4cl")}},
+        {"combo library, OK and its file cannot be written",
+         [&] {
+             const bool saved = savedComboLibrary();
+             CMB_Lib_Module::Libra_DeleteItem(0, 2);
+             // The file's folder is gone.
+             return saved && QFile::remove(folder + QStringLiteral("Combos.t4cl"))
+                 && QDir().mkpath(folder + QStringLiteral("Combos.t4cl"));
+         },
+         {FileAnswer::OK}, {}, {comboQuestion}, false, {}},
+        {"program snapshots, OK without a file",
+         [] {
+             QSnapShots::AddSnapShotPRG(*TestRecords::patternProgram(5));
+             return true;
+         },
+         {FileAnswer::OK}, {folder + QStringLiteral("Snaps.t4l")}, {snapshotQuestion}, true,
+         {QStringLiteral("Snaps.t4l")}},
+        {"a library and a snapshot list: No, then Cancel",
+         [&] {
+             QSnapShots::AddSnapShotCMB(*TestRecords::patternCombo(5));
+             return addProgram();
+         },
+         {FileAnswer::No, FileAnswer::Cancel}, {}, {programQuestion, comboSnapshotQuestion}, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        prepare();
+        ASSERT_TRUE(c.change());
+        auto contents = [&] {
+            std::map<QString, QByteArray> files;
+            for (const QString &name : QDir(folder).entryList(QDir::Files))
+                files[name] = FileTest::readAll(folder + name);
+            return files;
+        };
+        const auto before = contents();
+        dialogs.questions.clear();
+        dialogs.messages.clear();
+        dialogs.threeWayAnswers = c.answers;
+        dialogs.savePaths = c.savePaths;
+
+        EXPECT_EQ(ExitQuestion::readyToQuit(), c.quits);
+        EXPECT_EQ(dialogs.questions, c.asked);
+        QStringList written;
+        for (const auto &[name, bytes] : contents()) {
+            if (!before.count(name) || before.at(name) != bytes)
+                written << name;
+        }
+        EXPECT_EQ(written, c.written);
+        // A list the quit saved is not asked about again, and its file loads
+        // back into the empty list.
+        if (c.quits && !c.written.isEmpty()) {
+            dialogs.questions.clear();
+            EXPECT_TRUE(ExitQuestion::readyToQuit());
+            EXPECT_TRUE(dialogs.questions.isEmpty());
+        }
+        if (c.written == QStringList{QStringLiteral("Snaps.t4l")}) {
+            prepare();
+            dialogs.openPaths = {folder + QStringLiteral("Snaps.t4l")};
+            Files_Module::F_LOAD(Files_Module::Kind::ProgramSnapshots, QString(), 0, 0);
+            ASSERT_EQ(QSnapShots::SnapPrgCount, 1);
+            EXPECT_EQ(QSnapShots::program(0)->Data, TestRecords::patternProgram(5)->Data);
+        }
+    }
+    QSnapShots::initialize();
 }
 
 // Closing a window that is the last one open (the bank browser, a tool

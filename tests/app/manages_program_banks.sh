@@ -8,8 +8,9 @@
 #    exactly that program written into bank B, slot 10;
 #  - selects library programs 002 to 004 and drags them onto B021, answering
 #    No to the question: nothing more may reach the simulator.
-# After quitting through the menu the autosave file must hold the library
-# program in B010 and the factory programs in B021 to B023.
+# Quitting through the menu asks about the program library, which no file
+# holds; after No the autosave file must hold the library program in B010
+# and the factory programs in B021 to B023.
 set -u
 exe="$1"
 simulator="$2"
@@ -102,7 +103,7 @@ answer 2 "a drop of three programs"
 sleep 1
 [ "$(writes)" = 1 ] || fail "answered No, the drop of three programs still wrote to the synth"
 
-quit_through_menu
+quit_through_menu alt+n
 
 autosave="$XDG_CONFIG_HOME/Rodev/Rodev4.dat"
 "$expected" check "$autosave" 9 0 || fail "B010 does not hold library program 001"

@@ -5,7 +5,8 @@
 # manager (Ctrl+L), chooses bank row 001 and copies it into the library with
 # the upper arrow, chooses another row, then drags the library combo onto the
 # bank row 005: the simulator must receive the combo written to slot 5 (index
-# 4), and row 005 must then show what row 001 shows. Then Quit from the menu.
+# 4), and row 005 must then show what row 001 shows. Then Quit from the menu:
+# it asks about the combo library, which no file holds, and No lets it go.
 set -u
 exe="$1"
 simulator="$2"
@@ -87,5 +88,5 @@ cell() { python3 "$here/region_hash.py" "$home/after.xwd" 44 $((mbar + 72 + head
 [ "$(cell 0)" = "$(cell 4)" ] || fail "row 005 does not show the combo dropped on it"
 [ "$(cell 0)" != "$(cell 2)" ] || fail "the rows cannot be told apart"
 
-quit_through_menu
+quit_through_menu alt+n
 exit 0

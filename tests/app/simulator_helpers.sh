@@ -63,12 +63,19 @@ start_simulator() {
 }
 
 # Quit from the menu (Ctrl+Q in the main window), answering Yes; the program
-# must end with exit code 0.
+# must end with exit code 0. Each argument answers one more question that
+# quitting must ask then (about a changed list), with those keys.
 quit_through_menu() {
   press_in "$main_window" ctrl+q
   local question
   question=$(wait_for_dialog 50) || fail "Quit asked nothing"
   press_in "$question" Return
+  local keys
+  for keys in "$@"; do
+    wait_until_no_dialog 20
+    question=$(wait_for_dialog 50) || fail "Quit did not ask about the changed list"
+    press_in "$question" $keys
+  done
   for _ in $(seq 1 100); do
     alive || break
     sleep 0.1

@@ -5,7 +5,8 @@
 # moves it to 100, the user takes a second one. In the Snapshots window
 # (Ctrl+Shift+Alt+A) a click on the first row's "Send" must reach the
 # simulator as a program edit buffer holding 10, one on the second row as one
-# holding 100. Then Quit from the menu.
+# holding 100. Then Quit from the menu: it asks about the snapshots, which no
+# file holds, and No lets the program go.
 set -u
 exe="$1"
 simulator="$2"
@@ -56,5 +57,5 @@ second=$(send_row 1)
 [ "$second" = 100 ] || fail "the second snapshot reached the simulator with Glide '$second', not 100"
 echo "snapshots sent: Glide $first, then $second"
 
-quit_through_menu
+quit_through_menu alt+n
 exit 0

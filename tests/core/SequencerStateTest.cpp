@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace Declaration_Module;
@@ -83,7 +84,12 @@ TEST_F(SequenceTemplatesTest, ABankFillsTheListWithItsProgramsLayerASequences)
         const QByteArray item = Seq_Module::SEQ_COL->at(p);
         EXPECT_EQ(item.size(), 82);
         EXPECT_EQ(item.left(16), program.Name());
-        EXPECT_EQ(item.mid(16, 64), program.Data.mid(120, 64));
+        // Layer A's steps, each within its track's limits (the patterned
+        // programs hold bytes up to 255 there).
+        for (int i = 0; i < 64; ++i) {
+            const int raw = program.byteAt(120 + i);
+            EXPECT_EQ(static_cast<unsigned char>(item.at(16 + i)), std::min(raw, i < 16 ? 127 : 126)) << p << " " << i;
+        }
         EXPECT_NE(item.mid(16, 64), program.Data.mid(320, 64));
         EXPECT_EQ(static_cast<unsigned char>(item.at(80)), program.byteAt(101));
         EXPECT_EQ(static_cast<unsigned char>(item.at(81)), program.byteAt(102));

@@ -216,6 +216,8 @@ TEST_F(RenameDialog, OkWritesOnlyThePlaceItsCodeNames)
         data[117] = 3;
         c.opened.program ? c.opened.program->SetData(data) : c.opened.combo->SetData(data);
         const QMap<QString, QByteArray> before = places();
+        PRG_Lib_Module::fileState().saved(QStringLiteral("Programs.t4l"));
+        CMB_Lib_Module::fileState().saved(QStringLiteral("Combos.t4cl"));
         ownerLog.clear();
         world->clearSent();
         display.programs.clear();
@@ -243,6 +245,9 @@ TEST_F(RenameDialog, OkWritesOnlyThePlaceItsCodeNames)
         EXPECT_EQ(record().mid(184, 16), typed);
         EXPECT_EQ(static_cast<int>(record().at(117)), c.keepsCategory ? 3 : 12);
         EXPECT_EQ(ownerLog, c.ownerLine.isEmpty() ? QStringList() : QStringList{c.ownerLine});
+        // A renamed library entry leaves its library holding what no file holds.
+        EXPECT_EQ(PRG_Lib_Module::fileState().unsaved(), c.opened.code == QLatin1String("LL"));
+        EXPECT_EQ(CMB_Lib_Module::fileState().unsaved(), c.opened.code == QLatin1String("LC"));
 
         QList<QByteArray> sent;
         if (c.opened.code == QLatin1String("BN"))

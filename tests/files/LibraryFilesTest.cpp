@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 using namespace LibraryTest;
 namespace Kind = Files_Module::Kind;
 
@@ -377,4 +379,103 @@ TEST_F(LibraryFiles, DialogsOfTheLibraryKinds)
     EXPECT_EQ(dialogs.saveDialogs[1].title, QStringLiteral("Save Rodev Combo Library As"));
     EXPECT_TRUE(QFileInfo::exists(path("Lib.syx")));
     EXPECT_TRUE(QFileInfo::exists(path("Lib.syx.t4cl")));
+}
+
+// A program library of more than 32 MiB (84,100 programs in nine categories)
+// saves, and the file loads back whole.
+TEST_F(LibraryFiles, ALibraryAbove32MiBLoadsBackFromItsFile)
+{
+    using namespace PRG_Lib_Module;
+    constexpr int categories = 9;
+    constexpr int perCategory = 9344;
+    for (int cat = 0; cat < categories; ++cat) {
+        const ProgramRef program = namedProgram("Big", cat, cat);
+        for (int i = 0; i < perCategory; ++i)
+            ASSERT_TRUE(AddPresetToLibLg(*program, cat));
+    }
+    dialogs.savePaths = {path("Big.t4l")};
+    ASSERT_TRUE(Files_Module::F_SAVE(Kind::ProgramLibrary, QString(), 0, QByteArray()));
+    ASSERT_GT(QFileInfo(path("Big.t4l")).size(), 32 * 1024 * 1024);
+
+    resetLibraries();
+    dialogs.openPaths = {path("Big.t4l")};
+    Files_Module::F_LOAD(Kind::ProgramsIntoLibrary, QString(), 0, 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
+    for (int cat = 0; cat < Libraries::Categories; ++cat)
+        EXPECT_EQ(LIB_SIZE[static_cast<size_t>(cat)], cat < categories ? perCategory : 0) << cat;
+    EXPECT_EQ(LIB_PRG[8][perCategory - 1]->Data, namedProgram("Big", 8, 8)->Data);
+}
+
+// Every road that changes a library marks it unsaved; a save, a load into the
+// empty library and a new library leave it saved. A library file saved or
+// loaded into the empty library becomes its file; a load behind sounds
+// already there keeps the file it had.
+TEST_F(LibraryFiles, EveryChangeMarksTheLibraryUnsavedAndSavesAndLoadsIntoItEmptyClearIt)
+{
+    using namespace PRG_Lib_Module;
+    ASSERT_TRUE(FileTest::writeRaw(path("Other.t4l"), zeroThen(ProgramOpen + namedProgram("O", 2)->Data + ProgramClose)));
+    ASSERT_TRUE(FileTest::writeRaw(path("Bank.t4b"), programBankFile(128)));
+    ASSERT_TRUE(FileTest::writeRaw(path("One.t4p"), ZZZZZ::Format_Rodev_Program_Edit(*namedProgram("One", 9))));
+    ASSERT_TRUE(FileTest::writeRaw(path("Bad.t4l"), zeroThen(ProgramOpen + QByteArray(10, 'x'))));
+    auto load = [&](const char *name) {
+        dialogs.openPaths = {path(QString::fromLatin1(name))};
+        dialogs.threeWayAnswers = {FileAnswer::OK};
+        Files_Module::F_LOAD(Kind::ProgramsIntoLibrary, QString(), 0, 0);
+    };
+    const ProgramRef sound = namedProgram("Sound", 1);
+    struct Case
+    {
+        const char *what;
+        bool fromEmpty; // else from two programs in category 1, saved to Lib.t4l
+        std::function<void()> act;
+        bool unsaved;
+        const char *file;
+    };
+    const Case cases[] = {
+        {"nothing done", false, [] {}, false, "Lib.t4l"},
+        {"add", false, [&] { Libra_AddItem(*sound, 4); }, true, "Lib.t4l"},
+        {"add without display", false, [&] { AddPresetToLibLg(*sound, 4); }, true, "Lib.t4l"},
+        {"add the edit buffer", false, [] { Libra_AddCurrent(); }, true, "Lib.t4l"},
+        {"an add refused", false, [] { Libra_AddItem(Rodev_program(), 4); }, false, "Lib.t4l"},
+        {"delete", false, [] { Libra_DeleteItem(1, 1); }, true, "Lib.t4l"},
+        {"delete without display", false, [] { Libra_DeleteItemS(0, 1); }, true, "Lib.t4l"},
+        {"delete of nothing", false, [] { Libra_DeleteItem(5, 1); }, false, "Lib.t4l"},
+        {"clear a category", false, [] { Libra_ClearCat(1); }, true, "Lib.t4l"},
+        {"clear an empty category", false, [] { Libra_ClearCat(7); }, false, "Lib.t4l"},
+        {"library file loaded behind", false, [&] { load("Other.t4l"); }, true, "Lib.t4l"},
+        {"bank file loaded behind", false, [&] { load("Bank.t4b"); }, true, "Lib.t4l"},
+        {"damaged file refused", false, [&] { load("Bad.t4l"); }, false, "Lib.t4l"},
+        {"new library", false,
+         [&] {
+             dialogs.threeWayAnswers = {FileAnswer::No};
+             Libra_NewLibrary();
+         },
+         false, ""},
+        {"saved elsewhere after a change", false,
+         [&] {
+             Libra_DeleteItem(0, 1);
+             dialogs.savePaths = {path("Elsewhere.t4l")};
+             Files_Module::F_SAVE(Kind::ProgramLibrary, QString(), 0, QByteArray());
+         },
+         false, "Elsewhere.t4l"},
+        {"library file into the empty library", true, [&] { load("Other.t4l"); }, false, "Other.t4l"},
+        {"bank file into the empty library", true, [&] { load("Bank.t4b"); }, false, ""},
+        {"single program into the empty library", true, [&] { load("One.t4p"); }, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetLibraries();
+        if (!c.fromEmpty) {
+            ASSERT_TRUE(AddPresetToLibLg(*namedProgram("A", 1), 1));
+            ASSERT_TRUE(AddPresetToLibLg(*namedProgram("B", 1), 1));
+            EXPECT_TRUE(fileState().unsaved());
+            dialogs.savePaths = {path("Lib.t4l")};
+            ASSERT_TRUE(Files_Module::F_SAVE(Kind::ProgramLibrary, QString(), 0, QByteArray()));
+        }
+        EXPECT_FALSE(fileState().unsaved());
+        c.act();
+        EXPECT_EQ(fileState().unsaved(), c.unsaved);
+        EXPECT_EQ(QFileInfo(fileState().file()).fileName(), QLatin1String(c.file));
+        EXPECT_FALSE(CMB_Lib_Module::fileState().unsaved());
+    }
 }

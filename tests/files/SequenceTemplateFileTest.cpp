@@ -1,11 +1,14 @@
 #include "FileTestHelpers.h"
 
 #include "core/SequenceTemplates.h"
+#include "core/Catalogue.h"
 #include "core/SequencerSteps.h"
+#include "core/Stores.h"
 #include "files/FilesModule.h"
 #include "files/SequenceTemplateFile.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeTemplateList.h"
+#include "support/RecordBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -136,4 +139,43 @@ TEST_F(SequenceTemplateFileTest, NothingToSaveWithoutTemplates)
     EXPECT_FALSE(Files_Module::F_SAVE(Kind::SequenceTemplates, QString(), 0, {}));
     EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Nothing to save.")});
     EXPECT_TRUE(dialogs.saveDialogs.isEmpty());
+}
+
+// A list filled from a bank (or by Add) whose programs hold step bytes above
+// 127 saves a file that loads back as it was: the list holds the steps within
+// their limits, as a send would put them into the synth.
+TEST_F(SequenceTemplateFileTest, AListFilledFromStepsAbove127SavesAFileThatLoadsBack)
+{
+    TestRecords::resetStores();
+    Declarations::LoadLabels(); // the steps' limits
+    TestRecords::fillBanks();
+    const struct { int index, raw, held; } steps[] = {
+        {0, 200, 127}, // track 1: up to a rest
+        {1, 127, 127}, {15, 128, 127},
+        {16, 127, 126}, // tracks 2-4: up to a reset
+        {40, 255, 126}, {63, 130, 126}, {62, 125, 125},
+    };
+    Rodev_program &fromBank = *Declaration_Module::EVL_PROG[1][7];
+    Rodev_program &edited = *Declaration_Module::T4_PRGE[0];
+    for (const auto &s : steps) {
+        fromBank.Data[120 + s.index] = static_cast<char>(s.raw);
+        edited.Data[120 + s.index] = static_cast<char>(s.raw);
+    }
+
+    Seq_Module::loadTemplatesFromBank(1);
+    Seq_Module::addCurrentTemplate();
+    ASSERT_EQ(Seq_Module::SEQ_COL->size(), 129);
+    for (const QByteArray &item : {Seq_Module::SEQ_COL->at(7), Seq_Module::SEQ_COL->at(128)})
+        for (const auto &s : steps)
+            EXPECT_EQ(static_cast<unsigned char>(item.at(16 + s.index)), s.held) << s.index;
+    const QList<QByteArray> held = *Seq_Module::SEQ_COL;
+
+    const QString path = dir.filePath(QStringLiteral("bank.t4s"));
+    dialogs.savePaths.append(path);
+    ASSERT_TRUE(Files_Module::F_SAVE(Kind::SequenceTemplates, QString(), 0, {}));
+    Seq_Module::clearTemplates();
+    ASSERT_TRUE(load(FileTest::readAll(path)));
+    ASSERT_TRUE(Seq_Module::SEQ_COL);
+    EXPECT_EQ(*Seq_Module::SEQ_COL, held);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
 }

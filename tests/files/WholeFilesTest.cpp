@@ -70,6 +70,35 @@ TEST_F(WholeFiles_, ReadingGivesNothingForMissingEmptyOrOversizedFiles)
     EXPECT_TRUE(Files_Module::Load_File(QString()).isEmpty());
 }
 
+// Reading and writing keep to one size limit, the leading zero byte
+// included: whatever is written reads back, and a write that would pass the
+// limit is refused before anything is written.
+TEST_F(WholeFiles_, AWriteThatWouldPassTheReadersLimitIsRefusedUnwritten)
+{
+    constexpr qint64 cap = 1000;
+    const struct { int dataBytes; bool written; } cases[] = {
+        {998, true}, {999, true}, {1000, false}, {5000, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dataBytes);
+        const QString target = path(QStringLiteral("limit%1").arg(c.dataBytes));
+        ASSERT_TRUE(FileTest::writeRaw(target, "old contents"));
+        const QByteArray data = TestRecords::pattern(c.dataBytes);
+        QString error;
+        EXPECT_EQ(WholeFiles::writeWithLeadingZero(target, data, &error, cap), c.written);
+        QByteArray back;
+        if (c.written) {
+            EXPECT_TRUE(error.isEmpty());
+            ASSERT_EQ(WholeFiles::read(target, back, cap), WholeFiles::ReadStatus::Read);
+            EXPECT_EQ(back, QByteArray(1, '\0') + data);
+        } else {
+            EXPECT_EQ(error, QStringLiteral("it would be larger than 1000 bytes, the largest file Rodev can load"));
+            EXPECT_EQ(FileTest::readAll(target), QByteArray("old contents"));
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4); // no temporary file left
+}
+
 TEST_F(WholeFiles_, AFailedWriteIsReportedAndLeavesTheOldFile)
 {
     if (!FileTest::ReadOnlyFolder::supported())

@@ -1,4 +1,5 @@
 #include "core/DumpMessages.h"
+#include "core/SoundPlaces.h"
 #include "files/FilesModule.h"
 #include "files/Libraries.h"
 #include "files/LibraryFiles.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Declaration_Module;
 
@@ -161,6 +164,62 @@ TEST_F(SnapshotFiles_, TheFileKindsSaveAndLoadThroughTheDialogs)
     EXPECT_EQ(QSnapShots::combo(0)->Data, TestRecords::patternCombo(4)->Data);
     ASSERT_EQ(dialogs.saveDialogs.size(), 1);
     EXPECT_EQ(dialogs.saveDialogs[0].title, QStringLiteral("Save ") + dialogs.saveDialogs[0].typeName + " As");
+}
+
+// Every change of a snapshot list marks it unsaved; a save, a load into the
+// empty list and a clear leave it saved. A snapshot file saved, or loaded into
+// the empty list, becomes its file; a dump file does not.
+TEST_F(SnapshotFiles_, EveryChangeMarksTheListUnsavedAndSavesAndLoadsIntoItEmptyClearIt)
+{
+    SnapshotFiles::installFileKinds();
+    QSnapShots::install();
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("Own.t4l"));
+    const QString other = dir.filePath(QStringLiteral("Other.t4l"));
+    const QString dumps = dir.filePath(QStringLiteral("Dumps.syx"));
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(QByteArray(1, '\0') + bytes) == bytes.size() + 1;
+    };
+    ASSERT_TRUE(write(other, programOpen + TestRecords::patternProgram(7)->Data + programClose));
+    ASSERT_TRUE(write(dumps, ZZZZZ::Format_Rodev_Program(*TestRecords::patternProgram(8), 1, 2)));
+    auto load = [&](const QString &path) {
+        dialogs.openPaths = {path};
+        Files_Module::F_LOAD(Files_Module::Kind::ProgramSnapshots, QString(), 0, 0);
+    };
+    struct Case
+    {
+        const char *what;
+        bool fromEmpty; // else one snapshot, saved to Own.t4l
+        std::function<void()> act;
+        bool unsaved;
+        QString file;
+    };
+    const Case cases[] = {
+        {"nothing done", false, [] {}, false, own},
+        {"a snapshot taken", false, [] { QSnapShots::AddSnapShotPRG(*TestRecords::patternProgram(2)); }, true, own},
+        {"renamed through its place", false,
+         [] { SoundPlaces::owner(QStringLiteral("SNP"))->renamed(0, 0, QStringLiteral("x")); }, true, own},
+        {"a file loaded behind", false, [&] { load(other); }, true, own},
+        {"the list cleared", false, [] { QSnapShots::clearPrograms(); }, false, {}},
+        {"a snapshot file into the empty list", true, [&] { load(other); }, false, other},
+        {"a dump file into the empty list", true, [&] { load(dumps); }, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSnapShots::initialize();
+        if (!c.fromEmpty) {
+            QSnapShots::AddSnapShotPRG(*TestRecords::patternProgram(1));
+            EXPECT_TRUE(QSnapShots::programFileState().unsaved());
+            dialogs.savePaths = {own};
+            ASSERT_TRUE(Files_Module::F_SAVE(Files_Module::Kind::ProgramSnapshots, QString(), 0, QByteArray()));
+        }
+        EXPECT_FALSE(QSnapShots::programFileState().unsaved());
+        c.act();
+        EXPECT_EQ(QSnapShots::programFileState().unsaved(), c.unsaved);
+        EXPECT_EQ(QSnapShots::programFileState().file(), c.file);
+        EXPECT_FALSE(QSnapShots::comboFileState().unsaved());
+    }
 }
 
 } // namespace

@@ -68,8 +68,16 @@ struct ProgramSide : SnapshotSide
     bool valid(int index) const override { return QSnapShots::program(index) != nullptr; }
     QByteArray name(int index) const override { return QSnapShots::program(index)->Name(); }
     QString category(int index) const override { return QSnapShots::program(index)->Category(); }
-    void setName(int index, const QByteArray &name) const override { QSnapShots::program(index)->SetName(name); }
-    void setCategory(int index, int category) const override { QSnapShots::program(index)->SetCat(category); }
+    void setName(int index, const QByteArray &name) const override
+    {
+        QSnapShots::program(index)->SetName(name);
+        QSnapShots::programFileState().changed();
+    }
+    void setCategory(int index, int category) const override
+    {
+        QSnapShots::program(index)->SetCat(category);
+        QSnapShots::programFileState().changed();
+    }
     void send(int index) const override { ZZZZZ::Send_Edit_Program(*QSnapShots::program(index), LIVEEDIT); }
     void copy(int index) const override { ModPop::CopyProgram(*QSnapShots::program(index), true); }
     QList<QByteArray> clipboardNames() const override
@@ -106,8 +114,16 @@ struct ComboSide : SnapshotSide
     bool valid(int index) const override { return QSnapShots::combo(index) != nullptr; }
     QByteArray name(int index) const override { return QSnapShots::combo(index)->Name(); }
     QString category(int index) const override { return QSnapShots::combo(index)->Category(); }
-    void setName(int index, const QByteArray &name) const override { QSnapShots::combo(index)->SetName(name); }
-    void setCategory(int index, int category) const override { QSnapShots::combo(index)->SetCat(category); }
+    void setName(int index, const QByteArray &name) const override
+    {
+        QSnapShots::combo(index)->SetName(name);
+        QSnapShots::comboFileState().changed();
+    }
+    void setCategory(int index, int category) const override
+    {
+        QSnapShots::combo(index)->SetCat(category);
+        QSnapShots::comboFileState().changed();
+    }
     void send(int index) const override { ZZZZZ::Send_Edit_Combo(*QSnapShots::combo(index), LIVEEDIT); }
     void copy(int index) const override { ModPop::CopyCombo(*QSnapShots::combo(index), true); }
     QList<QByteArray> clipboardNames() const override

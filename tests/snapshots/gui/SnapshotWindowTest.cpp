@@ -173,6 +173,7 @@ TEST_F(SnapshotWindow_, EditingTheListActsOnTheSnapshotTheUserNamed)
         std::function<void(SNAP_P *)> act;
         QStringList rows;
         QStringList clipboard;
+        bool unsaved; // the list then holds what no file holds
     };
     const std::vector<Case> cases = {
         {"category from the Category cell",
@@ -180,20 +181,20 @@ TEST_F(SnapshotWindow_, EditingTheListActsOnTheSnapshotTheUserNamed)
              answer = QStringLiteral("Cat7");
              press(w, 1, 2);
          },
-         {"1|First|Cat1", "2|Second|Cat7", "3|Third|Cat3"}, {}},
+         {"1|First|Cat1", "2|Second|Cat7", "3|Third|Cat3"}, {}, true},
         {"category menu dismissed",
          [this](SNAP_P *w) {
              answer.clear();
              press(w, 1, 2);
          },
-         {"1|First|Cat1", "2|Second|Cat2", "3|Third|Cat3"}, {}},
+         {"1|First|Cat1", "2|Second|Cat2", "3|Third|Cat3"}, {}, false},
         {"renamed in place",
          [](SNAP_P *w) {
              w->SnGrid->selectRow(0);
              w->SnGrid_DoubleClick();
              w->SnGrid->item(0, 1)->setText(QStringLiteral("Newer name that is far too long"));
          },
-         {"1|Newer name that is far too long|Cat1", "2|Second|Cat2", "3|Third|Cat3"}, {}},
+         {"1|Newer name that is far too long|Cat1", "2|Second|Cat2", "3|Third|Cat3"}, {}, true},
         {"copied from the contextual menu of another row",
          [this](SNAP_P *w) {
              w->SnGrid->selectRow(0);
@@ -201,7 +202,7 @@ TEST_F(SnapshotWindow_, EditingTheListActsOnTheSnapshotTheUserNamed)
              press(w, 2, 1, Qt::RightButton);
              EXPECT_EQ(w->SnGrid->selectedRanges().first().topRow(), 0) << "the selection stays";
          },
-         {"1|First|Cat1", "2|Second|Cat2", "3|Third|Cat3"}, {"Third"}},
+         {"1|First|Cat1", "2|Second|Cat2", "3|Third|Cat3"}, {"Third"}, false},
         {"copied and pasted twice",
          [this](SNAP_P *w) {
              answer = QStringLiteral("Copy");
@@ -210,16 +211,18 @@ TEST_F(SnapshotWindow_, EditingTheListActsOnTheSnapshotTheUserNamed)
              press(w, 1, 1, Qt::RightButton);
              press(w, 1, 1, Qt::RightButton);
          },
-         {"1|First|Cat1", "2|Second|Cat2", "3|Third|Cat3", "4|First|Cat1", "5|First|Cat1"}, {"First"}},
+         {"1|First|Cat1", "2|Second|Cat2", "3|Third|Cat3", "4|First|Cat1", "5|First|Cat1"}, {"First"}, true},
     };
     for (const Case &c : cases) {
         QSnapShots::initialize();
         COPY_PROG_COUNT = 0;
         delete SNAP_P::current();
         takeThree();
+        QSnapShots::programFileState().saved(QStringLiteral("Kept.t4l"));
         SNAP_P *window = SNAP_P::accessor();
         c.act(window);
         EXPECT_EQ(rows(window), c.rows) << c.what;
+        EXPECT_EQ(QSnapShots::programFileState().unsaved(), c.unsaved) << c.what;
         QStringList clipboard;
         for (int i = 0; i < COPY_PROG_COUNT; ++i)
             clipboard << QString::fromLatin1(COPY_PRG[i]->Name()).trimmed();
