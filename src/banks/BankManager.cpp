@@ -22,7 +22,7 @@
 #include "files/Libraries.h"
 #include "files/LibraryViews.h"
 #include "files/ListActions.h"
-#include "midi/VPianoView.h"
+#include "piano/NoteKeys.h"
 #include "platform/MenuTables.h"
 #include "platform/PopupMenus.h"
 #include "platform/SingleWindow.h"
@@ -582,6 +582,7 @@ void BankManager<Shelf>::openNew()
 template <typename Shelf>
 BankManager<Shelf>::BankManager()
 {
+    NoteKeys::playIn(this);
     setObjectName(Shelf::ObjectName);
     setWindowTitle(Shelf::Title);
     setFocusPolicy(Qt::StrongFocus);
@@ -914,9 +915,6 @@ void BankManager<Shelf>::closeEvent(QCloseEvent *event)
 template <typename Shelf>
 void BankManager<Shelf>::keyPressEvent(QKeyEvent *event)
 {
-    const QString text = event->text();
-    if (!text.isEmpty())
-        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
     QWidget::keyPressEvent(event);
 }
 

@@ -19,6 +19,7 @@
 #include "core/ViewRegistry.h"
 #include "dialogs/ExitQuestion.h"
 #include "midi/VPianoView.h"
+#include "piano/NoteKeys.h"
 #include "sequencer/SeqAE.h"
 
 #include <QCloseEvent>
@@ -93,6 +94,7 @@ void EditX::showWindow()
 
 EditX::EditX()
 {
+    NoteKeys::playIn(this);
     setObjectName(QStringLiteral("EditX"));
     setWindowTitle(QStringLiteral("Rodev"));
     setMinimumSize(64, 64);
