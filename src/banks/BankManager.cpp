@@ -915,6 +915,12 @@ void BankManager<Shelf>::closeEvent(QCloseEvent *event)
 template <typename Shelf>
 void BankManager<Shelf>::keyPressEvent(QKeyEvent *event)
 {
+    // Return presses the default button, the bank's Edit (the category
+    // field takes its own Return first).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        PushB1->animateClick();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

@@ -292,8 +292,10 @@ void ImportV::PushB_Action(int index)
 
 void ImportV::keyPressEvent(QKeyEvent *event)
 {
-    // Escape is no Cancel here: the dialog takes no key that types.
-    if (!event->text().isEmpty()) {
+    // Return presses the default button, OK. Escape is no Cancel here: the
+    // dialog takes no other key that types.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter && !event->text().isEmpty()) {
         event->accept();
         return;
     }
