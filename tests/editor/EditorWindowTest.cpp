@@ -732,6 +732,23 @@ TEST_F(EditorWindow, SplitPointPickerSetsTheParameterAndClosesOnTheSameKeyTwice)
     EXPECT_EQ(Declaration_Module::Win_split, 0);
 }
 
+TEST_F(EditorWindow, EachOpeningBringsThePickerToTheFrontActive)
+{
+    QWidget elsewhere; // another window of the program, in front meanwhile
+    for (int opening = 0; opening < 3; ++opening) {
+        SplitW::accessor()->ShowMe(opening == 1 ? 296 : 99, 100 + 10 * opening, 100);
+        SplitW *picker = SplitW::current();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(picker)) << opening;
+        EXPECT_EQ(picker->pos(), QPoint(100 + 10 * opening, 100)) << opening;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    }
+    SplitW::closePicker();
+    QApplication::processEvents();
+}
+
 // A point on key k of the picker's key strip: a sharp in the strip's upper
 // rows, a white key in its lower rows (octaves 63 pixels wide).
 QPoint onKeyStrip(int key)
