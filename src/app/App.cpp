@@ -317,6 +317,12 @@ void App::startUp()
     Intr::setStartUpRunning(true);
     guarded([] { Intr::accessor(); });
     guarded(Event_Open);
+    // The settings are read now: they say whether the desktop's lack of
+    // transparency was told before.
+    guarded([] {
+        if (Intr *splash = Intr::current())
+            splash->tellIfOpaque();
+    });
     Intr::setStartUpRunning(false);
 }
 
