@@ -3,7 +3,9 @@
 // The editor menu bars: MenuEditP (program and multi mode) and MenuEditC
 // (combo mode), the same items under the same names, five captions and one
 // shortcut apart. The editor window shows the bar of the mode; every item is
-// answered by the application's handler of its name.
+// answered by the application's handler of its name. The bar of the mode is
+// the application's bar: other windows answer its shortcuts
+// (Menus::setApplicationShortcuts).
 
 #include "MenuBars.h"
 
