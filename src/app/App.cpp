@@ -53,6 +53,7 @@
 #include "platform/Logging.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinPictures.h"
+#include "platform/WindowPlacement.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -275,6 +276,8 @@ void App::startUp()
     static EditorWindowOpener editorOpener;
     static const Views::Registration<FileDialogs> fileDialogsRegistration{&fileDialogs};
     static const Views::Registration<MidiUserNotice> midiNoticeRegistration{&midiNotice};
+    // Every window opens wholly on its screen.
+    WindowPlacement::install();
     Libraries::installFileKinds();
     SequenceTemplateFile::installFileKind();
     MesQ::install();

@@ -22,6 +22,7 @@
 #include "midi/VPianoView.h"
 #include "piano/NoteKeys.h"
 #include "platform/SkinFonts.h"
+#include "platform/WindowPlacement.h"
 #include "sequencer/SeqAE.h"
 
 #include <QCloseEvent>
@@ -244,8 +245,11 @@ void EditX::synthOutputChanged(bool open)
     // The window grows by the line and gives it back, so that the panels
     // keep their whole area.
     const int change = open ? -SynthStatus->height() : SynthStatus->height();
-    if (!isMaximized() && !isFullScreen())
+    if (!isMaximized() && !isFullScreen()) {
         resize(width(), height() + change);
+        if (isVisible())
+            WindowPlacement::keepOnScreen(this);
+    }
 }
 
 void EditX::SwitchPanels()
