@@ -55,6 +55,7 @@
 #include "platform/Logging.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinPictures.h"
+#include "platform/WindowPlacement.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -341,6 +342,8 @@ void App::startUp()
     static EditorWindowOpener editorOpener;
     static const Views::Registration<FileDialogs> fileDialogsRegistration{&fileDialogs};
     static const Views::Registration<MidiUserNotice> midiNoticeRegistration{&midiNotice};
+    // Every window opens wholly on its screen.
+    WindowPlacement::install();
     Libraries::installFileKinds();
     SequenceTemplateFile::installFileKind();
     MesQ::install();
@@ -383,6 +386,12 @@ void App::startUp()
     Intr::setStartUpRunning(true);
     guarded([] { Intr::accessor(); });
     guarded(Event_Open);
+    // The settings are read now: they say whether the desktop's lack of
+    // transparency was told before.
+    guarded([] {
+        if (Intr *splash = Intr::current())
+            splash->tellIfOpaque();
+    });
     Intr::setStartUpRunning(false);
 }
 

@@ -95,6 +95,9 @@ struct Bars
 
     void show()
     {
+        // The editor's bar is the application's: its keys work in the
+        // windows that have no bar of their own, also before the editor opens.
+        Menus::setApplicationShortcuts(mode == Program_Module::ModeCombo ? menuEditCTable() : menuEditPTable());
         EditX *editor = EditX::current();
         QMenuBar *bar = mode == Program_Module::ModeCombo ? editC.data() : editP.data();
         if (!editor || !bar)

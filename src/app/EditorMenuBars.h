@@ -6,7 +6,8 @@
 // answered by the application's handler of its name, and acts on what its
 // caption names: "Receive Current ...", "Transmit Current ..." and "Write"
 // act on the combo edit buffer in combo mode and on the current part's
-// program otherwise.
+// program otherwise. The bar of the mode is the application's bar: other
+// windows answer its shortcuts (Menus::setApplicationShortcuts).
 
 #include "MenuBars.h"
 

@@ -24,7 +24,7 @@
 #include "files/Libraries.h"
 #include "files/LibraryViews.h"
 #include "files/ListActions.h"
-#include "midi/VPianoView.h"
+#include "piano/NoteKeys.h"
 #include "platform/MenuTables.h"
 #include "platform/PopupMenus.h"
 #include "platform/SingleWindow.h"
@@ -610,6 +610,7 @@ void BankManager<Shelf>::openNew()
 template <typename Shelf>
 BankManager<Shelf>::BankManager()
 {
+    NoteKeys::playIn(this);
     setObjectName(Shelf::ObjectName);
     setWindowTitle(Shelf::Title);
     setFocusPolicy(Qt::StrongFocus);
@@ -948,9 +949,12 @@ void BankManager<Shelf>::closeEvent(QCloseEvent *event)
 template <typename Shelf>
 void BankManager<Shelf>::keyPressEvent(QKeyEvent *event)
 {
-    const QString text = event->text();
-    if (!text.isEmpty())
-        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
+    // Return presses the default button, the bank's Edit (the category
+    // field takes its own Return first).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        PushB1->animateClick();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

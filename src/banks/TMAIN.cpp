@@ -26,6 +26,7 @@
 #include "files/ListActions.h"
 #include "midi/MidiState.h"
 #include "midi/gui/Debug.h"
+#include "piano/NoteKeys.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
@@ -595,6 +596,7 @@ void TMAIN::setQuitting(bool value)
 
 TMAIN::TMAIN()
 {
+    NoteKeys::playIn(this);
     instance = this;
     setObjectName(QStringLiteral("TMAIN"));
     setWindowTitle(QStringLiteral("Rodev Sondrevik"));
@@ -792,14 +794,6 @@ void TMAIN::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (client)
         ReSizeMe();
-}
-
-void TMAIN::keyPressEvent(QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (!text.isEmpty())
-        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
-    QWidget::keyPressEvent(event);
 }
 
 void TMAIN::changeEvent(QEvent *event)

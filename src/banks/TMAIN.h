@@ -1,7 +1,5 @@
 #pragma once
 
-#include "midi/VPianoView.h"
-
 // The bank browser: the four program banks side by side (PRX) or the combo
 // bank (CRX), one at a time by mode, with a drawn LCD of the current sound,
 // the three mode buttons, the status labels of the last parameter sent and
@@ -178,7 +176,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

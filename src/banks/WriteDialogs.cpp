@@ -10,6 +10,7 @@
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"
 #include "midi/SendFailures.h"
+#include "piano/NoteKeys.h"
 #include "platform/NameField.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
@@ -96,6 +97,7 @@ void reportUnsent(const MIDI_Module::SendWatch &watch)
 
 WriteDialogBase::WriteDialogBase(const QString &title, int top)
 {
+    NoteKeys::playIn(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(title);
     setWindowModality(Qt::ApplicationModal);
@@ -199,9 +201,6 @@ void WriteDialogBase::keyPressEvent(QKeyEvent *event)
         oks_Action();
         return;
     }
-    const QString text = event->text();
-    if (!text.isEmpty() && event->key() != Qt::Key_Escape)
-        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
     QDialog::keyPressEvent(event);
 }
 

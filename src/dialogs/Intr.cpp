@@ -2,6 +2,8 @@
 
 #include "AppVersion.h"
 #include "core/ViewRegistry.h"
+#include "files/SettingsFile.h"
+#include "platform/Logging.h"
 #include "platform/SkinFonts.h"
 #include "platform/SkinPictures.h"
 #include "platform/SingleWindow.h"
@@ -98,12 +100,20 @@ void Intr::InitSplash()
         const QRect area = screen->geometry();
         move(area.left() + splashLeft(area.width(), width()), y());
     }
-    if (Platform::makeWindowTranslucent(this)) {
-        cg = true;
-    } else {
-        cg = false;
-        QMessageBox::information(nullptr, QString(), QStringLiteral("Couldn't make window transparent"));
+    cg = Platform::makeWindowTranslucent(this);
+}
+
+void Intr::tellIfOpaque()
+{
+    if (cg)
+        return;
+    const QString text = QStringLiteral("Couldn't make window transparent");
+    if (ZZZZZ::TransparencyNoticeGiven) {
+        qCInfo(lcApp).noquote() << text << "(no compositing manager): the splash is shown opaque";
+        return;
     }
+    ZZZZZ::TransparencyNoticeGiven = true;
+    QMessageBox::information(nullptr, QString(), text);
 }
 
 void Intr::paintEvent(QPaintEvent *)

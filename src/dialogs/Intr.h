@@ -5,8 +5,9 @@
 // line. On the sixth tick of its 300 ms timer it creates the bank browser
 // (which stays hidden), shows the editor window and closes itself.
 //
-// Where the window system cannot show transparent windows it says "Couldn't
-// make window transparent" and stays an opaque box painted with the artwork.
+// Where the window system cannot show transparent windows it stays an opaque
+// box painted with the artwork; the first time ever it says so ("Couldn't
+// make window transparent"), later starts only log it.
 
 #include <QImage>
 #include <QWidget>
@@ -58,6 +59,10 @@ public:
     void Timer3_Action();
     void Event_Open();
     void InitSplash();
+    // Once the settings are read: where the splash could not be made
+    // transparent, says so in a box the first time (the settings then keep
+    // that it was said) and only logs it on every later start.
+    void tellIfOpaque();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -19,12 +19,17 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/ExitQuestion.h"
+#include "midi/PortLayer.h"
 #include "midi/VPianoView.h"
+#include "piano/NoteKeys.h"
+#include "platform/SkinFonts.h"
+#include "platform/WindowPlacement.h"
 #include "sequencer/SeqAE.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
@@ -94,6 +99,7 @@ void EditX::showWindow()
 
 EditX::EditX()
 {
+    NoteKeys::playIn(this);
     setObjectName(QStringLiteral("EditX"));
     setWindowTitle(QStringLiteral("Rodev"));
     setMinimumSize(64, 64);
@@ -111,7 +117,17 @@ EditX::EditX()
     client->setObjectName(QStringLiteral("client"));
     client->setMinimumSize(ClientWidth, ClientHeight);
     m_layout->addWidget(client);
-    resize(ClientWidth, ClientHeight);
+    SynthStatus = new QLabel(notConnectedText(), this);
+    SynthStatus->setObjectName(QStringLiteral("SynthStatus"));
+    SynthStatus->setContentsMargins(8, 3, 8, 3);
+    SynthStatus->setFont(Skin::font(QStringLiteral("System"), 12));
+    QPalette warning = SynthStatus->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xE8BC39));
+    SynthStatus->setPalette(warning);
+    SynthStatus->setFixedHeight(SynthStatus->sizeHint().height());
+    SynthStatus->setVisible(!MIDI_OSX_Module::synthOutputOpen());
+    m_layout->addWidget(SynthStatus);
+    resize(ClientWidth, ClientHeight + (SynthStatus->isVisibleTo(this) ? SynthStatus->height() : 0));
 
     // The panels are built (at 1148 x 670, scale 1) before the page and the
     // toolbar, which so stand above them.
@@ -160,6 +176,7 @@ EditX::EditX()
     m_layerRegistration.reset(this);
     m_pageCommandsRegistration.reset(this);
     m_actionsRegistration.reset(this);
+    m_outputRegistration.reset(this);
     SplitW::install();
 }
 
@@ -210,8 +227,30 @@ void EditX::installBar(QMenuBar *bar)
         bar->show();
     // The window holds its whole client area under the bar, as at its opening.
     const int barHeight = bar ? bar->sizeHint().height() : 0;
+    const int statusHeight = SynthStatus->isVisibleTo(this) ? SynthStatus->height() : 0;
     if (!isVisible())
-        resize(ClientWidth, ClientHeight + barHeight);
+        resize(ClientWidth, ClientHeight + barHeight + statusHeight);
+}
+
+QString EditX::notConnectedText()
+{
+    return QStringLiteral("The synth is not connected: nothing played or edited here reaches it. "
+                          "Choose its ports in MIDI Setup (MIDI menu, Ctrl+M).");
+}
+
+void EditX::synthOutputChanged(bool open)
+{
+    if (SynthStatus->isVisibleTo(this) == !open)
+        return;
+    SynthStatus->setVisible(!open);
+    // The window grows by the line and gives it back, so that the panels
+    // keep their whole area.
+    const int change = open ? -SynthStatus->height() : SynthStatus->height();
+    if (!isMaximized() && !isFullScreen()) {
+        resize(width(), height() + change);
+        if (isVisible())
+            WindowPlacement::keepOnScreen(this);
+    }
 }
 
 void EditX::SwitchPanels()

@@ -22,6 +22,7 @@
 #include "core/ParameterViews.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"
+#include "midi/MidiViews.h"
 
 #include <QWidget>
 
@@ -29,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QMenuBar;
 class SeqAE;
 struct SequencerMiniPanel;
@@ -41,7 +43,8 @@ class EditX : public QWidget,
               public EditorModeView,
               public LayerSwitchHandler,
               public EditorPageCommands,
-              public VoicePanelActions
+              public VoicePanelActions,
+              public SynthOutputView
 {
     Q_OBJECT
 public:
@@ -60,6 +63,10 @@ public:
     ~EditX() override;
 
     QWidget *client = nullptr; // the area below the menu bar
+    // The status line under it, shown while no output port to the synth is
+    // open: nothing played or turned reaches the synth then, and it says
+    // where to choose the ports.
+    QLabel *SynthStatus = nullptr;
     // The voice panels, owned by `panels` (children of `client`).
     std::array<Voice_Class *, 2> PEA{};
     std::array<Voice_Class *, 4> CEA{};
@@ -113,6 +120,11 @@ public:
     void Set_RenameP(int part) override;
     void Set_RenameC() override;
     void CategoryPop(const QString &tag) override;
+    // SynthOutputView: the status line follows the port to the synth.
+    void synthOutputChanged(bool open) override;
+
+    // What the status line says while the synth is not connected.
+    static QString notConnectedText();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -130,6 +142,7 @@ private:
     Views::Registration<LayerSwitchHandler> m_layerRegistration;
     Views::Registration<EditorPageCommands> m_pageCommandsRegistration;
     Views::Registration<VoicePanelActions> m_actionsRegistration;
+    Views::Registration<SynthOutputView> m_outputRegistration;
     // The panels register the parameter refresh and the record display.
     std::unique_ptr<VoicePanels> m_panels;
     // The sequencer page's small voice panel, as the page sees it.

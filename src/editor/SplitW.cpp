@@ -6,6 +6,7 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "piano/GrandPiano_Cl.h"
+#include "platform/SingleWindow.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -87,7 +88,9 @@ void SplitW::ShowMe(int parameter, int left, int top)
 {
     ParAdj = parameter;
     move(left, top);
-    show();
+    // Every opening, also of the picker already open, brings it in front of
+    // the editor, where the next click lands.
+    showInFront(*this);
 }
 
 void SplitW::GrandPiano_Cl1_KeyON(int key)

@@ -5,7 +5,8 @@
 // through the parameter road: the program's split point (99, no higher than
 // key 120) or a layer's or voice's push-it note (offset 96 plus its base).
 // Releasing the same key twice in a row closes it; so does activating the
-// editor window. One picker at a time; closing it discards it.
+// editor window. Each opening brings it to the front and makes it the active
+// window. One picker at a time; closing it discards it.
 
 #include <QWidget>
 

@@ -1,6 +1,7 @@
 #include "CubCake.h"
 
 #include "FileDialogs.h"
+#include "LineFiles.h"
 #include "WholeFiles.h"
 
 #include "core/Stores.h"
@@ -47,12 +48,14 @@ QByteArray cakeHeading(int bank)
     return QByteArray("[ZAD Rodev Program Bank ") + letterOf(bank) + ']';
 }
 
-// Writes the text with the atomic writer; on failure shows "Invalid Path"
-// with the hint for that export.
+// Writes the text with the atomic writer, as plain text that starts with its
+// first line (other programs read it; it has no leading zero byte like the
+// program's own files); on failure shows "Invalid Path" with the hint for
+// that export.
 bool writeExport(const QString &path, const QByteArray &text, const char *what)
 {
     QString error;
-    if (WholeFiles::writeWithLeadingZero(path, text, &error))
+    if (LineFiles::writeWholeFile(path, text, &error))
         return true;
     FileDialogCalls::showMessage(QStringLiteral("Invalid Path") + QString::fromLatin1(NL())
                                  + QStringLiteral("Use PatchView's File Menu to set new path to ")
@@ -192,15 +195,20 @@ QByteArray CreateCakeScr()
     return text;
 }
 
-QByteArray CreateCakeFile()
+QByteArray CreateCakeFile(bool *written)
 {
+    if (written)
+        *written = false;
     const QByteArray text = CreateCakeScr();
     const QString &path = Declaration_Module::CakePatchFileName;
     if (QFile::encodeName(path).size() < ShortestCakePath)
         return {};
-    if (writeExport(path, text, "Cakewalk INS"))
+    if (writeExport(path, text, "Cakewalk INS")) {
+        if (written)
+            *written = true;
         FileDialogCalls::showMessage(QStringLiteral("Cakewalk Instrument File created in: ")
                                      + QString::fromLatin1(NL()) + path);
+    }
     return text;
 }
 

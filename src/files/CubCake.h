@@ -6,7 +6,8 @@
 // written whole to the file name that the settings hold
 // (Declaration_Module::CubasePatchFileName, CakePatchFileName), replacing any
 // file of that name once the new one is complete; the program never reads
-// them back.
+// them back. They are plain text for those programs: a file starts with its
+// first line, without the leading zero byte of the program's own files.
 //
 // Names stand in both files as stored (16 characters, trailing blanks kept,
 // "=" and "]" unchanged); a control character, which would break a line of
@@ -50,7 +51,8 @@ QByteArray CreateCakeScr();
 // Builds the file and writes it to CakePatchFileName. A file name shorter
 // than 10 bytes writes nothing and gives the empty text. Otherwise the text
 // is given back whether or not it could be written: a written file is
-// announced, a failed write shows "Invalid Path".
-QByteArray CreateCakeFile();
+// announced, a failed write shows "Invalid Path". written, when given, says
+// whether the file was written.
+QByteArray CreateCakeFile(bool *written = nullptr);
 
 } // namespace CubCake

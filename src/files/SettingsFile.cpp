@@ -18,6 +18,7 @@ std::array<QString, 101> sss;
 namespace ZZZZZ {
 
 int ReservedNumber = 0;
+bool TransparencyNoticeGiven = false;
 
 namespace {
 
@@ -38,6 +39,7 @@ void initializeSettings()
 {
     Declarations::sss = {};
     ReservedNumber = 0;
+    TransparencyNoticeGiven = false;
 }
 
 bool readSettings(const QString &path)
@@ -78,6 +80,7 @@ bool readSettings(const QString &path)
     Key_Piano_Module::MIDIVolume = (velocity >= 1 && velocity <= 127) ? velocity : DefaultVelocity;
 
     ReservedNumber = number(33);
+    TransparencyNoticeGiven = number(34) != 0;
     MIDI_Module::XP_ON = number(49) != 0;
     return true;
 }
@@ -101,7 +104,8 @@ QByteArray settingsText()
     text += textLine(Declaration_Module::CakePatchFileName);
     text += numberLine(Key_Piano_Module::MIDIVolume);
     text += numberLine(ReservedNumber);
-    for (int line = 35; line <= 48; ++line)
+    text += TransparencyNoticeGiven ? numberLine(1) : textLine(QString());
+    for (int line = 36; line <= 48; ++line)
         text += textLine(QString());
     text += textLine(sss[48]);
     text += numberLine(MIDI_Module::XP_ON ? 1 : 0);

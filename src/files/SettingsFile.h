@@ -14,7 +14,9 @@
 //  32   Cakewalk export file name
 //  33   note velocity
 //  34   reserved number
-//  35-48 empty
+//  35   "1" once the program has said that windows cannot be transparent on
+//       this desktop, else empty (older readers ignore the line)
+//  36-48 empty
 //  49   reserved text, written back as read
 //  50   driver flag, "1" or "0"
 //
@@ -38,6 +40,9 @@ inline const QString SettingsFileName = QStringLiteral("Oskavell.ini");
 
 // The reserved number of line 34, kept from reading to writing.
 extern int ReservedNumber;
+// Line 35: the user has been told once that windows cannot be transparent
+// here ("Couldn't make window transparent"); later starts only log it.
+extern bool TransparencyNoticeGiven;
 
 // The user's preferences folder (Declarations::app_pref_path, found and
 // created when not yet known), ending with '/'. Settings, preferences, MIDI
@@ -58,7 +63,8 @@ bool writeSettings(const QString &path, QString *error = nullptr);
 // The 50 lines the writer produces from the stores and sss.
 QByteArray settingsText();
 
-// Empties sss and the reserved number (the state at program start).
+// Empties sss, the reserved number and the notice flag (the state at
+// program start).
 void initializeSettings();
 
 } // namespace ZZZZZ

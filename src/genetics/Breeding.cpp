@@ -7,6 +7,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <limits>
 
 namespace Genetics {
@@ -15,6 +16,10 @@ namespace {
 
 constexpr int LayerImageSize = Rodev_program::ImageSize;
 constexpr int NameLength = Rodev_program::NameLength;
+constexpr int NameOffset = Rodev_program::NameOffset;
+// Printable ASCII, as a name typed by the user is cut to.
+constexpr int FirstPrintable = 32;
+constexpr int LastPrintable = 126;
 
 // Floor of a / b for b > 0, also for a negative a.
 int floorDiv(int a, int b)
@@ -45,7 +50,7 @@ QByteArray bredName(const LayerValues &kid)
 {
     QByteArray name(NameLength, '\0');
     for (int i = 0; i < NameLength; ++i)
-        name[i] = static_cast<char>(kid[static_cast<size_t>(Rodev_program::NameOffset + i)] & 0xFF);
+        name[i] = static_cast<char>(kid[static_cast<size_t>(NameOffset + i)] & 0xFF);
     return name;
 }
 
@@ -132,6 +137,13 @@ LayerLimits layerLimits()
         const ParameterRecord record = Parameters::ofLayer(i);
         limits.lowest[static_cast<size_t>(i)] = record.minimum;
         limits.highest[static_cast<size_t>(i)] = record.maximum;
+    }
+    // A bred name is shown, written into banks and exported: its characters
+    // stay printable, whatever the name parameters' own range allows.
+    for (int i = NameOffset; i < NameOffset + NameLength; ++i) {
+        const auto at = static_cast<size_t>(i);
+        limits.lowest[at] = std::max(limits.lowest[at], FirstPrintable);
+        limits.highest[at] = std::min(limits.highest[at], LastPrintable);
     }
     return limits;
 }

@@ -58,7 +58,8 @@ LayerValues parentValues(const QByteArray &parentData);
 
 // The lowest and highest value of each layer or voice offset 0-199, from the
 // parameter's record (the same for every layer and voice); an offset without
-// a parameter has 0 and 0.
+// a parameter has 0 and 0. The name characters (184-199) keep to printable
+// ASCII, 32-126.
 struct LayerLimits
 {
     LayerValues lowest{};

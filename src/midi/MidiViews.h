@@ -72,3 +72,11 @@ struct MidiUserNotice
     virtual ~MidiUserNotice() = default;
     virtual void showMessage(const QString &text) = 0;
 };
+
+// Told whenever the port to the synth opens or closes (chosen in MIDI Setup,
+// found again at start, lost); open is what synthOutputOpen says then.
+struct SynthOutputView
+{
+    virtual ~SynthOutputView() = default;
+    virtual void synthOutputChanged(bool open) = 0;
+};

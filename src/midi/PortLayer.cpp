@@ -122,7 +122,25 @@ void follow(int &number, const QString &name, int count, const std::array<QStrin
         activate();
 }
 
+void disconnectOutput()
+{
+    if (auto *midi = currentBackend().get())
+        midi->disconnectDestination();
+}
+
+void tellOutputState()
+{
+    const bool open = synthOutputOpen();
+    Views::notify<SynthOutputView>([open](SynthOutputView &view) { view.synthOutputChanged(open); });
+}
+
 } // namespace
+
+bool synthOutputOpen()
+{
+    MidiPlatform::MidiBackend *midi = backend();
+    return midi && midi->destinationConnected();
+}
 
 void setBackendFactory(BackendFactory f)
 {
@@ -143,6 +161,7 @@ void releaseBackend()
     currentDest.clear();
     currentSource.clear();
     currentSourceKBD.clear();
+    tellOutputState();
 }
 
 void Initialize_MIDI_OSX()
@@ -217,12 +236,13 @@ void MSBSetupSources()
 void MIDI_OUT_OSX_ACTIVATE()
 {
     MIDI_Module::forgetReportedSendFailure();
-    MIDI_OUT_OSX_DEACTIVATE();
+    disconnectOutput();
     activate(MIDI_Module::MIDI_OUT_NUMBER, realDestinations, currentDest, MIDI_Module::MIDI_OUT_STRING,
              MIDI_Module::MIDIPORT_OUT_NAME, [](const QString &id) {
                  auto *midi = backend();
                  return midi && midi->connectDestination(id);
              });
+    tellOutputState();
 }
 
 void MIDI_IN_OSX_ACTIVATE()
@@ -261,8 +281,8 @@ void ReconnectChosenPorts()
 
 void MIDI_OUT_OSX_DEACTIVATE()
 {
-    if (auto *midi = backend())
-        midi->disconnectDestination();
+    disconnectOutput();
+    tellOutputState();
 }
 
 void MIDI_IN_OSX_DEACTIVATE()

@@ -69,6 +69,10 @@ void MIDI_KBD_OSX_ACTIVATE();
 // Its number is then the row of its endpoint, or -1 when it is not
 // connected, so that -1 means exactly "not connected"; the names stay.
 void ReconnectChosenPorts();
+// True while an output port to the synth is open: what is sent can reach it.
+// Every change is told to the SynthOutputView listeners.
+bool synthOutputOpen();
+
 // Disconnect the port; the choice variables stay as they are.
 void MIDI_OUT_OSX_DEACTIVATE();
 void MIDI_IN_OSX_DEACTIVATE();

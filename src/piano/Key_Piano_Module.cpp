@@ -90,6 +90,11 @@ int semitoneOfKey(int code)
     }
 }
 
+bool isNoteKey(int code)
+{
+    return semitoneOfKey(code) >= 0 || code == 'o' || code == 'p' || code == 'u' || code == 'i' || code == Space;
+}
+
 void PlayNoteON(const QString &key)
 {
     if (key.isEmpty())

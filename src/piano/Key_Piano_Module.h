@@ -3,9 +3,9 @@
 // Notes played from the computer keyboard. The two rows of letters form one
 // octave (z s x d c v g b h n j m: C to B); o and p move the octave, u and i
 // the velocity (each change shown for a second in the pop-up StatWin), and
-// the space bar sends all-notes-off on every channel. Windows hand every
-// typed key to PlayNoteON; the note release (NoteReleaseTimer) finds the
-// released keys and calls PlayNoteOff.
+// the space bar sends all-notes-off on every channel. The windows that play
+// hand their note keys to PlayNoteON (NoteKeys); the note release
+// (NoteReleaseTimer) finds the released keys and calls PlayNoteOff.
 //
 // A key remembers the note, channel and velocity of the note-on it sent; its
 // note-off goes there, whatever the octave, the velocity or the part became
@@ -47,6 +47,9 @@ void releaseSoundingNotes();
 
 // The semitone (0-11) a key code plays, or -1 for a code that is no note key.
 int semitoneOfKey(int code);
+// True for the keys PlayNoteON answers: the twelve note keys, o and p (the
+// octave), u and i (the velocity) and the space bar.
+bool isNoteKey(int code);
 
 // Registers PlayNoteOff with the note release. Once at start.
 void install();

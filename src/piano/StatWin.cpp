@@ -2,7 +2,7 @@
 
 #include "core/ViewRegistry.h"
 #include "piano/Key_Piano_Module.h"
-#include "midi/VPianoView.h"
+#include "piano/NoteKeys.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
@@ -47,6 +47,7 @@ void StatWin::install()
 StatWin::StatWin()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
+    NoteKeys::playIn(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // The keys stay with the window the user plays in.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -84,12 +85,4 @@ void StatWin::showStatus(const QString &text)
     Timer1->start();
     show();
     raise();
-}
-
-void StatWin::keyPressEvent(QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (!text.isEmpty())
-        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
-    QWidget::keyPressEvent(event);
 }

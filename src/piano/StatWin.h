@@ -30,9 +30,6 @@ public:
 
     ~StatWin() override;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     StatWin();
 };

@@ -7,6 +7,7 @@
 #include "midi/MidiSenders.h"
 #include "piano/GrandPiano_Class.h"
 #include "piano/Key_Piano_Module.h"
+#include "piano/NoteKeys.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
@@ -91,6 +92,7 @@ void VPiano::install()
 VPiano::VPiano()
     : QWidget(nullptr, Qt::Tool)
 {
+    NoteKeys::playIn(this);
     setObjectName(QStringLiteral("VPiano"));
     setWindowTitle(QStringLiteral("V-Piano"));
     setMinimumSize(200, 120);
@@ -278,14 +280,6 @@ void VPiano::closeEvent(QCloseEvent *event)
     }
     hide();
     event->ignore();
-}
-
-void VPiano::keyPressEvent(QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (!text.isEmpty())
-        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
-    event->accept();
 }
 
 void VPiano::changeEvent(QEvent *event)

@@ -1,20 +1,20 @@
 #include "piano/VirtualPiano.h"
 
 #include "core/ViewRegistry.h"
+#include "midi/VPianoView.h"
 #include "piano/GrandPiano_Class.h"
 #include "piano/Key_Piano_Module.h"
+#include "piano/NoteKeys.h"
 #include "piano/StatWin.h"
 #include "piano/VPiano.h"
-#include "midi/VPianoView.h"
 
-#include <QApplication>
-#include <QWidget>
+#include <QColor>
 
 namespace VirtualPiano {
 
 namespace {
 
-// The key-down handlers of the windows hand their keys here.
+// The note keys of the windows that play (NoteKeys) come here.
 struct TypedKeys : ComputerKeyNotesView
 {
     void PlayNoteON(int asciiCode) override
@@ -29,8 +29,7 @@ struct TypedKeys : ComputerKeyNotesView
 
 bool typingIntoText()
 {
-    const QWidget *focus = QApplication::focusWidget();
-    return focus && focus->testAttribute(Qt::WA_InputMethodEnabled);
+    return NoteKeys::typingIntoText();
 }
 
 void install()

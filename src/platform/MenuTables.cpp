@@ -1,10 +1,15 @@
 #include "MenuTables.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSet>
+#include <QShortcut>
+#include <QWidget>
 
 namespace Menus {
 
@@ -178,6 +183,126 @@ void dispatch(const QString &name, const WindowHandler &window)
     if (window && window(name, handled) && handled)
         return;
     runApplicationHandler(name);
+}
+
+namespace {
+
+// The keys with which lists and text fields edit, which a window with a bar
+// of its own keeps for them.
+QSet<QKeySequence> standardEditingKeys()
+{
+    QSet<QKeySequence> keys;
+    for (QKeySequence::StandardKey key : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                                          QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo,
+                                          QKeySequence::Delete}) {
+        for (const QKeySequence &sequence : QKeySequence::keyBindings(key))
+            keys.insert(sequence);
+    }
+    return keys;
+}
+
+// One action per application shortcut, added to each window that answers
+// it; the windows are looked at again whenever one becomes active.
+class ApplicationShortcuts : public QObject
+{
+public:
+    explicit ApplicationShortcuts(QObject *parent)
+        : QObject(parent)
+    {
+        parent->installEventFilter(this);
+    }
+
+    void setTable(const std::vector<ItemSpec> &table)
+    {
+        qDeleteAll(m_actions);
+        m_actions.clear();
+        for (const auto &[name, key] : effectiveShortcuts(table)) {
+            auto *action = new QAction(this);
+            action->setObjectName(name);
+            action->setShortcut(key);
+            action->setShortcutContext(Qt::WindowShortcut);
+            const QString item = name;
+            QObject::connect(action, &QAction::triggered, this, [item] { dispatch(item, {}); });
+            m_actions.append(action);
+        }
+        for (QWidget *window : QApplication::topLevelWidgets())
+            attach(window);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow())
+                attach(widget);
+        }
+        return false;
+    }
+
+private:
+    static bool answers(const QWidget *window)
+    {
+        switch (window->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+        case Qt::Desktop:
+            return false;
+        default:
+            return !window->isModal();
+        }
+    }
+
+    // The keys the window's own actions and shortcuts carry (a bar's items
+    // also while that bar is put aside).
+    QSet<QKeySequence> ownKeys(const QWidget *window) const
+    {
+        QSet<QKeySequence> keys;
+        const auto actions = window->findChildren<QAction *>();
+        for (const QAction *action : actions) {
+            if (m_actions.contains(action))
+                continue;
+            const QVariant kept = action->property(ShortcutProperty);
+            if (kept.isValid())
+                keys.insert(kept.value<QKeySequence>());
+            for (const QKeySequence &key : action->shortcuts())
+                keys.insert(key);
+        }
+        const auto shortcuts = window->findChildren<QShortcut *>();
+        for (const QShortcut *shortcut : shortcuts)
+            keys.insert(shortcut->key());
+        if (!window->findChildren<QMenuBar *>().isEmpty())
+            keys.unite(standardEditingKeys());
+        return keys;
+    }
+
+    void attach(QWidget *window)
+    {
+        const bool answering = answers(window);
+        const QSet<QKeySequence> taken = answering ? ownKeys(window) : QSet<QKeySequence>();
+        for (QAction *action : std::as_const(m_actions)) {
+            if (answering && !taken.contains(action->shortcut()))
+                window->addAction(action);
+            else
+                window->removeAction(action);
+        }
+    }
+
+    QList<QAction *> m_actions;
+};
+
+} // namespace
+
+void setApplicationShortcuts(const std::vector<ItemSpec> &table)
+{
+    static QPointer<ApplicationShortcuts> shortcuts;
+    if (!shortcuts) {
+        if (!QCoreApplication::instance())
+            return;
+        shortcuts = new ApplicationShortcuts(QCoreApplication::instance());
+    }
+    shortcuts->setTable(table);
 }
 
 } // namespace Menus

@@ -79,4 +79,14 @@ bool applicationHandlerAvailable(const QString &name);
 using WindowHandler = std::function<bool(const QString &name, bool &handled)>;
 void dispatch(const QString &name, const WindowHandler &window);
 
+// The application's shortcuts: those of the application's bar (the table of
+// the editor's bar of the mode; set again whenever the mode changes). In
+// every other window they run the application's handler of their item: a
+// window without a menu bar of its own answers them all; a window with its
+// own bar answers those keys that no item of its bars carries and that are
+// no standard editing key (copy, paste, select all ...), which its lists
+// and fields keep. Pop-ups and modal windows answer none. A text field with
+// the focus keeps the keys it edits with.
+void setApplicationShortcuts(const std::vector<ItemSpec> &table);
+
 } // namespace Menus

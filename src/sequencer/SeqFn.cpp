@@ -7,7 +7,7 @@
 #include "core/SequencerSteps.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
-#include "midi/VPianoView.h"
+#include "piano/NoteKeys.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
@@ -86,6 +86,7 @@ SeqFn *SeqFn::current()
 SeqFn::SeqFn()
     : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    NoteKeys::playIn(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Sequencer Functions"));
     setFixedSize(WindowWidth, WindowHeight);
@@ -280,12 +281,4 @@ void SeqFn::closeEvent(QCloseEvent *event)
     Seq_Module::SeqFunUndo.reset();
     Declaration_Module::SeqFun_Win = 0;
     QWidget::closeEvent(event);
-}
-
-void SeqFn::keyPressEvent(QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (!text.isEmpty())
-        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
-    event->ignore();
 }

@@ -3,6 +3,7 @@
 #include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
+#include "piano/NoteKeys.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/GlobalParameters.h"
@@ -68,6 +69,7 @@ QStringList Glb::popUpItems(int index)
 Glb::Glb()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    NoteKeys::playIn(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Global Settings"));
     setFixedSize(590, 356);
@@ -324,13 +326,4 @@ void Glb::reject()
 {
     // Escape closes the window as its close box does.
     close();
-}
-
-void Glb::keyPressEvent(QKeyEvent *event)
-{
-    const QString key = event->text();
-    if (!key.isEmpty())
-        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &piano) { piano.PlayNoteON(key.at(0).unicode()); });
-    // The key still counts as not handled: Return and Escape do what they always do.
-    QDialog::keyPressEvent(event);
 }

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,32 @@ TEST_F(EditorMenuBar, TheEditorShowsTheBarOfTheMode)
     // Only the shown bar holds its shortcuts, so the two never compete.
     EXPECT_TRUE(Menus::findItem(program, QStringLiteral("FileQuit"))->shortcut().isEmpty());
     EXPECT_EQ(Menus::findItem(combo, QStringLiteral("FileQuit"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+}
+
+TEST_F(EditorMenuBar, AWindowWithoutABarAnswersTheEditorBarsShortcuts)
+{
+    int midiSetups = 0;
+    Access_Module::setWindowOpener(Access_Module::Window::MIDI_IO, [&midiSetups] { ++midiSetups; });
+    QWidget piano; // as the V-Piano, which has no bar
+    piano.show();
+    piano.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&piano));
+    QTest::keySequence(&piano, QKeySequence(QStringLiteral("Ctrl+M")));
+    EXPECT_EQ(midiSetups, 1);
+    // The editor answers through its own bar, once.
+    EditX::showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    QTest::keySequence(editor, QKeySequence(QStringLiteral("Ctrl+M")));
+    EXPECT_EQ(midiSetups, 2);
+    // In combo mode too.
+    Module_Conf::Switch_Mode(Program_Module::ModeCombo, false);
+    piano.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&piano));
+    QTest::keySequence(&piano, QKeySequence(QStringLiteral("Ctrl+M")));
+    EXPECT_EQ(midiSetups, 3);
+    Module_Conf::Switch_Mode(Program_Module::ModeProgram, false);
+    editor->hide();
+    Access_Module::setWindowOpener(Access_Module::Window::MIDI_IO, {});
 }
 
 TEST_F(EditorMenuBar, ControlsAndSequencerBothToggleThePage)

@@ -10,6 +10,7 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "editor/ButtonClass.h"
+#include "support/LogCapture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -351,20 +352,40 @@ TEST_F(Splash, TimerOpensTheWindowsAfterAboutTwoSeconds)
 }
 
 // Run under the minimal platform (see CMakeLists.txt), where windows cannot be
-// transparent.
+// transparent. The first start says so, once the settings are read; every
+// later one (the settings keep that it was said) only logs it.
 TEST_F(Splash, OpaqueWhereTheWindowSystemCannotShowTransparency)
 {
     if (QGuiApplication::platformName() != QLatin1String("minimal"))
         GTEST_SKIP() << "needs the minimal platform";
-    QString message;
-    QTimer::singleShot(0, [&message] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        message = box->text();
-        box->accept();
-    });
+    ZZZZZ::initializeSettings();
+    QStringList messages;
+    auto answerBox = [&messages] {
+        QTimer::singleShot(0, [&messages] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                messages << box->text();
+                box->accept();
+            }
+        });
+    };
+    answerBox();
     Intr *splash = Intr::accessor();
-    EXPECT_EQ(message, QStringLiteral("Couldn't make window transparent"));
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.isEmpty()) << "nothing is said before the settings are read";
+    answerBox();
+    splash->tellIfOpaque();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Couldn't make window transparent")});
+    EXPECT_TRUE(ZZZZZ::TransparencyNoticeGiven);
+    {
+        TestSupport::LogCapture log("rodev.app");
+        answerBox();
+        splash->tellIfOpaque();
+        QApplication::processEvents();
+        EXPECT_EQ(messages.size(), 1) << "said once";
+        ASSERT_EQ(log.messages().size(), 1);
+        EXPECT_TRUE(log.messages().first().startsWith(QStringLiteral("Couldn't make window transparent")));
+    }
+    ZZZZZ::initializeSettings();
     EXPECT_FALSE(splash->cg);
     EXPECT_FALSE(splash->testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_EQ(splash->Pic.size(), QSize(557, 276));

@@ -59,10 +59,11 @@ alive() {
 }
 
 # Waits for the program's main window titled "Rodev", answering with Return
-# every message box that start-up shows (on a display without a compositing
-# manager the splash says "Couldn't make window transparent"; without a MIDI
-# service the port layer says so). Sets main_window, and splash_seen to 1 when
-# the splash showed first.
+# every message box that start-up shows (on the first start on a display
+# without a compositing manager the splash says "Couldn't make window
+# transparent", later starts only log it; without a MIDI service the port
+# layer says so). Sets main_window, and splash_seen to 1 when the splash
+# showed first.
 wait_for_main_window() {
   main_window=""
   splash_seen=0

@@ -39,6 +39,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -471,6 +472,30 @@ TYPED_TEST(BankManagers, TheRenameFieldHoldsTheCategorysOwnName)
     QTest::keyClick(window->EditCat, Qt::Key_Return);
     EXPECT_EQ(PRG_Lib_Module::CatLabel[7], QStringLiteral("Cat7"));
     EXPECT_EQ(PRG_Lib_Module::CatLabel[0], QStringLiteral("Unassigned Sound"));
+}
+
+TYPED_TEST(BankManagers, ReturnPressesEditButNotWhileACategoryNameIsTyped)
+{
+    auto *window = this->window;
+    QSignalSpy edits(window->PushB1, &QPushButton::clicked);
+    // The category field takes its own Return.
+    window->CatN_DblClick(5);
+    ASSERT_TRUE(window->EditCat->isVisible());
+    QTest::keyClick(window->EditCat, Qt::Key_Return);
+    EXPECT_FALSE(window->EditCat->isVisible());
+    QTest::qWait(300);
+    EXPECT_EQ(edits.count(), 0);
+    EXPECT_TRUE(window->isVisible());
+
+    // On the window and on its bank list, Return presses Edit: the chosen
+    // sound goes to the editor and the window hides.
+    for (QWidget *at : {static_cast<QWidget *>(window), static_cast<QWidget *>(window->PrGrid)}) {
+        window->show();
+        edits.clear();
+        QTest::keyClick(at, Qt::Key_Return);
+        EXPECT_TRUE(edits.wait(1000)) << at->objectName().toStdString();
+        EXPECT_FALSE(window->isVisible());
+    }
 }
 
 TYPED_TEST(BankManagers, DamagedCategoryBytesShowNoCategory)

@@ -27,6 +27,8 @@
 #include "editor/ToolBarClass.h"
 #include "editor/VoicePanels.h"
 #include "editor/Voice_Class.h"
+#include "midi/MidiState.h"
+#include "midi/PortLayer.h"
 #include "midi/VPianoView.h"
 #include "piano/GrandPiano_Cl.h"
 #include "sequencer/SeqAE.h"
@@ -34,6 +36,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
@@ -858,6 +861,65 @@ TEST_F(EditorWindow, SplitPointPickerSetsTheParameterAndClosesOnTheSameKeyTwice)
     editor->Event_Activate();
     EXPECT_EQ(SplitW::current(), nullptr);
     EXPECT_EQ(Declaration_Module::Win_split, 0);
+}
+
+TEST_F(EditorWindow, EachOpeningBringsThePickerToTheFrontActive)
+{
+    QWidget elsewhere; // another window of the program, in front meanwhile
+    for (int opening = 0; opening < 3; ++opening) {
+        SplitW::accessor()->ShowMe(opening == 1 ? 296 : 99, 100 + 10 * opening, 100);
+        SplitW *picker = SplitW::current();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(picker)) << opening;
+        EXPECT_EQ(picker->pos(), QPoint(100 + 10 * opening, 100)) << opening;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    }
+    SplitW::closePicker();
+    QApplication::processEvents();
+}
+
+TEST_F(EditorWindow, TheStatusLineSaysTheSynthIsNotConnectedUntilAnOutputPortIsOpen)
+{
+    showEditor();
+    auto *status = editor->findChild<QLabel *>(QStringLiteral("SynthStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->isVisible()) << "the fake synth's port is open";
+    const int height = editor->height();
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> run;
+        bool said;
+    };
+    const Step steps[] = {
+        {"the port closed", [] { MIDI_OSX_Module::MIDI_OUT_OSX_DEACTIVATE(); }, true},
+        {"opened again", [] { MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE(); }, false},
+        {"no output port chosen", [] {
+             MIDI_Module::MIDI_OUT_NUMBER = -1;
+             MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+         }, true},
+        {"said once only", [] { MIDI_OSX_Module::MIDI_OUT_OSX_DEACTIVATE(); }, true},
+        {"chosen in MIDI Setup", [] {
+             MIDI_Module::MIDI_OUT_NUMBER = 0;
+             MIDI_OSX_Module::MIDI_OUT_OSX_ACTIVATE();
+         }, false},
+    };
+    for (const Step &s : steps) {
+        s.run();
+        QApplication::processEvents();
+        EXPECT_EQ(MIDI_OSX_Module::synthOutputOpen(), !s.said) << s.what;
+        EXPECT_EQ(status->isVisible(), s.said) << s.what;
+        // The window grows by the line: the panels keep their whole area.
+        EXPECT_EQ(editor->height(), height + (s.said ? status->height() : 0)) << s.what;
+        EXPECT_GE(editor->client->height(), EditX::ClientHeight) << s.what;
+    }
+    const QString text = EditX::notConnectedText();
+    for (const char *part : {"not connected", "MIDI Setup", "Ctrl+M"})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part;
+    EXPECT_EQ(status->text(), text);
 }
 
 // A point on key k of the picker's key strip: a sharp in the strip's upper

@@ -140,7 +140,9 @@ TEST_F(PatchNameExports, NamesStandAsStoredExceptCharactersThatWouldBreakALine)
     EXPECT_TRUE(cake.contains("1=A002 " + replaced + CubCake::NL()));
 }
 
-TEST_F(PatchNameExports, BothFilesAreWrittenWholeAndReplaceAnEarlierOne)
+// The files are plain text for other programs: they start with their first
+// line, without the zero byte that starts the program's own files.
+TEST_F(PatchNameExports, BothFilesAreWrittenWholeAsPlainTextAndReplaceAnEarlierOne)
 {
     const QString cubPath = path("Rodev Names.txt");
     const QString cakePath = path("Rodev Names.ins");
@@ -151,10 +153,14 @@ TEST_F(PatchNameExports, BothFilesAreWrittenWholeAndReplaceAnEarlierOne)
     QByteArray script;
     ASSERT_TRUE(CubCake::CreateCubFile(script, true));
     EXPECT_EQ(script, CubCake::CreateCubScr());
-    EXPECT_EQ(FileTest::readAll(cubPath), QByteArray(1, '\0') + script);
-    const QByteArray cake = CubCake::CreateCakeFile();
+    EXPECT_EQ(FileTest::readAll(cubPath), script);
+    EXPECT_TRUE(FileTest::readAll(cubPath).startsWith("[cubase parse file]"));
+    bool written = false;
+    const QByteArray cake = CubCake::CreateCakeFile(&written);
+    EXPECT_TRUE(written);
     EXPECT_EQ(cake, CubCake::CreateCakeScr());
-    EXPECT_EQ(FileTest::readAll(cakePath), QByteArray(1, '\0') + cake);
+    EXPECT_EQ(FileTest::readAll(cakePath), cake);
+    EXPECT_TRUE(FileTest::readAll(cakePath).startsWith("; ---"));
     EXPECT_EQ(dialogs.messages,
               QStringList({QStringLiteral("Cubase script created in: \n") + cubPath,
                            QStringLiteral("Cakewalk Instrument File created in: \n") + cakePath}));
@@ -162,7 +168,7 @@ TEST_F(PatchNameExports, BothFilesAreWrittenWholeAndReplaceAnEarlierOne)
     // Twice without a change: the same files; without the report flag, no message.
     dialogs.messages.clear();
     ASSERT_TRUE(CubCake::CreateCubFile(script, false));
-    EXPECT_EQ(FileTest::readAll(cubPath), QByteArray(1, '\0') + CubCake::CreateCubScr());
+    EXPECT_EQ(FileTest::readAll(cubPath), CubCake::CreateCubScr());
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
@@ -173,7 +179,9 @@ TEST_F(PatchNameExports, AFailedWriteSaysInvalidPathAndKeepsTheText)
     QByteArray script;
     EXPECT_FALSE(CubCake::CreateCubFile(script, true));
     EXPECT_EQ(script, CubCake::CreateCubScr());
-    EXPECT_EQ(CubCake::CreateCakeFile(), CubCake::CreateCakeScr());
+    bool written = true;
+    EXPECT_EQ(CubCake::CreateCakeFile(&written), CubCake::CreateCakeScr());
+    EXPECT_FALSE(written);
     EXPECT_EQ(dialogs.messages,
               QStringList({QStringLiteral("Invalid Path\nUse PatchView's File Menu to set new path to Cubase script"),
                            QStringLiteral("Invalid Path\nUse PatchView's File Menu to set new path to Cakewalk INS")}));

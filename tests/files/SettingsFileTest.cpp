@@ -158,6 +158,38 @@ TEST_F(SettingsFile, WritingNormalisesNumbersAndFlag)
     EXPECT_EQ(written[49], "1");
 }
 
+TEST_F(SettingsFile, LineThirtyFiveKeepsThatTheTransparencyNoticeWasGiven)
+{
+    struct Case
+    {
+        const char *line35;
+        bool given;
+        const char *written;
+    };
+    const Case cases[] = {{"", false, ""}, {"1", true, "1"}, {"0", false, ""}, {"text", false, ""}};
+    for (const Case &c : cases) {
+        QList<QByteArray> file = fullFile();
+        file[34] = c.line35;
+        writeFile(lines(file));
+        ASSERT_TRUE(ZZZZZ::readSettings(path()));
+        EXPECT_EQ(ZZZZZ::TransparencyNoticeGiven, c.given) << c.line35;
+        ASSERT_TRUE(ZZZZZ::writeSettings(path()));
+        const QList<QByteArray> written = writtenLines();
+        ASSERT_EQ(written.size(), 50);
+        EXPECT_EQ(written[34], QByteArray(c.written)) << c.line35;
+        // The lines around it stay as they were.
+        EXPECT_EQ(written[33], "42");
+        EXPECT_EQ(written[35], "");
+    }
+    // Set while the program runs, it is written; a new start forgets it until read.
+    ZZZZZ::initializeSettings();
+    EXPECT_FALSE(ZZZZZ::TransparencyNoticeGiven);
+    ZZZZZ::TransparencyNoticeGiven = true;
+    ASSERT_TRUE(ZZZZZ::writeSettings(path()));
+    EXPECT_EQ(writtenLines()[34], "1");
+    ZZZZZ::initializeSettings();
+}
+
 TEST_F(SettingsFile, AcceptsEveryLineEnd)
 {
     for (const char *end : {"\r\n", "\r"}) {

@@ -152,10 +152,10 @@ TEST_F(Breeding, RandomDrawsInsideEachParametersLimitsAsTheSeedFixes)
 {
     breedPrograms(Genetics::Random, 7);
     // Values that seed 7 fixes, at offsets 0 (0..120), 25 (0..254), 101 (30..250)
-    // and 184 (a name character, 32..127).
+    // and 184 (a name character, printable: 32..126).
     const std::map<std::pair<int, int>, int> fixed = {
-        {{0, 0}, 101}, {{0, 25}, 30}, {{0, 101}, 41}, {{0, 184}, 79},
-        {{127, 0}, 47}, {{127, 25}, 177}, {{127, 101}, 133}, {{127, 184}, 73},
+        {{0, 0}, 101}, {{0, 25}, 30}, {{0, 101}, 41}, {{0, 184}, 52},
+        {{127, 0}, 47}, {{127, 25}, 177}, {{127, 101}, 133}, {{127, 184}, 94},
     };
     for (const auto &[at, value] : fixed)
         EXPECT_EQ(kidByte(at.first, at.second), value) << "kid " << at.first << " offset " << at.second;
@@ -186,6 +186,23 @@ TEST_F(Breeding, EveryMethodKeepsBredValuesInsideTheCatalogueLimits)
         // Kid 0 of "Morph" is the mother clamped: the upper limit.
         if (method == Genetics::Morph) {
             EXPECT_EQ(kidByte(0, 0), sp_max[0]);
+        }
+    }
+}
+
+TEST_F(Breeding, BredNamesHoldOnlyPrintableCharacters)
+{
+    // Parents whose names hold DEL, control characters and bytes above 127,
+    // as a received or damaged sound may.
+    const QByteArray mom = mother().left(184) + QByteArray("\x7f\x01\x1f\x7f\xff\x80 A\x7f\x7f\x00~\x7f\x7f\x7f\x7f", 16);
+    const QByteArray dad = father().left(184) + QByteArray(16, '\x7f');
+    for (int method : {Genetics::Mix, Genetics::Morph, Genetics::Mutate, Genetics::Random}) {
+        excluded = {};
+        Genetics::Generator generator(3);
+        ASSERT_TRUE(Genetics::GenerateP(method, mom, dad, excluded, 0, generator));
+        for (int k = 0; k < Genetics::KidCount; ++k) {
+            for (char c : MW_KidP[size_t(k)]->Name())
+                ASSERT_TRUE(uchar(c) >= 32 && uchar(c) <= 126) << "method " << method << " kid " << k << " byte " << int(uchar(c));
         }
     }
 }

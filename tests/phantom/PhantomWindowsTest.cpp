@@ -13,6 +13,7 @@
 #include "files/FilesModule.h"
 #include "files/WholeFiles.h"
 #include "midi/MidiState.h"
+#include "midi/VPianoView.h"
 #include "phantom/PhantomBanks.h"
 #include "platform/MenuTables.h"
 #include "platform/PopupMenus.h"
@@ -522,6 +523,26 @@ TEST_F(PhantomWindows_, SendColumnAuditionsTheSlotAndEndsWithAllNotesOff)
     EXPECT_EQ(editor.shown, 1);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(QString::fromLatin1(Program_Module::currentPartProgram()->Name()).trimmed(), QStringLiteral("F6"));
+}
+
+TEST_F(PhantomWindows_, NoteKeysPlayWhileTheSlotListHasTheFocus)
+{
+    struct Keys : ComputerKeyNotesView
+    {
+        std::vector<int> codes;
+        void PlayNoteON(int code) override { codes.push_back(code); }
+    } keys;
+    Views::Registration<ComputerKeyNotesView> registration(&keys);
+    const QString first = bankFile("first.t4b", QStringLiteral("F"));
+    writeList({first});
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    w->LPrGrid->setFocus();
+    w->LPrGrid->setCurrentCell(4, 1);
+    for (Qt::Key key : {Qt::Key_X, Qt::Key_C, Qt::Key_Space})
+        QTest::keyClick(w->LPrGrid, key);
+    EXPECT_EQ(keys.codes, (std::vector<int>{'x', 'c', ' '}));
+    EXPECT_EQ(w->LPrGrid->currentRow(), 4);
 }
 
 TEST_F(PhantomWindows_, MenuBarsHoldTheirItemsInOrder)

@@ -2,6 +2,7 @@
 
 #include "core/Stores.h"
 #include "files/CubCake.h"
+#include "files/FileDialogs.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
@@ -21,6 +22,28 @@ constexpr int RightMargin = 11;
 constexpr int BottomMargin = 14;
 
 const char *const Title = "Patch View";
+
+// The kinds of the two exports in the save dialog.
+const FileTypes::FileType &cubaseScriptType()
+{
+    static const FileTypes::FileType type{QStringLiteral("Cubase Patch Name Script"), {QStringLiteral(".txt")}, {}};
+    return type;
+}
+
+const FileTypes::FileType &cakewalkInstrumentType()
+{
+    static const FileTypes::FileType type{QStringLiteral("Cakewalk Instrument Definitions"), {QStringLiteral(".ins")}, {}};
+    return type;
+}
+
+// The export's file name of the settings. While it has none, the save dialog
+// asks for one, which the settings then keep; false when the user cancelled.
+bool haveExportName(QString &name, const QString &title, const FileTypes::FileType &type)
+{
+    if (name.isEmpty())
+        name = FileDialogCalls::chooseSavePath(title, type, QStringLiteral("ZAD Rodev"));
+    return !name.isEmpty();
+}
 
 } // namespace
 
@@ -121,18 +144,26 @@ void PatchView::BnkM_Action(int index)
 
 void PatchView::Command1_Action()
 {
-    if (Declaration_Module::CubasePatchFileName.isEmpty())
+    QString &name = Declaration_Module::CubasePatchFileName;
+    if (!haveExportName(name, Command1->text(), cubaseScriptType()))
         return;
     QByteArray script;
-    CubCake::CreateCubFile(script, true);
+    // A file that could not be written is forgotten: the next press asks for another.
+    if (!CubCake::CreateCubFile(script, true))
+        name.clear();
     showText(script);
 }
 
 void PatchView::Command2_Action()
 {
-    if (Declaration_Module::CakePatchFileName.isEmpty())
+    QString &name = Declaration_Module::CakePatchFileName;
+    if (!haveExportName(name, Command2->text(), cakewalkInstrumentType()))
         return;
-    showText(CubCake::CreateCakeFile());
+    bool written = false;
+    const QByteArray text = CubCake::CreateCakeFile(&written);
+    if (!written)
+        name.clear();
+    showText(text);
 }
 
 void PatchView::showText(const QByteArray &text)

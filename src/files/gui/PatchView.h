@@ -4,6 +4,11 @@
 // text and starts the Cubase and Cakewalk patch-name exports, showing the
 // text that each export built. Nothing reads the listing; the user may edit
 // it, and the next listing replaces it. Closing the window discards it.
+//
+// An export goes to the file name that the settings keep for it. While there
+// is none (as at first), its button asks for one with the save dialog and the
+// settings keep the name chosen; a name whose file could not be written is
+// forgotten, so that the next press asks again.
 
 #include <QByteArray>
 #include <QString>

@@ -11,10 +11,10 @@
 #include "dialogs/Commands.h"
 #include "editor/PBarClass.h"
 #include "files/Libraries.h"
+#include "piano/NoteKeys.h"
 #include "platform/SoundDrags.h"
 #include "genetics/Parents.h"
 #include "genetics/TopOffspring.h"
-#include "midi/VPianoView.h"
 #include "platform/MenuTables.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
@@ -167,6 +167,7 @@ void SndMut::setQuitting(bool value)
 
 SndMut::SndMut()
 {
+    NoteKeys::playIn(this);
     instance = this;
     setObjectName(QStringLiteral("SndMut"));
     setWindowTitle(QStringLiteral("Program Genetics"));
@@ -988,14 +989,6 @@ void SndMut::closeEvent(QCloseEvent *event)
     }
     hide();
     event->ignore();
-}
-
-void SndMut::keyPressEvent(QKeyEvent *event)
-{
-    const QString text = event->text();
-    if (!text.isEmpty())
-        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
-    QWidget::keyPressEvent(event);
 }
 
 void SndMut::mousePressEvent(QMouseEvent *event)

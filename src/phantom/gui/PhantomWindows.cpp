@@ -14,8 +14,8 @@
 #include "dialogs/Intr.h"
 #include "files/FileDialogs.h"
 #include "midi/MidiSenders.h"
-#include "midi/VPianoView.h"
 #include "piano/Key_Piano_Module.h"
+#include "piano/NoteKeys.h"
 #include "platform/MenuTables.h"
 #include "platform/PopupMenus.h"
 #include "platform/SingleWindow.h"
@@ -431,6 +431,7 @@ struct PhantomBankWindow::Registrations
 PhantomBankWindow::PhantomBankWindow(std::unique_ptr<Side> side)
     : side_(std::move(side))
 {
+    NoteKeys::playIn(this);
     setWindowTitle(side_->title());
     setFocusPolicy(Qt::StrongFocus);
     layout_ = new QVBoxLayout(this);
@@ -754,9 +755,6 @@ void PhantomBankWindow::keyPressEvent(QKeyEvent *event)
         PushButton1_Action();
         return;
     }
-    const QString text = event->text();
-    if (!text.isEmpty())
-        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
     QWidget::keyPressEvent(event);
 }
 

@@ -4,7 +4,7 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "editor/ToolBarMenus.h"
-#include "midi/VPianoView.h"
+#include "piano/NoteKeys.h"
 #include "platform/SingleWindow.h"
 
 #include <QComboBox>
@@ -151,6 +151,7 @@ void ImportV::install()
 
 ImportV::ImportV()
 {
+    NoteKeys::playIn(this);
     setObjectName(QStringLiteral("ImportV"));
     setWindowTitle(QStringLiteral("Import"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -291,10 +292,10 @@ void ImportV::PushB_Action(int index)
 
 void ImportV::keyPressEvent(QKeyEvent *event)
 {
-    const QString text = event->text();
-    if (!text.isEmpty()) {
-        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
-        // Escape is no Cancel here: the key only plays.
+    // Return presses the default button, OK. Escape is no Cancel here: the
+    // dialog takes no other key that types.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter && !event->text().isEmpty()) {
         event->accept();
         return;
     }

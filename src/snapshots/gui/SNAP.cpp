@@ -14,8 +14,8 @@
 #include "dialogs/Intr.h"
 #include "files/FilesModule.h"
 #include "midi/MidiSenders.h"
-#include "midi/VPianoView.h"
 #include "piano/Key_Piano_Module.h"
+#include "piano/NoteKeys.h"
 #include "platform/PopupMenus.h"
 #include "platform/SingleWindow.h"
 #include "snapshots/SnapshotFiles.h"
@@ -214,6 +214,7 @@ void SnapshotGrid::contextMenuEvent(QContextMenuEvent *event)
 SnapshotWindow::SnapshotWindow(const SnapshotSide &side)
     : side_(side)
 {
+    NoteKeys::playIn(this);
     setWindowTitle(QStringLiteral("Snapshots"));
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
@@ -545,9 +546,6 @@ void SnapshotWindow::keyPressEvent(QKeyEvent *event)
         PushSend->animateClick();
         return;
     }
-    const QString text = event->text();
-    if (!text.isEmpty())
-        Views::notify<ComputerKeyNotesView>([&](ComputerKeyNotesView &notes) { notes.PlayNoteON(text.at(0).unicode()); });
     QWidget::keyPressEvent(event);
 }
 

@@ -1,10 +1,12 @@
 #include "core/Stores.h"
 #include "files/CubCake.h"
+#include "files/SettingsFile.h"
 #include "files/gui/PatchView.h"
 #include "support/FakeFileDialogs.h"
 #include "support/RecordBuilders.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -92,16 +94,70 @@ TEST_F(PatchViewWindow, ABankButtonListsItsBankAndReplacesTheListing)
     EXPECT_EQ(listingLines(*window)[2], QStringLiteral("B001  Renamed         "));
 }
 
+TEST_F(PatchViewWindow, WithoutAFileNameAnExportAsksForOneAndTheSettingsKeepIt)
+{
+    struct Case
+    {
+        QPushButton *button;
+        QString &name;
+        int settingsLine;
+        const char *typeName;
+        QByteArray (*text)();
+        const char *fileName;
+    };
+    const Case cases[] = {
+        {window->Command1, Declaration_Module::CubasePatchFileName, 31, "Cubase Patch Name Script", CubCake::CreateCubScr,
+         "Rodev names.txt"},
+        {window->Command2, Declaration_Module::CakePatchFileName, 32, "Cakewalk Instrument Definitions",
+         CubCake::CreateCakeScr, "Rodev names.ins"},
+    };
+    for (const Case &c : cases) {
+        const QString what = c.button->text();
+        dialogs.saveDialogs.clear();
+        dialogs.messages.clear();
+        c.name.clear();
+        window->BnkM_Action(0);
+        const QString listing = window->Text1->toPlainText();
+
+        // Cancelled: nothing is written or kept.
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_EQ(dialogs.saveDialogs.size(), 1) << qPrintable(what);
+        EXPECT_EQ(dialogs.saveDialogs[0].title, what);
+        EXPECT_EQ(dialogs.saveDialogs[0].typeName, QLatin1String(c.typeName));
+        EXPECT_TRUE(c.name.isEmpty()) << qPrintable(what);
+        EXPECT_EQ(window->Text1->toPlainText(), listing) << qPrintable(what);
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << qPrintable(what);
+
+        // Chosen: written there as plain text, and kept for the settings file.
+        const QString path = dir.filePath(QLatin1String(c.fileName));
+        dialogs.savePaths = {path};
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(c.name, path) << qPrintable(what);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(what);
+        EXPECT_EQ(file.readAll(), c.text()) << qPrintable(what);
+        EXPECT_EQ(window->Text1->toPlainText(), QString::fromLatin1(c.text())) << qPrintable(what);
+        EXPECT_EQ(dialogs.messages.size(), 1) << qPrintable(what);
+        const QList<QByteArray> settings = ZZZZZ::settingsText().split('\n');
+        EXPECT_EQ(QString::fromLatin1(settings.value(c.settingsLine - 1)), path) << qPrintable(what);
+
+        // The next press writes there without asking.
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(dialogs.saveDialogs.size(), 2) << qPrintable(what);
+
+        // A file that cannot be written is forgotten: the next press asks again.
+        c.name = dir.filePath(QStringLiteral("missing/folder/names"));
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.messages.last().startsWith(QStringLiteral("Invalid Path"))) << qPrintable(what);
+        EXPECT_TRUE(c.name.isEmpty()) << qPrintable(what);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(dialogs.saveDialogs.size(), 3) << qPrintable(what);
+    }
+}
+
 TEST_F(PatchViewWindow, ExportButtonsShowTheTextTheyWrote)
 {
-    // With no file names the buttons do nothing at all.
     window->BnkM_Action(0);
-    const QString listing = window->Text1->toPlainText();
-    QTest::mouseClick(window->Command1, Qt::LeftButton);
-    QTest::mouseClick(window->Command2, Qt::LeftButton);
-    EXPECT_EQ(window->Text1->toPlainText(), listing);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-
     Declaration_Module::CubasePatchFileName = dir.filePath(QStringLiteral("Rodev.txt"));
     Declaration_Module::CakePatchFileName = dir.filePath(QStringLiteral("Rodev.ins"));
     QTest::mouseClick(window->Command1, Qt::LeftButton);

@@ -707,6 +707,17 @@ TEST_F(GeneticsWindow, KeysPlayNotesAndAModeSwitchHidesTheWindow)
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(GeneticsWindow, NoteKeysPlayWhileTheKidListHasTheFocusAfterBreeding)
+{
+    chooseParents();
+    ASSERT_EQ(window->focusWidget(), window->KidP);
+    const int row = window->KidP->currentRow();
+    for (Qt::Key key : {Qt::Key_Z, Qt::Key_N, Qt::Key_Space})
+        QTest::keyClick(window->KidP, key);
+    EXPECT_EQ(keyNotes.keys, (std::vector<int>{'z', 'n', ' '}));
+    EXPECT_EQ(window->KidP->currentRow(), row);
+}
+
 TEST_F(GeneticsWindow, KidsAndTopOffspringDraggedOntoTheBankManagerGoWhereTheyAreDropped)
 {
     chooseParents();

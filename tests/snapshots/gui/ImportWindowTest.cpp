@@ -5,7 +5,9 @@
 #include "support/MidiViewFakes.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
@@ -126,6 +128,27 @@ TEST_F(ImportWindow, CancelPutsTheOriginalBackByteForByteAndSendsIt)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(ImportV::current(), nullptr) << "closing ends the window";
     }
+}
+
+TEST_F(ImportWindow, ReturnPressesOkAndKeepsTheImportWhileEscapeDoesNothing)
+{
+    const QByteArray before = T4_PRGE[Program_Module::CUR_CHANNEL]->Data;
+    QPointer<ImportV> window = openOn(0);
+    window->PCombo->selectRow(12); // imported at once
+    const QByteArray imported = T4_PRGE[Program_Module::CUR_CHANNEL]->Data;
+    ASSERT_NE(imported, before);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+
+    QSignalSpy oks(window->PushB[0], &QPushButton::clicked);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(oks.count() == 1 || oks.wait(1000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window) << "OK closed the window";
+    EXPECT_EQ(T4_PRGE[Program_Module::CUR_CHANNEL]->Data, imported) << "the import stays";
 }
 
 TEST_F(ImportWindow, APartButtonWithNoRowChosenImportsNothing)

@@ -1,6 +1,7 @@
 #include "app/Access_Module.h"
 #include "banks/ModeSwitch.h"
 #include "editor/ToolBarMenus.h"
+#include "midi/VPianoView.h"
 #include "core/Clipboards.h"
 #include "dialogs/renwin.h"
 #include "snapshots/QSnapShots.h"
@@ -147,6 +148,26 @@ TEST_F(SnapshotWindow_, SendPutsTheChosenSnapshotIntoTheEditBufferAndWithoutOneS
     window->SendOne();
     EXPECT_EQ(window->Stat->text(), QStringLiteral("No snapshot selected."));
     EXPECT_TRUE(toSynth().isEmpty());
+}
+
+TEST_F(SnapshotWindow_, NoteKeysPlayWhileTheListHasTheFocus)
+{
+    struct Keys : ComputerKeyNotesView
+    {
+        std::vector<int> codes;
+        void PlayNoteON(int code) override { codes.push_back(code); }
+    } keys;
+    Views::Registration<ComputerKeyNotesView> registration(&keys);
+    takeThree();
+    SnapshotWindow *window = SNAP_P::accessor();
+    window->SnGrid->setFocus();
+    window->SnGrid->setCurrentCell(1, 1);
+    world->clearSent();
+    for (Qt::Key key : {Qt::Key_S, Qt::Key_B, Qt::Key_Space})
+        QTest::keyClick(window->SnGrid, key);
+    EXPECT_EQ(keys.codes, (std::vector<int>{'s', 'b', ' '}));
+    EXPECT_EQ(window->SnGrid->currentRow(), 1);
+    EXPECT_TRUE(world->sentToSynth().isEmpty()) << "no snapshot was sent";
 }
 
 TEST_F(SnapshotWindow_, TheSendColumnSendsShowsAndSilences)
