@@ -6,6 +6,8 @@
 #include "SlotMarkLook.h"
 #include "WriteDialogs.h"
 
+#include "controls/ButtonClass.h"
+#include "controls/LabelClass.h"
 #include "core/BankBrowserViews.h"
 #include "core/BankLists.h"
 #include "core/RecordDisplay.h"
@@ -19,8 +21,6 @@
 #include "dialogs/Commands.h"
 #include "dialogs/Intr.h"
 #include "dialogs/MessageQuestion.h"
-#include "editor/ButtonClass.h"
-#include "editor/LabelClass.h"
 #include "editor/ListMenus.h"
 #include "files/DataContainer.h"
 #include "files/ListActions.h"

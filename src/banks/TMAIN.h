@@ -6,7 +6,7 @@
 // received, and a menu bar that follows the mode. There is one window for the
 // whole run; closing it only hides it.
 
-#include "editor/LCDClass_V.h"
+#include "controls/LCDClass_V.h"
 
 #include <QTableWidget>
 #include <QWidget>

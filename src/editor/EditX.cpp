@@ -1,10 +1,8 @@
 #include "EditX.h"
 
-#include "ButtonClass.h"
 #include "EditorCommands.h"
 #include "EditorSwitching.h"
 #include "KvrCon.h"
-#include "LedClass.h"
 #include "Par_Module.h"
 #include "SequencerPageKnob.h"
 #include "SplitW.h"
@@ -12,6 +10,8 @@
 #include "Voice_Class.h"
 
 #include "banks/CategoryMenu.h"
+#include "controls/ButtonClass.h"
+#include "controls/LedClass.h"
 #include "core/ParameterRoads.h"
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"

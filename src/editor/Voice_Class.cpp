@@ -6,7 +6,6 @@
 #include "EditBufferBytes.h"
 #include "EnvClassV.h"
 #include "KvrCon.h"
-#include "LCDClass_V.h"
 #include "LabelClass_V.h"
 #include "LedClass_V.h"
 #include "PanelBackground.h"
@@ -17,6 +16,8 @@
 #include "VoicePanelActions.h"
 #include "ZoneKeyClass_V.h"
 
+#include "controls/ControlEvents.h"
+#include "controls/LCDClass_V.h"
 #include "core/Catalogue.h"
 #include "core/ParameterRoads.h"
 #include "core/Stores.h"

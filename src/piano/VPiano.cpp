@@ -1,9 +1,9 @@
 #include "piano/VPiano.h"
 
+#include "controls/ParameterP.h"
 #include "core/Catalogue.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/TransWin.h"
-#include "editor/ParameterP.h"
 #include "midi/MidiSenders.h"
 #include "piano/GrandPiano_Class.h"
 #include "piano/Key_Piano_Module.h"

@@ -1,7 +1,9 @@
+#include "ShortMessages.h"
+
 #include "banks/WriteDialogs.h"
-#include "dialogs/TransWin.h"
-#include "editor/ParameterP.h"
+#include "controls/ParameterP.h"
 #include "core/Catalogue.h"
+#include "dialogs/TransWin.h"
 #include "midi/NoteReleaseTimer.h"
 #include "midi/gui/MIDI_IO.h"
 #include "piano/GrandPiano_Class.h"
@@ -10,7 +12,6 @@
 #include "piano/VPiano.h"
 #include "piano/VirtualPiano.h"
 #include "platform/SkinPictures.h"
-#include "ShortMessages.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 #include "ControlHost.h"
 
+#include "controls/ControlEvents.h"
 #include "editor/DrawnScale.h"
 #include "editor/EditBufferBytes.h"
 

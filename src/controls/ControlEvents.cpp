@@ -1,4 +1,4 @@
-#include "ControlOwner.h"
+#include "ControlEvents.h"
 
 #include "ControlPreferences.h"
 

@@ -1,5 +1,5 @@
+#include "controls/ParameterP.h"
 #include "files/PreferenceFile.h"
-#include "editor/ParameterP.h"
 #include "platform/SkinPictures.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "ParameterP.h"
 
-#include "ControlOwner.h"
+#include "ControlEvents.h"
 
 #include "platform/SkinPictures.h"
 

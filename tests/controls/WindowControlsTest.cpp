@@ -1,7 +1,6 @@
-#include "editor/LabelClass.h"
-#include "editor/LabelObject.h"
-#include "editor/LedClass.h"
-#include "editor/PBarClass.h"
+#include "controls/LabelClass.h"
+#include "controls/LedClass.h"
+#include "controls/PBarClass.h"
 #include "platform/SkinPictures.h"
 
 #include <QSignalSpy>
@@ -108,14 +107,6 @@ TEST_F(Controls, ProgressStripColumns)
     EXPECT_TRUE(bar->columns().empty());
     bar->SetValue(64);
     EXPECT_EQ(bar->columns(), (std::set<int>{64}));
-}
-
-TEST(LabelObjectRecord, StartsEmpty)
-{
-    LabelObject record;
-    record.SetLabel();
-    EXPECT_FALSE(record.Visible);
-    EXPECT_TRUE(record.SliderBack.isNull());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "editor/ButtonClass.h"
+#include "controls/ButtonClass.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
