@@ -52,6 +52,7 @@
 #include "midi/KeyPianoState.h"
 #include "piano/VPiano.h"
 #include "piano/VirtualPiano.h"
+#include "sequencer/SeqEdit.h"
 #include "platform/Logging.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinPictures.h"
@@ -356,8 +357,10 @@ void App::startUp()
     Debug::install();
     Access_Module::setWindowOpener(Access_Module::Window::MIDI_IO, [] { MIDI_IO::showWindow(); });
     installTransfers();
-    // Notes from the computer keyboard and the V-Piano window.
+    // Notes from the computer keyboard and the V-Piano window; the piano
+    // keyboard in the step entry window.
     VirtualPiano::install();
+    SeqEdit::hostPianoKeyboard();
     Access_Module::setWindowOpener(Access_Module::Window::VPiano, [] { VPiano::showWindow(); });
     // The bank browser: the splash's opener, the record display, the mode
     // switch and the write dialogs' openers.

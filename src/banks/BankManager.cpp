@@ -6,6 +6,7 @@
 #include "SlotMarkLook.h"
 #include "TMAIN.h"
 
+#include "controls/NoteKeys.h"
 #include "core/BankLists.h"
 #include "core/Selection.h"
 #include "core/ShowingGuard.h"
@@ -24,7 +25,6 @@
 #include "files/Libraries.h"
 #include "files/LibraryViews.h"
 #include "files/ListActions.h"
-#include "piano/NoteKeys.h"
 #include "platform/MenuTables.h"
 #include "platform/PopupMenus.h"
 #include "platform/SingleWindow.h"

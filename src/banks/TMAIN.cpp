@@ -8,6 +8,7 @@
 
 #include "controls/ButtonClass.h"
 #include "controls/LabelClass.h"
+#include "controls/NoteKeys.h"
 #include "core/BankBrowserViews.h"
 #include "core/BankLists.h"
 #include "core/RecordDisplay.h"
@@ -26,7 +27,6 @@
 #include "files/ListActions.h"
 #include "midi/MidiState.h"
 #include "midi/gui/Debug.h"
-#include "piano/NoteKeys.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 

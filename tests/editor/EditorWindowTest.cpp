@@ -7,6 +7,7 @@
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
 #include "controls/ButtonClass.h"
+#include "controls/GrandPiano_Cl.h"
 #include "controls/LedClass.h"
 #include "core/Catalogue.h"
 #include "core/ParameterMaps.h"
@@ -30,7 +31,6 @@
 #include "midi/MidiState.h"
 #include "midi/PortLayer.h"
 #include "midi/VPianoView.h"
-#include "piano/GrandPiano_Cl.h"
 #include "sequencer/SeqAE.h"
 #include "support/MidiViewFakes.h"
 

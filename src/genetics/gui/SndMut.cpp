@@ -3,6 +3,7 @@
 #include "GeneticsList.h"
 
 #include "banks/ModeSwitch.h"
+#include "controls/NoteKeys.h"
 #include "controls/PBarClass.h"
 #include "core/BankLists.h"
 #include "core/ShowingGuard.h"
@@ -11,7 +12,6 @@
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"
 #include "files/Libraries.h"
-#include "piano/NoteKeys.h"
 #include "platform/SoundDrags.h"
 #include "genetics/Parents.h"
 #include "genetics/TopOffspring.h"

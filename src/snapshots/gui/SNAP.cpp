@@ -4,6 +4,7 @@
 #include "SendPicture.h"
 
 #include "banks/ModeSwitch.h"
+#include "controls/NoteKeys.h"
 #include "core/Clipboards.h"
 #include "core/ShowingGuard.h"
 #include "core/SoundPlaces.h"
@@ -13,9 +14,8 @@
 #include "dialogs/Commands.h"
 #include "dialogs/Intr.h"
 #include "files/FilesModule.h"
+#include "midi/Key_Piano_Module.h"
 #include "midi/MidiSenders.h"
-#include "piano/Key_Piano_Module.h"
-#include "piano/NoteKeys.h"
 #include "platform/PopupMenus.h"
 #include "platform/SingleWindow.h"
 #include "snapshots/SnapshotFiles.h"

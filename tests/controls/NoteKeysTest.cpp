@@ -1,9 +1,9 @@
 // The note keys in a window that plays them, whichever of its controls has
 // the focus.
 
+#include "controls/NoteKeys.h"
 #include "core/ViewRegistry.h"
 #include "midi/VPianoView.h"
-#include "piano/NoteKeys.h"
 #include "support/ViewTestSupport.h"
 
 #include <QLineEdit>

@@ -1,6 +1,7 @@
-#include "piano/GrandPiano_Class.h"
+#include "GrandPiano_Class.h"
 
-#include "piano/KeyPictures.h"
+#include "KeyPictures.h"
+
 #include "platform/SkinFonts.h"
 
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "core/Stores.h"
+#include "midi/Key_Piano_Module.h"
 #include "midi/NoteReleaseTimer.h"
-#include "piano/Key_Piano_Module.h"
-#include "ShortMessages.h"
+#include "support/ShortMessages.h"
 
 #include <QSet>
 

@@ -1,7 +1,8 @@
-#include "piano/GrandPiano_Cl.h"
+#include "GrandPiano_Cl.h"
+
+#include "KeyPictures.h"
 
 #include "core/Catalogue.h"
-#include "piano/KeyPictures.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
+#include "controls/GrandPiano_Cl.h"
+#include "controls/GrandPiano_Class.h"
+#include "controls/KeyPictures.h"
 #include "core/Catalogue.h"
-#include "piano/GrandPiano_Cl.h"
-#include "piano/GrandPiano_Class.h"
-#include "piano/KeyPictures.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "piano/KeyPictures.h"
+#include "KeyPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

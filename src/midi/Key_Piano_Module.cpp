@@ -1,4 +1,4 @@
-#include "piano/Key_Piano_Module.h"
+#include "midi/Key_Piano_Module.h"
 
 #include "core/ViewRegistry.h"
 #include "midi/MidiSenders.h"

@@ -1,5 +1,4 @@
-#include "piano/GrandPiano_Class.h"
-#include "piano/VirtualPiano.h"
+#include "controls/GrandPiano_Class.h"
 #include "sequencer/SeqEdit.h"
 #include "support/SequencerFixture.h"
 
@@ -17,7 +16,7 @@ protected:
     SeqEdit *entry = nullptr;
     GrandPiano_Class *keys = nullptr;
 
-    static void SetUpTestSuite() { VirtualPiano::install(); }
+    static void SetUpTestSuite() { SeqEdit::hostPianoKeyboard(); }
 
     void TearDown() override
     {

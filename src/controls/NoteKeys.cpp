@@ -1,8 +1,8 @@
-#include "piano/NoteKeys.h"
+#include "NoteKeys.h"
 
 #include "core/ViewRegistry.h"
+#include "midi/Key_Piano_Module.h"
 #include "midi/VPianoView.h"
-#include "piano/Key_Piano_Module.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
