@@ -1,12 +1,12 @@
 #include "CBANK.h"
 #include "MBANK.h"
 
-#include "BankManagerParts.h"
 #include "ModeSwitch.h"
-#include "SlotMarkLook.h"
 #include "TMAIN.h"
 
+#include "controls/ManagerGrid.h"
 #include "controls/NoteKeys.h"
+#include "controls/SlotMarkLook.h"
 #include "core/BankLists.h"
 #include "core/Selection.h"
 #include "core/ShowingGuard.h"

@@ -1,6 +1,5 @@
 #include "WriteDialogs.h"
 
-#include "CategoryMenu.h"
 #include "TMAIN.h"
 
 #include "controls/NoteKeys.h"

@@ -9,8 +9,8 @@
 #include "VoicePanels.h"
 #include "Voice_Class.h"
 
-#include "banks/CategoryMenu.h"
 #include "controls/ButtonClass.h"
+#include "controls/CategoryMenu.h"
 #include "controls/LedClass.h"
 #include "controls/NoteKeys.h"
 #include "core/ParameterRoads.h"

@@ -2,10 +2,10 @@
 
 #include "ControlOwner.h"
 #include "ControlViews.h"
-#include "DrawnScale.h"
 
 #include "controls/ControlEvents.h"
 #include "controls/ControlPreferences.h"
+#include "controls/DrawnScale.h"
 #include "core/ParameterRoads.h"
 #include "core/Stores.h"
 #include "core/ValueCaptions.h"

@@ -1,9 +1,10 @@
 #include "SequencerPageKnob.h"
 
-#include "DrawnScale.h"
 #include "KvrCon.h"
 #include "Par_Module.h"
 #include "ValueMenus.h"
+
+#include "controls/DrawnScale.h"
 
 #include <QCursor>
 

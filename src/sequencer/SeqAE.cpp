@@ -9,12 +9,12 @@
 
 #include "controls/ButtonClass.h"
 #include "controls/LedClass.h"
+#include "controls/PanelBackground.h"
 #include "core/ParameterRoads.h"
 #include "core/SequencerSteps.h"
 #include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
-#include "editor/PanelBackground.h"
 #include "files/FilesModule.h"
 #include "platform/SkinFonts.h"
 

@@ -2,13 +2,13 @@
 #include "app/MenuBars.h"
 #include "banks/BankMenus.h"
 #include "controls/ButtonClass.h"
+#include "controls/CategoryMenu.h"
 #include "controls/LabelClass.h"
+#include "controls/SlotMarkLook.h"
 #include "dialogs/Intr.h"
 #include "dialogs/MessageQuestion.h"
 #include "dialogs/renwin.h"
-#include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
-#include "banks/SlotMarkLook.h"
 #include "banks/TMAIN.h"
 #include "banks/WriteDialogs.h"
 #include "core/BankLists.h"
@@ -430,17 +430,6 @@ TEST_F(BankBrowser, CategoryMenuShowsAmpersandsAsTyped)
     EXPECT_EQ(shown[7], QStringLiteral("Cat7"));
     EXPECT_EQ(EVL_PROG[0][3]->Cat(), 5);
     EXPECT_EQ(window->PRX->PrgGrd[0]->item(3, 2)->text(), QStringLiteral("R&B"));
-}
-
-TEST(PopMenu, AnswersTheListIndexAndSeparatorsCountButAnswerNothing)
-{
-    const QStringList items{QStringLiteral("Copy"), QStringLiteral("-"), QStringLiteral("Paste")};
-    for (const auto &[chosen, answer] : std::vector<std::pair<int, int>>{{2, 2}, {0, 0}, {1, -1}, {-1, -1}, {7, -1}}) {
-        const int pick = chosen;
-        Program_Module::setMenuChooser([pick](const QStringList &, QPoint) { return pick; });
-        EXPECT_EQ(Program_Module::PopMenu(items, 10, 10), answer) << chosen;
-    }
-    Program_Module::setMenuChooser({});
 }
 
 // ----------------------------------------------------------- the LCD

@@ -2,7 +2,7 @@
 
 #include "phantom/PhantomBanks.h"
 
-#include "banks/BankManagerParts.h"
+#include "controls/ManagerGrid.h"
 #include "controls/NoteKeys.h"
 #include "core/ShowingGuard.h"
 #include "core/SoundPlaces.h"

@@ -1,10 +1,9 @@
 #include "CategoryMenu.h"
 
-#include "WriteDialogs.h"
-
 #include "core/ParameterRoads.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
+#include "core/ViewRegistry.h"
 #include "dialogs/CategoryChoice.h"
 #include "dialogs/renwin.h"
 #include "platform/PopupMenus.h"
@@ -42,12 +41,11 @@ void CategoryPop(const QString &tag, int bank, int slot)
     if (tag == QLatin1String("RN")) {
         if (renwin *dialog = renwin::current())
             dialog->setCategory(cat);
-    } else if (tag == QLatin1String("WR")) {
-        if (writesnd *dialog = writesnd::current())
-            dialog->setCategory(cat);
-    } else if (tag == QLatin1String("WC")) {
-        if (writeCmb *dialog = writeCmb::current())
-            dialog->setCategory(cat);
+    } else if (tag == QLatin1String("WR") || tag == QLatin1String("WC")) {
+        Views::notify<WriteDialogCategoryView>([&](WriteDialogCategoryView &dialog) {
+            if (dialog.categoryTag() == tag)
+                dialog.setCategory(cat);
+        });
     } else if (tag == QLatin1String("ED")) {
         if (const ProgramRef program = currentPartProgram()) {
             program->SetCat(cat);

@@ -1,4 +1,4 @@
-#include "BankManagerParts.h"
+#include "ManagerGrid.h"
 
 #include "SlotMarkLook.h"
 

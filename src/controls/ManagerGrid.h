@@ -1,8 +1,9 @@
 #pragma once
 
-// What the program and the combo bank manager windows share: their lists
-// (the bank list and the library list), which start drags of their sounds and
-// take drops, and the category name labels of the library column.
+// The lists of sounds of the program and the combo bank manager (the bank
+// list and the library list) and of the phantom bank windows, which start
+// drags of their sounds and take drops, and the category name labels of the
+// bank managers' library column.
 
 #include "platform/SoundDrags.h"
 

@@ -10,6 +10,17 @@
 
 #include <functional>
 
+// The category field of a write dialog, registered by each dialog while it
+// lives: the program's "Write Program to Rodev" answers to the tag "WR", the
+// combo's "Write Combo to Rodev" to "WC".
+struct WriteDialogCategoryView
+{
+    static constexpr bool severalListeners = true;
+    virtual ~WriteDialogCategoryView() = default;
+    virtual QString categoryTag() const = 0;
+    virtual void setCategory(int category) = 0;
+};
+
 namespace Program_Module {
 
 // Shows the texts as a menu at (x, y) ("-" a separator) and returns the list
