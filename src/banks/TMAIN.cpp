@@ -26,7 +26,7 @@
 #include "files/DataContainer.h"
 #include "files/ListActions.h"
 #include "midi/MidiState.h"
-#include "midi/gui/Debug.h"
+#include "midi/MidiViews.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
@@ -775,7 +775,7 @@ bool TMAIN::_OptionsDebugOn_Action()
     if (QAction *item = Menus::findItem(installedBar_, QStringLiteral("OptionsDebugOn")))
         item->setChecked(Declarations::DebugOn);
     if (!Declarations::DebugOn)
-        Debug::closeWindow();
+        Views::notify<MidiMonitorView>([](MidiMonitorView &monitor) { monitor.monitorOff(); });
     return true;
 }
 

@@ -18,7 +18,6 @@
 #include "VoicePanelActions.h"
 
 #include "banks/ModeSwitch.h"
-#include "banks/TMAIN.h"
 #include "core/ParameterViews.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"

@@ -27,6 +27,7 @@ struct MonitorLines : MidiMonitorView
 {
     void PrintXR(const QByteArray &message) override { Debug::accessor()->PrintXR(message); }
     void PrintXS(const QByteArray &message) override { Debug::accessor()->PrintXS(message); }
+    void monitorOff() override { Debug::closeWindow(); }
 };
 
 // A line as the field shows it: without its CR LF.

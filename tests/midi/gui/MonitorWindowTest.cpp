@@ -216,6 +216,20 @@ TEST_F(MidiMonitor, ClosingEndsTheLogAndTheNextLineStartsANewWindow)
     EXPECT_EQ(Debug::current()->DebStr(), QStringLiteral("REC (5) F0 1 26 30 F7 \r\n"));
 }
 
+TEST_F(MidiMonitor, SwitchedOffElsewhereItClosesItsWindowAndMakesNone)
+{
+    Declarations::DebugOn = true;
+    MIDI_Module::Poll();
+    ASSERT_NE(Debug::current(), nullptr);
+
+    // The bank browser's "Debug On" item switches the monitor off.
+    Declarations::DebugOn = false;
+    for (int times = 0; times < 2; ++times) {
+        Views::notify<MidiMonitorView>([](MidiMonitorView &monitor) { monitor.monitorOff(); });
+        EXPECT_EQ(Debug::current(), nullptr) << times;
+    }
+}
+
 TEST_F(MidiMonitor, AWrittenProgramIsLoggedOnceAsSent)
 {
     TestRecords::fillBanks();
