@@ -32,6 +32,7 @@
 
 #include "FreshStores.h"
 #include "PortlessBackend.h"
+#include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
 #include "core/Catalogue.h"
 #include "core/DumpMessages.h"

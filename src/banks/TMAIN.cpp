@@ -8,6 +8,7 @@
 #include "controls/CategoryMenu.h"
 #include "controls/LabelClass.h"
 #include "controls/ListMenus.h"
+#include "controls/ModeButtons.h"
 #include "controls/NoteKeys.h"
 #include "controls/SlotMarkLook.h"
 #include "core/BankBrowserViews.h"

@@ -20,6 +20,7 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/ExitQuestion.h"
+#include "midi/EditBufferRequest.h"
 #include "midi/PortLayer.h"
 #include "midi/VPianoView.h"
 #include "platform/SkinFonts.h"
@@ -192,7 +193,8 @@ EditX::~EditX()
 void EditX::Event_Open()
 {
     // The panels were built with the window (VoicePanels).
-    Module_Conf::Switch_Mode(Program_Module::ModeProgram, true);
+    Views::notify<ModeSwitchHandler>(
+        [](ModeSwitchHandler &modes) { modes.Switch_Mode(Program_Module::ModeProgram, true); });
 }
 
 std::vector<Voice_Class *> EditX::modePanels() const

@@ -17,7 +17,7 @@
 #include "ToolBarMenus.h"
 #include "VoicePanelActions.h"
 
-#include "banks/ModeSwitch.h"
+#include "core/ModeViews.h"
 #include "core/ParameterViews.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"

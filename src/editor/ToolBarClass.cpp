@@ -5,8 +5,8 @@
 #include "EditorSwitching.h"
 #include "Voice_Class.h"
 
-#include "banks/ModeSwitch.h"
 #include "controls/ButtonClass.h"
+#include "controls/ModeButtons.h"
 #include "core/Stores.h"
 #include "platform/SkinPictures.h"
 

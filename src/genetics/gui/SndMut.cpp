@@ -2,10 +2,10 @@
 
 #include "GeneticsList.h"
 
-#include "banks/ModeSwitch.h"
 #include "controls/NoteKeys.h"
 #include "controls/PBarClass.h"
 #include "core/BankLists.h"
+#include "core/ModeViews.h"
 #include "core/ShowingGuard.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"

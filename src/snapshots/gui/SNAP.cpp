@@ -3,9 +3,9 @@
 #include "ImportV.h"
 #include "SendPicture.h"
 
-#include "banks/ModeSwitch.h"
 #include "controls/NoteKeys.h"
 #include "core/Clipboards.h"
+#include "core/ModeViews.h"
 #include "core/ShowingGuard.h"
 #include "core/SoundPlaces.h"
 #include "core/SoundSenders.h"
