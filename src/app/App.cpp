@@ -52,6 +52,7 @@
 #include "midi/KeyPianoState.h"
 #include "piano/VPiano.h"
 #include "piano/VirtualPiano.h"
+#include "sequencer/SeqAE.h"
 #include "sequencer/SeqEdit.h"
 #include "platform/Logging.h"
 #include "platform/SingleWindow.h"
@@ -374,6 +375,8 @@ void App::startUp()
     PhantomWindows::install();
     // Snapshots and the Import window: the store, its files, the openers.
     Snapshots::install();
+    // The editor window hosts the sequencer page.
+    EditX::makeSequencerPage = SeqAE::make;
     static Views::Registration<EditorWindowOpenerView> editorRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
         editorRegistration.reset(&editorOpener);

@@ -25,7 +25,6 @@
 #include "midi/VPianoView.h"
 #include "platform/SkinFonts.h"
 #include "platform/WindowPlacement.h"
-#include "sequencer/SeqAE.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -75,6 +74,8 @@ QString controlStatus(int row, int offset)
 }
 
 } // namespace
+
+std::function<HostedSequencerPage *(QWidget *)> EditX::makeSequencerPage;
 
 EditX *EditX::accessor()
 {
@@ -148,28 +149,16 @@ EditX::EditX()
     place(CEA[3], "CEA", 3, -59, 265);
     for (int i = 0; i < 4; ++i)
         place(MEA[static_cast<size_t>(i)], "MEA", i, 428 + 66 * i, -101);
-    SQQ = new SeqAE(client);
-    SQQ->setObjectName(QStringLiteral("SQQ"));
-    SQQ->move(97, -126);
-    SeqAE::Host page;
-    page.command = [](int code, int arg) { EditorCommands::run(code, arg); };
-    page.showPanels = [] { Module_Conf::Switch_Panels(0); };
-    page.controlStatus = controlStatus;
-    SQQ->setHost(std::move(page));
-    Voice_Class *mini = m_panels->makeSequencerPanel(SQQ, SQQ->EAsm->pos());
-    mini->setObjectName(QStringLiteral("EAsm"));
-    m_miniPanel = std::make_unique<SequencerVoicePanel>(*mini);
-    SQQ->setMiniPanel(m_miniPanel.get(), mini);
-    m_panels->sequencerPageShown = [this] { SQQ->displayShownRecord(); };
-    for (int offset : SequencerPageKnob::Offsets) {
-        m_pageKnobs.push_back(std::make_unique<SequencerPageKnob>(*SQQ, offset));
-        SQQ->setControl(offset, m_pageKnobs.back().get());
-    }
+    if (makeSequencerPage)
+        SQQ = makeSequencerPage(client);
+    if (SQQ)
+        hostSequencerPage();
     ToolBarC = new ToolBarClass(client);
     ToolBarC->setGeometry(0, 0, ToolBarClass::BarWidth, ToolBarClass::BarHeight);
     for (auto *p : {CEA[0], CEA[1], CEA[2], CEA[3], PEA[1], MEA[0], MEA[1], MEA[2], MEA[3]})
         p->hide();
-    SQQ->hide();
+    if (SQQ)
+        SQQ->pageWidget()->hide();
 
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [] { quitting = true; });
 
@@ -184,10 +173,33 @@ EditX::EditX()
 EditX::~EditX()
 {
     // The page outlives the controls it was handed: take them back first.
-    for (int offset : SequencerPageKnob::Offsets)
-        SQQ->setControl(offset, nullptr);
-    SQQ->setMiniPanel(nullptr);
+    if (SQQ) {
+        for (int offset : SequencerPageKnob::Offsets)
+            SQQ->setControl(offset, nullptr);
+        SQQ->setMiniPanel(nullptr);
+    }
     m_panels->sequencerPageShown = nullptr;
+}
+
+void EditX::hostSequencerPage()
+{
+    QWidget *page = SQQ->pageWidget();
+    page->setObjectName(QStringLiteral("SQQ"));
+    page->move(97, -126);
+    HostedSequencerPage::Host host;
+    host.command = [](int code, int arg) { EditorCommands::run(code, arg); };
+    host.showPanels = [] { Module_Conf::Switch_Panels(0); };
+    host.controlStatus = controlStatus;
+    SQQ->setHost(std::move(host));
+    Voice_Class *mini = m_panels->makeSequencerPanel(page, SQQ->miniPanelPlace());
+    mini->setObjectName(QStringLiteral("EAsm"));
+    m_miniPanel = std::make_unique<SequencerVoicePanel>(*mini);
+    SQQ->setMiniPanel(m_miniPanel.get(), mini);
+    m_panels->sequencerPageShown = [this] { SQQ->displayShownRecord(); };
+    for (int offset : SequencerPageKnob::Offsets) {
+        m_pageKnobs.push_back(std::make_unique<SequencerPageKnob>(*SQQ, offset));
+        SQQ->setControl(offset, m_pageKnobs.back().get());
+    }
 }
 
 void EditX::Event_Open()

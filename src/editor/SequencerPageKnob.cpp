@@ -7,8 +7,9 @@
 #include "controls/DrawnScale.h"
 
 #include <QCursor>
+#include <QWidget>
 
-SequencerPageKnob::SequencerPageKnob(SeqAE &page, int offset)
+SequencerPageKnob::SequencerPageKnob(HostedSequencerPage &page, int offset)
     : m_page(page)
     , m_offset(offset)
 {
@@ -63,12 +64,12 @@ void SequencerPageKnob::paint(QPainter &g, float scale) const
 
 float SequencerPageKnob::ownerScale() const
 {
-    return m_page.ScaleWN;
+    return m_page.pageScale();
 }
 
 void SequencerPageKnob::repaintArea(const QRect &unscaledArea)
 {
-    m_page.update(DrawnScale::scaledRect(unscaledArea, ownerScale()));
+    m_page.pageWidget()->update(DrawnScale::scaledRect(unscaledArea, ownerScale()));
 }
 
 std::optional<int> SequencerPageKnob::popUpMenu(const ValueMenuItem &menu, QPoint screenTopLeft)
@@ -83,5 +84,5 @@ QPoint SequencerPageKnob::pointerScreenPosition() const
 
 QRect SequencerPageKnob::windowGeometry() const
 {
-    return m_page.window()->geometry();
+    return m_page.pageWidget()->window()->geometry();
 }

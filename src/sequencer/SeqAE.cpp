@@ -103,6 +103,11 @@ SeqAE *SeqAE::current()
     return instance;
 }
 
+HostedSequencerPage *SeqAE::make(QWidget *parent)
+{
+    return new SeqAE(parent);
+}
+
 SeqAE::SeqAE(QWidget *parent)
     : QWidget(parent)
 {
@@ -289,6 +294,11 @@ void SeqAE::CloseMe()
     if (Declaration_Module::SeqFun_Win > 0)
         if (SeqFn *functions = SeqFn::current())
             functions->hide();
+}
+
+QPoint SeqAE::miniPanelPlace() const
+{
+    return EAsm->pos();
 }
 
 void SeqAE::setMiniPanel(SequencerMiniPanel *panel, QWidget *widget)
