@@ -6,7 +6,7 @@
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
 #include "midi/SendFailures.h"
-#include "platform/RtMidiBackend.h"
+#include "platform/SystemMidiBackend.h"
 
 namespace MIDI_OSX_Module {
 
@@ -153,7 +153,7 @@ void Initialize_MIDI_OSX()
 
     // The new backend replaces the last one, whose virtual destination goes with it.
     currentBackend().reset();
-    currentBackend() = factory() ? factory()() : std::make_unique<MidiPlatform::RtMidiBackend>();
+    currentBackend() = factory() ? factory()() : std::make_unique<MidiPlatform::SystemMidiBackend>();
     MidiPlatform::MidiBackend *midi = currentBackend().get();
     midi->setInputHandler(route);
     if (!midi->open()) {

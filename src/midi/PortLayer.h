@@ -13,8 +13,8 @@ class MIDIInVirtual;
 
 // The port layer: one output to the synth, one input from the synth, one
 // input from a controller keyboard, the virtual source "Rodev V-Output Port"
-// and the virtual destination "Rodev V-Input Port", on a MidiBackend (RtMidi
-// unless a test installs another). Ports are listed under display names and
+// and the virtual destination "Rodev V-Input Port", on a MidiBackend (the
+// computer's MIDI service unless a test installs another). Ports are listed under display names and
 // found again by name at every initialisation.
 namespace MIDI_OSX_Module {
 
@@ -34,7 +34,7 @@ extern std::unique_ptr<MIDIInVirtual> outportVIR;
 
 using BackendFactory = std::function<std::unique_ptr<MidiPlatform::MidiBackend>()>;
 // The backend that each initialisation makes; an empty factory restores the
-// RtMidi backend.
+// computer's MIDI service (MidiPlatform::SystemMidiBackend).
 void setBackendFactory(BackendFactory factory);
 // The backend of the last initialisation, or null.
 MidiPlatform::MidiBackend *backend();
