@@ -134,9 +134,16 @@ MidiPlatform::MidiBackend *backend()
     return currentBackend().get();
 }
 
+void openMidiServiceAhead()
+{
+    if (!factory())
+        MidiPlatform::SystemMidiBackend::openAhead(VirtualSourceName, VirtualDestinationName);
+}
+
 void releaseBackend()
 {
     currentBackend().reset();
+    MidiPlatform::SystemMidiBackend::discardOpenedAhead();
     outportVIR.reset();
     realSources.clear();
     realDestinations.clear();

@@ -38,13 +38,19 @@ using BackendFactory = std::function<std::unique_ptr<MidiPlatform::MidiBackend>(
 void setBackendFactory(BackendFactory factory);
 // The backend of the last initialisation, or null.
 MidiPlatform::MidiBackend *backend();
-// Destroys the backend (the virtual destination with it). For the end of the
-// run and for tests; KillMIDI_OSX alone keeps the virtual destination.
+// Destroys the backend (the virtual destination with it), and what
+// openMidiServiceAhead opened if nothing took it. For the end of the run and
+// for tests; KillMIDI_OSX alone keeps the virtual destination.
 void releaseBackend();
 
 // Reads the MIDI settings file, opens the MIDI service with the virtual
 // ports, lists the ports and reconnects the ports saved by name.
 void Initialize_MIDI_OSX();
+// Lets the computer's MIDI service start opening now, ahead of the next
+// Initialize_MIDI_OSX, where it can (JACK): start-up calls it just before the
+// open event, so that the service's own work overlaps the open event's first
+// steps. Does nothing while a test's backend factory is installed.
+void openMidiServiceAhead();
 // Writes the MIDI settings file, closes the MIDI service and the virtual
 // source, disconnects the ports.
 void KillMIDI_OSX();

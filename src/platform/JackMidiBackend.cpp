@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -99,6 +101,10 @@ struct JackMidiBackend::Engine
 
     ~Engine()
     {
+        if (client) {
+            jack_deactivate(client);
+            jack_client_close(client);
+        }
         if (input)
             jack_ringbuffer_free(input);
         for (jack_ringbuffer_t *ring : outputs) {
@@ -112,6 +118,32 @@ struct JackMidiBackend::Engine
     }
 
     jack_port_t *port(Slot slot) const { return ports[static_cast<size_t>(slot)].load(); }
+
+    bool registerPort(Slot slot, const QString &name, bool output)
+    {
+        if (!client || shutDown.load())
+            return false;
+        const QByteArray utf8 = name.toUtf8();
+        jack_port_t *registered = jack_port_register(client, utf8.constData(), JACK_DEFAULT_MIDI_TYPE,
+                                                     output ? JackPortIsOutput : JackPortIsInput, 0);
+        if (!registered) {
+            qCWarning(lcMidi).noquote() << "JACK refused the port" << name;
+            return false;
+        }
+        ports[static_cast<size_t>(slot)].store(registered);
+        return true;
+    }
+
+    // A virtual port, also found under the name it would have as a client
+    // of its own ("name:name").
+    bool registerVirtual(Slot slot, const QString &name)
+    {
+        if (!registerPort(slot, name, slot == Slot::VirtualOut))
+            return false;
+        const QByteArray alias = (name + QLatin1Char(':') + name).toUtf8();
+        jack_port_set_alias(port(slot), alias.constData());
+        return true;
+    }
 
     void wake()
     {
@@ -234,15 +266,14 @@ QString JackMidiBackend::clientName() const
     return m_engine && m_engine->client ? QString::fromUtf8(jack_get_client_name(m_engine->client)) : QString();
 }
 
-bool JackMidiBackend::open()
+std::unique_ptr<JackMidiBackend::Engine> JackMidiBackend::openEngine(const QString &virtualSource,
+                                                                    const QString &virtualDestination)
 {
-    close();
-    closeClient();
     auto engine = std::make_unique<Engine>();
     int fds[2];
     if (::pipe(fds) != 0) {
         qCWarning(lcMidi).noquote() << "Opening JACK failed: no pipe:" << QString::fromLocal8Bit(std::strerror(errno));
-        return false;
+        return nullptr;
     }
     engine->wakeRead = fds[0];
     engine->wakeWrite = fds[1];
@@ -254,7 +285,7 @@ bool JackMidiBackend::open()
     for (jack_ringbuffer_t *&ring : engine->outputs)
         ring = jack_ringbuffer_create(OutputRingBytes);
     if (!engine->input || !engine->outputs[0] || !engine->outputs[1])
-        return false;
+        return nullptr;
 
     // No server is started, and one that is not there is not complained about.
     jack_set_error_function(quietJack);
@@ -265,17 +296,63 @@ bool JackMidiBackend::open()
     jack_set_info_function(jackInfo);
     if (!engine->client) {
         qCDebug(lcMidi) << "No JACK server answers; status" << Qt::hex << static_cast<int>(status);
-        return false;
+        return nullptr;
     }
     jack_set_process_callback(engine->client, onProcess, engine.get());
     jack_on_shutdown(engine->client, onShutdown, engine.get());
-    m_engine = std::move(engine);
-    if (!registerPort(Slot::SynthOut, QLatin1String(SynthOutPort), true)
-        || !registerPort(Slot::SynthIn, QLatin1String(SynthInPort), false) || jack_activate(m_engine->client) != 0) {
+    if (!engine->registerPort(Slot::SynthOut, QLatin1String(SynthOutPort), true)
+        || !engine->registerPort(Slot::SynthIn, QLatin1String(SynthInPort), false)
+        || jack_activate(engine->client) != 0) {
         qCWarning(lcMidi) << "Opening the JACK client failed";
-        closeClient();
-        return false;
+        return nullptr;
     }
+    if (!virtualSource.isEmpty())
+        engine->registerVirtual(Slot::VirtualOut, virtualSource);
+    if (!virtualDestination.isEmpty())
+        engine->registerVirtual(Slot::VirtualIn, virtualDestination);
+    return engine;
+}
+
+namespace {
+
+// A client being opened, or opened, ahead of the backend that takes it.
+std::mutex aheadMutex;
+std::future<std::unique_ptr<JackMidiBackend::Engine>> aheadEngine;
+
+} // namespace
+
+void JackMidiBackend::openAhead(const QString &virtualSource, const QString &virtualDestination)
+{
+    const std::lock_guard lock(aheadMutex);
+    if (!aheadEngine.valid())
+        aheadEngine = std::async(std::launch::async, &JackMidiBackend::openEngine, virtualSource, virtualDestination);
+}
+
+void JackMidiBackend::discardOpenedAhead()
+{
+    std::future<std::unique_ptr<Engine>> ahead;
+    {
+        const std::lock_guard lock(aheadMutex);
+        ahead = std::move(aheadEngine);
+    }
+    if (ahead.valid())
+        ahead.get().reset();
+}
+
+bool JackMidiBackend::open()
+{
+    close();
+    closeClient();
+    {
+        std::future<std::unique_ptr<Engine>> ahead;
+        {
+            const std::lock_guard lock(aheadMutex);
+            ahead = std::move(aheadEngine);
+        }
+        m_engine = ahead.valid() ? ahead.get() : openEngine(QString(), QString());
+    }
+    if (!m_engine)
+        return false;
     m_wake = std::make_unique<QSocketNotifier>(m_engine->wakeRead, QSocketNotifier::Read);
     QObject::connect(m_wake.get(), &QSocketNotifier::activated, m_wake.get(), [this] { takeInput(); });
     return true;
@@ -284,11 +361,6 @@ bool JackMidiBackend::open()
 void JackMidiBackend::closeClient()
 {
     m_wake.reset();
-    if (m_engine && m_engine->client) {
-        jack_deactivate(m_engine->client);
-        jack_client_close(m_engine->client);
-        m_engine->client = nullptr;
-    }
     m_engine.reset();
     for (QByteArray &partial : m_partial)
         partial.clear();
@@ -316,17 +388,7 @@ void JackMidiBackend::close()
 
 bool JackMidiBackend::registerPort(Slot slot, const QString &name, bool output)
 {
-    if (!m_engine || !m_engine->client || m_engine->shutDown.load())
-        return false;
-    const QByteArray utf8 = name.toUtf8();
-    jack_port_t *port = jack_port_register(m_engine->client, utf8.constData(), JACK_DEFAULT_MIDI_TYPE,
-                                           output ? JackPortIsOutput : JackPortIsInput, 0);
-    if (!port) {
-        qCWarning(lcMidi).noquote() << "JACK refused the port" << name;
-        return false;
-    }
-    m_engine->ports[static_cast<size_t>(slot)].store(port);
-    return true;
+    return m_engine && m_engine->registerPort(slot, name, output);
 }
 
 void JackMidiBackend::unregisterPort(Slot slot)
@@ -353,23 +415,27 @@ QString JackMidiBackend::portName(Slot slot) const
     return port ? QString::fromUtf8(jack_port_name(port)) : QString();
 }
 
+bool JackMidiBackend::createVirtual(Slot slot, const QString &name)
+{
+    if (!m_engine)
+        return false;
+    // One opened ahead under that name is taken as it is.
+    if (jack_port_t *port = m_engine->port(slot)) {
+        if (QString::fromUtf8(jack_port_short_name(port)) == name)
+            return true;
+        unregisterPort(slot);
+    }
+    return m_engine->registerVirtual(slot, name);
+}
+
 bool JackMidiBackend::createVirtualSource(const QString &name)
 {
-    if (!registerPort(Slot::VirtualOut, name, true))
-        return false;
-    // Also found under the name it would have as a client of its own.
-    const QByteArray alias = (name + QLatin1Char(':') + name).toUtf8();
-    jack_port_set_alias(m_engine->port(Slot::VirtualOut), alias.constData());
-    return true;
+    return createVirtual(Slot::VirtualOut, name);
 }
 
 bool JackMidiBackend::createVirtualDestination(const QString &name)
 {
-    if (!registerPort(Slot::VirtualIn, name, false))
-        return false;
-    const QByteArray alias = (name + QLatin1Char(':') + name).toUtf8();
-    jack_port_set_alias(m_engine->port(Slot::VirtualIn), alias.constData());
-    return true;
+    return createVirtual(Slot::VirtualIn, name);
 }
 
 QList<Endpoint> JackMidiBackend::endpoints(unsigned long flags) const

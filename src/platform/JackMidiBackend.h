@@ -39,8 +39,20 @@ public:
     JackMidiBackend();
     ~JackMidiBackend() override;
 
+    // Starts opening the client, with its synth output and input and the
+    // virtual ports of those names (none for an empty name), on a thread of
+    // its own, so that the server's part of the work (tens of milliseconds)
+    // overlaps what the program does meanwhile; the next open() takes that
+    // client (waiting for it if need be) instead of opening one, and
+    // createVirtualSource and createVirtualDestination take its virtual
+    // ports. Nothing else runs on that thread.
+    static void openAhead(const QString &virtualSource, const QString &virtualDestination);
+    // Closes a client opened ahead that no open() has taken.
+    static void discardOpenedAhead();
+
     // Opens the client "Rodev" on the running JACK server (never starting
-    // one) with the synth output and input, and activates it.
+    // one) with the synth output and input, and activates it (or takes the
+    // one openAhead() opened).
     bool open() override;
     // The synth output and input, the keyboard input and the virtual source
     // go, after what was handed to the outputs has left; the client stays
@@ -70,6 +82,11 @@ public:
 
 private:
     enum class Slot { SynthIn, KeyboardIn, VirtualIn, SynthOut, VirtualOut, Count };
+
+    // The client with its synth output and input, active, and the virtual
+    // ports named; null when no server answers.
+    static std::unique_ptr<Engine> openEngine(const QString &virtualSource, const QString &virtualDestination);
+    bool createVirtual(Slot slot, const QString &name);
 
     bool registerPort(Slot slot, const QString &name, bool output);
     void unregisterPort(Slot slot);

@@ -15,6 +15,24 @@ SystemMidiBackend::SystemMidiBackend()
 
 SystemMidiBackend::~SystemMidiBackend() = default;
 
+void SystemMidiBackend::openAhead(const QString &virtualSource, const QString &virtualDestination)
+{
+#ifdef RODEV_HAVE_JACK
+    if (chooseMidiApi() == MidiApi::Jack)
+        JackMidiBackend::openAhead(virtualSource, virtualDestination);
+#else
+    static_cast<void>(virtualSource);
+    static_cast<void>(virtualDestination);
+#endif
+}
+
+void SystemMidiBackend::discardOpenedAhead()
+{
+#ifdef RODEV_HAVE_JACK
+    JackMidiBackend::discardOpenedAhead();
+#endif
+}
+
 MidiApi SystemMidiBackend::api() const
 {
     return m_api;

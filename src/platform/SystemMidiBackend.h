@@ -18,6 +18,13 @@ public:
     SystemMidiBackend();
     ~SystemMidiBackend() override;
 
+    // Where the service chosen is JACK: starts opening the program's JACK
+    // client ahead with those virtual ports (JackMidiBackend::openAhead),
+    // for the next open().
+    static void openAhead(const QString &virtualSource, const QString &virtualDestination);
+    // Closes what openAhead() opened and no open() took.
+    static void discardOpenedAhead();
+
     bool open() override;
     void close() override;
     bool createVirtualSource(const QString &name) override;

@@ -214,3 +214,41 @@ TEST_F(JackBackend, AServerThatGoesAwayFailsSendsWithAReason)
     EXPECT_FALSE(backend->destinationConnected());
     EXPECT_TRUE(backend->sources().isEmpty());
 }
+
+TEST(JackBackendAhead, AClientOpenedAheadIsTakenWithItsVirtualPortsOrClosedWhenNoneTakesIt)
+{
+    TestJack::JackServer server;
+    QString why;
+    ASSERT_TRUE(server.start(&why)) << why.toStdString();
+    const QStringList ports{QStringLiteral("Rodev:inport"), QStringLiteral("Rodev:outport"),
+                            QStringLiteral("Rodev:V In"), QStringLiteral("Rodev:V Out")};
+    auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+
+    JackMidiBackend::openAhead(QStringLiteral("V Out"), QStringLiteral("V In"));
+    ASSERT_TRUE(waitUntil([&] { return server.portsOf(QStringLiteral("Rodev")).size() == 4; }, Patience));
+    {
+        JackMidiBackend backend;
+        ASSERT_TRUE(backend.open());
+        EXPECT_EQ(backend.clientName(), QStringLiteral("Rodev"));
+        EXPECT_TRUE(backend.createVirtualSource(QStringLiteral("V Out")));
+        EXPECT_TRUE(backend.createVirtualDestination(QStringLiteral("V In")));
+        // The ports opened ahead are taken, not opened twice.
+        EXPECT_EQ(sorted(server.portsOf(QStringLiteral("Rodev"))), sorted(ports));
+        EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev-01")));
+        // A virtual port asked for under another name replaces it.
+        EXPECT_TRUE(backend.createVirtualSource(QStringLiteral("Other Out")));
+        EXPECT_TRUE(server.portsOf(QStringLiteral("Rodev")).contains(QStringLiteral("Rodev:Other Out")));
+        EXPECT_FALSE(server.portsOf(QStringLiteral("Rodev")).contains(QStringLiteral("Rodev:V Out")));
+    }
+    EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev")));
+
+    // Opened ahead and never taken: closed on request.
+    JackMidiBackend::openAhead(QString(), QString());
+    ASSERT_TRUE(waitUntil([&] { return server.hasClient(QStringLiteral("Rodev")); }, Patience));
+    JackMidiBackend::discardOpenedAhead();
+    EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev")));
+    server.stop();
+}
