@@ -59,9 +59,17 @@ public:
     void Event_Open();
     void InitSplash();
 
+    // Whether the window has been painted yet.
+    bool painted() const { return painted_; }
+
+Q_SIGNALS:
+    // The window has been painted for the first time.
+    void firstPainted();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Intr();
+    bool painted_ = false;
 };
