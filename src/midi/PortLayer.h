@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MIDIInVirtual;
 
@@ -90,5 +91,28 @@ bool MSBMIDIActionOutCC(bool echo, int b0, int b1, int b2);
 
 // The short message for a status byte and two data bytes, or empty.
 QByteArray shortMessage(int status, int data1, int data2);
+
+// Whether the MIDI service can hold a message until its due time, off the
+// GUI thread (JACK can; see MidiPlatform::MidiBackend::timesSends).
+bool timesSends();
+// While one lives, what goes to the synth (and its echo) leaves no earlier
+// than `due`, where the MIDI service times its sends; where it does not, at
+// once. They nest.
+class SendsDueAt
+{
+public:
+    explicit SendsDueAt(MidiPlatform::MidiClock::time_point due);
+    ~SendsDueAt();
+    SendsDueAt(const SendsDueAt &) = delete;
+    SendsDueAt &operator=(const SendsDueAt &) = delete;
+
+private:
+    std::optional<MidiPlatform::MidiClock::time_point> m_outer;
+};
+// Messages handed over with a due time that have not left yet do not leave.
+void withdrawTimedSends();
+// While a received message is handled: when it arrived, where the MIDI
+// service tells; empty otherwise.
+std::optional<MidiPlatform::MidiClock::time_point> arrivalOfCurrentInput();
 
 } // namespace MIDI_OSX_Module

@@ -47,6 +47,7 @@ struct OutHeader
 {
     quint32 size;
     qint64 dueNs; // on MidiClock; 0 for "at once"
+    quint64 sequence;
 };
 
 // One message in the input ring: its header, then its bytes.
@@ -94,6 +95,8 @@ struct JackMidiBackend::Engine
     // The largest event that fits an empty buffer of each output; 0 until known.
     std::array<std::atomic<size_t>, OutputSlots> largestEvent{};
     std::atomic<quint64> droppedInput{0};
+    // Messages with a due time numbered up to this one are withdrawn.
+    std::atomic<quint64> withdrawnUpTo{0};
     // The GUI thread's wake-up: one byte into the pipe while none is pending.
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -204,6 +207,10 @@ struct JackMidiBackend::Engine
                 return;
             if (jack_ringbuffer_read_space(ring) < sizeof header + header.size)
                 return; // still being written
+            if (header.dueNs != 0 && header.sequence <= withdrawnUpTo.load()) {
+                jack_ringbuffer_read_advance(ring, sizeof header + header.size);
+                continue;
+            }
             if (header.dueNs > now)
                 return; // not due: it and everything behind it wait
             if (buffer) {
@@ -596,7 +603,8 @@ SendResult JackMidiBackend::sendAt(Output output, const QByteArray &message, Mid
         return SendResult::Failed;
     }
     jack_ringbuffer_t *ring = m_engine->outputs[o];
-    const OutHeader header{static_cast<quint32>(size), due == MidiClock::time_point() ? 0 : nanoseconds(due)};
+    const OutHeader header{static_cast<quint32>(size), due == MidiClock::time_point() ? 0 : nanoseconds(due),
+                           m_lastSequence + 1};
     const size_t needed = sizeof header + size;
     if (needed > OutputRingBytes - 1) {
         m_sendError = QStringLiteral("a message of %1 bytes is longer than the MIDI output holds").arg(size);
@@ -613,7 +621,14 @@ SendResult JackMidiBackend::sendAt(Output output, const QByteArray &message, Mid
     }
     jack_ringbuffer_write(ring, reinterpret_cast<const char *>(&header), sizeof header);
     jack_ringbuffer_write(ring, message.constData(), size);
+    ++m_lastSequence;
     return SendResult::Sent;
+}
+
+void JackMidiBackend::withdrawTimedSends()
+{
+    if (m_engine)
+        m_engine->withdrawnUpTo.store(m_lastSequence);
 }
 
 QString JackMidiBackend::lastSendError() const

@@ -71,6 +71,7 @@ public:
     SendResult send(Output output, const QByteArray &message) override;
     bool timesSends() const override { return true; }
     SendResult sendAt(Output output, const QByteArray &message, MidiClock::time_point due) override;
+    void withdrawTimedSends() override;
     QString lastSendError() const override;
 
     // The client's name on the server ("Rodev", or the name JACK gave it
@@ -110,6 +111,8 @@ private:
     QString m_destination;
     QString m_sendError;
     bool m_shutDownLogged = false;
+    // Numbers the messages handed to the outputs, from 1.
+    quint64 m_lastSequence = 0;
 };
 
 } // namespace MidiPlatform

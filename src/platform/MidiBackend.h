@@ -92,6 +92,9 @@ public:
         static_cast<void>(due);
         return send(output, message);
     }
+    // The messages handed over with a due time that have not left yet are
+    // dropped; what was sent without one is not touched.
+    virtual void withdrawTimedSends() {}
 
     void setInputHandler(InputHandler handler) { m_handler = std::move(handler); }
 

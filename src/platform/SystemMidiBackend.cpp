@@ -158,4 +158,10 @@ SendResult SystemMidiBackend::sendAt(Output output, const QByteArray &message, M
     return m_api != MidiApi::None ? m_backend->sendAt(output, message, due) : SendResult::NoPort;
 }
 
+void SystemMidiBackend::withdrawTimedSends()
+{
+    if (m_api != MidiApi::None)
+        m_backend->withdrawTimedSends();
+}
+
 } // namespace MidiPlatform

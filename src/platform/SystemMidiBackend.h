@@ -41,6 +41,7 @@ public:
     QString lastSendError() const override;
     bool timesSends() const override;
     SendResult sendAt(Output output, const QByteArray &message, MidiClock::time_point due) override;
+    void withdrawTimedSends() override;
 
     // The service that opened; None before open() and when none did.
     MidiApi api() const;

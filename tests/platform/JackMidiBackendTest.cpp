@@ -252,3 +252,17 @@ TEST(JackBackendAhead, AClientOpenedAheadIsTakenWithItsVirtualPortsOrClosedWhenN
     EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev")));
     server.stop();
 }
+
+TEST_F(JackBackend, MessagesWithADueTimeThatAreWithdrawnNeverLeave)
+{
+    using namespace std::chrono_literals;
+    const auto due = MidiClock::now() + 150ms;
+    ASSERT_EQ(backend->sendAt(Output::Synth, hex("F0 01 26 21 05 F7"), due), SendResult::Sent);
+    backend->withdrawTimedSends();
+    // What is sent afterwards, at once or due, leaves.
+    ASSERT_EQ(backend->send(Output::Synth, hex("F8")), SendResult::Sent);
+    ASSERT_EQ(backend->sendAt(Output::Synth, hex("F0 01 26 21 06 F7"), due), SendResult::Sent);
+    ASSERT_TRUE(peer->waitForReceived(2, Patience));
+    TestSupport::runEventsFor(250);
+    EXPECT_EQ(peer->received(), (QList<QByteArray>{hex("F8"), hex("F0 01 26 21 06 F7")}));
+}
