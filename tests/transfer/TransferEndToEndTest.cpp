@@ -394,14 +394,18 @@ TEST_F(TransferEndToEnd, TransmitsBankB)
     w->Show();
     w->StartCom->click();
     ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, WholeTransfer));
-    ASSERT_TRUE(synth.waitForReceived(128 + 4, Patience));
+    ASSERT_TRUE(synth.waitForReceived(128 + 3, Patience));
 
     for (int s = 0; s < 128; ++s)
         ASSERT_EQ(synth.program(1, s), asSent(EVL_PROG[1][static_cast<size_t>(s)]->Data)) << s;
-    // The queue in its order, then the current program selected again.
+    // The queue in its order, then the current program selected again and
+    // asked for once: the synth answers once.
     const QList<QByteArray> received = synth.received();
     EXPECT_EQ(received.mid(0, 128), queue);
-    EXPECT_EQ(received.mid(128), (QList<QByteArray>{hex("B0 20 00"), hex("C0 00"), request(0, 0), request(0, 0)}));
+    EXPECT_EQ(received.mid(128), (QList<QByteArray>{hex("B0 20 00"), hex("C0 00"), request(0, 0)}));
+    ASSERT_TRUE(synth.waitForReplies(1, Patience));
+    TestSupport::runEventsFor(300);
+    EXPECT_EQ(synth.repliesSent(), 1);
     // One message per tick: the bar stood at p when message p went out.
     QList<int> bars;
     for (const TimedMonitor::Line &line : monitor.lines)

@@ -617,10 +617,10 @@ TEST_F(TransferWindows, ABankGoesOutOneMessagePerTick)
     EXPECT_EQ(w->Timer2->interval(), 100);
     EXPECT_EQ(toSynth().size(), 128);
 
-    // 100 ms later the current program is selected again and the window closes.
+    // 100 ms later the current program is selected again, and asked for
+    // once, and the window closes.
     ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, Patience));
-    EXPECT_EQ(toSynth().mid(128), (QList<QByteArray>{hex("B0 20 03"), hex("C0 09"), hex("F0 01 26 05 03 09 F7"),
-                                                     hex("F0 01 26 05 03 09 F7")}));
+    EXPECT_EQ(toSynth().mid(128), (QList<QByteArray>{hex("B0 20 03"), hex("C0 09"), hex("F0 01 26 05 03 09 F7")}));
     EXPECT_FALSE(Program_Module::Receive_ON);
     EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
     EXPECT_EQ(ZAD_Format::Q_BANK_Q, queue);
