@@ -26,9 +26,13 @@
 // window's first paint).
 //
 // With the argument "client" it opens one JACK client on the running server
-// (JACK_DEFAULT_SERVER), as a minimal MIDI program does: open, one MIDI port,
+// (JACK_DEFAULT_SERVER), as a minimal MIDI program does: open, one MIDI input
+// port with a process callback that looks at it and one MIDI output port,
 // activate. It prints client, the time that took (a duration), and exits 1
-// when no server answers.
+// when no server answers. With "client hold [SOURCE DESTINATION]" it then
+// stays, idle, until it is ended, its input connected from SOURCE and an
+// output of its own to DESTINATION (for measuring what one idle JACK client
+// costs).
 //
 // A message box that start-up shows (on a display without a compositing
 // manager, "Couldn't make window transparent"; without a MIDI service,
@@ -60,6 +64,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -147,7 +153,15 @@ int bareProgram(int argc, char *argv[], long long mainEntered)
 
 void quiet(const char *) {}
 
-int jackClient()
+// A minimal MIDI input's process callback: looks at what arrived.
+int minimalProcess(jack_nframes_t frames, void *port)
+{
+    if (void *buffer = jack_port_get_buffer(static_cast<jack_port_t *>(port), frames))
+        static_cast<void>(jack_midi_get_event_count(buffer));
+    return 0;
+}
+
+int jackClient(bool hold, const std::pair<QString, QString> &connectTo)
 {
     jack_set_error_function(quiet);
     jack_set_info_function(quiet);
@@ -156,9 +170,23 @@ int jackClient()
     jack_client_t *client = jack_client_open("Timing Client", JackNoStartServer, &status);
     if (!client)
         return 1;
-    jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    jack_port_t *port = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    jack_port_t *out = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    if (port)
+        jack_set_process_callback(client, minimalProcess, port);
     const int activated = jack_activate(client);
     const long long took = now() - begun;
+    if (activated == 0 && !connectTo.first.isEmpty() && port && out) {
+        jack_connect(client, connectTo.first.toUtf8().constData(), jack_port_name(port));
+        jack_connect(client, jack_port_name(out), connectTo.second.toUtf8().constData());
+    }
+    if (activated == 0 && hold) {
+        std::printf("client %lld\n", took);
+        std::fflush(stdout);
+        // Idle, as a MIDI program with nothing to do is, until it is ended.
+        for (;;)
+            pause();
+    }
     jack_client_close(client);
     if (activated != 0)
         return 1;
@@ -186,7 +214,9 @@ int main(int argc, char *argv[])
     if (argc > 1 && qstrcmp(argv[1], "bare") == 0)
         return bareProgram(argc, argv, mainEntered);
     if (argc > 1 && qstrcmp(argv[1], "client") == 0)
-        return jackClient();
+        return jackClient(argc > 2 && qstrcmp(argv[2], "hold") == 0,
+                          argc > 4 ? std::pair{QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])}
+                                   : std::pair<QString, QString>());
     FileTypes::_Initialize();
     App app(argc, argv);
 
