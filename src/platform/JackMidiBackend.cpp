@@ -185,14 +185,14 @@ struct JackMidiBackend::Engine
         if (arrived)
             wake();
         for (int o = 0; o < OutputSlots; ++o)
-            emit(o, frames, now);
+            hand(o, frames, now);
         inProcess.store(false);
         return 0;
     }
 
     // Hands the output's due messages to its port buffer, in order, as many
     // as fit this period.
-    void emit(int o, jack_nframes_t frames, qint64 now)
+    void hand(int o, jack_nframes_t frames, qint64 now)
     {
         jack_port_t *out = ports[static_cast<size_t>(Slot::SynthOut) + static_cast<size_t>(o)].load();
         void *buffer = out ? jack_port_get_buffer(out, frames) : nullptr;
