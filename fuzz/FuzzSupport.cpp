@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -162,6 +164,130 @@ int filledSlots()
     return count;
 }
 
+namespace {
+
+ProgramRef &programSlot(int slot)
+{
+    return Declaration_Module::EVL_PROG[static_cast<size_t>(slot / 128)][static_cast<size_t>(slot % 128)];
+}
+
+ComboRef &comboSlot(int slot)
+{
+    return Declaration_Module::TRT_COMB[0][static_cast<size_t>(slot - FirstComboSlot)];
+}
+
+template <typename Record>
+QByteArray &ownBytes(std::shared_ptr<Record> &record)
+{
+    if (!record || record.use_count() > 1)
+        record = std::make_shared<Record>();
+    return record->Data;
+}
+
+} // namespace
+
+QByteArray slotBytes(int slot)
+{
+    if (slot < FirstComboSlot) {
+        const ProgramRef &program = programSlot(slot);
+        return program ? program->Data : QByteArray();
+    }
+    const ComboRef &combo = comboSlot(slot);
+    return combo ? combo->Data : QByteArray();
+}
+
+QByteArray &recordBytes(int slot)
+{
+    return slot < FirstComboSlot ? ownBytes(programSlot(slot)) : ownBytes(comboSlot(slot));
+}
+
+void putRecord(int slot, const QByteArray &bytes)
+{
+    recordBytes(slot) = bytes;
+}
+
+const BankRecords &factoryRecords()
+{
+    static const BankRecords records = [] {
+        loadFactoryBanks();
+        BankRecords made;
+        takeRecords(made);
+        startState();
+        return made;
+    }();
+    return records;
+}
+
+void putRecords(const BankRecords &records)
+{
+    for (int slot = 0; slot < AllSlots; ++slot)
+        putRecord(slot, records[static_cast<size_t>(slot)]);
+}
+
+void takeRecords(BankRecords &into)
+{
+    for (int slot = 0; slot < AllSlots; ++slot)
+        into[static_cast<size_t>(slot)] = slotBytes(slot);
+}
+
+bool recordsAre(const BankRecords &records)
+{
+    for (int slot = 0; slot < AllSlots; ++slot) {
+        const QByteArray &expected = records[static_cast<size_t>(slot)];
+        if (slot < FirstComboSlot) {
+            const ProgramRef &program = programSlot(slot);
+            if (!program || program->Data != expected)
+                return false;
+        } else {
+            const ComboRef &combo = comboSlot(slot);
+            if (!combo || combo->Data != expected)
+                return false;
+        }
+    }
+    return true;
+}
+
+void clearBank(int bank)
+{
+    using namespace Declaration_Module;
+    if (bank < ProgramBanks) {
+        for (ProgramRef &slot : EVL_PROG[static_cast<size_t>(bank)])
+            slot.reset();
+    } else {
+        for (ComboRef &slot : TRT_COMB[0])
+            slot.reset();
+    }
+}
+
+void resetEditBuffers()
+{
+    using namespace Declaration_Module;
+    static const QByteArray program = [] {
+        Rodev_program initial;
+        initial.INITIALIZE();
+        return initial.Data;
+    }();
+    static const QByteArray combo = [] {
+        Rodev_Combo initial;
+        initial.INITIALIZE();
+        return initial.Data;
+    }();
+    for (ProgramRef &part : T4_PRGE)
+        ownBytes(part) = program;
+    ownBytes(T4_CMBE) = combo;
+}
+
+void clearBanks()
+{
+    using namespace Declaration_Module;
+    for (auto &bank : EVL_PROG)
+        for (ProgramRef &slot : bank)
+            slot.reset();
+    for (auto &bank : TRT_COMB)
+        for (ComboRef &slot : bank)
+            slot.reset();
+}
+
 QByteArray globalDump(int (*value)(int k))
 {
     QByteArray dump("\xF0\x01\x26\x0F", 4);
@@ -177,7 +303,8 @@ int Reader::byte()
 {
     if (atEnd())
         return 0;
-    return static_cast<unsigned char>(m_input[m_at++]);
+    // at(), not []: the input is not copied to be read.
+    return static_cast<unsigned char>(m_input.at(m_at++));
 }
 
 int Reader::word()
@@ -202,6 +329,11 @@ QByteArray Reader::rest()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    // Blocks the size of a bank or a container (a few hundred kilobytes)
+    // come from the heap and go back to it, rather than each being mapped
+    // and unmapped again by the system for every input.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     const QByteArray folder = qgetenv("RODEV_FUZZ_WRITE_SEEDS");
     if (!folder.isEmpty())
         std::exit(Fuzz::writeSeeds(QString::fromLocal8Bit(folder)));

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -57,6 +58,40 @@ void loadFactoryBanks();
 // How many slots of the four program banks and the combo bank hold a record.
 int filledSlots();
 
+// Every bank slot, counted in the container's order: slot s of program
+// bank b (A-D) is b * 128 + s, slot s of the combo bank 512 + s.
+constexpr int AllSlots = 5 * 128;
+constexpr int FirstComboSlot = 4 * 128;
+using BankRecords = std::array<QByteArray, AllSlots>;
+
+// The bytes of a slot's record, empty for a slot without one.
+QByteArray slotBytes(int slot);
+// The slot holds a record with these bytes. It keeps its record object when
+// nothing else holds it, and the bytes are shared until written to: putting
+// back a whole set of banks costs little more than one step a slot.
+void putRecord(int slot, const QByteArray &bytes);
+// The bytes of a slot's record, to write into: the record's own copy.
+QByteArray &recordBytes(int slot);
+
+// The factory banks' records, as a first start loads them; read once. The
+// first call leaves the start state: make it before the input's state is set.
+const BankRecords &factoryRecords();
+void putRecords(const BankRecords &records);
+void takeRecords(BankRecords &into);
+// True when every slot holds a record with exactly these bytes.
+bool recordsAre(const BankRecords &records);
+
+// Every bank slot without a record, as start-up leaves them before it loads.
+void clearBanks();
+// The slots of one bank without a record: program bank 0-3, or 4 for the
+// combo bank.
+void clearBank(int bank);
+
+// The four part edit buffers and the combo edit buffer hold the initial
+// program and combo again, as start-up leaves them (each buffer keeps its
+// record object when nothing else holds it). Call startState() once first.
+void resetEditBuffers();
+
 // The synth's global dump as it sends it: F0 01 26 0F, 25 values of two
 // nibbles (low first), F7; value k is `value(k)`.
 QByteArray globalDump(int (*value)(int k));
@@ -79,7 +114,7 @@ public:
     QByteArray rest();
 
 private:
-    QByteArray m_input;
+    const QByteArray m_input;
     qsizetype m_at = 0;
 };
 
