@@ -4,7 +4,9 @@
 #include "files/SettingsFile.h"
 #include "core/Catalogue.h"
 #include "core/Stores.h"
+#include "core/ViewRegistry.h"
 #include "files/DataContainer.h"
+#include "files/FileDialogs.h"
 #include "midi/MidiState.h"
 #include "midi/KeyPianoState.h"
 #include "transfer/GlobalParameters.h"
@@ -16,7 +18,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -288,6 +292,56 @@ void clearBanks()
             slot.reset();
 }
 
+void layInto(QList<QByteArray> &records, qsizetype offset, const QByteArray &bytes, bool repeated)
+{
+    if (bytes.isEmpty() || offset < 0)
+        return;
+    // Repeated, the bytes go in as a run of whole copies long enough that a
+    // record takes a few pieces, however short the bytes are.
+    const QByteArray run = repeated ? bytes.repeated(qMax<qsizetype>(1, 2048 / bytes.size())) : bytes;
+    qsizetype total = 0;
+    for (const QByteArray &record : records)
+        total += record.size();
+    const qsizetype end = repeated ? total : qMin(total, offset + bytes.size());
+    qsizetype start = 0;
+    for (QByteArray &record : records) {
+        const qsizetype stop = start + record.size();
+        if (stop > offset && start < end) {
+            char *to = record.data();
+            for (qsizetype at = qMax(offset, start); at < qMin(end, stop);) {
+                const qsizetype from = (at - offset) % run.size();
+                const qsizetype part = std::min({stop - at, end - at, run.size() - from});
+                std::memcpy(to + (at - start), run.constData() + from, static_cast<size_t>(part));
+                at += part;
+            }
+        }
+        start = stop;
+        if (start >= end)
+            break;
+    }
+}
+
+namespace {
+
+struct ScriptedDialogs : FileDialogs
+{
+    QString chooseOpenPath(const QString &, const FileTypes::FileType &) override { return {}; }
+    QString chooseSavePath(const QString &, const FileTypes::FileType &, const QString &) override { return {}; }
+    void showMessage(const QString &text) override { dialogs().messages.append(text); }
+    bool askOK(const QString &) override { return dialogs().ok; }
+    int askOKNoCancel(const QString &) override { return dialogs().answer; }
+};
+
+} // namespace
+
+Dialogs &dialogs()
+{
+    static Dialogs state;
+    static ScriptedDialogs answering;
+    static const Views::Registration<FileDialogs> registration{&answering};
+    return state;
+}
+
 QByteArray globalDump(int (*value)(int k))
 {
     QByteArray dump("\xF0\x01\x26\x0F", 4);
@@ -334,6 +388,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     // and unmapped again by the system for every input.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // Whatever a reader asks of the standard folders (a phantom bank list's
+    // folder, the preferences folder) lies in the scratch folder, never in
+    // the user's own.
+    const QByteArray scratch = Fuzz::scratchFolder().toLocal8Bit();
+    qputenv("XDG_CONFIG_HOME", scratch + "config");
+    qputenv("XDG_DATA_HOME", scratch + "data");
+    qputenv("XDG_CACHE_HOME", scratch + "cache");
+
     const QByteArray folder = qgetenv("RODEV_FUZZ_WRITE_SEEDS");
     if (!folder.isEmpty())
         std::exit(Fuzz::writeSeeds(QString::fromLocal8Bit(folder)));

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstddef>
@@ -91,6 +92,23 @@ void clearBank(int bank);
 // program and combo again, as start-up leaves them (each buffer keeps its
 // record object when nothing else holds it). Call startState() once first.
 void resetEditBuffers();
+
+// Lays bytes into records that stand back to back, from `offset` on (counted
+// over all of them): once, or repeated to the end of the last record. Only
+// the records written into are detached from bytes they share.
+void layInto(QList<QByteArray> &records, qsizetype offset, const QByteArray &bytes, bool repeated);
+
+// The file dialogs of loading and saving, answering as the input says and
+// keeping every message shown; registered on first use, for the whole run.
+struct Dialogs
+{
+    QStringList messages;
+    // What a three-way question gets (FileAnswer), and a yes/no question.
+    int answer = 0;
+    bool ok = false;
+    void clear() { messages.clear(); }
+};
+Dialogs &dialogs();
 
 // The synth's global dump as it sends it: F0 01 26 0F, 25 values of two
 // nibbles (low first), F7; value k is `value(k)`.

@@ -21,9 +21,7 @@
 
 #include "core/FactoryBanks.h"
 #include "core/Stores.h"
-#include "core/ViewRegistry.h"
 #include "files/DataContainer.h"
-#include "files/FileDialogs.h"
 
 #include <array>
 
@@ -172,23 +170,6 @@ bool factoryIn(int k)
     return true;
 }
 
-struct MessageLog : FileDialogs
-{
-    QStringList messages;
-    QString chooseOpenPath(const QString &, const FileTypes::FileType &) override { return {}; }
-    QString chooseSavePath(const QString &, const FileTypes::FileType &, const QString &) override { return {}; }
-    void showMessage(const QString &text) override { messages.append(text); }
-    bool askOK(const QString &) override { return false; }
-    int askOKNoCancel(const QString &) override { return 0; }
-};
-
-MessageLog &messageLog()
-{
-    static MessageLog log;
-    static const Views::Registration<FileDialogs> registration{&log};
-    return log;
-}
-
 QByteArray pieces(std::initializer_list<QByteArray> parts)
 {
     QByteArray all(1, '\1');
@@ -246,8 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         buildFile(reader, room);
     }
     const QByteArray file = built ? room : reader.rest();
-    MessageLog &log = messageLog();
-    log.messages.clear();
+    Fuzz::Dialogs &log = Fuzz::dialogs();
+    log.clear();
 
     // "Load All Rodev Data" on empty banks: a bank is taken whole or not at all.
     Fuzz::clearBanks();

@@ -114,6 +114,12 @@ void PhantomStore<Record>::readList()
     QByteArray bytes;
     if (WholeFiles::read(listFilePath(), bytes, PhantomFiles::MaxListFileBytes) != WholeFiles::ReadStatus::Read)
         return;
+    readListText(bytes);
+}
+
+template <typename Record>
+void PhantomStore<Record>::readListText(const QByteArray &bytes)
+{
     const QStringList lines = PhantomFiles::listLines(bytes);
     for (int n = 0; n < lines.size() && n < Banks; ++n)
         LogPhantomPath(lines[n], n);
@@ -126,7 +132,7 @@ void PhantomStore<Record>::readList()
 }
 
 template <typename Record>
-bool PhantomStore<Record>::writeList()
+QByteArray PhantomStore<Record>::listText() const
 {
     QByteArray text;
     for (const QString &path : m_paths) {
@@ -136,6 +142,13 @@ bool PhantomStore<Record>::writeList()
         if (!line.isEmpty())
             text += line.toUtf8() + WholeFiles::lineEnd();
     }
+    return text;
+}
+
+template <typename Record>
+bool PhantomStore<Record>::writeList()
+{
+    const QByteArray text = listText();
     QString error;
     if (LineFiles::writeWholeFile(listFilePath(), text, &error))
         return true;
