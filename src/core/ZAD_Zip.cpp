@@ -1,5 +1,9 @@
 #include "ZAD_Zip.h"
 
+#include <QtEndian>
+
+#include <cstring>
+
 namespace ZAD_Zip {
 
 namespace {
@@ -8,6 +12,37 @@ namespace {
 // bits (bit k that of byte k), the seven bytes follow without them. A last
 // group of fewer bytes is one byte longer than they are.
 constexpr qsizetype GroupBytes = 7;
+
+// A whole group is packed and unpacked as one 64-bit word of its seven
+// bytes (byte k in bits 8k to 8k + 7), whatever the machine's byte order.
+constexpr quint64 LowSevenBits = 0x007F7F7F7F7F7F7Full;
+constexpr quint64 TopBits = 0x0080808080808080ull;
+
+// Multiplying by these moves single bits without any two meeting (so
+// without carries): bit 8k + 7 to bit 56 + k, and bit k to bit 8k + 7.
+constexpr quint64 multiplier(int first, int step)
+{
+    quint64 m = 0;
+    for (int k = 0; k < GroupBytes; ++k)
+        m |= quint64(1) << (first + step * k);
+    return m;
+}
+constexpr quint64 GatherTopBits = multiplier(49, -7);
+constexpr quint64 SpreadHeader = multiplier(7, 7);
+
+quint64 loadGroup(const unsigned char *bytes)
+{
+    unsigned char word[8] = {};
+    std::memcpy(word, bytes, GroupBytes);
+    return qFromLittleEndian<quint64>(word);
+}
+
+void storeGroup(quint64 value, unsigned char *bytes)
+{
+    unsigned char word[8];
+    qToLittleEndian(value, word);
+    std::memcpy(bytes, word, GroupBytes);
+}
 
 void packGroup(const unsigned char *src, qsizetype count, unsigned char *dst)
 {
@@ -19,11 +54,24 @@ void packGroup(const unsigned char *src, qsizetype count, unsigned char *dst)
     dst[0] = header;
 }
 
+void packWholeGroup(const unsigned char *src, unsigned char *dst)
+{
+    const quint64 bytes = loadGroup(src);
+    dst[0] = static_cast<unsigned char>(((bytes & TopBits) * GatherTopBits) >> 56);
+    storeGroup(bytes & LowSevenBits, dst + 1);
+}
+
 void unpackGroup(const unsigned char *src, qsizetype count, unsigned char *dst)
 {
     const unsigned header = src[0];
     for (qsizetype k = 0; k < count; ++k)
         dst[k] = static_cast<unsigned char>((src[1 + k] & 0x7F) | (((header >> k) & 1u) << 7));
+}
+
+void unpackWholeGroup(const unsigned char *src, unsigned char *dst)
+{
+    const quint64 header = src[0] & 0x7F;
+    storeGroup((loadGroup(src + 1) & LowSevenBits) | ((header * SpreadHeader) & TopBits), dst);
 }
 
 QByteArray pack(const char *data, qsizetype n)
@@ -33,9 +81,8 @@ QByteArray pack(const char *data, qsizetype n)
     auto *dst = reinterpret_cast<unsigned char *>(out.data());
     const auto *src = reinterpret_cast<const unsigned char *>(data);
     qsizetype at = 0;
-    // Whole groups take the constant count, which the compiler unrolls.
     for (; at + GroupBytes <= n; at += GroupBytes, dst += GroupBytes + 1)
-        packGroup(src + at, GroupBytes, dst);
+        packWholeGroup(src + at, dst);
     if (at < n)
         packGroup(src + at, n - at, dst);
     return out;
@@ -49,7 +96,7 @@ QByteArray unpack(const char *packed, qsizetype size, qsizetype outSize)
     const auto *src = reinterpret_cast<const unsigned char *>(packed);
     qsizetype at = 0;
     for (; at + GroupBytes + 1 <= size; at += GroupBytes + 1, dst += GroupBytes)
-        unpackGroup(src + at, GroupBytes, dst);
+        unpackWholeGroup(src + at, dst);
     if (at < size)
         unpackGroup(src + at, size - at - 1, dst);
     return out;
