@@ -29,9 +29,10 @@ namespace {
 
 constexpr int Banks = 5; // program banks A-D, then the combo bank
 constexpr int Slots = Declaration_Module::BankSlots;
-// Two whole containers and more: the walk's resynchronising after damaged
-// sections, sections twice and in any order all fit.
-constexpr qsizetype LargestFile = 1024 * 1024;
+// Two whole containers: the walk's resynchronising after damaged sections,
+// sections twice and in any order all fit. The readers' time grows with the
+// file's length (the search for a section's start after a damaged one).
+constexpr qsizetype LargestFile = 2 * (ZAD_FileL_Module::ContainerLength + 1);
 
 const char *const bankNames[Banks] = {"Program Bank A", "Program Bank B", "Program Bank C", "Program Bank D",
                                       "Combo Bank"};
