@@ -12,7 +12,6 @@
 
 #include "FuzzSupport.h"
 
-#include "core/DumpMessages.h"
 #include "core/Stores.h"
 #include "files/WholeFiles.h"
 #include "phantom/PhantomBanks.h"
@@ -105,14 +104,17 @@ QList<QByteArray> Fuzz::seeds()
 {
     using namespace Declaration_Module;
     Fuzz::loadFactoryBanks();
-    QByteArray programs(1, '\0');
-    QByteArray combos(1, '\0');
-    for (int slot = 0; slot < Slots; ++slot) {
-        programs += ZZZZZ::Format_Rodev_Program(*EVL_PROG[2][slot], 0, slot);
-        combos += ZZZZZ::Format_Rodev_Combo(*TRT_COMB[0][slot], 0, slot);
-    }
+    // Banks as the phantom windows save them, filled from the synth's banks.
     auto &store = Phantom_Module_Prg::store();
+    auto &comboStore = Phantom_Module_Cmb::store();
     store.initialize();
+    comboStore.initialize();
+    for (int slot = 0; slot < Slots; ++slot) {
+        store.record(0, slot)->CopyFrom(*EVL_PROG[2][slot]);
+        comboStore.record(0, slot)->CopyFrom(*TRT_COMB[0][slot]);
+    }
+    const QByteArray programs = QByteArray(1, '\0') + store.Save_Phantom_Bank(0);
+    const QByteArray combos = QByteArray(1, '\0') + comboStore.Save_Phantom_Bank(0);
     store.LogPhantomPath(QStringLiteral("/home/user/Phantom/Bank One.t4b"), 0);
     store.LogPhantomPath(QStringLiteral("/home/user/Phantom/Ünïcödé bank.t4b"), 1);
     store.LogPhantomPath(QStringLiteral("C:\\Banks\\Bank 3.t4b"), 3);
