@@ -83,25 +83,6 @@ QString scratchFolder()
     return folder->path() + QLatin1Char('/');
 }
 
-QString scratchFile(const QString &name, const QByteArray &bytes)
-{
-    const QString path = scratchFolder() + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write the scratch file %s\n", qPrintable(path));
-        std::abort();
-    }
-    return path;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 namespace {
 
 // The catalogue as start-up loads it. It never changes afterwards, so it is

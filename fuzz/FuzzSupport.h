@@ -6,9 +6,11 @@
 //   QList<QByteArray> Fuzz::seeds();
 //
 // and is registered in fuzz/CMakeLists.txt with rodev_add_fuzz_target(). Each
-// input resets what the reader touches through the module's own initialiser
-// (the one start-up uses), then hands the bytes to the reader directly, with
-// no window, and checks what must hold afterwards with FUZZ_CHECK.
+// input resets only what the reader can touch, through the module's own
+// initialiser (the one start-up uses) or by putting back what was built once
+// (the factory records, the edit buffers' initial sounds), then hands the
+// bytes to the reader directly, in memory and with no window, and checks what
+// must hold afterwards with FUZZ_CHECK. What every input shares is built once.
 //
 // Started with RODEV_FUZZ_WRITE_SEEDS=<folder> in the environment, a target
 // writes its seeds into that folder and ends; scripts/run-fuzz does so before
@@ -38,13 +40,11 @@ QList<QByteArray> seeds();
 // terminating zero: a reader that reads past the end is caught.
 QByteArray bytes(const uint8_t *data, size_t size);
 
-// A folder of this process's own for readers that take a file (on a memory
-// file system where there is one), removed when the process ends.
+// A folder of this process's own (on a memory file system where there is
+// one), removed when the process ends. The standard folders (configuration,
+// data, cache) lie inside it, so that nothing a reader asks of them reaches
+// the user's own. The readers take bytes: no input goes through the disk.
 QString scratchFolder();
-// Writes the bytes to the file `name` in the scratch folder; its path.
-QString scratchFile(const QString &name, const QByteArray &bytes);
-// The whole content of a file, or empty when it cannot be read.
-QByteArray readFile(const QString &path);
 
 // The stores, the settings and the MIDI layer's state as start-up leaves them
 // before it reads any file: every module's initialiser, the edit buffers made
