@@ -130,6 +130,24 @@ void startState()
     Declarations::buildQHEAD();
 }
 
+void resetReceivingState()
+{
+    clearBanks();
+    resetEditBuffers();
+    Declaration_Module::MIDIOutXBuffer.clear();
+    Program_Module::initialize();
+    Declarations::initialize();
+    MIDI_Module::initialize();
+    Key_Piano_Module::initializeNoteState();
+    PGlobals_Module::initialize();
+    // As openEditBuffers leaves them, and the sysex header.
+    Program_Module::Rodev_Mode = Program_Module::ModeProgram;
+    Program_Module::E_FIX = false;
+    Program_Module::CUR_CHANNEL = 0;
+    MIDI_Module::Receive_TYPE = -1;
+    Declarations::buildQHEAD();
+}
+
 void loadFactoryBanks()
 {
     startState();

@@ -52,6 +52,13 @@ QString scratchFolder();
 // record, and the preferences folder is not set.
 void startState();
 
+// What received MIDI can change, as startState leaves it: the banks, the
+// edit buffers, the program, MIDI, note and global parameter state and the
+// sysex header. The settings, preferences, catalogue, category names and the
+// other stores are only read on that road and are left as they are: much
+// cheaper than startState, which must have run once before.
+void resetReceivingState();
+
 // startState, then every bank slot filled from the factory banks, as a first
 // start leaves them: the records the seeds are made from.
 void loadFactoryBanks();
