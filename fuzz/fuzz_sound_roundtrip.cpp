@@ -5,7 +5,8 @@
 // included), the file written loads back into the same place with every
 // sound as it was (a program's last 16 bytes do not travel in a dump and
 // come back as zeros), and written again it gives the same file. The files
-// stay in memory, one zero byte first as on the disk.
+// stay in memory (a single-sound file with its zero byte first, as on the
+// disk: its length tells the reader what it holds).
 //
 // Input: one byte: bits 0-2 the file (modulo 6: program bank, combo bank,
 // single program, single combo, phantom program bank, phantom combo bank),
@@ -21,6 +22,8 @@
 #include "files/SysexFiles.h"
 #include "phantom/PhantomBanks.h"
 
+#include <type_traits>
+
 namespace {
 
 enum File { ProgramBank, ComboBank, SingleProgram, SingleCombo, PhantomPrograms, PhantomCombos, Files };
@@ -33,19 +36,29 @@ QByteArray withZero(const QByteArray &data)
     return QByteArray(1, '\0') + data;
 }
 
-// What a program dump gives back of a record: the bytes it carries, then zeros.
-QByteArray throughProgramDump(const QByteArray &record)
+// True when the bytes are what a dump gives back of the record: all of a
+// combo; of a program the bytes a dump carries, then zeros.
+bool cameBack(const QByteArray &bytes, const QByteArray &record, bool program)
 {
-    return record.left(ProgramDumpCarries) + QByteArray(Rodev_program::Size - ProgramDumpCarries, '\0');
+    if (!program)
+        return bytes == record;
+    if (bytes.size() != Rodev_program::Size || record.size() != Rodev_program::Size)
+        return false;
+    const QByteArrayView now(bytes);
+    if (now.first(ProgramDumpCarries) != QByteArrayView(record).first(ProgramDumpCarries))
+        return false;
+    for (const char c : now.sliced(ProgramDumpCarries))
+        if (c != '\0')
+            return false;
+    return true;
 }
 
-QList<QByteArray> throughProgramDumps(const QList<QByteArray> &records)
+bool allCameBack(const QList<QByteArray> &slots, const QList<QByteArray> &records, bool programs)
 {
-    QList<QByteArray> out;
-    out.reserve(records.size());
-    for (const QByteArray &record : records)
-        out.append(throughProgramDump(record));
-    return out;
+    for (qsizetype s = 0; s < records.size(); ++s)
+        if (!cameBack(slots[s], records[s], programs))
+            return false;
+    return slots.size() == records.size();
 }
 
 // The factory sounds the input starts from: a program bank, the combo bank.
@@ -71,15 +84,17 @@ void putBank(int bank, const QList<QByteArray> &records)
         Fuzz::putRecord(bank * Slots + s, records[s]);
 }
 
-void bankFile(int bank, bool programs, QList<QByteArray> records)
+// A bank file is its messages; the zero byte before them on the disk is
+// skipped with every other byte outside a message, and is left out here.
+void bankFile(int bank, bool programs, const QList<QByteArray> &records)
 {
     using namespace ZAD_FileL_Module;
     putBank(bank, records);
     const QByteArray saved = programs ? Save_Program_Bank(bank) : Save_Combo_Bank(0);
     FUZZ_CHECK(saved.size() == Slots * (programs ? ZZZZZ::ProgramDumpLength : ZZZZZ::ComboDumpLength));
     Fuzz::clearBank(bank);
-    FUZZ_CHECK(programs ? Load_Program_Bank(withZero(saved), bank) : Load_Combo_Bank(withZero(saved), 0));
-    FUZZ_CHECK(bankSlots(bank) == (programs ? throughProgramDumps(records) : records));
+    FUZZ_CHECK(programs ? Load_Program_Bank(saved, bank) : Load_Combo_Bank(saved, 0));
+    FUZZ_CHECK(allCameBack(bankSlots(bank), records, programs));
     FUZZ_CHECK((programs ? Save_Program_Bank(bank) : Save_Combo_Bank(0)) == saved);
 }
 
@@ -91,7 +106,7 @@ void singleProgram(const QByteArray &record)
     const QByteArray written = withZero(ZZZZZ::Format_Rodev_Program_Edit(*T4_PRGE[0]));
     Fuzz::resetEditBuffers();
     FUZZ_CHECK(ZAD_FileL_Module::Filter_Program_Single(written));
-    FUZZ_CHECK(T4_PRGE[0]->Data == throughProgramDump(record));
+    FUZZ_CHECK(cameBack(T4_PRGE[0]->Data, record, true));
     FUZZ_CHECK(withZero(ZZZZZ::Format_Rodev_Program_Edit(*T4_PRGE[0])) == written);
 }
 
@@ -117,8 +132,7 @@ QList<QByteArray> phantomSlots(PhantomStore<Record> &store, int bank)
 }
 
 template <typename Record>
-void phantomBank(PhantomStore<Record> &store, int bank, const QList<QByteArray> &records,
-                 const QList<QByteArray> &expected)
+void phantomBank(PhantomStore<Record> &store, int bank, const QList<QByteArray> &records)
 {
     const QString path = QStringLiteral("/phantom/bank");
     store.ClearPhantomBank(bank);
@@ -127,8 +141,8 @@ void phantomBank(PhantomStore<Record> &store, int bank, const QList<QByteArray> 
     const QByteArray saved = store.Save_Phantom_Bank(bank);
     FUZZ_CHECK(!saved.isEmpty());
     store.ClearPhantomBank(bank);
-    FUZZ_CHECK(store.Load_Phantom_Bank(withZero(saved), bank, path) == Slots);
-    FUZZ_CHECK(phantomSlots(store, bank) == expected);
+    FUZZ_CHECK(store.Load_Phantom_Bank(saved, bank, path) == Slots);
+    FUZZ_CHECK(allCameBack(phantomSlots(store, bank), records, std::is_same_v<Record, Rodev_program>));
     FUZZ_CHECK(store.bankPath(bank) == path && !store.changed(bank));
     FUZZ_CHECK(store.Save_Phantom_Bank(bank) == saved);
 }
@@ -190,10 +204,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         singleCombo(records.first());
         break;
     case PhantomPrograms:
-        phantomBank(Phantom_Module_Prg::store(), phantomBankNo, records, throughProgramDumps(records));
+        phantomBank(Phantom_Module_Prg::store(), phantomBankNo, records);
         break;
     default:
-        phantomBank(Phantom_Module_Cmb::store(), phantomBankNo, records, records);
+        phantomBank(Phantom_Module_Cmb::store(), phantomBankNo, records);
         break;
     }
     return 0;
