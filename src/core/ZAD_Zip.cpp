@@ -13,8 +13,27 @@ namespace {
 // group of fewer bytes is one byte longer than they are.
 constexpr qsizetype GroupBytes = 7;
 
-// A whole group is packed and unpacked as one 64-bit word of its seven
-// bytes (byte k in bits 8k to 8k + 7), whatever the machine's byte order.
+void packGroup(const unsigned char *src, qsizetype count, unsigned char *dst)
+{
+    unsigned char header = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        header |= static_cast<unsigned char>((src[k] >> 7) << k);
+        dst[1 + k] = src[k] & 0x7F;
+    }
+    dst[0] = header;
+}
+
+void unpackGroup(const unsigned char *src, qsizetype count, unsigned char *dst)
+{
+    const unsigned header = src[0];
+    for (qsizetype k = 0; k < count; ++k)
+        dst[k] = static_cast<unsigned char>((src[1 + k] & 0x7F) | (((header >> k) & 1u) << 7));
+}
+
+// Where eight bytes can be read and written, a whole group is packed or
+// unpacked as one 64-bit word (byte k in bits 8k to 8k + 7, whatever the
+// machine's byte order).
+constexpr quint64 SevenBytes = 0x00FFFFFFFFFFFFFFull;
 constexpr quint64 LowSevenBits = 0x007F7F7F7F7F7F7Full;
 constexpr quint64 TopBits = 0x0080808080808080ull;
 
@@ -30,48 +49,17 @@ constexpr quint64 multiplier(int first, int step)
 constexpr quint64 GatherTopBits = multiplier(49, -7);
 constexpr quint64 SpreadHeader = multiplier(7, 7);
 
-quint64 loadGroup(const unsigned char *bytes)
+quint64 load8(const unsigned char *bytes)
 {
-    unsigned char word[8] = {};
-    std::memcpy(word, bytes, GroupBytes);
-    return qFromLittleEndian<quint64>(word);
+    quint64 word;
+    std::memcpy(&word, bytes, sizeof word);
+    return qFromLittleEndian(word);
 }
 
-void storeGroup(quint64 value, unsigned char *bytes)
+void store8(quint64 word, unsigned char *bytes)
 {
-    unsigned char word[8];
-    qToLittleEndian(value, word);
-    std::memcpy(bytes, word, GroupBytes);
-}
-
-void packGroup(const unsigned char *src, qsizetype count, unsigned char *dst)
-{
-    unsigned char header = 0;
-    for (qsizetype k = 0; k < count; ++k) {
-        header |= static_cast<unsigned char>((src[k] >> 7) << k);
-        dst[1 + k] = src[k] & 0x7F;
-    }
-    dst[0] = header;
-}
-
-void packWholeGroup(const unsigned char *src, unsigned char *dst)
-{
-    const quint64 bytes = loadGroup(src);
-    dst[0] = static_cast<unsigned char>(((bytes & TopBits) * GatherTopBits) >> 56);
-    storeGroup(bytes & LowSevenBits, dst + 1);
-}
-
-void unpackGroup(const unsigned char *src, qsizetype count, unsigned char *dst)
-{
-    const unsigned header = src[0];
-    for (qsizetype k = 0; k < count; ++k)
-        dst[k] = static_cast<unsigned char>((src[1 + k] & 0x7F) | (((header >> k) & 1u) << 7));
-}
-
-void unpackWholeGroup(const unsigned char *src, unsigned char *dst)
-{
-    const quint64 header = src[0] & 0x7F;
-    storeGroup((loadGroup(src + 1) & LowSevenBits) | ((header * SpreadHeader) & TopBits), dst);
+    word = qToLittleEndian(word);
+    std::memcpy(bytes, &word, sizeof word);
 }
 
 QByteArray pack(const char *data, qsizetype n)
@@ -81,10 +69,14 @@ QByteArray pack(const char *data, qsizetype n)
     auto *dst = reinterpret_cast<unsigned char *>(out.data());
     const auto *src = reinterpret_cast<const unsigned char *>(data);
     qsizetype at = 0;
-    for (; at + GroupBytes <= n; at += GroupBytes, dst += GroupBytes + 1)
-        packWholeGroup(src + at, dst);
-    if (at < n)
-        packGroup(src + at, n - at, dst);
+    // The eighth byte read belongs to the next group, so it must be there.
+    for (; at + 8 <= n; at += GroupBytes, dst += 8) {
+        const quint64 bytes = load8(src + at) & SevenBytes;
+        const quint64 header = ((bytes & TopBits) * GatherTopBits) >> 56;
+        store8(header | (bytes & LowSevenBits) << 8, dst);
+    }
+    for (; at < n; at += GroupBytes, dst += GroupBytes + 1)
+        packGroup(src + at, qMin(GroupBytes, n - at), dst);
     return out;
 }
 
@@ -95,10 +87,14 @@ QByteArray unpack(const char *packed, qsizetype size, qsizetype outSize)
     auto *dst = reinterpret_cast<unsigned char *>(out.data());
     const auto *src = reinterpret_cast<const unsigned char *>(packed);
     qsizetype at = 0;
-    for (; at + GroupBytes + 1 <= size; at += GroupBytes + 1, dst += GroupBytes)
-        unpackWholeGroup(src + at, dst);
-    if (at < size)
-        unpackGroup(src + at, size - at - 1, dst);
+    qsizetype written = 0;
+    // The eighth byte written is a zero where the next group's first goes.
+    for (; at + 8 <= size && written + 8 <= outSize; at += 8, written += GroupBytes) {
+        const quint64 group = load8(src + at);
+        store8((group >> 8 & LowSevenBits) | ((group & 0x7F) * SpreadHeader & TopBits), dst + written);
+    }
+    for (; at < size; at += GroupBytes + 1, written += GroupBytes)
+        unpackGroup(src + at, qMin(GroupBytes, size - at - 1), dst + written);
     return out;
 }
 

@@ -220,14 +220,6 @@ template <typename Record>
 void appendBankRecord(QByteArray &out, std::array<std::shared_ptr<Record>, Slots> &slots, const QByteArray &start,
                       const QByteArray &end, void (*refreshRow)(int bank, int slot), int bank)
 {
-    for (int i = 0; i < Slots; ++i) {
-        std::shared_ptr<Record> &record = slots[static_cast<size_t>(i)];
-        if (!record || !record->OK()) {
-            record = std::make_shared<Record>();
-            record->INITIALIZE();
-            refreshRow(bank, i);
-        }
-    }
     const qsizetype from = out.size();
     out.resize(from + start.size() + Slots * Record::Size + end.size());
     char *to = out.data() + from;
@@ -236,8 +228,15 @@ void appendBankRecord(QByteArray &out, std::array<std::shared_ptr<Record>, Slots
         to += size;
     };
     put(start.constData(), start.size());
-    for (const std::shared_ptr<Record> &record : slots)
+    for (int i = 0; i < Slots; ++i) {
+        std::shared_ptr<Record> &record = slots[static_cast<size_t>(i)];
+        if (!record || !record->OK()) {
+            record = std::make_shared<Record>();
+            record->INITIALIZE();
+            refreshRow(bank, i);
+        }
         put(record->Data.constData(), Record::Size);
+    }
     put(end.constData(), end.size());
 }
 
