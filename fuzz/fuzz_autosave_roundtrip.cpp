@@ -1,7 +1,8 @@
 // Whatever bytes the banks hold, the autosave file written at quit
 // (Rodev4.dat) loads back at the next start byte for byte, every bank from
 // the file and none from the factory banks, and written again it gives the
-// same file. A name or a record that holds the text of a marker, or bytes
+// same file; the same container saved as an all-data file (.tt4) loads back
+// as whole through "Load All Rodev Data". A name or a record that holds the text of a marker, or bytes
 // 00 and FF, must not spoil any bank. The file stays in memory: it is what
 // the writer hands to the disk (one zero byte, then the container) and what
 // start-up hands from the disk to the reader.
@@ -10,6 +11,7 @@
 // of the four program banks and the combo bank (in the container's order),
 // then the bytes to put there. With bit 0 of the mode set they are repeated
 // over all the banks from that offset on; otherwise they stand there once.
+// Bit 1 of the mode reads the file as an all-data file instead.
 // The banks start as the factory banks.
 
 #include "FuzzSupport.h"
@@ -101,7 +103,8 @@ QList<QByteArray> Fuzz::seeds()
         << input(0, AllRecordBytes - 13, "< Rodev  Data")           // at the very end of the last record
         << input(1, 0, "T4 PrgBnk 2><T4 PrgBnk 2< Rodev  Data")     // all over every bank
         << input(1, 7, QByteArray(1, '\0'))
-        << input(1, 0, QByteArray("\xF0\xF7\xFF\x80", 4));
+        << input(1, 0, QByteArray("\xF0\xF7\xFF\x80", 4))
+        << input(2, slotAt(4, 127) + nameOffset, "< Rodev  Data") << input(3, 0, "T4 CmbBnk 0>");
     return all;
 }
 
@@ -132,8 +135,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(container.size() == ZAD_FileL_Module::ContainerLength);
 
     // Start again from it (the reader finds the container by its start
-    // marker, after the zero byte or without it), then quit again.
-    FUZZ_CHECK(ZAD_FileL_Module::PreLoad_App(container, false).isEmpty());
+    // marker, after the zero byte or without it), or load it as a saved
+    // all-data file; then quit again.
+    if (mode & 2) {
+        Fuzz::dialogs().clear();
+        FUZZ_CHECK(ZAD_FileL_Module::Load_Rodev_All(container));
+        FUZZ_CHECK(Fuzz::dialogs().messages.isEmpty());
+    } else {
+        FUZZ_CHECK(ZAD_FileL_Module::PreLoad_App(container, false).isEmpty());
+    }
     FUZZ_CHECK(Fuzz::recordsAre(before));
     FUZZ_CHECK(ZAD_FileL_Module::Save_Rodev_All() == container);
     return 0;
