@@ -132,7 +132,15 @@ void PhantomStore<Record>::readList()
     const WholeFiles::ReadStatus status = WholeFiles::read(listFilePath(), bytes, PhantomFiles::MaxListFileBytes);
     if (status != WholeFiles::ReadStatus::Read && status != WholeFiles::ReadStatus::Empty)
         return;
-    const QStringList lines = status == WholeFiles::ReadStatus::Read ? PhantomFiles::listLines(bytes) : QStringList();
+    if (status == WholeFiles::ReadStatus::Empty)
+        bytes.clear();
+    readListText(bytes);
+}
+
+template <typename Record>
+void PhantomStore<Record>::readListText(const QByteArray &bytes)
+{
+    const QStringList lines = bytes.isEmpty() ? QStringList() : PhantomFiles::listLines(bytes);
 
     // The rows as the list names them. A file listed twice keeps its first
     // row only, so that two banks never write one file. Each row takes over
@@ -210,7 +218,7 @@ void PhantomStore<Record>::readList()
 }
 
 template <typename Record>
-bool PhantomStore<Record>::writeList()
+QByteArray PhantomStore<Record>::listText() const
 {
     QByteArray text;
     for (const QString &path : m_paths) {
@@ -220,6 +228,13 @@ bool PhantomStore<Record>::writeList()
         if (!line.isEmpty())
             text += line.toUtf8() + WholeFiles::lineEnd();
     }
+    return text;
+}
+
+template <typename Record>
+bool PhantomStore<Record>::writeList()
+{
+    const QByteArray text = listText();
     QString error;
     if (LineFiles::writeWholeFile(listFilePath(), text, &error))
         return true;

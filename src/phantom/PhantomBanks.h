@@ -77,6 +77,9 @@ public:
     void readList();
     // False (after saying why) when the file could not be written.
     bool writeList();
+    // What readList does with the file's bytes, and the text writeList writes.
+    void readListText(const QByteArray &bytes);
+    QByteArray listText() const;
 
     // The file of each bank row (empty: none) and its display name.
     QString bankPath(int bank) const;
