@@ -28,6 +28,8 @@
 #include "snapshots/QSnapShots.h"
 #include "snapshots/SnapshotFiles.h"
 
+#include <QSet>
+
 #include <array>
 
 namespace {
@@ -168,20 +170,23 @@ QStringList listedPaths(const PhantomStore<Record> &store)
     return paths;
 }
 
-// The paths given to the banks; the list keeps them without line breaks and
-// drops the empty ones (the banks below move up).
+// The paths given to the banks; the list keeps them without line breaks,
+// each file once, and drops the empty ones (the banks below move up).
 template <typename Record>
 void phantomList(PhantomStore<Record> &store, Fuzz::Reader &input)
 {
     QStringList kept;
+    QSet<QString> files;
     for (int bank = 0; bank < Banks; ++bank) {
         const QString path = input.atEnd() ? QString() : QString::fromUtf8(input.take(input.byte()));
         store.LogPhantomPath(path, bank);
         QString line = path;
         line.remove(QLatin1Char('\n'));
         line.remove(QLatin1Char('\r'));
-        if (!line.isEmpty())
+        if (!line.isEmpty() && !files.contains(PhantomFiles::fileKey(line))) {
+            files.insert(PhantomFiles::fileKey(line));
             kept << line;
+        }
     }
     const QByteArray saved = store.listText();
     for (int bank = 0; bank < Banks; ++bank)

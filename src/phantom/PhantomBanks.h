@@ -183,4 +183,6 @@ namespace PhantomFiles {
 inline constexpr qint64 MaxListFileBytes = 1024 * 1024;
 // Splits a bank list file into its paths (UTF-8, one a line).
 QStringList listLines(const QByteArray &bytes);
+// What two paths of one file have in common: a list names each file once.
+QString fileKey(const QString &path);
 } // namespace PhantomFiles
