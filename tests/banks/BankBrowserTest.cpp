@@ -841,7 +841,7 @@ TEST(MenuTables, EveryItemNameReachesAHandlerAndNoShortcutIsAmbiguous)
             keys.insert(key.toString());
         }
     }
-    EXPECT_EQ(Menus::menuProgTable().size(), 76u); // with Quit
+    EXPECT_EQ(Menus::menuProgTable().size(), 78u); // with Quit and the OS update
     EXPECT_EQ(Menus::shortcutFor("Cmd+Shift+Option+L"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_L));
     EXPECT_EQ(Menus::shortcutFor("Cmd+'"), QKeySequence(Qt::CTRL | Qt::Key_Apostrophe));
     EXPECT_TRUE(Menus::shortcutFor("").isEmpty());
