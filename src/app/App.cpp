@@ -66,6 +66,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -81,6 +82,7 @@ namespace {
 // error never writes empty stores over the user's files.
 struct RunState
 {
+    bool openEventDue = false; // start-up has begun and its open event has not run
     bool closePending = false; // the open event ran and the close event has not
     bool settingsRead = false;
     bool banksLoaded = false;
@@ -389,8 +391,29 @@ void App::startUp()
     initializeStores();
     // The splash is the default window: it opens before the open event, and
     // its timer opens the other windows only once that event has finished.
+    // The open event waits until the splash is on the screen, so that what
+    // it does (settings, banks, MIDI ports) never keeps the screen empty;
+    // a splash that is never painted holds it up no longer than this.
     Intr::setStartUpRunning(true);
+    state().openEventDue = true;
     guarded([] { Intr::accessor(); });
+    if (Intr *splash = Intr::current(); splash && !splash->painted())
+        connect(splash, &Intr::firstPainted, this, &App::finishStartUp, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(0, this, &App::finishStartUp);
+    QTimer::singleShot(SplashPaintWaitMs, this, &App::finishStartUp);
+}
+
+void App::finishStartUp()
+{
+    if (!state().openEventDue)
+        return;
+    state().openEventDue = false;
+    // The MIDI service's own part of opening (a JACK server's: some tens of
+    // milliseconds, most of it locking the server's shared memory into this
+    // process) runs beside the open event's first steps, which its MIDI step
+    // then joins. It begins only now, so as not to hold up the splash's paint.
+    MIDI_OSX_Module::openMidiServiceAhead();
     guarded(Event_Open);
     // The settings are read now: they say whether the desktop's lack of
     // transparency was told before.
@@ -399,6 +422,7 @@ void App::startUp()
             splash->tellIfOpaque();
     });
     Intr::setStartUpRunning(false);
+    Q_EMIT startedUp();
 }
 
 void EditorControlTable::InitializeParameters()

@@ -167,7 +167,6 @@ SeqAE::SeqAE(QWidget *parent)
     // The page's open event.
     ScaleWN = 1.0f;
     StepWidth = SeqC[0]->StepWidth;
-    m_backdrop = backdrop();
 
 }
 
@@ -700,6 +699,9 @@ void SeqAE::LBGrid_CellClick(int row, int column)
 
 void SeqAE::paintEvent(QPaintEvent *)
 {
+    // Drawn when the page is first shown: the editor opens on its panels.
+    if (m_backdrop.isNull())
+        m_backdrop = backdrop();
     QPainter p(this);
     p.drawImage(0, 0, m_backdrop);
     for (int n : PaintOrder)

@@ -170,7 +170,7 @@ private:
     std::array<int, 10> m_controlValues{}; // parameters 101-110
     std::array<SequencerPageControl *, 10> m_controls{};
     bool m_dragging = false; // the last press was taken by a control
-    QImage m_backdrop;
+    QImage m_backdrop; // made at the first paint
 
     // The road's page and panel and the template list's view while the page
     // lives.

@@ -35,6 +35,7 @@
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
 #include "support/ViewTestSupport.h"
+#include "transfer/ADOSUP.h"
 
 #include <QAction>
 #include <QApplication>
@@ -829,7 +830,7 @@ TEST(MenuTables, EveryItemNameReachesAHandlerAndNoShortcutIsAmbiguous)
             keys.insert(key.toString());
         }
     }
-    EXPECT_EQ(Menus::menuProgTable().size(), 76u); // with Quit
+    EXPECT_EQ(Menus::menuProgTable().size(), 78u); // with Quit and the OS update
     EXPECT_EQ(Menus::shortcutFor("Cmd+Shift+Option+L"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_L));
     EXPECT_EQ(Menus::shortcutFor("Cmd+'"), QKeySequence(Qt::CTRL | Qt::Key_Apostrophe));
     EXPECT_TRUE(Menus::shortcutFor("").isEmpty());
@@ -974,6 +975,28 @@ TEST_F(BankBrowser, PatchViewIsOfferedInTheFileMenuOfBothBars)
     view->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(PatchView::current(), nullptr);
+}
+
+// The OS update window is reached from the MIDI menu of both bars.
+TEST_F(BankBrowser, TheOsUpdateIsOfferedInTheMidiMenuOfBothBars)
+{
+    for (QMenuBar *bar : {window->MenuProg, window->MenuCombo}) {
+        QAction *item = Menus::findItem(bar, "FileRodevOSUpdate");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QStringLiteral("Rodev OS Update"));
+        EXPECT_TRUE(item->isEnabled());
+    }
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (ADOSUP *box = ADOSUP::current()) {
+            opened = box->isVisible();
+            box->reject();
+        }
+    });
+    window->chooseItem(QStringLiteral("FileRodevOSUpdate"));
+    EXPECT_TRUE(opened);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ADOSUP::current(), nullptr);
 }
 
 TEST_F(BankBrowser, DebugOnFollowsTheFlag)
