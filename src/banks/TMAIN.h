@@ -20,6 +20,9 @@ class QLabel;
 class QMenuBar;
 class QVBoxLayout;
 
+// A slot or combo number as the browser shows it: three digits ("001").
+QString threeDigits(int number);
+
 // A bank list (PrgGrd / CmbGrd): three columns 36, 114 and the rest, rows of
 // 18 pixels, single selection, dark cells.
 class BankGrid : public QTableWidget
