@@ -22,6 +22,7 @@
 #include "midi/PortLayer.h"
 #include "midi/VPianoView.h"
 #include "piano/NoteKeys.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "platform/WindowPlacement.h"
 #include "sequencer/SeqAE.h"
@@ -37,7 +38,7 @@
 
 namespace {
 
-QPointer<EditX> instance;
+SingleWindow<EditX> instance;
 bool quitting = false;
 
 constexpr int KeyHome = 1;
@@ -77,11 +78,7 @@ QString controlStatus(int row, int offset)
 
 EditX *EditX::accessor()
 {
-    if (!instance) {
-        instance = new EditX;
-        instance->Event_Open();
-    }
-    return instance;
+    return instance.get([] { return new EditX; }, [](EditX &window) { window.Event_Open(); });
 }
 
 EditX *EditX::current()

@@ -209,10 +209,9 @@ protected:
     GrandPiano_Cl *strip = nullptr;
     KeyLog log;
 
-    static void SetUpTestSuite() { Declarations::LoadLabels(); }
-
     void SetUp() override
     {
+        Declarations::LoadLabels();
         window.resize(676, 48);
         strip = new GrandPiano_Cl(&window);
         strip->move(0, 0);

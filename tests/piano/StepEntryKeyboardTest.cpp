@@ -17,7 +17,11 @@ protected:
     SeqEdit *entry = nullptr;
     GrandPiano_Class *keys = nullptr;
 
-    static void SetUpTestSuite() { VirtualPiano::install(); }
+    void SetUp() override
+    {
+        VirtualPiano::install();
+        Fixture::SetUp();
+    }
 
     void TearDown() override
     {

@@ -846,7 +846,8 @@ void install()
     static SoundPlaces::Registration programRegistration(QStringLiteral("PHP"), &programPlace);
     static SoundPlaces::Registration comboRegistration(QStringLiteral("PHC"), &comboPlace);
     static ChangedBanksOnQuit changedBanks;
-    static Views::Registration<QuitGuardView> quitRegistration(&changedBanks);
+    static Views::Registration<QuitGuardView> quitRegistration;
+    quitRegistration.reset(&changedBanks);
     using Access_Module::Window;
     Access_Module::setWindowOpener(Window::PhanPrg, [] { showInFront(*PhanPrg::accessor()); });
     Access_Module::setWindowOpener(Window::PhanCmb, [] { showInFront(*PhanCmb::accessor()); });

@@ -1,5 +1,6 @@
 #include "files/FileTypes.h"
 #include "files/gui/QtFileDialogs.h"
+#include "support/WindowsReset.h"
 
 #include <gtest/gtest.h>
 
@@ -132,5 +133,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    TestSupport::resetProgramAndWindowsBeforeEachTest();
     return RUN_ALL_TESTS();
 }
