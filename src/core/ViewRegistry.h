@@ -57,18 +57,26 @@ struct Lists
 };
 
 template <typename View>
+void forget();
+
+template <typename View>
 Lists<View> &lists()
 {
     static auto *const made = [] {
-        addForget([] {
-            Lists<View> &all = lists<View>();
-            for (Registration<View> *owner : std::exchange(all.owners, {}))
-                owner->m_view = nullptr;
-            all.views.clear();
-        });
+        addForget(forget<View>);
         return new Lists<View>;
     }();
     return *made;
+}
+
+// Forgets every registration of one interface (see forgetAll).
+template <typename View>
+void forget()
+{
+    Lists<View> &all = lists<View>();
+    for (Registration<View> *owner : std::exchange(all.owners, {}))
+        owner->m_view = nullptr;
+    all.views.clear();
 }
 
 template <typename View>
@@ -145,7 +153,7 @@ public:
 
 private:
     template <typename V>
-    friend detail::Lists<V> &detail::lists();
+    friend void detail::forget();
 
     // Takes over what `other` registered, in its place in the order.
     void take(Registration &other) noexcept

@@ -57,6 +57,11 @@ TEST(QtFileDialogs, OpenDialogOffersTheTypeAndGivesThePathChosen)
         title = dialog->windowTitle();
         filters = dialog->nameFilters();
         dialog->setDirectory(dir.path());
+        // A dialog whose name field has the focus (as when an earlier dialog
+        // left the application active) keeps the field's text on a
+        // selection: the field gives the focus up first.
+        if (QWidget *focused = dialog->focusWidget())
+            focused->clearFocus();
         dialog->selectFile(file);
         static_cast<QDialog *>(dialog)->accept();
     });
