@@ -6,9 +6,9 @@
 #include "DiscardingPorts.h"
 #include "FreshStores.h"
 
-#include "banks/BankManagerParts.h"
 #include "banks/MBANK.h"
 #include "banks/TMAIN.h"
+#include "controls/ManagerGrid.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
 #include "files/DataContainer.h"

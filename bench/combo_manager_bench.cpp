@@ -5,8 +5,9 @@
 
 #include "FreshStores.h"
 #include "PortlessBackend.h"
-#include "banks/BankManagerParts.h"
+
 #include "banks/CBANK.h"
+#include "controls/ManagerGrid.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
 #include "files/DataContainer.h"

@@ -12,6 +12,7 @@
 #include "editor/EditorSwitching.h"
 #include "editor/Par_Module.h"
 #include "midi/PortLayer.h"
+#include "sequencer/SeqAE.h"
 #include "platform/SkinPictures.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +34,7 @@ EditX *openEditor()
         MIDI_OSX_Module::setBackendFactory([] { return std::make_unique<BenchMidi::PortlessBackend>(); });
         MIDI_OSX_Module::Initialize_MIDI_OSX();
         TMAIN::install();
+        EditX::makeSequencerPage = SeqAE::make;
         EditX *e = EditX::accessor();
         e->show();
         QApplication::processEvents();

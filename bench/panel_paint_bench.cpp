@@ -32,6 +32,7 @@
 
 #include "FreshStores.h"
 #include "PortlessBackend.h"
+#include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
 #include "core/Catalogue.h"
 #include "core/DumpMessages.h"
@@ -45,6 +46,7 @@
 #include "editor/Voice_Class.h"
 #include "files/PreferenceFile.h"
 #include "midi/PortLayer.h"
+#include "sequencer/SeqAE.h"
 #include "platform/SkinPictures.h"
 
 #include <benchmark/benchmark.h>
@@ -261,6 +263,7 @@ struct Screen
         MIDI_OSX_Module::setBackendFactory([] { return std::make_unique<ReceivingBackend>(); });
         MIDI_OSX_Module::Initialize_MIDI_OSX();
         TMAIN::install();
+        EditX::makeSequencerPage = SeqAE::make;
         editor = EditX::accessor();
         editor->move(0, 0);
         editor->show();

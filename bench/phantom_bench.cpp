@@ -5,13 +5,13 @@
 
 #include "FreshStores.h"
 
+#include "controls/ManagerGrid.h"
 #include "core/ViewRegistry.h"
 #include "files/FileDialogs.h"
 #include "files/FilesModule.h"
 #include "files/WholeFiles.h"
 #include "phantom/PhantomBanks.h"
 #include "phantom/gui/PhantomWindows.h"
-#include "banks/BankManagerParts.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,9 @@
 #include "files/SettingsFile.h"
 #include "core/Catalogue.h"
 #include "core/Stores.h"
+#include "core/ViewRegistry.h"
 #include "files/DataContainer.h"
+#include "files/FileDialogs.h"
 #include "midi/MidiState.h"
 #include "midi/KeyPianoState.h"
 #include "transfer/GlobalParameters.h"
@@ -14,7 +16,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -77,25 +83,6 @@ QString scratchFolder()
     return folder->path() + QLatin1Char('/');
 }
 
-QString scratchFile(const QString &name, const QByteArray &bytes)
-{
-    const QString path = scratchFolder() + name;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write the scratch file %s\n", qPrintable(path));
-        std::abort();
-    }
-    return path;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 namespace {
 
 // The catalogue as start-up loads it. It never changes afterwards, so it is
@@ -143,6 +130,24 @@ void startState()
     Declarations::buildQHEAD();
 }
 
+void resetReceivingState()
+{
+    clearBanks();
+    resetEditBuffers();
+    Declaration_Module::MIDIOutXBuffer.clear();
+    Program_Module::initialize();
+    Declarations::initialize();
+    MIDI_Module::initialize();
+    Key_Piano_Module::initializeNoteState();
+    PGlobals_Module::initialize();
+    // As openEditBuffers leaves them, and the sysex header.
+    Program_Module::Rodev_Mode = Program_Module::ModeProgram;
+    Program_Module::E_FIX = false;
+    Program_Module::CUR_CHANNEL = 0;
+    MIDI_Module::Receive_TYPE = -1;
+    Declarations::buildQHEAD();
+}
+
 void loadFactoryBanks()
 {
     startState();
@@ -162,6 +167,180 @@ int filledSlots()
     return count;
 }
 
+namespace {
+
+ProgramRef &programSlot(int slot)
+{
+    return Declaration_Module::EVL_PROG[static_cast<size_t>(slot / 128)][static_cast<size_t>(slot % 128)];
+}
+
+ComboRef &comboSlot(int slot)
+{
+    return Declaration_Module::TRT_COMB[0][static_cast<size_t>(slot - FirstComboSlot)];
+}
+
+template <typename Record>
+QByteArray &ownBytes(std::shared_ptr<Record> &record)
+{
+    if (!record || record.use_count() > 1)
+        record = std::make_shared<Record>();
+    return record->Data;
+}
+
+} // namespace
+
+QByteArray slotBytes(int slot)
+{
+    if (slot < FirstComboSlot) {
+        const ProgramRef &program = programSlot(slot);
+        return program ? program->Data : QByteArray();
+    }
+    const ComboRef &combo = comboSlot(slot);
+    return combo ? combo->Data : QByteArray();
+}
+
+QByteArray &recordBytes(int slot)
+{
+    return slot < FirstComboSlot ? ownBytes(programSlot(slot)) : ownBytes(comboSlot(slot));
+}
+
+void putRecord(int slot, const QByteArray &bytes)
+{
+    recordBytes(slot) = bytes;
+}
+
+const BankRecords &factoryRecords()
+{
+    static const BankRecords records = [] {
+        loadFactoryBanks();
+        BankRecords made;
+        takeRecords(made);
+        startState();
+        return made;
+    }();
+    return records;
+}
+
+void putRecords(const BankRecords &records)
+{
+    for (int slot = 0; slot < AllSlots; ++slot)
+        putRecord(slot, records[static_cast<size_t>(slot)]);
+}
+
+void takeRecords(BankRecords &into)
+{
+    for (int slot = 0; slot < AllSlots; ++slot)
+        into[static_cast<size_t>(slot)] = slotBytes(slot);
+}
+
+bool recordsAre(const BankRecords &records)
+{
+    for (int slot = 0; slot < AllSlots; ++slot) {
+        const QByteArray &expected = records[static_cast<size_t>(slot)];
+        if (slot < FirstComboSlot) {
+            const ProgramRef &program = programSlot(slot);
+            if (!program || program->Data != expected)
+                return false;
+        } else {
+            const ComboRef &combo = comboSlot(slot);
+            if (!combo || combo->Data != expected)
+                return false;
+        }
+    }
+    return true;
+}
+
+void clearBank(int bank)
+{
+    using namespace Declaration_Module;
+    if (bank < ProgramBanks) {
+        for (ProgramRef &slot : EVL_PROG[static_cast<size_t>(bank)])
+            slot.reset();
+    } else {
+        for (ComboRef &slot : TRT_COMB[0])
+            slot.reset();
+    }
+}
+
+void resetEditBuffers()
+{
+    using namespace Declaration_Module;
+    static const QByteArray program = [] {
+        Rodev_program initial;
+        initial.INITIALIZE();
+        return initial.Data;
+    }();
+    static const QByteArray combo = [] {
+        Rodev_Combo initial;
+        initial.INITIALIZE();
+        return initial.Data;
+    }();
+    for (ProgramRef &part : T4_PRGE)
+        ownBytes(part) = program;
+    ownBytes(T4_CMBE) = combo;
+}
+
+void clearBanks()
+{
+    using namespace Declaration_Module;
+    for (auto &bank : EVL_PROG)
+        for (ProgramRef &slot : bank)
+            slot.reset();
+    for (auto &bank : TRT_COMB)
+        for (ComboRef &slot : bank)
+            slot.reset();
+}
+
+void layInto(QList<QByteArray> &records, qsizetype offset, const QByteArray &bytes, bool repeated)
+{
+    if (bytes.isEmpty() || offset < 0)
+        return;
+    // Repeated, the bytes go in as a run of whole copies long enough that a
+    // record takes a few pieces, however short the bytes are.
+    const QByteArray run = repeated ? bytes.repeated(qMax<qsizetype>(1, 2048 / bytes.size())) : bytes;
+    qsizetype total = 0;
+    for (const QByteArray &record : records)
+        total += record.size();
+    const qsizetype end = repeated ? total : qMin(total, offset + bytes.size());
+    qsizetype start = 0;
+    for (QByteArray &record : records) {
+        const qsizetype stop = start + record.size();
+        if (stop > offset && start < end) {
+            char *to = record.data();
+            for (qsizetype at = qMax(offset, start); at < qMin(end, stop);) {
+                const qsizetype from = (at - offset) % run.size();
+                const qsizetype part = std::min({stop - at, end - at, run.size() - from});
+                std::memcpy(to + (at - start), run.constData() + from, static_cast<size_t>(part));
+                at += part;
+            }
+        }
+        start = stop;
+        if (start >= end)
+            break;
+    }
+}
+
+namespace {
+
+struct ScriptedDialogs : FileDialogs
+{
+    QString chooseOpenPath(const QString &, const FileTypes::FileType &) override { return {}; }
+    QString chooseSavePath(const QString &, const FileTypes::FileType &, const QString &) override { return {}; }
+    void showMessage(const QString &text) override { dialogs().messages.append(text); }
+    bool askOK(const QString &) override { return dialogs().ok; }
+    int askOKNoCancel(const QString &) override { return dialogs().answer; }
+};
+
+} // namespace
+
+Dialogs &dialogs()
+{
+    static Dialogs state;
+    static ScriptedDialogs answering;
+    static const Views::Registration<FileDialogs> registration{&answering};
+    return state;
+}
+
 QByteArray globalDump(int (*value)(int k))
 {
     QByteArray dump("\xF0\x01\x26\x0F", 4);
@@ -177,7 +356,8 @@ int Reader::byte()
 {
     if (atEnd())
         return 0;
-    return static_cast<unsigned char>(m_input[m_at++]);
+    // at(), not []: the input is not copied to be read.
+    return static_cast<unsigned char>(m_input.at(m_at++));
 }
 
 int Reader::word()
@@ -202,6 +382,19 @@ QByteArray Reader::rest()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    // Blocks the size of a bank or a container (a few hundred kilobytes)
+    // come from the heap and go back to it, rather than each being mapped
+    // and unmapped again by the system for every input.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // Whatever a reader asks of the standard folders (a phantom bank list's
+    // folder, the preferences folder) lies in the scratch folder, never in
+    // the user's own.
+    const QByteArray scratch = Fuzz::scratchFolder().toLocal8Bit();
+    qputenv("XDG_CONFIG_HOME", scratch + "config");
+    qputenv("XDG_DATA_HOME", scratch + "data");
+    qputenv("XDG_CACHE_HOME", scratch + "cache");
+
     const QByteArray folder = qgetenv("RODEV_FUZZ_WRITE_SEEDS");
     if (!folder.isEmpty())
         std::exit(Fuzz::writeSeeds(QString::fromLocal8Bit(folder)));

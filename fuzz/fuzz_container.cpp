@@ -21,9 +21,7 @@
 
 #include "core/FactoryBanks.h"
 #include "core/Stores.h"
-#include "core/ViewRegistry.h"
 #include "files/DataContainer.h"
-#include "files/FileDialogs.h"
 
 #include <array>
 
@@ -31,7 +29,10 @@ namespace {
 
 constexpr int Banks = 5; // program banks A-D, then the combo bank
 constexpr int Slots = Declaration_Module::BankSlots;
-constexpr qsizetype LargestFile = 4 * 1024 * 1024;
+// Two whole containers: the walk's resynchronising after damaged sections,
+// sections twice and in any order all fit. The readers' time grows with the
+// file's length (the search for a section's start after a damaged one).
+constexpr qsizetype LargestFile = 2 * (ZAD_FileL_Module::ContainerLength + 1);
 
 const char *const bankNames[Banks] = {"Program Bank A", "Program Bank B", "Program Bank C", "Program Bank D",
                                       "Combo Bank"};
@@ -63,11 +64,10 @@ const QList<QByteArray> &markers()
     return all;
 }
 
-// What the program holds at start before it reads anything; the factory
-// banks' records and the bank records the writer makes of them.
+// The bank records the writer makes of the factory banks, and the factory
+// banks' record bytes back to back.
 struct Known
 {
-    std::array<QList<QByteArray>, Banks> factory;
     std::array<QByteArray, Banks> written;
     QByteArray recordBytes;
 };
@@ -76,17 +76,14 @@ const Known &known()
 {
     static const Known k = [] {
         Known made;
-        Fuzz::loadFactoryBanks();
-        for (int b = 0; b < Banks; ++b) {
-            for (int s = 0; s < Slots; ++s) {
-                made.factory[static_cast<size_t>(b)].append(
-                    b < 4 ? Declaration_Module::EVL_PROG[static_cast<size_t>(b)][static_cast<size_t>(s)]->Data
-                          : Declaration_Module::TRT_COMB[0][static_cast<size_t>(s)]->Data);
-            }
+        const Fuzz::BankRecords &factory = Fuzz::factoryRecords();
+        Fuzz::putRecords(factory);
+        for (int b = 0; b < Banks; ++b)
             made.written[static_cast<size_t>(b)] =
                 b < 4 ? ZAD_FileL_Module::Set_Program_Bank(b) : ZAD_FileL_Module::Set_Combo_Bank(0);
-            made.recordBytes += made.factory[static_cast<size_t>(b)].join();
-        }
+        for (const QByteArray &record : factory)
+            made.recordBytes += record;
+        Fuzz::clearBanks();
         return made;
     }();
     return k;
@@ -122,68 +119,56 @@ void buildFile(Fuzz::Reader &reader, QByteArray &file)
     }
 }
 
-// The record bytes of every slot of bank k; an empty entry for a slot
-// without a record.
-QList<QByteArray> slotsOf(int k)
+int firstSlot(int k)
 {
-    QList<QByteArray> records;
-    records.reserve(Slots);
-    for (int s = 0; s < Slots; ++s) {
-        if (k < 4) {
-            const ProgramRef &p = Declaration_Module::EVL_PROG[static_cast<size_t>(k)][static_cast<size_t>(s)];
-            records.append(p ? p->Data : QByteArray());
-        } else {
-            const ComboRef &c = Declaration_Module::TRT_COMB[0][static_cast<size_t>(s)];
-            records.append(c ? c->Data : QByteArray());
-        }
-    }
-    return records;
+    return k * Slots;
 }
 
-bool allOfSize(const QList<QByteArray> &records, qsizetype size)
+// How many slots of bank k hold a record.
+int filledSlotsOf(int k)
 {
-    for (const QByteArray &record : records) {
-        if (record.size() != size)
+    int filled = 0;
+    for (int s = 0; s < Slots; ++s)
+        filled += Fuzz::slotBytes(firstSlot(k) + s).isNull() ? 0 : 1;
+    return filled;
+}
+
+// True when the slots of bank k hold exactly the records at `data` in the file.
+bool slotsHold(int k, QByteArrayView file, qsizetype data)
+{
+    for (int s = 0; s < Slots; ++s) {
+        const QByteArray record = Fuzz::slotBytes(firstSlot(k) + s);
+        if (record.size() != recordSize(k) || QByteArrayView(record) != file.sliced(data + s * recordSize(k), recordSize(k)))
             return false;
     }
     return true;
 }
 
-// True when bank k stands whole in the file with exactly these records.
-bool standsWhole(const QByteArray &file, int k, const QList<QByteArray> &records)
+// Where the records of bank k start in the file, when the bank stands whole
+// there (start marker, records, end marker) holding exactly what its slots
+// hold; -1 otherwise.
+qsizetype wholeBankAt(QByteArrayView file, int k)
 {
     const QByteArray start = startMarker(k);
     const QByteArray end = endMarker(k);
     const qsizetype length = Slots * recordSize(k);
     for (qsizetype at = file.indexOf(start); at >= 0; at = file.indexOf(start, at + 1)) {
         const qsizetype data = at + start.size();
-        if (data + length + end.size() > file.size()
-            || QByteArrayView(file).sliced(data + length, end.size()) != QByteArrayView(end))
-            continue;
-        bool same = true;
-        for (int s = 0; s < Slots && same; ++s)
-            same = QByteArrayView(file).sliced(data + s * recordSize(k), recordSize(k)) == QByteArrayView(records[s]);
-        if (same)
-            return true;
+        if (data + length + end.size() <= file.size() && file.sliced(data + length, end.size()) == QByteArrayView(end)
+            && slotsHold(k, file, data))
+            return data;
     }
-    return false;
+    return -1;
 }
 
-struct MessageLog : FileDialogs
+bool factoryIn(int k)
 {
-    QStringList messages;
-    QString chooseOpenPath(const QString &, const FileTypes::FileType &) override { return {}; }
-    QString chooseSavePath(const QString &, const FileTypes::FileType &, const QString &) override { return {}; }
-    void showMessage(const QString &text) override { messages.append(text); }
-    bool askOK(const QString &) override { return false; }
-    int askOKNoCancel(const QString &) override { return 0; }
-};
-
-MessageLog &messageLog()
-{
-    static MessageLog log;
-    static const Views::Registration<FileDialogs> registration{&log};
-    return log;
+    const Fuzz::BankRecords &factory = Fuzz::factoryRecords();
+    for (int s = 0; s < Slots; ++s) {
+        if (Fuzz::slotBytes(firstSlot(k) + s) != factory[static_cast<size_t>(firstSlot(k) + s)])
+            return false;
+    }
+    return true;
 }
 
 QByteArray pieces(std::initializer_list<QByteArray> parts)
@@ -233,50 +218,47 @@ QList<QByteArray> Fuzz::seeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    static const Known &once = known(); // before anything of the input
+    Q_UNUSED(once);
     Fuzz::Reader reader(Fuzz::bytes(data, size));
     const bool built = reader.byte() & 1;
-    const Known &start = known();
     static QByteArray room;
     if (built) {
         room.reserve(LargestFile + 600000); // the largest piece beyond it
         buildFile(reader, room);
     }
     const QByteArray file = built ? room : reader.rest();
-    MessageLog &log = messageLog();
-    log.messages.clear();
+    Fuzz::Dialogs &log = Fuzz::dialogs();
+    log.clear();
 
     // "Load All Rodev Data" on empty banks: a bank is taken whole or not at all.
-    Declaration_Module::initialize();
+    Fuzz::clearBanks();
     const bool loaded = ZAD_FileL_Module::Load_Rodev_All(file);
-    std::array<bool, Banks> read{};
-    std::array<QList<QByteArray>, Banks> fromFile;
+    std::array<qsizetype, Banks> at{};
     int readCount = 0;
     for (int k = 0; k < Banks; ++k) {
-        const size_t b = static_cast<size_t>(k);
-        fromFile[b] = slotsOf(k);
-        read[b] = !fromFile[b].first().isEmpty();
-        if (!read[b]) {
-            FUZZ_CHECK(allOfSize(fromFile[b], 0));
+        const int filled = filledSlotsOf(k);
+        FUZZ_CHECK(filled == 0 || filled == Slots);
+        at[static_cast<size_t>(k)] = filled == 0 ? -1 : wholeBankAt(file, k);
+        if (filled == 0)
             continue;
-        }
         ++readCount;
-        FUZZ_CHECK(allOfSize(fromFile[b], recordSize(k)));
-        FUZZ_CHECK(standsWhole(file, k, fromFile[b]));
+        FUZZ_CHECK(at[static_cast<size_t>(k)] >= 0);
     }
     FUZZ_CHECK(loaded == (readCount > 0));
     FUZZ_CHECK(log.messages.size() == (readCount == Banks ? 0 : 1));
     if (readCount > 0 && readCount < Banks) {
         for (int k = 0; k < Banks; ++k)
-            FUZZ_CHECK(log.messages[0].contains(QLatin1String(bankNames[k])) == !read[static_cast<size_t>(k)]);
+            FUZZ_CHECK(log.messages[0].contains(QLatin1String(bankNames[k])) == (at[static_cast<size_t>(k)] < 0));
     }
 
     // The start-up load takes the same banks and the factory banks for the rest.
     const QStringList fromFactory = ZAD_FileL_Module::PreLoad_App(file, false);
     FUZZ_CHECK(fromFactory.size() == Banks - readCount);
     for (int k = 0; k < Banks; ++k) {
-        const size_t b = static_cast<size_t>(k);
-        FUZZ_CHECK(fromFactory.contains(QLatin1String(bankNames[k])) == !read[b]);
-        FUZZ_CHECK(slotsOf(k) == (read[b] ? fromFile[b] : start.factory[b]));
+        const qsizetype from = at[static_cast<size_t>(k)];
+        FUZZ_CHECK(fromFactory.contains(QLatin1String(bankNames[k])) == (from < 0));
+        FUZZ_CHECK(from < 0 ? factoryIn(k) : slotsHold(k, file, from));
     }
     return 0;
 }

@@ -72,7 +72,9 @@ QList<QByteArray> Fuzz::seeds()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace Declaration_Module;
-    Fuzz::startState();
+    static const bool started = (Fuzz::startState(), true);
+    FUZZ_CHECK(started);
+    Fuzz::resetReceivingState();
     Fuzz::Reader input(Fuzz::bytes(data, size));
     const int flags = input.byte();
     const int request = input.byte();

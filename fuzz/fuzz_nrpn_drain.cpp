@@ -63,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     using namespace Declaration_Module;
     static GlobalsFromNrpn globals;
     static const Views::Registration<GlobalParameterHandler> registration{&globals};
-    Fuzz::startState();
+    static const bool started = (Fuzz::startState(), true);
+    FUZZ_CHECK(started);
+    Fuzz::resetReceivingState();
 
     Fuzz::Reader input(Fuzz::bytes(data, size));
     const int flags = input.byte();

@@ -155,7 +155,9 @@ QList<QByteArray> Fuzz::seeds()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     setUpOnce();
-    Fuzz::startState();
+    static const bool started = (Fuzz::startState(), true);
+    FUZZ_CHECK(started);
+    Fuzz::resetReceivingState();
     drain.asked = false;
 
     Fuzz::Reader input(Fuzz::bytes(data, size));

@@ -69,7 +69,11 @@ QList<QByteArray> Fuzz::seeds()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace Declaration_Module;
-    Fuzz::startState();
+    // Only the edit buffers and the banks are the readers' to change.
+    static const bool started = (Fuzz::startState(), true);
+    FUZZ_CHECK(started);
+    Fuzz::resetEditBuffers();
+    Fuzz::clearBanks();
     Fuzz::Reader input(Fuzz::bytes(data, size));
     const int choice = input.byte();
     const int reader = choice & 3;
@@ -91,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             // carries bytes 0-383, the rest comes back as zeros.
             const QByteArray program = T4_PRGE[0]->Data;
             const QByteArray saved = withZero(ZZZZZ::Format_Rodev_Program_Edit(*T4_PRGE[0]));
-            Fuzz::startState();
+            Fuzz::resetEditBuffers();
             FUZZ_CHECK(ZAD_FileL_Module::Filter_Program_Single(saved));
             FUZZ_CHECK(T4_PRGE[0]->Data == program.left(384) + QByteArray(16, '\0'));
         }
@@ -105,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (loaded) {
             const QByteArray combo = T4_CMBE->Data;
             const QByteArray saved = withZero(ZZZZZ::Format_Rodev_Combo_Edit(*T4_CMBE));
-            Fuzz::startState();
+            Fuzz::resetEditBuffers();
             FUZZ_CHECK(ZAD_FileL_Module::Load_Combo_Single(saved));
             FUZZ_CHECK(T4_CMBE->Data == combo);
         }
@@ -120,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (filledSlots(slots) == BankSlots) {
             const QList<QByteArray> records = contents(slots);
             const QByteArray written = ZAD_FileL_Module::Save_Program_Bank(bank);
-            Fuzz::startState();
+            Fuzz::clearBank(bank);
             FUZZ_CHECK(ZAD_FileL_Module::Load_Program_Bank(written, bank));
             FUZZ_CHECK(contents(EVL_PROG[static_cast<size_t>(bank)]) == records);
         }
@@ -136,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (filledSlots(slots) == BankSlots) {
             const QList<QByteArray> records = contents(slots);
             const QByteArray written = ZAD_FileL_Module::Save_Combo_Bank(0);
-            Fuzz::startState();
+            Fuzz::clearBank(4);
             FUZZ_CHECK(ZAD_FileL_Module::Load_Combo_Bank(written, 0));
             FUZZ_CHECK(contents(TRT_COMB[0]) == records);
         }

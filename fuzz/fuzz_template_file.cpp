@@ -29,7 +29,17 @@ QList<QByteArray> Fuzz::seeds()
 {
     const QByteArray open = "Rodev  Data >";
     const QByteArray close = "< Rodev  Data";
+    // The writer's own files: the templates of a factory bank, and one.
+    Fuzz::loadFactoryBanks();
+    Seq_Module::initialize();
+    Seq_Module::loadTemplatesFromBank(1);
+    const QByteArray bank = QByteArray(1, '\0') + ZAD_FileL_Module::Save_Sequence_Templates();
+    Seq_Module::clearTemplates();
+    Seq_Module::addCurrentTemplate();
+    const QByteArray one = QByteArray(1, '\0') + ZAD_FileL_Module::Save_Sequence_Templates();
     return {
+        bank,
+        one,
         QByteArray(1, '\0') + open + templateBytes('A', '\x3C') + templateBytes('B', '\x7E') + close,
         open + templateBytes('C', '\x7F') + QByteArray(40, 'r') + close,
         open + templateBytes('D', '\x40').replace(20, 1, "\x80") + close,

@@ -1,7 +1,7 @@
 #include "About.h"
 
+#include "controls/ButtonClass.h"
 #include "dialogs/AppVersion.h"
-#include "editor/ButtonClass.h"
 #include "platform/SkinFonts.h"
 #include "platform/SkinPictures.h"
 #include "platform/SingleWindow.h"

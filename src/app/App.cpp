@@ -52,6 +52,8 @@
 #include "midi/KeyPianoState.h"
 #include "piano/VPiano.h"
 #include "piano/VirtualPiano.h"
+#include "sequencer/SeqAE.h"
+#include "sequencer/SeqEdit.h"
 #include "platform/Logging.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinPictures.h"
@@ -64,6 +66,7 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -79,6 +82,7 @@ namespace {
 // error never writes empty stores over the user's files.
 struct RunState
 {
+    bool openEventDue = false; // start-up has begun and its open event has not run
     bool closePending = false; // the open event ran and the close event has not
     bool settingsRead = false;
     bool banksLoaded = false;
@@ -367,8 +371,10 @@ void App::startUp()
     Debug::install();
     Access_Module::setWindowOpener(Access_Module::Window::MIDI_IO, [] { MIDI_IO::showWindow(); });
     installTransfers();
-    // Notes from the computer keyboard and the V-Piano window.
+    // Notes from the computer keyboard and the V-Piano window; the piano
+    // keyboard in the step entry window.
     VirtualPiano::install();
+    SeqEdit::hostPianoKeyboard();
     Access_Module::setWindowOpener(Access_Module::Window::VPiano, [] { VPiano::showWindow(); });
     // The bank browser: the splash's opener, the record display, the mode
     // switch and the write dialogs' openers.
@@ -382,6 +388,8 @@ void App::startUp()
     PhantomWindows::install();
     // Snapshots and the Import window: the store, its files, the openers.
     Snapshots::install();
+    // The editor window hosts the sequencer page.
+    EditX::makeSequencerPage = SeqAE::make;
     static Views::Registration<EditorWindowOpenerView> editorRegistration;
     if (!Views::registered<EditorWindowOpenerView>())
         editorRegistration.reset(&editorOpener);
@@ -394,8 +402,29 @@ void App::startUp()
     initializeStores();
     // The splash is the default window: it opens before the open event, and
     // its timer opens the other windows only once that event has finished.
+    // The open event waits until the splash is on the screen, so that what
+    // it does (settings, banks, MIDI ports) never keeps the screen empty;
+    // a splash that is never painted holds it up no longer than this.
     Intr::setStartUpRunning(true);
+    state().openEventDue = true;
     guarded([] { Intr::accessor(); });
+    if (Intr *splash = Intr::current(); splash && !splash->painted())
+        connect(splash, &Intr::firstPainted, this, &App::finishStartUp, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(0, this, &App::finishStartUp);
+    QTimer::singleShot(SplashPaintWaitMs, this, &App::finishStartUp);
+}
+
+void App::finishStartUp()
+{
+    if (!state().openEventDue)
+        return;
+    state().openEventDue = false;
+    // The MIDI service's own part of opening (a JACK server's: some tens of
+    // milliseconds, most of it locking the server's shared memory into this
+    // process) runs beside the open event's first steps, which its MIDI step
+    // then joins. It begins only now, so as not to hold up the splash's paint.
+    MIDI_OSX_Module::openMidiServiceAhead();
     guarded(Event_Open);
     // The settings are read now: they say whether the desktop's lack of
     // transparency was told before.
@@ -404,6 +433,7 @@ void App::startUp()
             splash->tellIfOpaque();
     });
     Intr::setStartUpRunning(false);
+    Q_EMIT startedUp();
 }
 
 void EditorControlTable::InitializeParameters()

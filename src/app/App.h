@@ -8,9 +8,10 @@
 // that an error ends the handler it arose in and the program runs on.
 //
 // Start-up (run): the file types are registered by main, the application
-// object made; then the shared dialogs are installed, the splash window is
-// opened and the open event runs; then the event loop. The splash's timer
-// opens the bank browser and the editor window once the open event is done.
+// object made; then the shared dialogs are installed and the splash window is
+// opened; the event loop paints it, and then the open event runs. The
+// splash's timer opens the bank browser and the editor window once the open
+// event is done.
 //
 // The open event's steps and the shut-down's are static, so that they can be
 // run on their own.
@@ -62,9 +63,12 @@ public:
     // Returns the exit code; 1 when another copy runs on the same
     // preferences folder.
     int run();
-    // Start-up without the event loop: shared dialogs, the splash, the open
-    // event. run() calls it; a timing harness calls it alone.
+    // Start-up: shared dialogs and the splash; the open event follows in the
+    // event loop once the splash has been painted (or SplashPaintWaitMs
+    // after it was opened, when it is not), and startedUp() then tells.
+    // run() calls it; a timing harness calls it alone.
     void startUp();
+    static constexpr int SplashPaintWaitMs = 1000;
 
     // One copy of the program runs per preferences folder. Takes the lock
     // file there for the rest of the run; false when another copy holds it,
@@ -133,4 +137,11 @@ public:
     static bool autosaveHeldBack();
     // How many errors the last-resort handler took (for tests).
     static int unhandledErrorCount();
+
+Q_SIGNALS:
+    // Start-up has finished: the open event has run.
+    void startedUp();
+
+private:
+    void finishStartUp();
 };

@@ -12,7 +12,13 @@
 //
 // What differs between the kinds (the record, its stores and senders, the
 // number of banks, the drag type, captions and codes) is the Shelf: a
-// ProgramShelf or a ComboShelf, both kept beside the implementation.
+// ProgramShelf or a ComboShelf, both kept beside the implementation
+// (BankManagerShared.h). The implementation is spread over files by what it
+// does: the window and its events (BankManager.cpp), its controls
+// (BankManagerControls.cpp), the bank and library panes
+// (BankManagerPanes.cpp), drag and drop (BankManagerDrags.cpp), the command
+// buttons and transfers (BankManagerTransfers.cpp) and the menus
+// (BankManagerMenus.cpp).
 //
 // Every command and drop that writes into a bank writes into the bank that the
 // list shows (shownBank), at the slot of the row the user chose in it.

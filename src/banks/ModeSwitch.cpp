@@ -2,17 +2,14 @@
 
 #include "TMAIN.h"
 
-#include "core/EditBufferReplies.h"
 #include "core/SequencerSteps.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"
 #include "midi/DumpRequests.h"
+#include "midi/EditBufferRequest.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiViews.h"
-
-#include <QMessageBox>
-#include <QTimer>
 
 namespace Module_Conf {
 
@@ -32,18 +29,6 @@ void multiModeParameter(int value)
     }
     if (!Declarations::GONOT)
         MIDI_Module::Send_NRPN(GlobalNrpnBase + MultiModeGlobal, value);
-}
-
-QTimer &timer1()
-{
-    static QTimer *timer = [] {
-        auto *t = new QTimer;
-        t->setSingleShot(true);
-        t->setInterval(100);
-        QObject::connect(t, &QTimer::timeout, [] { requestEditBuffer(); });
-        return t;
-    }();
-    return *timer;
 }
 
 // What the three routines share; they differ only in these values.
@@ -105,45 +90,6 @@ void Mode_Mult()
 {
     multiModeParameter(1);
     modeRoutine(Program_Module::ModeMulti, 2);
-}
-
-void modeButtonClicked(int index, QWidget *parent)
-{
-    switch (index) {
-    case 0:
-        Switch_Mode(Program_Module::ModeProgram, true);
-        break;
-    case 1:
-        Switch_Mode(Program_Module::ModeCombo, true);
-        break;
-    case 2: {
-        QMessageBox notice(QMessageBox::Information, QString(),
-                           QStringLiteral("Editing programs in the MULTI mode is not fully implemented in the "
-                                          "current Rodev Operating System."),
-                           QMessageBox::Ok, parent);
-        notice.setObjectName(QStringLiteral("MultiNotice"));
-        notice.exec();
-        Switch_Mode(Program_Module::ModeMulti, true);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void Switch_Edit()
-{
-}
-
-void armEditBufferRequest()
-{
-    timer1().start();
-}
-
-void requestEditBuffer()
-{
-    if (const int kind = Program_Module::wantedEditBufferRequest())
-        ZAD_MIDI_Module::Dump_Reqest(kind, 0, 0);
 }
 
 void install()

@@ -1,11 +1,16 @@
 #include "TMAIN.h"
 
 #include "BankMenus.h"
-#include "CategoryMenu.h"
 #include "ModeSwitch.h"
-#include "SlotMarkLook.h"
 #include "WriteDialogs.h"
 
+#include "controls/ButtonClass.h"
+#include "controls/CategoryMenu.h"
+#include "controls/LabelClass.h"
+#include "controls/ListMenus.h"
+#include "controls/ModeButtons.h"
+#include "controls/NoteKeys.h"
+#include "controls/SlotMarkLook.h"
 #include "core/BankBrowserViews.h"
 #include "core/BankLists.h"
 #include "core/RecordDisplay.h"
@@ -19,14 +24,10 @@
 #include "dialogs/Commands.h"
 #include "dialogs/Intr.h"
 #include "dialogs/MessageQuestion.h"
-#include "editor/ButtonClass.h"
-#include "editor/LabelClass.h"
-#include "editor/ListMenus.h"
 #include "files/DataContainer.h"
 #include "files/ListActions.h"
 #include "midi/MidiState.h"
-#include "midi/gui/Debug.h"
-#include "piano/NoteKeys.h"
+#include "midi/MidiViews.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
@@ -775,7 +776,7 @@ bool TMAIN::_OptionsDebugOn_Action()
     if (QAction *item = Menus::findItem(installedBar_, QStringLiteral("OptionsDebugOn")))
         item->setChecked(Declarations::DebugOn);
     if (!Declarations::DebugOn)
-        Debug::closeWindow();
+        Views::notify<MidiMonitorView>([](MidiMonitorView &monitor) { monitor.monitorOff(); });
     return true;
 }
 

@@ -6,7 +6,7 @@
 // received, and a menu bar that follows the mode. There is one window for the
 // whole run; closing it only hides it.
 
-#include "editor/LCDClass_V.h"
+#include "controls/LCDClass_V.h"
 
 #include <QTableWidget>
 #include <QWidget>
@@ -19,19 +19,6 @@ class LabelClass;
 class QLabel;
 class QMenuBar;
 class QVBoxLayout;
-class Rodev_program;
-class Rodev_Combo;
-
-// The editor panels' share of showing a whole record (the parameter page or
-// the sequencer page), registered by the editor window. The bank browser's
-// display calls it with GONOT set, only when the record's kind is the one
-// being edited.
-struct EditorRecordDisplayView
-{
-    virtual ~EditorRecordDisplayView() = default;
-    virtual void displayProgramPanels(Rodev_program &program) = 0;
-    virtual void displayComboPanels(Rodev_Combo &combo) = 0;
-};
 
 // A bank list (PrgGrd / CmbGrd): three columns 36, 114 and the rest, rows of
 // 18 pixels, single selection, dark cells.

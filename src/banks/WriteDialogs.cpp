@@ -1,8 +1,8 @@
 #include "WriteDialogs.h"
 
-#include "CategoryMenu.h"
 #include "TMAIN.h"
 
+#include "controls/NoteKeys.h"
 #include "core/BankLists.h"
 #include "core/Selection.h"
 #include "core/SoundSenders.h"
@@ -10,7 +10,6 @@
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"
 #include "midi/SendFailures.h"
-#include "piano/NoteKeys.h"
 #include "platform/NameField.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"

@@ -5,6 +5,9 @@
 // any of the four program banks) and "Write Combo to Rodev" (writeCmb, the
 // combo bank). Each exists at most once; OK and Cancel close and discard it.
 
+#include "controls/CategoryMenu.h"
+#include "core/ViewRegistry.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -14,7 +17,7 @@ class QPushButton;
 class QTableWidget;
 
 // The parts the two dialogs share.
-class WriteDialogBase : public QDialog
+class WriteDialogBase : public QDialog, public WriteDialogCategoryView
 {
     Q_OBJECT
 public:
@@ -28,7 +31,7 @@ public:
     QLabel *Categ11 = nullptr;
 
     // The category chosen in the category menu (tags "WR", "WC").
-    void setCategory(int category);
+    void setCategory(int category) override;
     // The selected slot row, or -1.
     int selectedSlot() const;
     void selectSlot(int slot);
@@ -42,6 +45,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void fillSlots(const QString &prefix, const std::function<QByteArray(int)> &nameOf);
     virtual void categoryClicked() = 0;
+
+private:
+    Views::Registration<WriteDialogCategoryView> m_categoryRegistration{this};
 };
 
 class writesnd : public WriteDialogBase
@@ -56,6 +62,7 @@ public:
     QLabel *Label1 = nullptr;
 
     void Combo2_Change();
+    QString categoryTag() const override { return QStringLiteral("WR"); }
     void Event_Activate() override;
     void oks_Action() override;
 
@@ -73,6 +80,7 @@ public:
     static writeCmb *accessor();
     static writeCmb *current();
 
+    QString categoryTag() const override { return QStringLiteral("WC"); }
     void Event_Activate() override;
     void oks_Action() override;
 

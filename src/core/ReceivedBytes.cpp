@@ -1,6 +1,7 @@
 #include "ReceivedBytes.h"
 
 #include <algorithm>
+#include <cstring>
 
 bool ReceivedBytes::dataBetween(qsizetype first, qsizetype end) const
 {
@@ -8,8 +9,20 @@ bool ReceivedBytes::dataBetween(qsizetype first, qsizetype end) const
         return true;
     if (first < 0 || end > m_bytes.size())
         return false;
-    return std::all_of(m_bytes.begin() + first, m_bytes.begin() + end,
-                       [](char byte) { return static_cast<unsigned char>(byte) <= 0x7F; });
+    // Eight bytes at a time: a dump of a thousand bytes is checked in a
+    // hundred and some steps.
+    constexpr quint64 TopBits = 0x8080808080808080ull;
+    const char *at = m_bytes.data() + first;
+    const char *const stop = m_bytes.data() + end;
+    quint64 seen = 0;
+    for (; stop - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, sizeof word);
+        seen |= word;
+    }
+    for (; at < stop; ++at)
+        seen |= static_cast<unsigned char>(*at);
+    return (seen & TopBits) == 0;
 }
 
 bool ReceivedBytes::startsWith(std::initializer_list<int> head) const

@@ -15,3 +15,14 @@ struct RecordDisplayView
     virtual void displayProgram(Rodev_program &program) = 0;
     virtual void displayCombo(Rodev_Combo &combo) = 0;
 };
+
+// The editor panels' share of showing a whole record (the parameter page or
+// the sequencer page), registered by the editor window. The bank browser's
+// display calls it with GONOT set, only when the record's kind is the one
+// being edited.
+struct EditorRecordDisplayView
+{
+    virtual ~EditorRecordDisplayView() = default;
+    virtual void displayProgramPanels(Rodev_program &program) = 0;
+    virtual void displayComboPanels(Rodev_Combo &combo) = 0;
+};

@@ -11,6 +11,11 @@ namespace Program_Module {
 
 void SelectPrg(int bank, int program)
 {
+    SelectPrg(bank, program, Requests::Twice);
+}
+
+void SelectPrg(int bank, int program, Requests requests)
+{
     if (program == -1)
         return;
     if (bank < 0 || bank >= Declaration_Module::ProgramBanks || program < 0 || program >= Declaration_Module::BankSlots)
@@ -36,7 +41,8 @@ void SelectPrg(int bank, int program)
         return;
     }
     Midi::requestDump(5, Cur_SBn, Cur_SPr);
-    Midi::requestDump(5, Cur_SBn, Cur_SPr);
+    if (requests == Requests::Twice)
+        Midi::requestDump(5, Cur_SBn, Cur_SPr);
 }
 
 void SelectCmb(int bank, int combo)

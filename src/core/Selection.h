@@ -13,4 +13,10 @@ namespace Program_Module {
 void SelectPrg(int bank, int program);
 void SelectCmb(int bank, int combo);
 
+// As SelectPrg, but the program is asked for once: where nothing has just
+// changed on the synth that a second answer could bring (after a transmit,
+// which leaves the synth holding what the computer holds).
+enum class Requests { Twice, Once };
+void SelectPrg(int bank, int program, Requests requests);
+
 } // namespace Program_Module

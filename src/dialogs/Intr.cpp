@@ -127,6 +127,10 @@ void Intr::paintEvent(QPaintEvent *)
     } else if (!Pic.isNull()) {
         p.drawImage(QPoint(0, 0), Pic);
     }
+    if (!painted_) {
+        painted_ = true;
+        Q_EMIT firstPainted();
+    }
 }
 
 void Intr::Timer3_Action()

@@ -64,9 +64,17 @@ public:
     // that it was said) and only logs it on every later start.
     void tellIfOpaque();
 
+    // Whether the window has been painted yet.
+    bool painted() const { return painted_; }
+
+Q_SIGNALS:
+    // The window has been painted for the first time.
+    void firstPainted();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Intr();
+    bool painted_ = false;
 };

@@ -1,6 +1,6 @@
 #include "ButtonClass_V.h"
 
-#include "ButtonLook.h"
+#include "controls/ButtonLook.h"
 
 #include <QPainter>
 

@@ -23,13 +23,10 @@
 
 #include <QPoint>
 #include <QRect>
-#include <QString>
 
 #include <optional>
 
 struct ValueMenuItem;
-class QMouseEvent;
-class QWheelEvent;
 
 class ControlOwner
 {
@@ -56,29 +53,3 @@ public:
     // window): its left, top and width place the keyboard picker.
     virtual QRect windowGeometry() const = 0;
 };
-
-namespace ControlEvents {
-
-// A press that asks for a context menu: the secondary button, or on macOS a
-// click with the Control key held.
-bool isContextualClick(const QMouseEvent &event);
-
-// A wheel turn as the controls count it: +1 scrolled down (towards the user),
-// -1 up, 0 no vertical turn; the same for the horizontal turn (+1 right).
-int wheelDeltaY(const QWheelEvent &event);
-int wheelDeltaX(const QWheelEvent &event);
-
-// The arrow keys as the controls' key handlers take them: the text of one
-// character, 28 left, 29 right, 30 up, 31 down; any other key the empty text.
-QString arrowKeyText(int qtKey);
-
-// The step a key (as text) makes on a control: -1 for left and up, +1 for
-// right and down, 0 for any other key.
-int arrowKeyStep(const QString &key);
-
-// The step a wheel turn makes on a control: the user's wheel step
-// (ControlPreferences::wheelStep) scrolled down, against it scrolled up, 0
-// without a vertical turn.
-int wheelStep(int deltaY);
-
-} // namespace ControlEvents

@@ -1,17 +1,18 @@
 #include "EditX.h"
 
-#include "ButtonClass.h"
 #include "EditorCommands.h"
 #include "EditorSwitching.h"
 #include "KvrCon.h"
-#include "LedClass.h"
 #include "Par_Module.h"
 #include "SequencerPageKnob.h"
 #include "SplitW.h"
 #include "VoicePanels.h"
 #include "Voice_Class.h"
 
-#include "banks/CategoryMenu.h"
+#include "controls/ButtonClass.h"
+#include "controls/CategoryMenu.h"
+#include "controls/LedClass.h"
+#include "controls/NoteKeys.h"
 #include "core/ParameterRoads.h"
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
@@ -19,13 +20,12 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/ExitQuestion.h"
+#include "midi/EditBufferRequest.h"
 #include "midi/PortLayer.h"
 #include "midi/VPianoView.h"
-#include "piano/NoteKeys.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "platform/WindowPlacement.h"
-#include "sequencer/SeqAE.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -75,6 +75,8 @@ QString controlStatus(int row, int offset)
 }
 
 } // namespace
+
+std::function<HostedSequencerPage *(QWidget *)> EditX::makeSequencerPage;
 
 EditX *EditX::accessor()
 {
@@ -144,28 +146,16 @@ EditX::EditX()
     place(CEA[3], "CEA", 3, -59, 265);
     for (int i = 0; i < 4; ++i)
         place(MEA[static_cast<size_t>(i)], "MEA", i, 428 + 66 * i, -101);
-    SQQ = new SeqAE(client);
-    SQQ->setObjectName(QStringLiteral("SQQ"));
-    SQQ->move(97, -126);
-    SeqAE::Host page;
-    page.command = [](int code, int arg) { EditorCommands::run(code, arg); };
-    page.showPanels = [] { Module_Conf::Switch_Panels(0); };
-    page.controlStatus = controlStatus;
-    SQQ->setHost(std::move(page));
-    Voice_Class *mini = m_panels->makeSequencerPanel(SQQ, SQQ->EAsm->pos());
-    mini->setObjectName(QStringLiteral("EAsm"));
-    m_miniPanel = std::make_unique<SequencerVoicePanel>(*mini);
-    SQQ->setMiniPanel(m_miniPanel.get(), mini);
-    m_panels->sequencerPageShown = [this] { SQQ->displayShownRecord(); };
-    for (int offset : SequencerPageKnob::Offsets) {
-        m_pageKnobs.push_back(std::make_unique<SequencerPageKnob>(*SQQ, offset));
-        SQQ->setControl(offset, m_pageKnobs.back().get());
-    }
+    if (makeSequencerPage)
+        SQQ = makeSequencerPage(client);
+    if (SQQ)
+        hostSequencerPage();
     ToolBarC = new ToolBarClass(client);
     ToolBarC->setGeometry(0, 0, ToolBarClass::BarWidth, ToolBarClass::BarHeight);
     for (auto *p : {CEA[0], CEA[1], CEA[2], CEA[3], PEA[1], MEA[0], MEA[1], MEA[2], MEA[3]})
         p->hide();
-    SQQ->hide();
+    if (SQQ)
+        SQQ->pageWidget()->hide();
 
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, this, [] { quitting = true; });
 
@@ -180,16 +170,40 @@ EditX::EditX()
 EditX::~EditX()
 {
     // The page outlives the controls it was handed: take them back first.
-    for (int offset : SequencerPageKnob::Offsets)
-        SQQ->setControl(offset, nullptr);
-    SQQ->setMiniPanel(nullptr);
+    if (SQQ) {
+        for (int offset : SequencerPageKnob::Offsets)
+            SQQ->setControl(offset, nullptr);
+        SQQ->setMiniPanel(nullptr);
+    }
     m_panels->sequencerPageShown = nullptr;
+}
+
+void EditX::hostSequencerPage()
+{
+    QWidget *page = SQQ->pageWidget();
+    page->setObjectName(QStringLiteral("SQQ"));
+    page->move(97, -126);
+    HostedSequencerPage::Host host;
+    host.command = [](int code, int arg) { EditorCommands::run(code, arg); };
+    host.showPanels = [] { Module_Conf::Switch_Panels(0); };
+    host.controlStatus = controlStatus;
+    SQQ->setHost(std::move(host));
+    Voice_Class *mini = m_panels->makeSequencerPanel(page, SQQ->miniPanelPlace());
+    mini->setObjectName(QStringLiteral("EAsm"));
+    m_miniPanel = std::make_unique<SequencerVoicePanel>(*mini);
+    SQQ->setMiniPanel(m_miniPanel.get(), mini);
+    m_panels->sequencerPageShown = [this] { SQQ->displayShownRecord(); };
+    for (int offset : SequencerPageKnob::Offsets) {
+        m_pageKnobs.push_back(std::make_unique<SequencerPageKnob>(*SQQ, offset));
+        SQQ->setControl(offset, m_pageKnobs.back().get());
+    }
 }
 
 void EditX::Event_Open()
 {
     // The panels were built with the window (VoicePanels).
-    Module_Conf::Switch_Mode(Program_Module::ModeProgram, true);
+    Views::notify<ModeSwitchHandler>(
+        [](ModeSwitchHandler &modes) { modes.Switch_Mode(Program_Module::ModeProgram, true); });
 }
 
 std::vector<Voice_Class *> EditX::modePanels() const

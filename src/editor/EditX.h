@@ -17,8 +17,8 @@
 #include "ToolBarMenus.h"
 #include "VoicePanelActions.h"
 
-#include "banks/ModeSwitch.h"
-#include "banks/TMAIN.h"
+#include "core/HostedSequencerPage.h"
+#include "core/ModeViews.h"
 #include "core/ParameterViews.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/Commands.h"
@@ -27,13 +27,12 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QLabel;
 class QMenuBar;
-class SeqAE;
-struct SequencerMiniPanel;
 class SequencerPageKnob;
 class QVBoxLayout;
 class Voice_Class;
@@ -59,6 +58,10 @@ public:
     static EditX *current();
     // Shows the window, making it when needed, and brings it to the front.
     static void showWindow();
+    // Makes the sequencer page for the window, which hosts it as SQQ;
+    // installed before the window is made. Without one the window has no
+    // sequencer page.
+    static std::function<HostedSequencerPage *(QWidget *parent)> makeSequencerPage;
 
     ~EditX() override;
 
@@ -71,7 +74,7 @@ public:
     std::array<Voice_Class *, 2> PEA{};
     std::array<Voice_Class *, 4> CEA{};
     std::array<Voice_Class *, 4> MEA{};
-    SeqAE *SQQ = nullptr;
+    HostedSequencerPage *SQQ = nullptr; // the sequencer page, or null without one
     ToolBarClass *ToolBarC = nullptr;
 
     // The panels of the current mode, and the first of them (whose H_O_R
@@ -133,6 +136,9 @@ protected:
 
 private:
     EditX();
+    // Places the page made for SQQ and hands it its small voice panel and
+    // its own controls.
+    void hostSequencerPage();
     void Event_Open();
     bool pageKey(bool up);
 

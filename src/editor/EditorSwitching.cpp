@@ -7,7 +7,6 @@
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
 #include "core/Stores.h"
-#include "sequencer/SeqAE.h"
 
 #include <QScrollBar>
 
@@ -39,13 +38,14 @@ bool isComboVoice(int layerId)
 // the record shown again.
 void retargetPage(EditX &editor)
 {
+    HostedSequencerPage *page = editor.SQQ;
     if (Rodev_Mode == Program_Module::ModeProgram) {
-        if (Layer_ID == 0 || Layer_ID == 200)
-            editor.SQQ->placeMiniPanel(Layer_ID);
+        if (page && (Layer_ID == 0 || Layer_ID == 200))
+            page->placeMiniPanel(Layer_ID);
         displayProgram();
     } else if (Rodev_Mode == Program_Module::ModeCombo) {
-        if (isComboVoice(Layer_ID))
-            editor.SQQ->placeMiniPanel(Layer_ID);
+        if (page && isComboVoice(Layer_ID))
+            page->placeMiniPanel(Layer_ID);
         displayCombo();
     }
 }
@@ -71,7 +71,8 @@ void Switch_Layers(int layerId)
             displayCombo();
         }
     } else if (Declarations::Panel_Mode == 1) {
-        editor->SQQ->InitializeMe();
+        if (editor->SQQ)
+            editor->SQQ->InitializeMe();
         retargetPage(*editor);
     }
 }
@@ -83,8 +84,10 @@ void Switch_Panels(int page)
     if (!editor)
         return;
     if (page == 0) {
-        editor->SQQ->CloseMe();
-        editor->SQQ->HideMe();
+        if (editor->SQQ) {
+            editor->SQQ->CloseMe();
+            editor->SQQ->HideMe();
+        }
         Voice_Class *first = editor->firstPanel();
         Switch_View(first && first->H_O_R);
     } else if (page == 1) {
@@ -92,8 +95,10 @@ void Switch_Panels(int page)
             panel->HideMe();
         retargetPage(*editor);
         editor->ToolBarC->SeeMore->setVisible(false);
-        editor->SQQ->InitializeMe();
-        editor->SQQ->RestoreMe();
+        if (editor->SQQ) {
+            editor->SQQ->InitializeMe();
+            editor->SQQ->RestoreMe();
+        }
     }
 }
 

@@ -1,9 +1,9 @@
 #include "EnvClassV.h"
 
 #include "ControlOwner.h"
-#include "DrawnScale.h"
 #include "EditBufferBytes.h"
 
+#include "controls/DrawnScale.h"
 #include "core/ParameterRoads.h"
 #include "platform/SkinFonts.h"
 #include "platform/SkinPictures.h"

@@ -1,10 +1,11 @@
 #include "KvrCon.h"
 
 #include "ControlOwner.h"
-#include "ControlPreferences.h"
 #include "ControlViews.h"
-#include "DrawnScale.h"
 
+#include "controls/ControlEvents.h"
+#include "controls/ControlPreferences.h"
+#include "controls/DrawnScale.h"
 #include "core/ParameterRoads.h"
 #include "core/Stores.h"
 #include "core/ValueCaptions.h"

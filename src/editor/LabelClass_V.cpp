@@ -1,6 +1,6 @@
 #include "LabelClass_V.h"
 
-#include "DrawnScale.h"
+#include "controls/DrawnScale.h"
 
 #include "platform/SkinFonts.h"
 

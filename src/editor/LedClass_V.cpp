@@ -1,8 +1,8 @@
 #include "LedClass_V.h"
 
 #include "ControlOwner.h"
-#include "DrawnScale.h"
 
+#include "controls/DrawnScale.h"
 #include "platform/SkinPictures.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "ParaLedClass_V.h"
 
 #include "ControlOwner.h"
-#include "DrawnScale.h"
 
+#include "controls/DrawnScale.h"
 #include "core/ParameterRoads.h"
 #include "core/Stores.h"
 #include "platform/SkinPictures.h"

@@ -1,13 +1,15 @@
 #include "SequencerPageKnob.h"
 
-#include "DrawnScale.h"
 #include "KvrCon.h"
 #include "Par_Module.h"
 #include "ValueMenus.h"
 
-#include <QCursor>
+#include "controls/DrawnScale.h"
 
-SequencerPageKnob::SequencerPageKnob(SeqAE &page, int offset)
+#include <QCursor>
+#include <QWidget>
+
+SequencerPageKnob::SequencerPageKnob(HostedSequencerPage &page, int offset)
     : m_page(page)
     , m_offset(offset)
 {
@@ -62,12 +64,12 @@ void SequencerPageKnob::paint(QPainter &g, float scale) const
 
 float SequencerPageKnob::ownerScale() const
 {
-    return m_page.ScaleWN;
+    return m_page.pageScale();
 }
 
 void SequencerPageKnob::repaintArea(const QRect &unscaledArea)
 {
-    m_page.update(DrawnScale::scaledRect(unscaledArea, ownerScale()));
+    m_page.pageWidget()->update(DrawnScale::scaledRect(unscaledArea, ownerScale()));
 }
 
 std::optional<int> SequencerPageKnob::popUpMenu(const ValueMenuItem &menu, QPoint screenTopLeft)
@@ -82,5 +84,5 @@ QPoint SequencerPageKnob::pointerScreenPosition() const
 
 QRect SequencerPageKnob::windowGeometry() const
 {
-    return m_page.window()->geometry();
+    return m_page.pageWidget()->window()->geometry();
 }

@@ -9,14 +9,16 @@
 
 #include "ControlOwner.h"
 
-#include "sequencer/SeqAE.h"
+#include "core/HostedSequencerPage.h"
+
+#include <array>
 
 class KvrCon;
 
 class SequencerPageKnob : public SequencerPageControl, public ControlOwner
 {
 public:
-    SequencerPageKnob(SeqAE &page, int offset);
+    SequencerPageKnob(HostedSequencerPage &page, int offset);
 
     // SequencerPageControl
     QRect bounds() const override;
@@ -41,6 +43,6 @@ public:
     static constexpr std::array<int, 8> Offsets{101, 102, 105, 106, 107, 108, 109, 110};
 
 private:
-    SeqAE &m_page;
+    HostedSequencerPage &m_page;
     int m_offset;
 };

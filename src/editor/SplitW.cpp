@@ -2,10 +2,10 @@
 
 #include "ControlViews.h"
 
+#include "controls/GrandPiano_Cl.h"
 #include "core/ParameterRoads.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
-#include "piano/GrandPiano_Cl.h"
 #include "platform/SingleWindow.h"
 
 #include <QCloseEvent>

@@ -1,12 +1,12 @@
 #include "ToolBarClass.h"
 
-#include "ButtonClass.h"
 #include "EditX.h"
 #include "EditorCommands.h"
 #include "EditorSwitching.h"
 #include "Voice_Class.h"
 
-#include "banks/ModeSwitch.h"
+#include "controls/ButtonClass.h"
+#include "controls/ModeButtons.h"
 #include "core/Stores.h"
 #include "platform/SkinPictures.h"
 

@@ -13,6 +13,7 @@
 //   ToolBarMenus::MBar_Click(i, button->mapToGlobal(QPoint(0, button->height())));
 // Items whose window or operation is not registered yet are shown disabled.
 
+#include "core/LayerImportView.h"
 #include "platform/PopupMenus.h"
 
 #include <QByteArray>
@@ -28,15 +29,6 @@ struct EditorPageCommands
     virtual void SwitchPanels() = 0;
     // Between the full and the compact view (the toolbar's view arrow, the End key).
     virtual void TBarArr_Click() = 0;
-};
-
-// The Import window (ImportV), registered by its owner: remembers the layer
-// or voice being edited (0 or 200, 0x200-0x500) and the 184 bytes it holds
-// (to put them back on Cancel), and shows itself.
-struct LayerImportView
-{
-    virtual ~LayerImportView() = default;
-    virtual void ShowME(int layerId, const QByteArray &held) = 0;
 };
 
 namespace ToolBarMenus {

@@ -17,8 +17,8 @@
 // controls' contextual clicks. The window that owns it places and shows the
 // panels (Module_Conf) and registers the VoicePanelActions.
 
-#include "banks/TMAIN.h"
 #include "core/ParameterViews.h"
+#include "core/RecordDisplay.h"
 #include "core/ViewRegistry.h"
 
 #include <QPoint>

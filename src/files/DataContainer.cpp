@@ -11,6 +11,7 @@
 #include "core/Stores.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace ZAD_FileL_Module {
@@ -185,6 +186,18 @@ bool takeSection(const Sections &sections, int k)
     return true;
 }
 
+// Every slot of section k's bank gets a new record without data.
+void giveEmptyRecords(int k)
+{
+    if (k == ComboSection) {
+        for (ComboRef &slot : Declaration_Module::TRT_COMB[0])
+            slot = std::make_shared<Rodev_Combo>();
+    } else {
+        for (ProgramRef &slot : Declaration_Module::EVL_PROG[static_cast<size_t>(k)])
+            slot = std::make_shared<Rodev_program>();
+    }
+}
+
 QString sectionName(int k)
 {
     return k == ComboSection ? comboBankName : programBankName(k);
@@ -200,54 +213,53 @@ void refreshSection(int k)
     }
 }
 
+// Appends a bank record to out: the start marker, the records of the 128
+// slots, the end marker. A slot without a complete record would spoil the
+// whole bank record; it first gets the initial sound (and its list row is
+// refreshed). So the record's length is known before, and it is written in
+// place.
+template <typename Record>
+void appendBankRecord(QByteArray &out, std::array<std::shared_ptr<Record>, Slots> &slots, const QByteArray &start,
+                      const QByteArray &end, void (*refreshRow)(int bank, int slot), int bank)
+{
+    const qsizetype from = out.size();
+    out.resize(from + start.size() + Slots * Record::Size + end.size());
+    char *to = out.data() + from;
+    auto put = [&to](const char *bytes, qsizetype size) {
+        std::memcpy(to, bytes, static_cast<size_t>(size));
+        to += size;
+    };
+    put(start.constData(), start.size());
+    for (int i = 0; i < Slots; ++i) {
+        std::shared_ptr<Record> &record = slots[static_cast<size_t>(i)];
+        if (!record || !record->OK()) {
+            record = std::make_shared<Record>();
+            record->INITIALIZE();
+            refreshRow(bank, i);
+        }
+        put(record->Data.constData(), Record::Size);
+    }
+    put(end.constData(), end.size());
+}
+
 // Appends the bank record to out; false (and out unchanged) for a bank that
-// does not exist or a record that does not come out at its length.
+// does not exist.
 bool appendProgramBank(QByteArray &out, int bank)
 {
     if (!programBankExists(bank))
         return false;
-    auto &slots = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)];
-    const qsizetype from = out.size();
-    out.append(programStart(bank));
-    for (int i = 0; i < Slots; ++i) {
-        ProgramRef &program = slots[static_cast<size_t>(i)];
-        if (!program || !program->OK()) {
-            // A slot without a complete record would spoil the whole bank
-            // record; it gets the initial program instead.
-            program = std::make_shared<Rodev_program>();
-            program->INITIALIZE();
-            Program_Module::PrgBankList(bank, i);
-        }
-        out.append(program->Data);
-    }
-    out.append(programEnd(bank));
-    if (out.size() - from == ProgramBankRecordLength)
-        return true;
-    out.truncate(from);
-    return false;
+    appendBankRecord(out, Declaration_Module::EVL_PROG[static_cast<size_t>(bank)], programStart(bank),
+                     programEnd(bank), Program_Module::PrgBankList, bank);
+    return true;
 }
 
 bool appendComboBank(QByteArray &out, int bank)
 {
     if (!comboBankExists(bank))
         return false;
-    auto &slots = Declaration_Module::TRT_COMB[static_cast<size_t>(bank)];
-    const qsizetype from = out.size();
-    out.append(comboStart(bank));
-    for (int i = 0; i < Slots; ++i) {
-        ComboRef &combo = slots[static_cast<size_t>(i)];
-        if (!combo || !combo->OK()) {
-            combo = std::make_shared<Rodev_Combo>();
-            combo->INITIALIZE();
-            Program_Module::CmbBankList(bank, i);
-        }
-        out.append(combo->Data);
-    }
-    out.append(comboEnd(bank));
-    if (out.size() - from == ComboBankRecordLength)
-        return true;
-    out.truncate(from);
-    return false;
+    appendBankRecord(out, Declaration_Module::TRT_COMB[static_cast<size_t>(bank)], comboStart(bank), comboEnd(bank),
+                     Program_Module::CmbBankList, bank);
+    return true;
 }
 
 void appendAllBanks(QByteArray &out)
@@ -358,22 +370,16 @@ bool Load_Rodev_All(const QByteArray &data)
 
 QStringList PreLoad_App(const QByteArray &text, bool report)
 {
-    using namespace Declaration_Module;
-    for (auto &bank : EVL_PROG)
-        for (auto &slot : bank)
-            slot = std::make_shared<Rodev_program>();
-    for (auto &bank : TRT_COMB)
-        for (auto &slot : bank)
-            slot = std::make_shared<Rodev_Combo>();
-
     const Sections saved = readSections(containerText(text));
-    const Sections factory = readSections(FactoryBanks::text());
+    // The factory text is compiled in and never changes: read once.
+    static const Sections factory = readSections(FactoryBanks::text());
     QStringList fromFactory;
     for (int k = 0; k < SectionCount; ++k) {
-        if (!takeSection(saved, k)) {
-            takeSection(factory, k);
-            fromFactory << sectionName(k);
-        }
+        if (takeSection(saved, k))
+            continue;
+        fromFactory << sectionName(k);
+        if (!takeSection(factory, k))
+            giveEmptyRecords(k);
     }
     if (report && !text.isEmpty() && !fromFactory.isEmpty()) {
         FileDialogCalls::showMessage(

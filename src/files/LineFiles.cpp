@@ -12,23 +12,28 @@ QStringList splitLines(const QByteArray &bytes, int maxLines)
     QStringList lines;
     if (maxLines <= 0)
         return lines;
+    const QByteArrayView text(bytes);
+    const qsizetype size = text.size();
+    // The next "\n" and the next "\r" at or after the line's start, each
+    // searched for only once it lies behind: the text is searched once.
+    constexpr qsizetype NotSearched = -2;
+    qsizetype nextLf = NotSearched;
+    qsizetype nextCr = NotSearched;
     qsizetype start = 0;
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size && lines.size() < maxLines) {
-        const char c = bytes.at(i);
-        if (c == '\n' || c == '\r') {
-            lines.append(QString::fromLatin1(bytes.constData() + start, i - start));
-            if (c == '\r' && i + 1 < size && bytes.at(i + 1) == '\n')
-                ++i;
-            ++i;
-            start = i;
-            continue;
-        }
-        ++i;
+    while (start < size && lines.size() < maxLines) {
+        if (nextLf != -1 && nextLf < start)
+            nextLf = text.indexOf('\n', start);
+        if (nextCr != -1 && nextCr < start)
+            nextCr = text.indexOf('\r', start);
+        const qsizetype end = nextLf < 0 ? nextCr : nextCr < 0 ? nextLf : qMin(nextLf, nextCr);
+        if (end < 0)
+            break;
+        lines.append(QString::fromLatin1(text.data() + start, end - start));
+        const bool crlf = text[end] == '\r' && end + 1 < size && text[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
     }
     if (lines.size() < maxLines && (start < size || lines.isEmpty()))
-        lines.append(QString::fromLatin1(bytes.constData() + start, size - start));
+        lines.append(QString::fromLatin1(text.data() + start, size - start));
     return lines;
 }
 

@@ -23,6 +23,12 @@ bool readPreferences(const QString &path)
     QByteArray bytes;
     if (!LineFiles::readConfigFile(path, bytes))
         return false;
+    readPreferenceText(bytes);
+    return true;
+}
+
+void readPreferenceText(const QByteArray &bytes)
+{
     const QStringList lines = LineFiles::splitLines(bytes, MaxPrefLines);
     auto line = [&lines](int index) { return index < lines.size() ? lines.at(index) : QString(); };
 
@@ -35,7 +41,6 @@ bool readPreferences(const QString &path)
     // line, a hand-edited value) would stop the wheel or make it jump.
     if (Pref_Control[0] != 1 && Pref_Control[0] != -1)
         Pref_Control[0] = DefaultWheelStep;
-    return true;
 }
 
 QByteArray preferenceText()

@@ -39,5 +39,7 @@ bool writePreferences(const QString &path, QString *error = nullptr);
 
 // The 27 lines the writer produces.
 QByteArray preferenceText();
+// What readPreferences does with the file's bytes.
+void readPreferenceText(const QByteArray &bytes);
 
 } // namespace Pref_Module

@@ -47,7 +47,12 @@ bool readSettings(const QString &path)
     QByteArray bytes;
     if (!LineFiles::readConfigFile(path, bytes))
         return false;
+    readSettingsText(bytes);
+    return true;
+}
 
+void readSettingsText(const QByteArray &bytes)
+{
     using Declarations::sss;
     const QStringList lines = LineFiles::splitLines(bytes, MaxSettingsLines);
     sss = {};
@@ -82,7 +87,6 @@ bool readSettings(const QString &path)
     ReservedNumber = number(33);
     TransparencyNoticeGiven = number(34) != 0;
     MIDI_Module::XP_ON = number(49) != 0;
-    return true;
 }
 
 QByteArray settingsText()

@@ -62,6 +62,8 @@ bool writeSettings(const QString &path, QString *error = nullptr);
 
 // The 50 lines the writer produces from the stores and sss.
 QByteArray settingsText();
+// What readSettings does with the file's bytes.
+void readSettingsText(const QByteArray &bytes);
 
 // Empties sss, the reserved number and the notice flag (the state at
 // program start).

@@ -5,6 +5,7 @@
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
 #include "core/MarkerReader.h"
+#include "core/ReceivedBytes.h"
 #include "core/SlotMarks.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
@@ -31,15 +32,9 @@ constexpr char ComboEditCommand = '\x37';
 // the final F7 below 80h.
 QByteArray packedRecord(const QByteArray &message, char command, int length, int packedFrom)
 {
-    if (message.size() != length)
+    const ReceivedBytes in(message);
+    if (in.length() != length || !in.isSysex() || !in.startsWith({0xF0, 0x01, 0x26, static_cast<unsigned char>(command)}))
         return {};
-    if (message.at(0) != SysexStart || message.at(length - 1) != SysexEnd)
-        return {};
-    if (message.at(1) != '\x01' || message.at(2) != '\x26' || message.at(3) != command)
-        return {};
-    for (int i = 1; i < length - 1; ++i)
-        if (static_cast<unsigned char>(message.at(i)) >= 0x80)
-            return {};
     return message.mid(packedFrom, length - 1 - packedFrom);
 }
 

@@ -5,6 +5,7 @@
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ constexpr int MaxLines = 41;
 constexpr qint64 MaxLineBytes = 4096;
 
 // One line without its line end, however long it is in the file.
-QByteArray readLine(QFile &file)
+QByteArray readLine(QIODevice &file)
 {
     QByteArray line = file.readLine(MaxLineBytes + 1);
     if (!line.endsWith('\n')) {
@@ -73,16 +74,12 @@ bool sameWord(const QByteArray &line, const char *word)
     return line.trimmed().compare(word, Qt::CaseInsensitive) == 0;
 }
 
-void read(const QString &path)
+void read(QIODevice &file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     QList<QByteArray> lines;
     do {
         lines.append(readLine(file));
     } while (!file.atEnd() && lines.size() < MaxLines);
-    file.close();
 
     auto line = [&](int number) { return number <= lines.size() ? lines[number - 1] : QByteArray(); };
     MIDI_IN_NUMBER = leadingNumber(line(1));
@@ -107,7 +104,23 @@ QByteArray nameLine(const QString &name)
     return line;
 }
 
+void read(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        read(file);
+}
+
 bool write(const QString &path)
+{
+    const QByteArray text = midiSettingsText();
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+}
+
+} // namespace
+
+QByteArray midiSettingsText()
 {
     auto onOff = [](bool on) { return QByteArray(on ? "on" : "off"); };
     QByteArray text;
@@ -118,11 +131,16 @@ bool write(const QString &path)
         text.append(line);
         text.append('\n');
     }
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    return text;
 }
 
-} // namespace
+void readMidiSettingsText(const QByteArray &text)
+{
+    QBuffer buffer;
+    buffer.setData(text);
+    if (buffer.open(QIODevice::ReadOnly))
+        read(buffer);
+}
 
 QString midiSettingsPath()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The MIDI settings file "kvrmidT4.ini" in the preferences folder: the chosen
@@ -14,5 +15,9 @@ QString midiSettingsPath();
 // nothing. False when a write failed (the user has been told, and the old
 // file is as it was).
 bool ReadWriteMIDI(const QString &mode);
+
+// The nine lines "W" writes, and what "R" does with the file's bytes.
+QByteArray midiSettingsText();
+void readMidiSettingsText(const QByteArray &text);
 
 } // namespace MIDI_Module

@@ -14,6 +14,9 @@ struct MidiMonitorView
     virtual ~MidiMonitorView() = default;
     virtual void PrintXR(const QByteArray &message) = 0;
     virtual void PrintXS(const QByteArray &message) = 0;
+    // The monitor was switched off (the bank browser's "Debug On" item): its
+    // window closes when it is open; none is made.
+    virtual void monitorOff() {}
 };
 
 // The status line "Stat" of the MIDI Setup window, registered while the

@@ -6,7 +6,7 @@
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
 #include "midi/SendFailures.h"
-#include "platform/RtMidiBackend.h"
+#include "platform/SystemMidiBackend.h"
 
 namespace MIDI_OSX_Module {
 
@@ -152,9 +152,16 @@ MidiPlatform::MidiBackend *backend()
     return currentBackend().get();
 }
 
+void openMidiServiceAhead()
+{
+    if (!factory())
+        MidiPlatform::SystemMidiBackend::openAhead(VirtualSourceName, VirtualDestinationName);
+}
+
 void releaseBackend()
 {
     currentBackend().reset();
+    MidiPlatform::SystemMidiBackend::discardOpenedAhead();
     outportVIR.reset();
     realSources.clear();
     realDestinations.clear();
@@ -172,7 +179,7 @@ void Initialize_MIDI_OSX()
 
     // The new backend replaces the last one, whose virtual destination goes with it.
     currentBackend().reset();
-    currentBackend() = factory() ? factory()() : std::make_unique<MidiPlatform::RtMidiBackend>();
+    currentBackend() = factory() ? factory()() : std::make_unique<MidiPlatform::SystemMidiBackend>();
     MidiPlatform::MidiBackend *midi = currentBackend().get();
     midi->setInputHandler(route);
     if (!midi->open()) {
@@ -300,9 +307,27 @@ void MIDI_KBD_OSX_DEACTIVATE()
 namespace {
 
 // Hands the message to the synth output and accounts for it.
+// The due time that a SendsDueAt in force gives what is sent now.
+std::optional<MidiPlatform::MidiClock::time_point> &sendsDue()
+{
+    static std::optional<MidiPlatform::MidiClock::time_point> due;
+    return due;
+}
+
+// Hands the message to the output, at its due time where one is in force
+// and the backend can keep it.
+MidiPlatform::SendResult handOver(MidiPlatform::MidiBackend *midi, Output output, const QByteArray &message)
+{
+    if (!midi)
+        return MidiPlatform::SendResult::NoPort;
+    if (sendsDue() && midi->timesSends())
+        return midi->sendAt(output, message, *sendsDue());
+    return midi->send(output, message);
+}
+
 bool sendToSynth(MidiPlatform::MidiBackend *midi, const QByteArray &message)
 {
-    const MidiPlatform::SendResult result = midi ? midi->send(Output::Synth, message) : MidiPlatform::SendResult::NoPort;
+    const MidiPlatform::SendResult result = handOver(midi, Output::Synth, message);
     QString why;
     if (result == MidiPlatform::SendResult::NoPort)
         why = MIDI_Module::noOutputPortReason();
@@ -314,12 +339,41 @@ bool sendToSynth(MidiPlatform::MidiBackend *midi, const QByteArray &message)
 
 } // namespace
 
+SendsDueAt::SendsDueAt(MidiPlatform::MidiClock::time_point due)
+    : m_outer(sendsDue())
+{
+    sendsDue() = due;
+}
+
+SendsDueAt::~SendsDueAt()
+{
+    sendsDue() = m_outer;
+}
+
+bool timesSends()
+{
+    const MidiPlatform::MidiBackend *midi = backend();
+    return midi && midi->timesSends();
+}
+
+void withdrawTimedSends()
+{
+    if (MidiPlatform::MidiBackend *midi = backend())
+        midi->withdrawTimedSends();
+}
+
+std::optional<MidiPlatform::MidiClock::time_point> arrivalOfCurrentInput()
+{
+    const MidiPlatform::MidiBackend *midi = backend();
+    return midi ? midi->arrivalOfDelivered() : std::nullopt;
+}
+
 bool MSBMIDIActionOutSYX(bool echo, const QByteArray &data)
 {
     MidiPlatform::MidiBackend *midi = backend();
     const bool sent = sendToSynth(midi, data);
     if (midi && echo && MIDI_Module::VsysexOn)
-        midi->send(Output::VirtualSource, data);
+        handOver(midi, Output::VirtualSource, data);
     return sent;
 }
 
@@ -355,7 +409,7 @@ bool MSBMIDIActionOutCC(bool echo, int b0, int b1, int b2)
     MidiPlatform::MidiBackend *midi = backend();
     const bool sent = sendToSynth(midi, message);
     if (midi && echo)
-        midi->send(Output::VirtualSource, message);
+        handOver(midi, Output::VirtualSource, message);
     return sent;
 }
 

@@ -8,13 +8,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MIDIInVirtual;
 
 // The port layer: one output to the synth, one input from the synth, one
 // input from a controller keyboard, the virtual source "Rodev V-Output Port"
-// and the virtual destination "Rodev V-Input Port", on a MidiBackend (RtMidi
-// unless a test installs another). Ports are listed under display names and
+// and the virtual destination "Rodev V-Input Port", on a MidiBackend (the
+// computer's MIDI service unless a test installs another). Ports are listed under display names and
 // found again by name at every initialisation.
 namespace MIDI_OSX_Module {
 
@@ -34,17 +35,23 @@ extern std::unique_ptr<MIDIInVirtual> outportVIR;
 
 using BackendFactory = std::function<std::unique_ptr<MidiPlatform::MidiBackend>()>;
 // The backend that each initialisation makes; an empty factory restores the
-// RtMidi backend.
+// computer's MIDI service (MidiPlatform::SystemMidiBackend).
 void setBackendFactory(BackendFactory factory);
 // The backend of the last initialisation, or null.
 MidiPlatform::MidiBackend *backend();
-// Destroys the backend (the virtual destination with it). For the end of the
-// run and for tests; KillMIDI_OSX alone keeps the virtual destination.
+// Destroys the backend (the virtual destination with it), and what
+// openMidiServiceAhead opened if nothing took it. For the end of the run and
+// for tests; KillMIDI_OSX alone keeps the virtual destination.
 void releaseBackend();
 
 // Reads the MIDI settings file, opens the MIDI service with the virtual
 // ports, lists the ports and reconnects the ports saved by name.
 void Initialize_MIDI_OSX();
+// Lets the computer's MIDI service start opening now, ahead of the next
+// Initialize_MIDI_OSX, where it can (JACK): start-up calls it just before the
+// open event, so that the service's own work overlaps the open event's first
+// steps. Does nothing while a test's backend factory is installed.
+void openMidiServiceAhead();
 // Writes the MIDI settings file, closes the MIDI service and the virtual
 // source, disconnects the ports.
 void KillMIDI_OSX();
@@ -90,5 +97,28 @@ bool MSBMIDIActionOutCC(bool echo, int b0, int b1, int b2);
 
 // The short message for a status byte and two data bytes, or empty.
 QByteArray shortMessage(int status, int data1, int data2);
+
+// Whether the MIDI service can hold a message until its due time, off the
+// GUI thread (JACK can; see MidiPlatform::MidiBackend::timesSends).
+bool timesSends();
+// While one lives, what goes to the synth (and its echo) leaves no earlier
+// than `due`, where the MIDI service times its sends; where it does not, at
+// once. They nest.
+class SendsDueAt
+{
+public:
+    explicit SendsDueAt(MidiPlatform::MidiClock::time_point due);
+    ~SendsDueAt();
+    SendsDueAt(const SendsDueAt &) = delete;
+    SendsDueAt &operator=(const SendsDueAt &) = delete;
+
+private:
+    std::optional<MidiPlatform::MidiClock::time_point> m_outer;
+};
+// Messages handed over with a due time that have not left yet do not leave.
+void withdrawTimedSends();
+// While a received message is handled: when it arrived, where the MIDI
+// service tells; empty otherwise.
+std::optional<MidiPlatform::MidiClock::time_point> arrivalOfCurrentInput();
 
 } // namespace MIDI_OSX_Module

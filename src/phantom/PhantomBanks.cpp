@@ -86,6 +86,16 @@ QStringList listLines(const QByteArray &bytes)
     return lines;
 }
 
+QString fileKey(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return clean.toCaseFolded();
+#else
+    return clean;
+#endif
+}
+
 } // namespace PhantomFiles
 
 template <typename Record>
@@ -110,21 +120,6 @@ QString PhantomStore<Record>::listFilePath() const
     return QDir(folder).filePath(QLatin1String(Side<Record>::ListFile));
 }
 
-namespace {
-
-// The form of a path under which two list lines name one file.
-QString fileKey(const QString &path)
-{
-    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    return clean.toCaseFolded();
-#else
-    return clean;
-#endif
-}
-
-} // namespace
-
 template <typename Record>
 void PhantomStore<Record>::readList()
 {
@@ -132,7 +127,15 @@ void PhantomStore<Record>::readList()
     const WholeFiles::ReadStatus status = WholeFiles::read(listFilePath(), bytes, PhantomFiles::MaxListFileBytes);
     if (status != WholeFiles::ReadStatus::Read && status != WholeFiles::ReadStatus::Empty)
         return;
-    const QStringList lines = status == WholeFiles::ReadStatus::Read ? PhantomFiles::listLines(bytes) : QStringList();
+    if (status == WholeFiles::ReadStatus::Empty)
+        bytes.clear();
+    readListText(bytes);
+}
+
+template <typename Record>
+void PhantomStore<Record>::readListText(const QByteArray &bytes)
+{
+    const QStringList lines = bytes.isEmpty() ? QStringList() : PhantomFiles::listLines(bytes);
 
     // The rows as the list names them. A file listed twice keeps its first
     // row only, so that two banks never write one file. Each row takes over
@@ -140,7 +143,7 @@ void PhantomStore<Record>::readList()
     QHash<QString, int> held;
     for (int bank = Banks - 1; bank >= 0; --bank)
         if (!m_paths[size_t(bank)].isEmpty())
-            held.insert(fileKey(m_paths[size_t(bank)]), bank);
+            held.insert(PhantomFiles::fileKey(m_paths[size_t(bank)]), bank);
     QStringList rows;
     QList<int> from;
     QSet<QString> listed;
@@ -148,7 +151,7 @@ void PhantomStore<Record>::readList()
     for (const QString &line : lines) {
         int bank = -1;
         if (!line.isEmpty()) {
-            const QString key = fileKey(line);
+            const QString key = PhantomFiles::fileKey(line);
             if (listed.contains(key))
                 continue;
             listed.insert(key);
@@ -210,16 +213,28 @@ void PhantomStore<Record>::readList()
 }
 
 template <typename Record>
-bool PhantomStore<Record>::writeList()
+QByteArray PhantomStore<Record>::listText() const
 {
+    // Each file once, as the reader takes it: a second row naming a file
+    // already listed would be dropped when the list is read again.
     QByteArray text;
+    QSet<QString> listed;
     for (const QString &path : m_paths) {
         QString line = path;
         line.remove(QLatin1Char('\n'));
         line.remove(QLatin1Char('\r'));
-        if (!line.isEmpty())
-            text += line.toUtf8() + WholeFiles::lineEnd();
+        if (line.isEmpty() || listed.contains(PhantomFiles::fileKey(line)))
+            continue;
+        listed.insert(PhantomFiles::fileKey(line));
+        text += line.toUtf8() + WholeFiles::lineEnd();
     }
+    return text;
+}
+
+template <typename Record>
+bool PhantomStore<Record>::writeList()
+{
+    const QByteArray text = listText();
     QString error;
     if (LineFiles::writeWholeFile(listFilePath(), text, &error))
         return true;

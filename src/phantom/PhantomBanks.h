@@ -77,6 +77,9 @@ public:
     void readList();
     // False (after saying why) when the file could not be written.
     bool writeList();
+    // What readList does with the file's bytes, and the text writeList writes.
+    void readListText(const QByteArray &bytes);
+    QByteArray listText() const;
 
     // The file of each bank row (empty: none) and its display name.
     QString bankPath(int bank) const;
@@ -180,4 +183,6 @@ namespace PhantomFiles {
 inline constexpr qint64 MaxListFileBytes = 1024 * 1024;
 // Splits a bank list file into its paths (UTF-8, one a line).
 QStringList listLines(const QByteArray &bytes);
+// What two paths of one file have in common: a list names each file once.
+QString fileKey(const QString &path);
 } // namespace PhantomFiles

@@ -1,8 +1,8 @@
 #include "piano/StatWin.h"
 
+#include "controls/NoteKeys.h"
 #include "core/ViewRegistry.h"
-#include "piano/Key_Piano_Module.h"
-#include "piano/NoteKeys.h"
+#include "midi/Key_Piano_Module.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 

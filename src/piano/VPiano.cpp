@@ -1,13 +1,13 @@
 #include "piano/VPiano.h"
 
+#include "controls/GrandPiano_Class.h"
+#include "controls/NoteKeys.h"
+#include "controls/ParameterP.h"
 #include "core/Catalogue.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/TransWin.h"
-#include "editor/ParameterP.h"
+#include "midi/Key_Piano_Module.h"
 #include "midi/MidiSenders.h"
-#include "piano/GrandPiano_Class.h"
-#include "piano/Key_Piano_Module.h"
-#include "piano/NoteKeys.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 

@@ -1,14 +1,11 @@
 #include "piano/VirtualPiano.h"
 
+#include "controls/NoteKeys.h"
 #include "core/ViewRegistry.h"
+#include "midi/Key_Piano_Module.h"
 #include "midi/VPianoView.h"
-#include "piano/GrandPiano_Class.h"
-#include "piano/Key_Piano_Module.h"
-#include "piano/NoteKeys.h"
 #include "piano/StatWin.h"
 #include "piano/VPiano.h"
-
-#include <QColor>
 
 namespace VirtualPiano {
 
@@ -40,23 +37,6 @@ void install()
     Key_Piano_Module::install();
     StatWin::install();
     VPiano::install();
-    SeqEdit::makeKeyboard = stepEntryKeyboard;
-}
-
-SeqEdit::HostedKeyboard stepEntryKeyboard(SeqEdit &window)
-{
-    auto *keys = new GrandPiano_Class;
-    keys->setObjectName(QStringLiteral("GrandP"));
-    keys->DragMe = false;
-    keys->Backcolor = QColor(41, 41, 41);
-    QObject::connect(keys, &GrandPiano_Class::Key_ON, &window, &SeqEdit::GrandP_Key_ON);
-    QObject::connect(keys, &GrandPiano_Class::Key_OFF, &window, &SeqEdit::GrandP_Key_OFF);
-    return {keys, [keys](int key, bool lit) {
-                if (lit)
-                    keys->PaintKeyDN(key);
-                else
-                    keys->PaintKeyUP(key);
-            }};
 }
 
 void releaseSoundingNotes()

@@ -4,7 +4,9 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 // The thin layer between the MIDI port layer and the computer's MIDI service.
 // One backend object stands for one opening of the MIDI service: the synth
@@ -13,6 +15,9 @@
 // handed over on the GUI thread, one complete message at a time, in arrival
 // order.
 namespace MidiPlatform {
+
+// The clock of due times and arrival times.
+using MidiClock = std::chrono::steady_clock;
 
 enum class Input { Synth, Keyboard, VirtualDestination };
 enum class Output { Synth, VirtualSource };
@@ -75,7 +80,27 @@ public:
     virtual SendResult send(Output output, const QByteArray &message) = 0;
     virtual QString lastSendError() const = 0;
 
+    // Whether the backend can hold a message until it is due (sendAt), off
+    // the GUI thread, so that what the GUI thread is busy with meanwhile does
+    // not make it late.
+    virtual bool timesSends() const { return false; }
+    // As send(), but the message leaves no earlier than `due`; messages
+    // handed over after it leave after it. A backend that does not time its
+    // sends sends at once: ask timesSends() first.
+    virtual SendResult sendAt(Output output, const QByteArray &message, MidiClock::time_point due)
+    {
+        static_cast<void>(due);
+        return send(output, message);
+    }
+    // The messages handed over with a due time that have not left yet are
+    // dropped; what was sent without one is not touched.
+    virtual void withdrawTimedSends() {}
+
     void setInputHandler(InputHandler handler) { m_handler = std::move(handler); }
+
+    // While a received message is being handed to the handler: when it
+    // arrived, where the backend knows; empty otherwise.
+    std::optional<MidiClock::time_point> arrivalOfDelivered() const { return m_arrival; }
 
 protected:
     // Hands one received message to the handler; called on the GUI thread.
@@ -84,9 +109,22 @@ protected:
         if (m_handler)
             m_handler(input, message);
     }
+    // The same, for a message whose arrival time is known.
+    void deliver(Input input, const QByteArray &message, MidiClock::time_point arrived) const
+    {
+        struct Restore
+        {
+            std::optional<MidiClock::time_point> &slot;
+            const std::optional<MidiClock::time_point> value;
+            ~Restore() { slot = value; }
+        } restore{m_arrival, m_arrival};
+        m_arrival = arrived;
+        deliver(input, message);
+    }
 
 private:
     InputHandler m_handler;
+    mutable std::optional<MidiClock::time_point> m_arrival;
 };
 
 } // namespace MidiPlatform

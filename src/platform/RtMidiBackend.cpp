@@ -10,12 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
-
-#ifdef RODEV_HAVE_JACK
-#include <jack/jack.h>
-#endif
 
 namespace MidiPlatform {
 
@@ -83,60 +78,11 @@ bool compiled(RtMidi::Api api)
     return std::find(apis.begin(), apis.end(), api) != apis.end();
 }
 
-#ifdef RODEV_HAVE_JACK
-void quietJack(const char *) {}
-void loudJack(const char *message)
-{
-    fprintf(stderr, "%s\n", message);
-}
-#endif
-
-// Whether a JACK server (the one JACK_DEFAULT_SERVER names, or the default
-// one) answers, without starting one and without JACK's complaints.
-bool jackServerAnswers()
+bool jackBackendBuilt()
 {
 #ifdef RODEV_HAVE_JACK
-    jack_set_error_function(quietJack);
-    jack_set_info_function(quietJack);
-    jack_status_t status;
-    jack_client_t *client = jack_client_open("Rodev probe", JackNoStartServer, &status);
-    if (client)
-        jack_client_close(client);
-    jack_set_error_function(loudJack);
-    jack_set_info_function(loudJack);
-    return client != nullptr;
+    return true;
 #else
-    return false;
-#endif
-}
-
-// Whether JACK connects the port `theirs` with our port `ours` (full
-// "client:port" names), asked through a client of its own that is never
-// activated.
-bool jackConnects(const QString &theirs, const QString &ours)
-{
-#ifdef RODEV_HAVE_JACK
-    jack_set_error_function(quietJack);
-    jack_set_info_function(quietJack);
-    jack_status_t status;
-    jack_client_t *client = jack_client_open("Rodev probe", JackNoStartServer, &status);
-    jack_set_error_function(loudJack);
-    jack_set_info_function(loudJack);
-    if (!client)
-        return false;
-    bool connected = false;
-    if (jack_port_t *port = jack_port_by_name(client, theirs.toUtf8().constData())) {
-        if (const char **names = jack_port_get_all_connections(client, port)) {
-            for (const char **name = names; *name; ++name)
-                connected = connected || ours == QString::fromUtf8(*name);
-            jack_free(names);
-        }
-    }
-    jack_client_close(client);
-    return connected;
-#else
-    Q_UNUSED(theirs);
-    Q_UNUSED(ours);
     return false;
 #endif
 }
@@ -201,20 +147,19 @@ MidiApi chooseMidiApi()
     if (wanted == "alsa")
         return compiled(RtMidi::LINUX_ALSA) ? MidiApi::Alsa : MidiApi::None;
     if (wanted == "jack")
-        return compiled(RtMidi::UNIX_JACK) && jackServerAnswers() ? MidiApi::Jack : MidiApi::None;
+        return jackBackendBuilt() ? MidiApi::Jack : MidiApi::None;
 #if defined(__linux__)
     if (compiled(RtMidi::LINUX_ALSA) && alsaSequencerPresent())
         return MidiApi::Alsa;
-    if (compiled(RtMidi::UNIX_JACK) && jackServerAnswers())
-        return MidiApi::Jack;
-    return MidiApi::None;
+    return jackBackendBuilt() ? MidiApi::Jack : MidiApi::None;
 #else
     return MidiApi::Platform;
 #endif
 }
 
-RtMidiBackend::RtMidiBackend()
+RtMidiBackend::RtMidiBackend(MidiApi api)
     : m_relay(std::make_unique<QObject>())
+    , m_wanted(api)
     , m_synthReceiver(std::make_unique<Receiver>(Receiver{this, Input::Synth}))
     , m_keyboardReceiver(std::make_unique<Receiver>(Receiver{this, Input::Keyboard}))
     , m_virtualReceiver(std::make_unique<Receiver>(Receiver{this, Input::VirtualDestination}))
@@ -240,35 +185,25 @@ void RtMidiBackend::post(Input input, const unsigned char *bytes, size_t size)
 bool RtMidiBackend::open()
 {
     close();
-    MidiApi api = chooseMidiApi();
-    const bool chosenByUser = !qgetenv("RODEV_MIDI_API").trimmed().isEmpty();
-    auto tryOpen = [this](MidiApi candidate) {
-        if (candidate == MidiApi::None)
-            return false;
-        try {
-            const RtMidi::Api rt = rtApi(candidate);
-            // The keyboard's client is opened only when a keyboard port is
-            // connected: on JACK every client wakes on every period.
-            auto out = std::make_unique<RtMidiOut>(rt, OutputClient);
-            auto in = std::make_unique<RtMidiIn>(rt, InputClient);
-            out->setErrorCallback(noteSendError, m_sendError.get());
-            listenOn(*in, m_synthReceiver.get(), SynthInputPort);
-            m_out = std::move(out);
-            m_in = std::move(in);
-            m_api = candidate;
-            return true;
-        } catch (const RtMidiError &error) {
-            logFailure("Opening the MIDI service", error);
-            return false;
-        }
-    };
-    if (tryOpen(api))
+    if (m_wanted == MidiApi::None)
+        return false;
+    try {
+        const RtMidi::Api rt = rtApi(m_wanted);
+        // The keyboard's client is opened only when a keyboard port is
+        // connected.
+        auto out = std::make_unique<RtMidiOut>(rt, OutputClient);
+        auto in = std::make_unique<RtMidiIn>(rt, InputClient);
+        out->setErrorCallback(noteSendError, m_sendError.get());
+        listenOn(*in, m_synthReceiver.get(), SynthInputPort);
+        m_out = std::move(out);
+        m_in = std::move(in);
+        m_api = m_wanted;
         return true;
-    // ALSA was there but would not open: JACK, if a server runs.
-    if (!chosenByUser && api == MidiApi::Alsa && compiled(RtMidi::UNIX_JACK) && jackServerAnswers())
-        return tryOpen(MidiApi::Jack);
-    m_api = MidiApi::None;
-    return false;
+    } catch (const RtMidiError &error) {
+        logFailure("Opening the MIDI service", error);
+        m_api = MidiApi::None;
+        return false;
+    }
 }
 
 void RtMidiBackend::close()
@@ -465,22 +400,14 @@ void RtMidiBackend::disconnectDestination()
     }
 }
 
-bool RtMidiBackend::sourceConnected(Input input)
+bool RtMidiBackend::sourceConnected(Input)
 {
-    const bool keyboard = input == Input::Keyboard;
-    const QString &source = keyboard ? m_keyboardSource : m_synthSource;
-    const RtMidiIn *port = inputFor(input);
-    if (m_api != MidiApi::Jack || source.isEmpty() || !port || !port->isPortOpen())
-        return false;
-    return jackConnects(source, QStringLiteral("%1:%2").arg(QLatin1String(keyboard ? KeyboardClient : InputClient),
-                                                          QLatin1String(InputPortName)));
+    return false;
 }
 
 bool RtMidiBackend::destinationConnected()
 {
-    if (m_api != MidiApi::Jack || m_destination.isEmpty() || !m_out || !m_out->isPortOpen())
-        return false;
-    return jackConnects(m_destination, QStringLiteral("%1:%2").arg(QLatin1String(OutputClient), QLatin1String(OutputPortName)));
+    return false;
 }
 
 SendResult RtMidiBackend::send(Output output, const QByteArray &message)

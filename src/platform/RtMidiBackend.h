@@ -13,13 +13,16 @@ class RtMidiOut;
 
 namespace MidiPlatform {
 
-// Which MIDI service the RtMidi backend uses. On Linux: ALSA, and JACK when
-// ALSA is not there; the environment variable RODEV_MIDI_API ("alsa" or
-// "jack") overrides the choice. Elsewhere the platform's own service.
+// Which MIDI service the program uses. On Linux: ALSA, and JACK when ALSA
+// is not there; the environment variable RODEV_MIDI_API ("alsa" or "jack")
+// overrides the choice. Elsewhere the platform's own service. Nothing is
+// opened to choose: whether a JACK server runs shows when the JACK backend
+// opens.
 enum class MidiApi { None, Alsa, Jack, Platform };
 MidiApi chooseMidiApi();
 
-// The backend on RtMidi. Each RtMidi port is a client of the MIDI service of
+// The backend on RtMidi, for ALSA and the platforms' own services (JACK has
+// a backend of its own). Each RtMidi port is a client of the MIDI service of
 // its own, the keyboard input's only while a keyboard port is connected; the
 // synth output, the synth input and the keyboard input are named
 // "Rodev:outport", "Rodev In:inport" and "Rodev Keyboard:inport" there and,
@@ -28,7 +31,8 @@ MidiApi chooseMidiApi();
 class RtMidiBackend : public MidiBackend
 {
 public:
-    RtMidiBackend();
+    // The backend on that service; None opens nothing.
+    explicit RtMidiBackend(MidiApi api);
     ~RtMidiBackend() override;
 
     bool open() override;
@@ -41,7 +45,7 @@ public:
     void disconnectSource(Input input) override;
     bool connectDestination(const QString &id) override;
     void disconnectDestination() override;
-    // On JACK the server is asked; ALSA is not, and answers false.
+    // The services RtMidi serves here cannot tell: false.
     bool sourceConnected(Input input) override;
     bool destinationConnected() override;
     SendResult send(Output output, const QByteArray &message) override;
@@ -68,6 +72,7 @@ private:
 
     // Declared first so that it is destroyed last: pending deliveries die with it.
     std::unique_ptr<QObject> m_relay;
+    const MidiApi m_wanted;
     MidiApi m_api = MidiApi::None;
     std::unique_ptr<Receiver> m_synthReceiver;
     std::unique_ptr<Receiver> m_keyboardReceiver;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 namespace Skin {
@@ -200,19 +201,23 @@ QImage composeSplash()
 
 } // namespace
 
-void paintKnob(QPainter &p, QPointF c, double s, double angleDegrees)
-{
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
+namespace {
 
+// The knob's track: the groove and the lit arc up to the pointer's angle.
+void paintKnobTrack(QPainter &p, QPointF c, double s, double angleDegrees)
+{
+    p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(0x3B, 0x35, 0x35), 2.6 * s, Qt::SolidLine, Qt::RoundCap));
     arcTo(p, c, 19 * s, LowestDegrees + SweepDegrees);
     if (angleDegrees > LowestDegrees + 0.01) {
         p.setPen(QPen(QColor::fromRgb(Amber), 2.6 * s, Qt::SolidLine, Qt::RoundCap));
         arcTo(p, c, 19 * s, angleDegrees);
     }
+}
 
+// What does not turn: the shadow, the body and the face, inside the track.
+void paintKnobBody(QPainter &p, QPointF c, double s)
+{
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x11, 0x0E, 0x0E));
     p.drawEllipse(c + QPointF(0.6 * s, 1.0 * s), 15.2 * s, 15.2 * s);
@@ -231,20 +236,49 @@ void paintKnob(QPainter &p, QPointF c, double s, double angleDegrees)
     p.setBrush(face);
     p.setPen(QPen(QColor(0x1A, 0x17, 0x17), 0.8 * s));
     p.drawEllipse(c, 10.5 * s, 10.5 * s);
+}
 
+void paintKnobPointer(QPainter &p, QPointF c, double s, double angleDegrees)
+{
     p.setPen(QPen(QColor(0xF2, 0xEC, 0xE4), 2.2 * s, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(onCircle(c, 3.5 * s, angleDegrees), onCircle(c, 12.5 * s, angleDegrees));
+}
+
+} // namespace
+
+void paintKnob(QPainter &p, QPointF c, double s, double angleDegrees)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    paintKnobTrack(p, c, s, angleDegrees);
+    paintKnobBody(p, c, s);
+    paintKnobPointer(p, c, s, angleDegrees);
     p.restore();
 }
 
 const QImage &sknb(int position)
 {
     static const std::array<QImage, KnobPositions> sources = [] {
+        // The body is the same at every position (and lies inside the
+        // track): drawn once, then laid under each position's pointer.
+        const QPointF centre(25.5, 29.5);
+        QImage body(KnobSourceSize, QImage::Format_ARGB32_Premultiplied);
+        body.fill(Qt::transparent);
+        {
+            QPainter p(&body);
+            p.setRenderHint(QPainter::Antialiasing);
+            paintKnobBody(p, centre, 1.0);
+        }
         std::array<QImage, KnobPositions> list;
         for (int k = 0; k < KnobPositions; ++k) {
+            const double angle = LowestDegrees + SweepDegrees * k / (KnobPositions - 1);
             QImage image = newPicture(KnobSourceSize, PanelColour);
             QPainter p(&image);
-            paintKnob(p, QPointF(25.5, 29.5), 1.0, LowestDegrees + SweepDegrees * k / (KnobPositions - 1));
+            p.setRenderHint(QPainter::Antialiasing);
+            paintKnobTrack(p, centre, 1.0, angle);
+            p.drawImage(0, 0, body);
+            paintKnobPointer(p, centre, 1.0, angle);
+            p.end();
             list[static_cast<size_t>(k)] = image;
         }
         return list;
@@ -259,15 +293,15 @@ const std::array<QImage, KnobFrameCount> &knobFrames()
 {
     static const std::array<QImage, KnobFrameCount> frames = [] {
         std::array<QImage, KnobFrameCount> list;
-        for (int i = 0; i < KnobFrameCount; ++i) {
-            const QImage &source = sknb(std::min(i, KnobPositions - 1));
-            QImage frame = newPicture(KnobFrameSize, PanelColour);
-            QPainter p(&frame);
-            p.drawImage(QRect(0, 0, 51, 46), source, QRect(0, 8, 51, 46));
-            p.fillRect(QRect(0, 43, 51, 12), QColor::fromRgb(PanelColour));
-            p.end();
+        for (int i = 0; i < KnobPositions; ++i) {
+            // The source's area from (0, 8); from row 43 down the panel colour.
+            QImage frame = sknb(i).copy(QRect(0, 8, KnobFrameSize.width(), KnobFrameSize.height()));
+            for (int y = 43; y < KnobFrameSize.height(); ++y)
+                std::fill_n(reinterpret_cast<QRgb *>(frame.scanLine(y)), frame.width(), PanelColour);
             list[static_cast<size_t>(i)] = frame;
         }
+        for (int i = KnobPositions; i < KnobFrameCount; ++i)
+            list[static_cast<size_t>(i)] = list[static_cast<size_t>(KnobPositions - 1)];
         return list;
     }();
     return frames;

@@ -7,14 +7,14 @@
 #include "SeqEdit.h"
 #include "SeqFn.h"
 
+#include "controls/ButtonClass.h"
+#include "controls/LedClass.h"
+#include "controls/PanelBackground.h"
 #include "core/ParameterRoads.h"
 #include "core/SequencerSteps.h"
 #include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
-#include "editor/ButtonClass.h"
-#include "editor/LedClass.h"
-#include "editor/PanelBackground.h"
 #include "files/FilesModule.h"
 #include "platform/SkinFonts.h"
 
@@ -103,6 +103,11 @@ SeqAE *SeqAE::current()
     return instance;
 }
 
+HostedSequencerPage *SeqAE::make(QWidget *parent)
+{
+    return new SeqAE(parent);
+}
+
 SeqAE::SeqAE(QWidget *parent)
     : QWidget(parent)
 {
@@ -162,7 +167,6 @@ SeqAE::SeqAE(QWidget *parent)
     // The page's open event.
     ScaleWN = 1.0f;
     StepWidth = SeqC[0]->StepWidth;
-    m_backdrop = backdrop();
 
 }
 
@@ -289,6 +293,11 @@ void SeqAE::CloseMe()
     if (Declaration_Module::SeqFun_Win > 0)
         if (SeqFn *functions = SeqFn::current())
             functions->hide();
+}
+
+QPoint SeqAE::miniPanelPlace() const
+{
+    return EAsm->pos();
 }
 
 void SeqAE::setMiniPanel(SequencerMiniPanel *panel, QWidget *widget)
@@ -690,6 +699,9 @@ void SeqAE::LBGrid_CellClick(int row, int column)
 
 void SeqAE::paintEvent(QPaintEvent *)
 {
+    // Drawn when the page is first shown: the editor opens on its panels.
+    if (m_backdrop.isNull())
+        m_backdrop = backdrop();
     QPainter p(this);
     p.drawImage(0, 0, m_backdrop);
     for (int n : PaintOrder)

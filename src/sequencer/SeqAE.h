@@ -8,22 +8,14 @@
 // a small voice panel of the same layer or voice, a status line and the
 // sequence templates.
 //
-// Hosting: the page is a widget of 1148 x 694 that its host places and shows
-// (RestoreMe) or hides (HideMe). The host builds it for the current layer or
-// voice with InitializeMe, places its small voice panel with placeMiniPanel
-// and, when it shows a record, hands it to displayShownRecord. What lies
-// above the page (the command router for the layer bar, the way back to the
-// voice panels) it reaches through the Host callbacks.
-//
-// The sequencer's own controls (tempo, clock divide, trigger, on/off and the
-// four tracks' destinations) are drawn controls of the editor's control
-// table: the host hands each to the page with setControl, and the page paints
-// them, finds the one under the pointer and passes it presses, drags and
-// wheel turns.
+// The editor window hosts it (core/HostedSequencerPage.h): it places, shows
+// and hides the page, hands it its small voice panel and the sequencer's own
+// controls, and reaches it through that interface only.
 //
 // The page is the road's sequencer page (SequencerPageView) and sequencer
 // panel (SequencerPanelView) while it lives, and the template list's view.
 
+#include "core/HostedSequencerPage.h"
 #include "core/ParameterViews.h"
 #include "core/SequenceTemplates.h"
 #include "core/SequencerPageRefresh.h"
@@ -45,47 +37,8 @@ class QPushButton;
 class QTreeWidget;
 class SeqClass;
 
-// The small voice panel of the page: a voice panel at 0.40 of its size,
-// showing the same layer or voice as the page.
-struct SequencerMiniPanel
-{
-    virtual ~SequencerMiniPanel() = default;
-    virtual void Disp_Param(int number, int value, int part) = 0;
-    virtual void LCD_M_Set_Cat(const QString &category) = 0;
-    virtual void LCD_M_Set_Prg(const QByteArray &name) = 0;
-    // Shows the control row `index` (0-3) on the layer or voice `layerBase`.
-    virtual void SetMe(int index, int layerBase)
-    {
-        (void)index;
-        (void)layerBase;
-    }
-};
-
-// One drawn control of the page. It has no window area of its own: the page
-// paints it in its place and hands it the mouse. Its edits take the parameter
-// road for the layer or voice base the press or wheel turn came with; a value
-// from the record reaches it through setValue, which never sends.
-struct SequencerPageControl
-{
-    virtual ~SequencerPageControl() = default;
-    // Its place on the page.
-    virtual QRect bounds() const = 0;
-    // An invisible control is neither drawn nor hit.
-    virtual bool isVisible() const = 0;
-    // Shows a value; true when its look changed.
-    virtual bool setValue(int value) = 0;
-    // A press at (x, y) relative to the control's top-left corner; true asks
-    // for the following drags.
-    virtual bool mouseDown(int layerBase, int x, int y) = 0;
-    virtual void mouseDrag(int x, int y) = 0;
-    // A wheel turn: deltaY +1 scrolled down (towards the user), -1 up; the
-    // same for deltaX (+1 right). The answer is the page's.
-    virtual bool mouseWheel(int layerBase, int x, int y, int deltaX, int deltaY) = 0;
-    // Draws itself in its place into the page's painter.
-    virtual void paint(QPainter &g, float scale) const = 0;
-};
-
 class SeqAE : public QWidget,
+              public HostedSequencerPage,
               public SequencerPageView,
               public SequencerPanelView,
               public SequencerPageTarget,
@@ -94,35 +47,22 @@ class SeqAE : public QWidget,
 {
     Q_OBJECT
 public:
-    static constexpr int PageWidth = 1148;
-    static constexpr int PageHeight = 694;
-
-    // What the page reaches above itself; an empty callback does nothing.
-    struct Host
-    {
-        // The command router: 900 (layer 0-1) and 901 (voice 0-3).
-        std::function<void(int code, int arg)> command;
-        // Back to the voice panels.
-        std::function<void()> showPanels;
-        // The status line names the control at (row, offset) and its value:
-        // the text, or empty when no control stands there.
-        std::function<QString(int row, int offset)> controlStatus;
-    };
-
     explicit SeqAE(QWidget *parent = nullptr);
     ~SeqAE() override;
 
     // The page, or null while there is none.
     static SeqAE *current();
+    // A new page for the editor window (its EditX::makeSequencerPage).
+    static HostedSequencerPage *make(QWidget *parent);
 
-    void setHost(Host host) { m_host = std::move(host); }
-    // The page's small voice panel; null until the voice panels provide one.
-    // A widget handed with it takes the place of EAsm's empty stand-in and
-    // becomes the page's child.
-    void setMiniPanel(SequencerMiniPanel *panel, QWidget *widget = nullptr);
-    // The drawn control of parameter p (101, 102, 105-110), or null to take
-    // it away; the host keeps it alive while the page has it.
-    void setControl(int p, SequencerPageControl *control);
+    // HostedSequencerPage (InitializeMe and the others below)
+    QWidget *pageWidget() override { return this; }
+    void setHost(Host host) override { m_host = std::move(host); }
+    QPoint miniPanelPlace() const override;
+    // EAsm's empty stand-in gives way to the widget handed with the panel.
+    void setMiniPanel(SequencerMiniPanel *panel, QWidget *widget = nullptr) override;
+    void setControl(int p, SequencerPageControl *control) override;
+    float pageScale() const override { return ScaleWN; }
     SequencerPageControl *control(int p) const;
 
     std::array<SeqClass *, 4> SeqC{};
@@ -148,17 +88,13 @@ public:
     int StepWidth = 0;
 
     // Building, showing and hiding.
-    void InitializeMe();
+    void InitializeMe() override;
     void Display_Sequencer();
-    void RestoreMe();
-    void HideMe();
-    void CloseMe();
-    // Places the small voice panel on a layer or voice: program layer A row 0,
-    // layer B row 1, combo voice v row v - 1.
-    void placeMiniPanel(int layerBase);
-    // What a record shown while the page is up refreshes (nothing is sent):
-    // the steps and the sequencer controls of the shown layer or voice.
-    void displayShownRecord();
+    void RestoreMe() override;
+    void HideMe() override;
+    void CloseMe() override;
+    void placeMiniPanel(int layerBase) override;
+    void displayShownRecord() override;
 
     // SequencerPageView
     void Display_Voice(int offset, int value, int base) override;
@@ -234,7 +170,7 @@ private:
     std::array<int, 10> m_controlValues{}; // parameters 101-110
     std::array<SequencerPageControl *, 10> m_controls{};
     bool m_dragging = false; // the last press was taken by a control
-    QImage m_backdrop;
+    QImage m_backdrop; // made at the first paint
 
     // The road's page and panel and the template list's view while the page
     // lives.

@@ -13,7 +13,7 @@
 // Drawing: each step is rendered into its own picture (SetSlider), and a
 // paint copies the 16 pictures over the panel background.
 
-#include "editor/LabelObject.h"
+#include "LabelObject.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,9 +1,9 @@
 #include "SeqEdit.h"
 
 #include "DrawnText.h"
-
 #include "LittleArrows.h"
 
+#include "controls/GrandPiano_Class.h"
 #include "core/Catalogue.h"
 #include "core/SequencerSteps.h"
 #include "core/ViewRegistry.h"
@@ -85,6 +85,27 @@ void bevelledBar(QPainter &p, int w, int h, bool sunk)
 } // namespace
 
 std::function<SeqEdit::HostedKeyboard(SeqEdit &)> SeqEdit::makeKeyboard;
+
+SeqEdit::HostedKeyboard SeqEdit::pianoKeyboard(SeqEdit &window)
+{
+    auto *keys = new GrandPiano_Class;
+    keys->setObjectName(QStringLiteral("GrandP"));
+    keys->DragMe = false;
+    keys->Backcolor = QColor(41, 41, 41);
+    QObject::connect(keys, &GrandPiano_Class::Key_ON, &window, &SeqEdit::GrandP_Key_ON);
+    QObject::connect(keys, &GrandPiano_Class::Key_OFF, &window, &SeqEdit::GrandP_Key_OFF);
+    return {keys, [keys](int key, bool lit) {
+                if (lit)
+                    keys->PaintKeyDN(key);
+                else
+                    keys->PaintKeyUP(key);
+            }};
+}
+
+void SeqEdit::hostPianoKeyboard()
+{
+    makeKeyboard = pianoKeyboard;
+}
 
 SeqEdit *SeqEdit::accessor()
 {

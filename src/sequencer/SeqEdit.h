@@ -39,18 +39,24 @@ public:
     static constexpr int KeyboardKeys = 72;
 
     // The piano keyboard the window hosts in its place GrandP (57, 250,
-    // 754 x 92). Whoever provides the keyboard control installs makeKeyboard
-    // once: it makes the keyboard for a new window (the window places it),
-    // connects its key presses and releases to GrandP_Key_ON / GrandP_Key_OFF,
-    // and answers with `light`, which lights or clears a key. Without one the
-    // place stays an empty dark band and the window takes notes from the
-    // synth, the sliders and the arrows only.
+    // 754 x 92). makeKeyboard, installed once, makes the keyboard for a new
+    // window (the window places it), connects its key presses and releases
+    // to GrandP_Key_ON / GrandP_Key_OFF, and answers with `light`, which
+    // lights or clears a key. Without one the place stays an empty dark band
+    // and the window takes notes from the synth, the sliders and the arrows
+    // only.
     struct HostedKeyboard
     {
         QWidget *widget = nullptr;
         std::function<void(int key, bool lit)> light;
     };
     static std::function<HostedKeyboard(SeqEdit &window)> makeKeyboard;
+    // The piano keyboard control as the window's keyboard, without dragging:
+    // a key pressed enters its note into the selected step, and the window
+    // lights the keys of the values it writes.
+    static HostedKeyboard pianoKeyboard(SeqEdit &window);
+    // Installs pianoKeyboard as makeKeyboard. Once at start.
+    static void hostPianoKeyboard();
 
     int transp = 0;           // octave shift of the keyboard, 0-5
     int Cur_Pos = 0;          // the selected step, 0-15

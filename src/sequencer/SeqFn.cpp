@@ -4,10 +4,10 @@
 #include "SeqAE.h"
 #include "SeqClass.h"
 
+#include "controls/NoteKeys.h"
 #include "core/SequencerSteps.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
-#include "piano/NoteKeys.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 

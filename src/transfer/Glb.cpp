@@ -1,9 +1,9 @@
 #include "transfer/Glb.h"
 
+#include "controls/NoteKeys.h"
 #include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
-#include "piano/NoteKeys.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/GlobalParameters.h"

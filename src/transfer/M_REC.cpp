@@ -5,6 +5,7 @@
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
 #include "midi/DumpRequests.h"
+#include "midi/PortLayer.h"
 #include "midi/SendFailures.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
@@ -17,6 +18,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -109,6 +113,7 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
     FireHH = hi;
     FireLL = lo;
     TimerREC->stop();
+    noteReply();
     if (asking_) {
         // The reply to the request asked about came after all: the question is
         // moot, and the transfer goes on once it has closed.
@@ -116,7 +121,28 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
         ZZZZZ::withdrawQuestion(TimeOutQuestion);
         return;
     }
-    Timer1->start();
+    sendNextAfterPause();
+}
+
+void M_REC::noteReply()
+{
+    lastReply_ = MIDI_OSX_Module::arrivalOfCurrentInput().value_or(Clock::now());
+    if (requestLeaves_ != Clock::time_point())
+        slowestReply_ = std::max(slowestReply_, lastReply_ - requestLeaves_);
+}
+
+int M_REC::replyWaitMs() const
+{
+    const auto slowest = std::chrono::duration_cast<std::chrono::milliseconds>(slowestReply_).count();
+    return static_cast<int>(std::clamp<long long>(slowest + slowest / 2, ReplyTimeoutMs, LongestReplyWaitMs));
+}
+
+void M_REC::sendNextAfterPause()
+{
+    if (MIDI_OSX_Module::timesSends())
+        sendPending(lastReply_ + std::chrono::milliseconds(PacingMs));
+    else
+        Timer1->start(PacingMs);
 }
 
 void M_REC::setProgress(int value)
@@ -153,7 +179,9 @@ void M_REC::StartCom_Action()
     // one request at a time is awaited.
     Timer1->stop();
     TimerREC->stop();
+    MIDI_OSX_Module::withdrawTimedSends();
     Program_Module::clearRequestInFlight();
+    slowestReply_ = {};
     const std::optional<BulkTexts::FirstRequest> first = BulkTexts::firstRequest(MIDI_Module::Receive_TYPE);
     if (!first)
         return;
@@ -176,12 +204,20 @@ void M_REC::Timer1_Action()
     sendPending();
 }
 
-void M_REC::sendPending()
+void M_REC::sendPending(std::optional<Clock::time_point> due)
 {
-    TimerREC->start();
+    const Clock::time_point now = Clock::now();
+    requestLeaves_ = due ? std::max(*due, now) : now;
+    const auto untilItLeaves = std::chrono::ceil<std::chrono::milliseconds>(requestLeaves_ - now).count();
+    TimerREC->start(replyWaitMs() + static_cast<int>(untilItLeaves));
     Program_Module::setRequestInFlight(FireReq, FireHH, FireLL);
     const MIDI_Module::SendWatch watch;
-    ZAD_MIDI_Module::Dump_Reqest(FireReq, FireHH, FireLL);
+    {
+        std::optional<MIDI_OSX_Module::SendsDueAt> timing;
+        if (due)
+            timing.emplace(*due);
+        ZAD_MIDI_Module::Dump_Reqest(FireReq, FireHH, FireLL);
+    }
     if (!watch.allSent()) {
         // No reply can come: no time-out question, the receive stops here.
         stopReceive();
@@ -208,7 +244,7 @@ void M_REC::TimerREC_Action()
         return;
     asking_ = false;
     if (replyWhileAsking_) {
-        Timer1->start();
+        sendNextAfterPause();
         return;
     }
     if (Declaration_Module::OKSelect == 1) {
@@ -225,6 +261,8 @@ void M_REC::stopReceive()
 {
     Timer1->stop();
     TimerREC->stop();
+    // A request handed over to leave later stays unsent.
+    MIDI_OSX_Module::withdrawTimedSends();
     Program_Module::clearRequestInFlight();
     Program_Module::Receive_ON = false;
 }

@@ -2,14 +2,22 @@
 
 // The "Receive" window: fetches a program bank, the combo bank or all data
 // from the synth one dump at a time. It sends the first request itself; each
-// stored reply (the dump receivers) hands it the next one, which leaves after
-// a 10 ms pause, and a reply that does not come within 1200 ms asks whether
-// to request again. While that question is open nothing is sent; a late
-// reply to the request it asks about takes the question back and the
-// receive goes on. Whoever opens it sets MIDI_Module::Receive_TYPE first.
+// stored reply (the dump receivers) hands it the next one, which leaves 10 ms
+// after that reply arrived, and a reply that does not come within 1200 ms
+// asks whether to request again. While that question is open nothing is
+// sent; a late reply to the request it asks about takes the question back
+// and the receive goes on. After a late reply the later requests of the same
+// receive wait half as long again as the slowest reply so far (at least
+// 1200 ms, at most 6 s), so that a synth that is slow on every request is
+// asked nothing. Whoever opens it sets MIDI_Module::Receive_TYPE first.
+//
+// Where the MIDI service times its sends (JACK), the next request is handed
+// to it at once with its due time, so that whatever the GUI thread does
+// meanwhile does not make it late; elsewhere a 10 ms timer sends it.
 
 #include "core/ReceiveWindowView.h"
 #include "core/ViewRegistry.h"
+#include "platform/MidiBackend.h"
 
 #include <QDialog>
 
@@ -31,6 +39,12 @@ public:
 
     static constexpr int PacingMs = 10;
     static constexpr int ReplyTimeoutMs = 1200;
+    // The longest that a request is waited for after slow replies.
+    static constexpr int LongestReplyWaitMs = 6000;
+    // How long the next request is waited for: 1200 ms, or after slow
+    // replies half as long again as the slowest of this receive, at most
+    // LongestReplyWaitMs.
+    int replyWaitMs() const;
 
     // The pending request: Dump_Reqest kind (5 program, 0x21 combo), bank, number.
     int FireReq = 0;
@@ -67,9 +81,16 @@ protected:
     void reject() override;
 
 private:
+    using Clock = MidiPlatform::MidiClock;
+
     M_REC();
-    // Notes the pending request as the one in flight, sends it and watches for its reply.
-    void sendPending();
+    // Notes the pending request as the one in flight, sends it (to leave at
+    // `due` where the MIDI service times its sends) and watches for its reply.
+    void sendPending(std::optional<Clock::time_point> due = std::nullopt);
+    // The pending request, PacingMs after the last reply arrived.
+    void sendNextAfterPause();
+    // A reply to the request in flight has come: how long it took.
+    void noteReply();
     // Ends the receive where it is: no timer runs, nothing is awaited, the
     // bulk-transfer flag is off; the window stays open and Start works again.
     void stopReceive();
@@ -78,6 +99,11 @@ private:
     // came while it was.
     bool asking_ = false;
     bool replyWhileAsking_ = false;
+    // When the request in flight left (or leaves), when the last reply
+    // arrived, and the slowest reply of this receive.
+    Clock::time_point requestLeaves_;
+    Clock::time_point lastReply_;
+    Clock::duration slowestReply_{};
     bool closed_ = false;
     Views::Registration<ReceiveWindowView> registration_;
 };

@@ -167,8 +167,9 @@ void M_TRN::Fire_Sysex()
 void M_TRN::Timer2_Action()
 {
     using namespace Program_Module;
+    // The synth now holds what was sent: one answer is all there is to ask.
     if (Rodev_Mode == ModeProgram)
-        SelectPrg(Cur_SBn, Cur_SPr);
+        SelectPrg(Cur_SBn, Cur_SPr, Requests::Once);
     else if (Rodev_Mode == ModeCombo)
         SelectCmb(Cur_CBn, Cur_CPr);
     close();

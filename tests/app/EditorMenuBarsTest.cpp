@@ -11,6 +11,7 @@
 #include "core/Stores.h"
 #include "editor/EditX.h"
 #include "editor/Par_Module.h"
+#include "sequencer/SeqAE.h"
 #include "support/MidiViewFakes.h"
 
 #include <QAction>
@@ -102,6 +103,7 @@ protected:
         Par_Module::InitializeParameters();
         TMAIN::install();
         EditorMenuBars::install();
+        EditX::makeSequencerPage = SeqAE::make;
         editor = EditX::accessor();
         EditorMenuBars::attach(editor);
     }

@@ -1,4 +1,5 @@
 #include "app/About.h"
+#include "controls/ButtonClass.h"
 #include "dialogs/Intr.h"
 #include "dialogs/MesQ.h"
 #include "dialogs/MessageQuestion.h"
@@ -9,7 +10,6 @@
 #include "dialogs/TransWin.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
-#include "editor/ButtonClass.h"
 #include "support/LogCapture.h"
 
 #include <QApplication>

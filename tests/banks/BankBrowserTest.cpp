@@ -1,12 +1,14 @@
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
 #include "banks/BankMenus.h"
+#include "controls/ButtonClass.h"
+#include "controls/CategoryMenu.h"
+#include "controls/LabelClass.h"
+#include "controls/SlotMarkLook.h"
 #include "dialogs/Intr.h"
 #include "dialogs/MessageQuestion.h"
 #include "dialogs/renwin.h"
-#include "banks/CategoryMenu.h"
 #include "banks/ModeSwitch.h"
-#include "banks/SlotMarkLook.h"
 #include "banks/TMAIN.h"
 #include "banks/WriteDialogs.h"
 #include "core/BankLists.h"
@@ -21,8 +23,6 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
-#include "editor/ButtonClass.h"
-#include "editor/LabelClass.h"
 #include "files/DataContainer.h"
 #include "files/gui/PatchView.h"
 #include "midi/MidiSenders.h"
@@ -35,6 +35,7 @@
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
 #include "support/ViewTestSupport.h"
+#include "transfer/ADOSUP.h"
 
 #include <QAction>
 #include <QApplication>
@@ -430,17 +431,6 @@ TEST_F(BankBrowser, CategoryMenuShowsAmpersandsAsTyped)
     EXPECT_EQ(shown[7], QStringLiteral("Cat7"));
     EXPECT_EQ(EVL_PROG[0][3]->Cat(), 5);
     EXPECT_EQ(window->PRX->PrgGrd[0]->item(3, 2)->text(), QStringLiteral("R&B"));
-}
-
-TEST(PopMenu, AnswersTheListIndexAndSeparatorsCountButAnswerNothing)
-{
-    const QStringList items{QStringLiteral("Copy"), QStringLiteral("-"), QStringLiteral("Paste")};
-    for (const auto &[chosen, answer] : std::vector<std::pair<int, int>>{{2, 2}, {0, 0}, {1, -1}, {-1, -1}, {7, -1}}) {
-        const int pick = chosen;
-        Program_Module::setMenuChooser([pick](const QStringList &, QPoint) { return pick; });
-        EXPECT_EQ(Program_Module::PopMenu(items, 10, 10), answer) << chosen;
-    }
-    Program_Module::setMenuChooser({});
 }
 
 // ----------------------------------------------------------- the LCD
@@ -840,7 +830,7 @@ TEST(MenuTables, EveryItemNameReachesAHandlerAndNoShortcutIsAmbiguous)
             keys.insert(key.toString());
         }
     }
-    EXPECT_EQ(Menus::menuProgTable().size(), 76u); // with Quit
+    EXPECT_EQ(Menus::menuProgTable().size(), 78u); // with Quit and the OS update
     EXPECT_EQ(Menus::shortcutFor("Cmd+Shift+Option+L"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_L));
     EXPECT_EQ(Menus::shortcutFor("Cmd+'"), QKeySequence(Qt::CTRL | Qt::Key_Apostrophe));
     EXPECT_TRUE(Menus::shortcutFor("").isEmpty());
@@ -985,6 +975,28 @@ TEST_F(BankBrowser, PatchViewIsOfferedInTheFileMenuOfBothBars)
     view->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(PatchView::current(), nullptr);
+}
+
+// The OS update window is reached from the MIDI menu of both bars.
+TEST_F(BankBrowser, TheOsUpdateIsOfferedInTheMidiMenuOfBothBars)
+{
+    for (QMenuBar *bar : {window->MenuProg, window->MenuCombo}) {
+        QAction *item = Menus::findItem(bar, "FileRodevOSUpdate");
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(), QStringLiteral("Rodev OS Update"));
+        EXPECT_TRUE(item->isEnabled());
+    }
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (ADOSUP *box = ADOSUP::current()) {
+            opened = box->isVisible();
+            box->reject();
+        }
+    });
+    window->chooseItem(QStringLiteral("FileRodevOSUpdate"));
+    EXPECT_TRUE(opened);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ADOSUP::current(), nullptr);
 }
 
 TEST_F(BankBrowser, DebugOnFollowsTheFlag)

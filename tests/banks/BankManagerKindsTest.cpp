@@ -3,11 +3,11 @@
 
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
-#include "banks/BankManagerParts.h"
 #include "banks/CBANK.h"
 #include "banks/MBANK.h"
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
+#include "controls/ManagerGrid.h"
 #include "core/BankLists.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"

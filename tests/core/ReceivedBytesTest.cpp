@@ -54,3 +54,19 @@ TEST(ReceivedBytes, AWholeSysexMessage)
         EXPECT_EQ(ReceivedBytes(bytes).isSysex(c.minimum), c.whole) << c.bytes << " min " << c.minimum;
     }
 }
+
+TEST(ReceivedBytes, DataBetweenFindsAStatusByteAnywhereInALongStretch)
+{
+    // Long stretches are checked eight bytes at a time: a status byte in
+    // any of those words, or in the bytes after the last whole word, counts.
+    const QByteArray data(21, '\x7F');
+    ASSERT_TRUE(ReceivedBytes(data).dataBetween(0, data.size()));
+    for (qsizetype at = 0; at < data.size(); ++at) {
+        QByteArray bytes = data;
+        bytes[at] = '\x80';
+        const ReceivedBytes in(bytes);
+        EXPECT_FALSE(in.dataBetween(0, bytes.size())) << "status byte at " << at;
+        EXPECT_TRUE(in.dataBetween(at + 1, bytes.size())) << "stretch after " << at;
+        EXPECT_TRUE(in.dataBetween(0, at)) << "stretch before " << at;
+    }
+}

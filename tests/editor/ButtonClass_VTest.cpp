@@ -1,5 +1,5 @@
+#include "controls/ButtonLook.h"
 #include "editor/ButtonClass_V.h"
-#include "editor/ButtonLook.h"
 #include "support/OwnerPictures.h"
 
 #include <QPainter>

@@ -6,6 +6,9 @@
 #include "app/Access_Module.h"
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
+#include "controls/ButtonClass.h"
+#include "controls/GrandPiano_Cl.h"
+#include "controls/LedClass.h"
 #include "core/Catalogue.h"
 #include "core/ParameterMaps.h"
 #include "core/Rodev_Combo.h"
@@ -14,11 +17,9 @@
 #include "core/ShowingGuard.h"
 #include "core/ValueCaptions.h"
 #include "core/Stores.h"
-#include "editor/ButtonClass.h"
 #include "editor/EditX.h"
 #include "editor/EditorSwitching.h"
 #include "editor/KvrCon.h"
-#include "editor/LedClass.h"
 #include "editor/LedClass_V.h"
 #include "editor/Par_Module.h"
 #include "editor/SequencerPageKnob.h"
@@ -30,7 +31,6 @@
 #include "midi/MidiState.h"
 #include "midi/PortLayer.h"
 #include "midi/VPianoView.h"
-#include "piano/GrandPiano_Cl.h"
 #include "sequencer/SeqAE.h"
 #include "support/MidiViewFakes.h"
 
@@ -82,6 +82,7 @@ protected:
         Par_Module::InitializeParameters();
         Access_Module::install();
         TMAIN::install();
+        EditX::makeSequencerPage = SeqAE::make;
         notesRegistration.emplace(&notes);
         using Access_Module::Window;
         for (Window w : {Window::writesnd, Window::writeCmb, Window::VPiano})
@@ -112,6 +113,9 @@ class EditorWindow : public EditorSetting
 {
 protected:
     EditX *editor = nullptr;
+
+    // The sequencer page the window hosts.
+    SeqAE *page() const { return static_cast<SeqAE *>(editor->SQQ); }
 
     void SetUp() override
     {
@@ -147,8 +151,8 @@ protected:
         add(editor->PEA);
         add(editor->CEA);
         add(editor->MEA);
-        if (!editor->SQQ->isHidden())
-            out << QStringLiteral("SQQ@%1,%2").arg(editor->SQQ->x()).arg(editor->SQQ->y());
+        if (!page()->isHidden())
+            out << QStringLiteral("SQQ@%1,%2").arg(page()->x()).arg(page()->y());
         return out;
     }
 
@@ -509,10 +513,10 @@ TEST_F(EditorWindow, SyncModeShowsTheLinkOnTheFirstPanelAndThePage)
     EXPECT_TRUE(editor->CEA[0]->SLed[2]->mValue);
     // The flag is one for every panel: each LED of it shows it.
     EXPECT_TRUE(editor->PEA[0]->SLed[2]->mValue);
-    EXPECT_TRUE(editor->SQQ->SLed[2]->Value());
+    EXPECT_TRUE(page()->SLed[2]->Value());
     editor->SyncMode(2, false);
     EXPECT_FALSE(SyncV[2]);
-    EXPECT_FALSE(editor->SQQ->SLed[2]->Value());
+    EXPECT_FALSE(page()->SLed[2]->Value());
     EXPECT_FALSE(editor->CEA[0]->SLed[2]->mValue);
 }
 
@@ -524,7 +528,7 @@ TEST_F(EditorWindow, ThePageAndThePanelsShowAndChangeOneLinkFlag)
     showEditor();
     Voice_Class *mini = editor->panels().EAsm;
     ASSERT_NE(mini, nullptr);
-    const auto clickPage = [this] { QTest::mouseClick(editor->SQQ->SLed[0], Qt::LeftButton); };
+    const auto clickPage = [this] { QTest::mouseClick(page()->SLed[0], Qt::LeftButton); };
     const auto clickPanel = [this] {
         const QRect led = editor->PEA[0]->SLed[0]->drawnArea();
         QTest::mouseClick(editor->PEA[0], Qt::LeftButton, {}, led.center());
@@ -559,7 +563,7 @@ TEST_F(EditorWindow, ThePageAndThePanelsShowAndChangeOneLinkFlag)
         c.click();
         QCoreApplication::processEvents();
         EXPECT_EQ(SyncV[0], c.linked);
-        EXPECT_EQ(editor->SQQ->SLed[0]->Value(), c.linked);
+        EXPECT_EQ(page()->SLed[0]->Value(), c.linked);
         EXPECT_EQ(editor->PEA[0]->SLed[0]->mValue, c.linked);
         EXPECT_EQ(mini->SLed[0]->mValue, c.linked);
     }
@@ -637,10 +641,10 @@ TEST_F(EditorWindow, TheSequencerPageShowsItsLayerOnTheSmallPanel)
     step("mode 49");
     step("router 901 2");
     step("page 1");
-    auto *mini = qobject_cast<Voice_Class *>(editor->SQQ->EAsm);
+    auto *mini = qobject_cast<Voice_Class *>(page()->EAsm);
     ASSERT_NE(mini, nullptr);
     EXPECT_EQ(mini, editor->panels().EAsm);
-    EXPECT_EQ(mini->parentWidget(), editor->SQQ);
+    EXPECT_EQ(mini->parentWidget(), page());
     EXPECT_EQ(mini->geometry(), QRect(653, 165, 459, 268));
     EXPECT_FALSE(mini->isHidden());
     EXPECT_TRUE(mini->SAM);
@@ -668,7 +672,7 @@ TEST_F(EditorWindow, TheSequencerPageShowsItsLayerOnTheSmallPanel)
     combo.Data[0x200 + 101] = 100;
     combo.Display();
     EXPECT_EQ(glide->mValue, glide->Min + 1);
-    EXPECT_EQ(editor->SQQ->controlValue(101), 100);
+    EXPECT_EQ(page()->controlValue(101), 100);
     EXPECT_TRUE(world->sentToSynth().isEmpty());
 
     // The small panel's view arrow leaves the page as it is.
@@ -695,18 +699,18 @@ TEST_F(EditorWindow, ThePageAndItsStatusLineReachTheEditor)
     };
     pageCommand(&EditorPageCommands::SwitchPanels);
     EXPECT_EQ(Declarations::Panel_Mode, 1);
-    EXPECT_FALSE(editor->SQQ->isHidden());
-    EXPECT_EQ(editor->SQQ->pos(), QPoint(0, 23));
+    EXPECT_FALSE(page()->isHidden());
+    EXPECT_EQ(page()->pos(), QPoint(0, 23));
 
-    const int row = editor->SQQ->panelRow();
+    const int row = page()->panelRow();
     const KvrCon &tempo = *Par_Module::sequencerControl(row, 101);
     ASSERT_FALSE(tempo.Caption.isEmpty());
-    editor->SQQ->statusFrom(row, 101);
-    EXPECT_EQ(editor->SQQ->statusText(), tempo.Caption + QStringLiteral(":   ") + tempo.ValueLabel);
+    page()->statusFrom(row, 101);
+    EXPECT_EQ(page()->statusText(), tempo.Caption + QStringLiteral(":   ") + tempo.ValueLabel);
 
     pageCommand(&EditorPageCommands::SwitchPanels);
     EXPECT_EQ(Declarations::Panel_Mode, 0);
-    EXPECT_TRUE(editor->SQQ->isHidden());
+    EXPECT_TRUE(page()->isHidden());
     const bool wide = editor->PEA[0]->H_O_R;
     pageCommand(&EditorPageCommands::TBarArr_Click);
     EXPECT_NE(editor->PEA[0]->H_O_R, wide);
@@ -729,15 +733,15 @@ TEST_F(EditorWindow, TheStatusLineShowsTheValueJustSet)
         {3, 40, 41, QStringLiteral("Glide:   41")},
     };
     step("page 1");
-    ASSERT_EQ(editor->SQQ->panelRow(), 0);
+    ASSERT_EQ(page()->panelRow(), 0);
     for (const Case &c : cases) {
         Program_Module::PRG_Parameter(0, c.offset, c.before);
         Program_Module::PRG_Parameter(0, c.offset, c.after);
-        EXPECT_EQ(editor->SQQ->statusText().toStdString(), c.shown.toStdString()) << c.offset;
+        EXPECT_EQ(page()->statusText().toStdString(), c.shown.toStdString()) << c.offset;
     }
     // A step, which no control names, leaves the line as it was.
     Seq_Module::writeStep(0, 3, 17);
-    EXPECT_EQ(editor->SQQ->statusText().toStdString(), cases[3].shown.toStdString());
+    EXPECT_EQ(page()->statusText().toStdString(), cases[3].shown.toStdString());
     step("page 0");
 }
 
@@ -776,9 +780,9 @@ TEST_F(EditorWindow, ThePageTempoKnobEditsTheLayerThePageShows)
     step("router 900 1");
     step("toggle");
     ASSERT_EQ(Layer_ID, 200);
-    ASSERT_EQ(editor->SQQ->panelRow(), 1);
+    ASSERT_EQ(page()->panelRow(), 1);
     for (int p : SequencerPageKnob::Offsets)
-        EXPECT_NE(editor->SQQ->control(p), nullptr) << p;
+        EXPECT_NE(page()->control(p), nullptr) << p;
 
     KvrCon &tempo = *Par_Module::sequencerControl(1, 101);
     ASSERT_EQ(tempo.CntType, KvrCon::KindKnob);
@@ -787,11 +791,11 @@ TEST_F(EditorWindow, ThePageTempoKnobEditsTheLayerThePageShows)
     const char layerATempo = Declaration_Module::T4_PRGE[0]->Data.at(101);
     const int turn = tempo.Max - before >= 10 ? 10 : -10;
     const QPoint centre(tempo.Left + tempo.width / 2, tempo.Top + tempo.Height / 2);
-    EXPECT_EQ(editor->SQQ->FindControl(centre.x(), centre.y()), 101);
+    EXPECT_EQ(page()->FindControl(centre.x(), centre.y()), 101);
     world->clearSent();
-    QTest::mousePress(editor->SQQ, Qt::LeftButton, {}, centre);
-    QTest::mouseMove(editor->SQQ, centre - QPoint(0, turn));
-    QTest::mouseRelease(editor->SQQ, Qt::LeftButton, {}, centre - QPoint(0, turn));
+    QTest::mousePress(page(), Qt::LeftButton, {}, centre);
+    QTest::mouseMove(page(), centre - QPoint(0, turn));
+    QTest::mouseRelease(page(), Qt::LeftButton, {}, centre - QPoint(0, turn));
     EXPECT_EQ(stored(), before + turn);
     EXPECT_EQ(tempo.mValue, before + turn);
     EXPECT_GE(world->sentToSynth().size(), 4);

@@ -1,11 +1,11 @@
 #include "PanelFixture.h"
 
+#include "controls/LCDClass_V.h"
 #include "core/ParameterMaps.h"
 #include "core/SoundSenders.h"
 #include "editor/ButtonClass_V.h"
 #include "editor/EnvClassV.h"
 #include "editor/KVRprop.h"
-#include "editor/LCDClass_V.h"
 #include "editor/LabelClass_V.h"
 #include "editor/LedClass_V.h"
 #include "editor/PanelLayouts.h"

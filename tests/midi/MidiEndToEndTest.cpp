@@ -1,4 +1,4 @@
-// The real port layer (RtMidi on JACK) against the synth simulator, over a
+// The real port layer (the JACK backend) against the synth simulator, over a
 // JACK server with the dummy driver that each test starts and stops.
 #include "core/DumpMessages.h"
 #include "core/Selection.h"
@@ -107,8 +107,8 @@ protected:
 
 TEST_F(MidiEndToEnd, TheProgramsOwnPortsAreNotOfferedAndNothingComesBackThroughThem)
 {
-    const QString ownOutput = QStringLiteral("Rodev V-Output Port:Rodev V-Output Port");
-    const QString ownInput = QStringLiteral("Rodev V-Input Port:Rodev V-Input Port");
+    const QString ownOutput = QStringLiteral("Rodev:Rodev V-Output Port");
+    const QString ownInput = QStringLiteral("Rodev:Rodev V-Input Port");
     // A keyboard port saved under the program's own virtual output.
     MIDI_Module::MIDI_KBD_STRING = ownOutput;
     ASSERT_NO_FATAL_FAILURE(openPorts());
@@ -138,26 +138,50 @@ TEST_F(MidiEndToEnd, TheProgramsOwnPortsAreNotOfferedAndNothingComesBackThroughT
     EXPECT_EQ(listener.received(), QList<QByteArray>{hex("90 3C 64")});
 }
 
-TEST_F(MidiEndToEnd, TheKeyboardsClientIsOpenOnlyWhileAKeyboardPortIsConnected)
+TEST_F(MidiEndToEnd, AllPortsAreOneClientsAndTheKeyboardsPortIsThereOnlyWhileAKeyboardIsConnected)
 {
     TestJack::JackMidiPeer keys(QStringLiteral("Keys"));
     ASSERT_TRUE(keys.openVirtualOutput(QStringLiteral("out")));
     ASSERT_NO_FATAL_FAILURE(openPorts());
+    // One client wakes on every JACK period, not one per port.
     EXPECT_TRUE(server.hasClient(QStringLiteral("Rodev")));
-    EXPECT_TRUE(server.hasClient(QStringLiteral("Rodev In")));
-    EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev Keyboard")));
+    for (const char *other : {"Rodev In", "Rodev Keyboard", "Rodev V-Output Port", "Rodev V-Input Port"})
+        EXPECT_FALSE(server.hasClient(QString::fromLatin1(other))) << other;
+    const QStringList ports{QStringLiteral("Rodev:outport"), QStringLiteral("Rodev:inport"),
+                            QStringLiteral("Rodev:Rodev V-Output Port"), QStringLiteral("Rodev:Rodev V-Input Port")};
+    EXPECT_EQ(server.portsOf(QStringLiteral("Rodev")), ports);
 
     MIDI_OSX_Module::GetDeviceNamesOSX();
     MIDI_Module::MIDI_KBD_NUMBER = static_cast<int>(MIDI_OSX_Module::realSources.indexOf(QStringLiteral("Keys Out:out")));
     ASSERT_GE(MIDI_Module::MIDI_KBD_NUMBER, 0);
     MIDI_OSX_Module::MIDI_KBD_OSX_ACTIVATE();
-    EXPECT_TRUE(server.hasClient(QStringLiteral("Rodev Keyboard")));
+    EXPECT_EQ(server.portsOf(QStringLiteral("Rodev")), ports + QStringList{QStringLiteral("Rodev:keyboard")});
+    EXPECT_TRUE(MIDI_OSX_Module::backend()->sourceConnected(MidiPlatform::Input::Keyboard));
     // The keyboard plays through to the synth.
     keys.send(hex("90 3C 64"));
     ASSERT_TRUE(waitUntil([&] { return synth.received().contains(hex("90 3C 64")); }, Patience));
 
     MIDI_OSX_Module::MIDI_KBD_OSX_DEACTIVATE();
-    EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev Keyboard")));
+    EXPECT_EQ(server.portsOf(QStringLiteral("Rodev")), ports);
+    EXPECT_FALSE(MIDI_OSX_Module::backend()->sourceConnected(MidiPlatform::Input::Keyboard));
+}
+
+TEST_F(MidiEndToEnd, OtherProgramsStillFindTheVirtualPortsUnderTheirOwnClientNames)
+{
+    ASSERT_NO_FATAL_FAILURE(openPorts());
+    TestJack::JackMidiPeer listener(QStringLiteral("Listener"));
+    ASSERT_TRUE(listener.openVirtualInput(QStringLiteral("in")));
+    TestJack::JackMidiPeer player(QStringLiteral("Player"));
+    ASSERT_TRUE(player.openVirtualOutput(QStringLiteral("out")));
+    // As a session saved with the ports' names as clients of their own connects them.
+    ASSERT_TRUE(server.connect(QStringLiteral("Rodev V-Output Port:Rodev V-Output Port"), QStringLiteral("Listener In:in")));
+    ASSERT_TRUE(server.connect(QStringLiteral("Player Out:out"), QStringLiteral("Rodev V-Input Port:Rodev V-Input Port")));
+
+    MIDI_Module::Send_CC(true, 0x90, 61, 90);
+    ASSERT_TRUE(listener.waitForReceived(1, Patience));
+    EXPECT_EQ(listener.received(), QList<QByteArray>{hex("90 3D 5A")});
+    player.send(hex("80 3D 00"));
+    ASSERT_TRUE(waitUntil([&] { return synth.received().contains(hex("80 3D 00")); }, Patience));
 }
 
 TEST_F(MidiEndToEnd, ASynthThatCameBackIsConnectedAgainByName)
@@ -262,8 +286,8 @@ TEST_F(MidiEndToEnd, SysexSentToTheVirtualDestinationReachesTheSynthOnce)
     ASSERT_NO_FATAL_FAILURE(openPorts(true));
     TestJack::JackMidiPeer otherProgram(QStringLiteral("Other Program"));
     TestJack::JackMidiPeer listener(QStringLiteral("Listener"));
-    ASSERT_TRUE(otherProgram.sendTo(QStringLiteral("Rodev V-Input Port:Rodev V-Input Port")));
-    ASSERT_TRUE(listener.listenTo(QStringLiteral("Rodev V-Output Port:Rodev V-Output Port")));
+    ASSERT_TRUE(otherProgram.sendTo(QStringLiteral("Rodev:Rodev V-Input Port")));
+    ASSERT_TRUE(listener.listenTo(QStringLiteral("Rodev:Rodev V-Output Port")));
 
     const QByteArray dump = ZZZZZ::Format_Rodev_Program(*TestRecords::patternProgram(99), 3, 100);
     otherProgram.send(dump);

@@ -180,6 +180,41 @@ TEST_F(PortLayer, EchoReachesTheVirtualSourceAsTheOptionsSay)
     }
 }
 
+TEST_F(PortLayer, MessagesSentUnderADueTimeCarryItWhereTheServiceTimesItsSends)
+{
+    using namespace std::chrono_literals;
+    saveChoices({}, {}, QStringLiteral("Synth:in"));
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    VsysexOn = true;
+    const auto due = MidiPlatform::MidiClock::now() + 10ms;
+    const auto later = due + 5ms;
+    for (const bool times : {false, true}) {
+        SCOPED_TRACE(times);
+        world->timesSends = times;
+        world->clearSent();
+        MIDI_OSX_Module::MSBMIDIActionOutCC(true, 0xB0, 7, 100);
+        {
+            const MIDI_OSX_Module::SendsDueAt timing(due);
+            MIDI_OSX_Module::MSBMIDIActionOutSYX(true, hex("F0 01 26 06 F7"));
+            {
+                const MIDI_OSX_Module::SendsDueAt inner(later);
+                MIDI_OSX_Module::MSBMIDIActionOutCC(false, 0xC0, 5, 0);
+            }
+            MIDI_OSX_Module::MSBMIDIActionOutCC(false, 0xC0, 6, 0);
+        }
+        MIDI_OSX_Module::MSBMIDIActionOutCC(false, 0xC0, 7, 0);
+        // Each message, to the synth and echoed, with the due time in force.
+        using Due = std::optional<MidiPlatform::MidiClock::time_point>;
+        const auto at = [&](Due d) { return times ? d : Due(); };
+        const QList<Due> expected{Due(), Due(), at(due), at(due), at(later), at(due), Due()};
+        QList<Due> dues;
+        for (const auto &sent : world->sent)
+            dues.append(sent.due);
+        EXPECT_EQ(dues, expected);
+        EXPECT_EQ(MIDI_OSX_Module::timesSends(), times);
+    }
+}
+
 TEST_F(PortLayer, WithoutAnOutputOnlyTheVirtualSourceHearsTheEcho)
 {
     MIDI_OSX_Module::Initialize_MIDI_OSX();

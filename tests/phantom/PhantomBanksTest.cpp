@@ -276,6 +276,22 @@ TEST_F(PhantomProgramsTest, SwitchAnswers)
     EXPECT_EQ(dialogs.questions.size(), asked);
 }
 
+// Two banks can come to name one file in a session (a bank saved or loaded
+// under another bank's file). The list names that file once, as reading it
+// takes it, so the list written reads back as it was written.
+TEST_F(PhantomProgramsTest, AFileNamedByTwoBanksIsListedOnce)
+{
+    const QString a = bankFile("a.t4b", 0);
+    const QString b = bankFile("b.t4b", 200);
+    store().LogPhantomPath(a, 0);
+    store().LogPhantomPath(b, 1);
+    store().LogPhantomPath(dir.filePath("x/../a.t4b"), 2);
+    const QByteArray text = store().listText();
+    EXPECT_EQ(PhantomFiles::listLines(text), (QStringList{a, b}));
+    store().readListText(text);
+    EXPECT_EQ(store().listText(), text);
+}
+
 // A changed bank that has no file yet is saved through the save dialog when
 // the user answers OK: the list then names the chosen file. A cancelled dialog
 // stops the switch, and the bank keeps its changes.

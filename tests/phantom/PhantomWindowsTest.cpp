@@ -2,7 +2,7 @@
 
 #include "app/Access_Module.h"
 #include "app/MenuBars.h"
-#include "banks/BankManagerParts.h"
+#include "controls/ManagerGrid.h"
 #include "core/Clipboards.h"
 #include "core/SoundPlaces.h"
 #include "core/Stores.h"

@@ -1,16 +1,16 @@
 #include "banks/WriteDialogs.h"
-#include "dialogs/TransWin.h"
-#include "editor/ParameterP.h"
+#include "controls/GrandPiano_Class.h"
+#include "controls/ParameterP.h"
 #include "core/Catalogue.h"
+#include "dialogs/TransWin.h"
+#include "midi/Key_Piano_Module.h"
 #include "midi/NoteReleaseTimer.h"
 #include "midi/gui/MIDI_IO.h"
-#include "piano/GrandPiano_Class.h"
-#include "piano/Key_Piano_Module.h"
 #include "piano/StatWin.h"
 #include "piano/VPiano.h"
 #include "piano/VirtualPiano.h"
 #include "platform/SkinPictures.h"
-#include "ShortMessages.h"
+#include "support/ShortMessages.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,5 @@
 #include "platform/RtMidiBackend.h"
+#include "platform/SystemMidiBackend.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,19 @@ TEST(RtMidiBackend, JackChosenWithNoServerOpensNothing)
 {
     qputenv("RODEV_MIDI_API", "jack");
     qputenv("JACK_DEFAULT_SERVER", "rodev-no-such-server");
-    EXPECT_EQ(chooseMidiApi(), MidiApi::None);
-    RtMidiBackend backend;
+    // Choosing opens nothing; the opening finds no server.
+    EXPECT_EQ(chooseMidiApi(), MidiApi::Jack);
+    SystemMidiBackend backend;
     EXPECT_FALSE(backend.open());
+    EXPECT_EQ(backend.api(), MidiApi::None);
     // Everything else is harmless on a backend that did not open.
     EXPECT_FALSE(backend.createVirtualSource(QStringLiteral("Rodev V-Output Port")));
+    EXPECT_FALSE(backend.createVirtualDestination(QStringLiteral("Rodev V-Input Port")));
     EXPECT_TRUE(backend.sources().isEmpty());
     EXPECT_TRUE(backend.destinations().isEmpty());
-    backend.connectDestination(QStringLiteral("x"));
+    EXPECT_FALSE(backend.connectDestination(QStringLiteral("x")));
+    EXPECT_FALSE(backend.connectSource(Input::Keyboard, QStringLiteral("x")));
+    EXPECT_FALSE(backend.timesSends());
     EXPECT_EQ(backend.send(Output::Synth, QByteArray("\xF0\xF7", 2)), SendResult::NoPort);
     EXPECT_EQ(backend.send(Output::VirtualSource, QByteArray("\xF0\xF7", 2)), SendResult::NoPort);
     backend.close();

@@ -1,9 +1,9 @@
 #include "SequencerGuiFixture.h"
 
+#include "controls/ButtonClass.h"
+#include "controls/LedClass.h"
 #include "core/ParameterMaps.h"
 #include "core/ParameterRoads.h"
-#include "editor/ButtonClass.h"
-#include "editor/LedClass.h"
 #include "midi/ParameterDrain.h"
 #include "platform/SequencerSkin.h"
 #include "support/ParameterViewFakes.h"

@@ -1,6 +1,7 @@
 #include "ControlHost.h"
 
-#include "editor/DrawnScale.h"
+#include "controls/ControlEvents.h"
+#include "controls/DrawnScale.h"
 #include "editor/EditBufferBytes.h"
 
 #include "core/Stores.h"

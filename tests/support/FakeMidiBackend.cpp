@@ -39,6 +39,12 @@ void FakeMidiWorld::inject(Input input, const QByteArray &message)
         current->receive(input, message);
 }
 
+void FakeMidiWorld::injectAt(Input input, const QByteArray &message, MidiPlatform::MidiClock::time_point arrived)
+{
+    if (current && input == Input::Synth && !connectedSynthSource.isEmpty())
+        current->receiveAt(input, message, arrived);
+}
+
 void FakeMidiWorld::unplug(const QString &sourceId, const QString &destinationId)
 {
     sources.removeIf([&](const Endpoint &e) { return e.id == sourceId; });
@@ -170,6 +176,15 @@ MidiPlatform::SendResult FakeMidiBackend::send(Output output, const QByteArray &
         return SendResult::Failed;
     m_world->sent.append({output, message});
     return SendResult::Sent;
+}
+
+MidiPlatform::SendResult FakeMidiBackend::sendAt(Output output, const QByteArray &message,
+                                                 MidiPlatform::MidiClock::time_point due)
+{
+    const MidiPlatform::SendResult result = send(output, message);
+    if (result == MidiPlatform::SendResult::Sent && !message.isEmpty())
+        m_world->sent.last().due = due;
+    return result;
 }
 
 std::shared_ptr<FakeMidiWorld> installFakeMidi()

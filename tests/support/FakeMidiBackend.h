@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace TestMidi {
 
@@ -21,6 +22,8 @@ struct FakeMidiWorld
     {
         MidiPlatform::Output output;
         QByteArray bytes;
+        // The time it was handed over to leave at, when it was given one.
+        std::optional<MidiPlatform::MidiClock::time_point> due = std::nullopt;
     };
 
     bool available = true; // whether open() finds a MIDI service
@@ -38,6 +41,10 @@ struct FakeMidiWorld
     QString failSends;
     QList<Sent> sent;
     FakeMidiBackend *current = nullptr;
+    // Whether the service keeps messages until their due time (as JACK's
+    // does); how often the messages that had not left were withdrawn.
+    bool timesSends = false;
+    int withdrawals = 0;
 
     // What reached the synth output / the virtual source, in order.
     QList<QByteArray> sentToSynth() const;
@@ -47,6 +54,8 @@ struct FakeMidiWorld
     // Hands a message to the port layer as if it had arrived on that input
     // (only while the input is connected, or the virtual destination exists).
     void inject(MidiPlatform::Input input, const QByteArray &message);
+    // The same, for a message that arrived at that time.
+    void injectAt(MidiPlatform::Input input, const QByteArray &message, MidiPlatform::MidiClock::time_point arrived);
     // A device goes away: its endpoints are no longer listed, and every
     // connection to them ends. Plugged in again it is listed again, connected
     // to nothing.
@@ -76,8 +85,16 @@ public:
     bool destinationConnected() override { return !m_world->connectedDestination.isEmpty(); }
     MidiPlatform::SendResult send(MidiPlatform::Output output, const QByteArray &message) override;
     QString lastSendError() const override { return m_world->failSends; }
+    bool timesSends() const override { return m_world->timesSends; }
+    MidiPlatform::SendResult sendAt(MidiPlatform::Output output, const QByteArray &message,
+                                    MidiPlatform::MidiClock::time_point due) override;
+    void withdrawTimedSends() override { ++m_world->withdrawals; }
 
     void receive(MidiPlatform::Input input, const QByteArray &message) { deliver(input, message); }
+    void receiveAt(MidiPlatform::Input input, const QByteArray &message, MidiPlatform::MidiClock::time_point arrived)
+    {
+        deliver(input, message, arrived);
+    }
 
 private:
     std::shared_ptr<FakeMidiWorld> m_world;

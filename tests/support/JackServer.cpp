@@ -10,6 +10,7 @@
 #include <jack/jack.h>
 
 #include <atomic>
+#include <cerrno>
 
 #ifdef __linux__
 #include <cerrno>
@@ -170,6 +171,35 @@ bool JackServer::hasClient(const QString &name) const
         jack_free(uuid);
     jack_client_close(client);
     return uuid != nullptr;
+}
+
+QStringList JackServer::portsOf(const QString &client) const
+{
+    QStringList ports;
+    jack_client_t *probe = openProbe(m_name);
+    if (!probe)
+        return ports;
+    if (const char **names = jack_get_ports(probe, nullptr, nullptr, 0)) {
+        const QString prefix = client + QLatin1Char(':');
+        for (const char **name = names; *name; ++name) {
+            const QString full = QString::fromUtf8(*name);
+            if (full.startsWith(prefix))
+                ports.append(full);
+        }
+        jack_free(names);
+    }
+    jack_client_close(probe);
+    return ports;
+}
+
+bool JackServer::connect(const QString &source, const QString &destination) const
+{
+    jack_client_t *probe = openProbe(m_name);
+    if (!probe)
+        return false;
+    const int result = jack_connect(probe, source.toUtf8().constData(), destination.toUtf8().constData());
+    jack_client_close(probe);
+    return result == 0 || result == EEXIST;
 }
 
 void JackServer::stop()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -37,6 +38,11 @@ public:
     // Whether a client of that name is on the server now, with ports or
     // without (one without shows in no port list).
     bool hasClient(const QString &name) const;
+    // The full names of the ports of the client of that name, in JACK's order.
+    QStringList portsOf(const QString &client) const;
+    // Connects two ports by any of their names (full name or alias), as a
+    // patchbay does; true when they are connected then.
+    bool connect(const QString &source, const QString &destination) const;
 
 private:
     std::unique_ptr<QProcess> m_process;

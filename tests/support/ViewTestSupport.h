@@ -38,6 +38,10 @@ public:
         lists.views.insert(lists.views.begin(), m_saved.views.begin(), m_saved.views.end());
         lists.owners.insert(lists.owners.begin(), m_saved.owners.begin(), m_saved.owners.end());
     }
+    // Puts nothing back: the registrations set aside went meanwhile (their
+    // window was deleted while it was not registered).
+    void forgetSaved() { m_saved = {}; }
+
     SetAside(const SetAside &) = delete;
     SetAside &operator=(const SetAside &) = delete;
 

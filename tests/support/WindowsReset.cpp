@@ -5,6 +5,7 @@
 #include "banks/MBANK.h"
 #include "banks/TMAIN.h"
 #include "dialogs/Intr.h"
+#include "editor/EditX.h"
 #include "genetics/gui/Morpher.h"
 #include "genetics/gui/SndMut.h"
 #include "phantom/gui/PhantomWindows.h"
@@ -40,6 +41,7 @@ void resetWindows()
     Menus::setApplicationHandlers({});
     Menus::setApplicationShortcuts({});
     SeqEdit::makeKeyboard = {};
+    EditX::makeSequencerPage = {};
     App::initializeStores();
 }
 

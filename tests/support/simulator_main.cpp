@@ -1,8 +1,9 @@
 // The synth simulator as a program of its own, for the whole-application
 // tests that drive the real executable.
 //
-//   synth_simulator serve DIR
-//     starts a private JACK dummy server and the simulator on it; writes
+//   synth_simulator serve DIR [FRAMES]
+//     starts a private JACK dummy server (FRAMES frames per period, 1024
+//     unless given) and the simulator on it; writes
 //     DIR/server (the server's name, for JACK_DEFAULT_SERVER) and
 //     DIR/programs (the simulator's 4 x 128 programs, one hex line each, bank
 //     by bank); then keeps DIR/received (every message it received, one hex
@@ -42,9 +43,11 @@ bool writeFile(const QString &path, const QByteArray &text)
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
 }
 
-int serve(const QString &dir)
+int serve(const QString &dir, int periodFrames)
 {
     TestJack::JackServer server;
+    if (periodFrames > 0)
+        server.setPeriodFrames(periodFrames);
     QString why;
     if (!server.start(&why)) {
         std::fprintf(stderr, "no JACK server: %s\n", qPrintable(why));
@@ -151,12 +154,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == "serve")
-        return serve(args[2]);
+    if ((args.size() == 3 || args.size() == 4) && args[1] == "serve")
+        return serve(args[2], args.size() == 4 ? args[3].toInt() : 0);
     if (args.size() == 6 && args[1] == "check")
         return check(args[2], args[3], args[4].toInt(), args[5].toInt());
     if (args.size() == 6 && args[1] == "check-phantom")
         return checkPhantom(args[2], args[3], args[4].toInt(), args[5].toInt());
-    std::fprintf(stderr, "usage: synth_simulator serve DIR | check AUTOSAVE DIR BANK SLOT | check-phantom BANKFILE DIR BANK SLOT\n");
+    std::fprintf(stderr, "usage: synth_simulator serve DIR [FRAMES] | check AUTOSAVE DIR BANK SLOT | check-phantom BANKFILE DIR BANK SLOT\n");
     return 2;
 }

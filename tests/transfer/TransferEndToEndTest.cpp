@@ -1,7 +1,7 @@
-// Bulk transfers and the global settings through the real port layer (RtMidi
-// on JACK) against the synth simulator, over a JACK server with the dummy
-// driver that each test starts and stops. The full receive and transmit print
-// how close they come to their pacing floor.
+// Bulk transfers and the global settings through the real port layer (the
+// JACK backend) against the synth simulator, over a JACK server with the
+// dummy driver that each test starts and stops. The full receive and
+// transmit print how long they took.
 #include "dialogs/MessageQuestion.h"
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
@@ -163,6 +163,10 @@ protected:
     void TearDown() override
     {
         recorderRegistration.reset();
+        // The Receive window closes itself when a transfer ends; gone while
+        // set aside, its registration went with it.
+        if (receiveWindowAside && !recorder.window)
+            receiveWindowAside->forgetSaved();
         receiveWindowAside.reset();
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();
@@ -212,35 +216,29 @@ protected:
         return requests;
     }
 
-    // Measured time of a receive against N x (10 ms + the mean time from a
-    // request leaving to its reply coming in).
+    // How long a receive took, from its first request to its last reply, and
+    // per request. (bench/run-receive-pacing measures it against an ideal
+    // client.)
     void printReceiveSpeed(const char *what) const
     {
-        qint64 first = -1, last = -1, replySum = 0, pending = -1;
-        int requests = 0, replies = 0;
+        qint64 first = -1, last = -1;
+        int requests = 0;
         for (const TimedMonitor::Line &line : monitor.lines) {
             const bool isRequest = line.sent && (line.message.size() == 6 || line.message.size() == 7);
             const bool isReply = !line.sent && line.message.size() > 400;
             if (isRequest) {
                 if (first < 0)
                     first = line.atNs;
-                pending = line.atNs;
                 ++requests;
-            } else if (isReply && pending >= 0) {
-                replySum += line.atNs - pending;
-                ++replies;
-                pending = -1;
+            } else if (isReply) {
                 last = line.atNs;
             }
         }
         if (requests == 0 || last < 0)
             return;
-        const double meanReplyMs = replySum / 1e6 / replies;
         const double measuredS = (last - first) / 1e9;
-        const double floorS = requests * (M_REC::PacingMs + meanReplyMs) / 1e3;
-        std::cout << "[ SPEED    ] " << what << ": " << requests << " requests in " << measuredS
-                  << " s; mean reply " << meanReplyMs << " ms; pacing floor " << floorS << " s; ratio "
-                  << measuredS / floorS << std::endl;
+        std::cout << "[ SPEED    ] " << what << ": " << requests << " requests in " << measuredS << " s, "
+                  << measuredS * 1e3 / requests << " ms a request" << std::endl;
     }
 
     void printTransmitSpeed(const char *what, qint64 startNs) const
@@ -400,14 +398,18 @@ TEST_F(TransferEndToEnd, TransmitsBankB)
     w->Show();
     w->StartCom->click();
     ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, WholeTransfer));
-    ASSERT_TRUE(synth.waitForReceived(128 + 4, Patience));
+    ASSERT_TRUE(synth.waitForReceived(128 + 3, Patience));
 
     for (int s = 0; s < 128; ++s)
         ASSERT_EQ(synth.program(1, s), asSent(EVL_PROG[1][static_cast<size_t>(s)]->Data)) << s;
-    // The queue in its order, then the current program selected again.
+    // The queue in its order, then the current program selected again and
+    // asked for once: the synth answers once.
     const QList<QByteArray> received = synth.received();
     EXPECT_EQ(received.mid(0, 128), queue);
-    EXPECT_EQ(received.mid(128), (QList<QByteArray>{hex("B0 20 00"), hex("C0 00"), request(0, 0), request(0, 0)}));
+    EXPECT_EQ(received.mid(128), (QList<QByteArray>{hex("B0 20 00"), hex("C0 00"), request(0, 0)}));
+    ASSERT_TRUE(synth.waitForReplies(1, Patience));
+    TestSupport::runEventsFor(300);
+    EXPECT_EQ(synth.repliesSent(), 1);
     // One message per tick: the bar stood at p when message p went out.
     QList<int> bars;
     for (const TimedMonitor::Line &line : monitor.lines)

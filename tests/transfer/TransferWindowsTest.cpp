@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -352,6 +353,86 @@ TEST_F(RequestAgainQuestion, TheLastReplyComingLateEndsTheReceiveAndTakesItBack)
     EXPECT_EQ(toSynth().size(), 128);
 }
 
+TEST_F(RequestAgainQuestion, ASynthSlowerThanTheTimeOutIsAskedAboutOnceNotForEveryItem)
+{
+    // The first reply comes 300 ms after the question opened, every later one
+    // 1.4 s after its request: later than the first time-out, sooner than
+    // the slowest reply so far.
+    waiting.whenOpen = [&] { QTimer::singleShot(300, [&] { fromSynth(comboDump(0, 0)); }); };
+    int answered = 1;
+    Poller slowSynth([&] {
+        if (answered < 3 && toSynth().size() == answered + 1) {
+            const int n = answered++;
+            QTimer::singleShot(1400, [this, n] { fromSynth(comboDump(n, n)); });
+        }
+        return answered == 3;
+    });
+    startCombos();
+    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == 4; }, 3 * Patience));
+    EXPECT_EQ(waiting.asked, QStringList{TimeOutQuestion});
+    EXPECT_EQ(waiting.withdrawn, 1);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(TRT_COMB[0][static_cast<size_t>(n)]->Data, TestRecords::patternCombo(n)->Data) << n;
+    EXPECT_EQ(toSynth().last(), hex("F0 01 26 21 03 F7"));
+}
+
+TEST_F(TransferWindows, AfterASlowReplyTheLaterRequestsOfTheReceiveAreWaitedForAsLong)
+{
+    using namespace std::chrono_literals;
+    MIDI_Module::Receive_TYPE = 9;
+    M_REC *w = M_REC::accessor();
+    w->Show();
+    w->StartCom->click();
+    EXPECT_EQ(w->TimerREC->interval(), 1200);
+    // How long each reply took, and how long the next request is waited for:
+    // half as long again as the slowest reply so far, within 1.2 s and 6 s.
+    const struct
+    {
+        std::chrono::milliseconds took;
+        int waitMs;
+    } cases[] = {{20ms, 1200}, {1000ms, 1500}, {1600ms, 2400}, {300ms, 2400}, {3000ms, 4500}, {9000ms, 6000}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.took.count());
+        const auto left = MidiPlatform::MidiClock::now();
+        world->injectAt(MidiPlatform::Input::Synth, comboDump(n, n), left + c.took);
+        ++n;
+        ASSERT_TRUE(waitUntil([&] { return toSynth().size() == n + 1; }, Patience));
+        EXPECT_GE(w->TimerREC->interval(), c.waitMs);
+        EXPECT_LE(w->TimerREC->interval(), c.waitMs + 50);
+    }
+    // A receive started again begins with the first time-out.
+    w->StartCom->click();
+    EXPECT_EQ(w->TimerREC->interval(), 1200);
+}
+
+TEST_F(TransferWindows, WhereTheServiceTimesItsSendsTheNextRequestIsHandedOverAtOnceDueTenMsAfterTheReply)
+{
+    using namespace std::chrono_literals;
+    world->timesSends = true;
+    MIDI_Module::Receive_TYPE = 9;
+    M_REC *w = M_REC::accessor();
+    w->Show();
+    w->StartCom->click();
+    ASSERT_EQ(toSynth(), QList<QByteArray>{hex("F0 01 26 21 00 F7")});
+
+    const auto arrived = MidiPlatform::MidiClock::now() - 3ms;
+    world->injectAt(MidiPlatform::Input::Synth, comboDump(5, 0), arrived);
+    // No timer of the GUI thread stands between the reply and the request.
+    ASSERT_EQ(toSynth(), (QList<QByteArray>{hex("F0 01 26 21 00 F7"), hex("F0 01 26 21 01 F7")}));
+    EXPECT_EQ(world->sent.last().due, arrived + 10ms);
+    EXPECT_FALSE(w->Timer1->isActive());
+    // Its time-out counts from when it leaves.
+    EXPECT_TRUE(w->TimerREC->isActive());
+    EXPECT_GE(w->TimerREC->interval(), 1200);
+    EXPECT_LE(w->TimerREC->interval(), 1200 + 10);
+
+    // Closing keeps a request that has not left from leaving.
+    const int withdrawals = world->withdrawals;
+    w->close();
+    EXPECT_GT(world->withdrawals, withdrawals);
+}
+
 TEST_F(TransferWindows, ClosingEndsTheReceiveAndLaterRepliesAreSingleDumps)
 {
     MIDI_Module::Receive_TYPE = 7;
@@ -539,10 +620,10 @@ TEST_F(TransferWindows, ABankGoesOutOneMessagePerTick)
     EXPECT_EQ(w->Timer2->interval(), 100);
     EXPECT_EQ(toSynth().size(), 128);
 
-    // 100 ms later the current program is selected again and the window closes.
+    // 100 ms later the current program is selected again, and asked for
+    // once, and the window closes.
     ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, Patience));
-    EXPECT_EQ(toSynth().mid(128), (QList<QByteArray>{hex("B0 20 03"), hex("C0 09"), hex("F0 01 26 05 03 09 F7"),
-                                                     hex("F0 01 26 05 03 09 F7")}));
+    EXPECT_EQ(toSynth().mid(128), (QList<QByteArray>{hex("B0 20 03"), hex("C0 09"), hex("F0 01 26 05 03 09 F7")}));
     EXPECT_FALSE(Program_Module::Receive_ON);
     EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
     EXPECT_EQ(ZAD_Format::Q_BANK_Q, queue);

@@ -1,11 +1,11 @@
 #include "Morpher.h"
 
+#include "controls/LedClass.h"
 #include "core/BankLists.h"
 #include "core/ShowingGuard.h"
 #include "core/ViewRegistry.h"
 #include "core/Stores.h"
 #include "dialogs/Commands.h"
-#include "editor/LedClass.h"
 #include "files/Libraries.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"

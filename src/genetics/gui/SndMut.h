@@ -6,6 +6,11 @@
 // menu bar MenuGen. In program mode it breeds programs, in combo mode combos;
 // in multi mode it breeds nothing. There is one window for the whole run;
 // closing it only hides it, so its parents, kids and flags stay.
+//
+// The window, its menus and events are in SndMut.cpp; its controls in
+// SndMutControls.cpp; the parent banks, lists and layers in
+// SndMutParents.cpp; breeding, the excluded groups and the offspring lists in
+// SndMutBreeding.cpp.
 
 #include "genetics/Breeding.h"
 #include "genetics/TopOffspring.h"

@@ -18,6 +18,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 SingleWindow<Debug> instance;
@@ -27,6 +29,7 @@ struct MonitorLines : MidiMonitorView
 {
     void PrintXR(const QByteArray &message) override { Debug::accessor()->PrintXR(message); }
     void PrintXS(const QByteArray &message) override { Debug::accessor()->PrintXS(message); }
+    void monitorOff() override { Debug::closeWindow(); }
 };
 
 // A line as the field shows it: without its CR LF.
@@ -99,7 +102,11 @@ Debug::Debug()
 
     // The field fills the window below the menu bar at every size.
     Text1 = new QPlainTextEdit(this);
-    Text1->setFont(Skin::font(QStringLiteral("System"), 12));
+    // Every line is laid out again whenever it is drawn: hexadecimal needs
+    // no shaping, which is most of that work.
+    QFont font = Skin::font(QStringLiteral("System"), 12);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    Text1->setFont(font);
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -133,10 +140,23 @@ void Debug::PrintXS(const QByteArray &message)
 
 void Debug::append(const QString &line)
 {
-    QTextCursor cursor(Text1->document());
+    // The view follows the end only while it shows the end; scrolled back,
+    // it keeps showing the lines being read, also as the oldest ones go.
+    QScrollBar *bar = Text1->verticalScrollBar();
+    const bool following = bar->value() >= bar->maximum();
+    const int top = bar->value();
+    QTextDocument *document = Text1->document();
+    const int blocksBefore = document->blockCount();
+    QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(shownLine(line) + QLatin1Char('\n'));
-    Text1->verticalScrollBar()->setValue(Text1->verticalScrollBar()->maximum());
+    if (following) {
+        bar->setValue(bar->maximum());
+    } else {
+        const int dropped = blocksBefore + 1 - document->blockCount();
+        if (dropped > 0 && top > 0)
+            bar->setValue(std::max(0, top - dropped));
+    }
 }
 
 bool Debug::_EditClear_Action()
@@ -168,6 +188,16 @@ bool Debug::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         if (QKeySequence(key->keyCombination()) == EditClear->shortcut())
             return true;
+    }
+    // Ctrl+Home and Ctrl+End go to the first and the last line, as Home and
+    // End do in a read-only field.
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End)) {
+            Text1->verticalScrollBar()->triggerAction(key->key() == Qt::Key_Home ? QAbstractSlider::SliderToMinimum
+                                                                                : QAbstractSlider::SliderToMaximum);
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -5,7 +5,9 @@
 // (Declarations::DebugOn), the bytes in hexadecimal. The window is made and
 // shown by the first line logged; closing it ends the log. The log is
 // read-only and only ever appended to; the field's document is the one copy
-// of it and keeps the last MaxLines lines.
+// of it and keeps the last MaxLines lines. The view follows new lines while
+// it shows the last one; scrolled back (Page Up, Home, Ctrl+Home, the bar)
+// it stays on the lines being read until End or Ctrl+End.
 
 #include <QByteArray>
 #include <QMainWindow>

@@ -2,7 +2,8 @@
 
 #include "phantom/PhantomBanks.h"
 
-#include "banks/BankManagerParts.h"
+#include "controls/ManagerGrid.h"
+#include "controls/NoteKeys.h"
 #include "core/ShowingGuard.h"
 #include "core/SoundPlaces.h"
 #include "core/SoundSenders.h"
@@ -13,9 +14,8 @@
 #include "dialogs/ExitQuestion.h"
 #include "dialogs/Intr.h"
 #include "files/FileDialogs.h"
+#include "midi/Key_Piano_Module.h"
 #include "midi/MidiSenders.h"
-#include "piano/Key_Piano_Module.h"
-#include "piano/NoteKeys.h"
 #include "platform/MenuTables.h"
 #include "platform/PopupMenus.h"
 #include "platform/SingleWindow.h"

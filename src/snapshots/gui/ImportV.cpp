@@ -1,10 +1,10 @@
 #include "ImportV.h"
 
+#include "controls/NoteKeys.h"
+#include "core/LayerImportView.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
-#include "editor/ToolBarMenus.h"
-#include "piano/NoteKeys.h"
 #include "platform/SingleWindow.h"
 
 #include <QComboBox>

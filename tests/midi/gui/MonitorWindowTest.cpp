@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QScrollBar>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -197,6 +198,85 @@ TEST_F(MidiMonitor, ASelectionStaysWhileLinesArriveAtAFullMonitor)
     EXPECT_EQ(window->Text1->textCursor().blockNumber(), 4997);
 }
 
+namespace {
+
+// The line at the top of the monitor's view.
+QString topLine(const Debug *window)
+{
+    return window->Text1->cursorForPosition(QPoint(1, 1)).block().text();
+}
+
+QString line(int n)
+{
+    return Debug::formatLine(QStringLiteral("TRN ("), QByteArray::number(n)).chopped(2);
+}
+
+} // namespace
+
+TEST_F(MidiMonitor, TheReadingKeysMoveTheViewAndNewLinesLeaveItWhereTheUserPutIt)
+{
+    Debug *window = Debug::accessor();
+    for (int i = 0; i < 300; ++i)
+        window->PrintXS(QByteArray::number(i));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->Text1->setFocus();
+    QScrollBar *bar = window->Text1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    // At the end the view follows each new line.
+    window->PrintXS(QByteArray::number(300));
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *name;
+        bool top;
+    } keys[] = {{Qt::Key_PageUp, Qt::NoModifier, "Page Up", false},
+                {Qt::Key_Home, Qt::NoModifier, "Home", true},
+                {Qt::Key_Home, Qt::ControlModifier, "Ctrl+Home", true},
+                {Qt::Key_Up, Qt::NoModifier, "Up", false}};
+    int next = 301;
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.name);
+        QTest::keyClick(window->Text1, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_EQ(bar->value(), bar->maximum());
+        QTest::keyClick(window->Text1, k.key, k.modifiers);
+        const int value = bar->value();
+        EXPECT_LT(value, bar->maximum());
+        if (k.top)
+            EXPECT_EQ(value, 0);
+        const QString shown = topLine(window);
+        // Traffic goes on: the lines being read stay in view.
+        for (int i = 0; i < 5; ++i)
+            window->PrintXR(QByteArray::number(next++));
+        EXPECT_EQ(bar->value(), value);
+        EXPECT_EQ(topLine(window), shown);
+    }
+    // End goes back to the last line, and the view follows again.
+    QTest::keyClick(window->Text1, Qt::Key_End);
+    window->PrintXS(QByteArray::number(next));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(window->Text1->cursorForPosition(QPoint(1, window->Text1->viewport()->height() - 2)).block().text(),
+              QString());
+}
+
+TEST_F(MidiMonitor, AtAFullMonitorTheLineBeingReadStaysInViewAsTheOldestLinesGo)
+{
+    Debug *window = Debug::accessor();
+    for (int i = 0; i < Debug::MaxLines; ++i)
+        window->PrintXS(QByteArray::number(i));
+    QScrollBar *bar = window->Text1->verticalScrollBar();
+    bar->setValue(5000);
+    ASSERT_EQ(topLine(window), line(5000));
+    for (int i = 0; i < 3; ++i)
+        window->PrintXS(QByteArray::number(Debug::MaxLines + i));
+    EXPECT_EQ(window->lineCount(), Debug::MaxLines);
+    EXPECT_EQ(topLine(window), line(5000));
+    EXPECT_EQ(bar->value(), 4997);
+}
+
 TEST_F(MidiMonitor, ClosingEndsTheLogAndTheNextLineStartsANewWindow)
 {
     Declarations::DebugOn = true;
@@ -214,6 +294,20 @@ TEST_F(MidiMonitor, ClosingEndsTheLogAndTheNextLineStartsANewWindow)
     MIDI_Module::SysexFilter(hex("F0 01 26 30 F7"));
     ASSERT_NE(Debug::current(), nullptr);
     EXPECT_EQ(Debug::current()->DebStr(), QStringLiteral("REC (5) F0 1 26 30 F7 \r\n"));
+}
+
+TEST_F(MidiMonitor, SwitchedOffElsewhereItClosesItsWindowAndMakesNone)
+{
+    Declarations::DebugOn = true;
+    MIDI_Module::Poll();
+    ASSERT_NE(Debug::current(), nullptr);
+
+    // The bank browser's "Debug On" item switches the monitor off.
+    Declarations::DebugOn = false;
+    for (int times = 0; times < 2; ++times) {
+        Views::notify<MidiMonitorView>([](MidiMonitorView &monitor) { monitor.monitorOff(); });
+        EXPECT_EQ(Debug::current(), nullptr) << times;
+    }
 }
 
 TEST_F(MidiMonitor, AWrittenProgramIsLoggedOnceAsSent)

@@ -1,0 +1,91 @@
+// The editor's receive of all data (the Receive window, the real port layer
+// and MIDI backend) from the synth simulator on the JACK server that
+// JACK_DEFAULT_SERVER names, its ports connected as the MIDI settings name
+// them. bench/run-receive-pacing runs it beside the ideal client
+// (tests/support/ideal_receiver_main.cpp).
+//
+//   receive_pacing [monitor]
+//
+// With "monitor" the MIDI monitor is on, so that the GUI thread draws a
+// line of hexadecimal for every message as well as the window's bar. It
+// prints "seconds S" (Start to the last reply stored) and "stored K" (the
+// slots whose sound the receive replaced, 640 when every reply came), and
+// exits 1 when the receive did not finish within two minutes.
+#include "FreshStores.h"
+
+#include "core/ViewRegistry.h"
+#include "files/DataContainer.h"
+#include "midi/MidiSettingsFile.h"
+#include "midi/MidiState.h"
+#include "midi/PortLayer.h"
+#include "midi/gui/Debug.h"
+#include "transfer/M_REC.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bool monitor = app.arguments().contains(QStringLiteral("monitor"));
+
+    BenchStores::freshStores();
+    ZAD_FileL_Module::PreLoad_App(QByteArray(), false);
+    QList<QByteArray> before;
+    for (const auto &bank : Declaration_Module::EVL_PROG)
+        for (const auto &program : bank)
+            before.append(program->Data);
+    for (const auto &combo : Declaration_Module::TRT_COMB[0])
+        before.append(combo->Data);
+    Debug::install();
+    Declarations::DebugOn = monitor;
+
+    MIDI_Module::MIDI_IN_STRING = QStringLiteral("Synth Sim Out:MIDI Out");
+    MIDI_Module::MIDI_OUT_STRING = QStringLiteral("Synth Sim In:MIDI In");
+    MIDI_Module::ReadWriteMIDI(QStringLiteral("W"));
+    MIDI_Module::initialize();
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    if (MIDI_Module::MIDI_IN_NUMBER < 0 || MIDI_Module::MIDI_OUT_NUMBER < 0) {
+        std::fprintf(stderr, "the synth simulator's ports were not found\n");
+        return 1;
+    }
+
+    MIDI_Module::Receive_TYPE = 7;
+    M_REC *window = M_REC::accessor();
+    window->Show();
+    QElapsedTimer clock;
+    qint64 tookNs = -1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!M_REC::current()) {
+            tookNs = clock.nsecsElapsed();
+            QCoreApplication::quit();
+        }
+    });
+    QTimer::singleShot(500, [&] {
+        clock.start();
+        window->StartCom->click();
+        poll.start(1);
+    });
+    QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
+    const int code = app.exec();
+
+    int stored = 0;
+    qsizetype i = 0;
+    for (const auto &bank : Declaration_Module::EVL_PROG)
+        for (const auto &program : bank)
+            stored += program->Data != before[i++] ? 1 : 0;
+    for (const auto &combo : Declaration_Module::TRT_COMB[0])
+        stored += combo->Data != before[i++] ? 1 : 0;
+    MIDI_OSX_Module::releaseBackend();
+    if (code != 0 || tookNs < 0)
+        return 1;
+    std::printf("seconds %.4f\nstored %d\n", tookNs / 1e9, stored);
+    return 0;
+}

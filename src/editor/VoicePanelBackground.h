@@ -1,0 +1,24 @@
+#pragma once
+
+// The voice panels' whole backgrounds: the ringed backdrop with the section
+// plates where PanelLayouts.h lists them. The panels draw the cached result
+// of a whole background, made once per layout and scale.
+
+#include <QImage>
+
+class QPainter;
+
+namespace Par_Module {
+
+// The compact strip's whole background, 4840 x 172, at natural size.
+void Back_HOR(QPainter &g);
+// The full panel's whole background for width x height at scale s: exactly
+// 1 draws at natural size with the two top edge lines, any other scale
+// scales every plate and draws no edge line.
+void Back_VER(QPainter &g, int width, int height, float s);
+
+// The whole background a panel paints first, made once per layout and
+// scale and kept: the strip (whatever the scale) or the full panel at s.
+const QImage &panelBackground(bool strip, float s);
+
+} // namespace Par_Module

@@ -1,0 +1,167 @@
+#include "platform/SystemMidiBackend.h"
+
+#include "platform/RtMidiBackend.h"
+
+#ifdef RODEV_HAVE_JACK
+#include "platform/JackMidiBackend.h"
+#endif
+
+namespace MidiPlatform {
+
+SystemMidiBackend::SystemMidiBackend()
+    : m_api(MidiApi::None)
+{
+}
+
+SystemMidiBackend::~SystemMidiBackend() = default;
+
+void SystemMidiBackend::openAhead(const QString &virtualSource, const QString &virtualDestination)
+{
+#ifdef RODEV_HAVE_JACK
+    if (chooseMidiApi() == MidiApi::Jack)
+        JackMidiBackend::openAhead(virtualSource, virtualDestination);
+#else
+    static_cast<void>(virtualSource);
+    static_cast<void>(virtualDestination);
+#endif
+}
+
+void SystemMidiBackend::discardOpenedAhead()
+{
+#ifdef RODEV_HAVE_JACK
+    JackMidiBackend::discardOpenedAhead();
+#endif
+}
+
+MidiApi SystemMidiBackend::api() const
+{
+    return m_api;
+}
+
+bool SystemMidiBackend::openOn(MidiApi api)
+{
+    m_backend.reset();
+    m_api = MidiApi::None;
+    if (api == MidiApi::None)
+        return false;
+#ifdef RODEV_HAVE_JACK
+    if (api == MidiApi::Jack)
+        m_backend = std::make_unique<JackMidiBackend>();
+#endif
+    if (!m_backend)
+        m_backend = std::make_unique<RtMidiBackend>(api);
+    MidiBackend *inner = m_backend.get();
+    inner->setInputHandler([this, inner](Input input, const QByteArray &message) {
+        if (const std::optional<MidiClock::time_point> arrived = inner->arrivalOfDelivered())
+            deliver(input, message, *arrived);
+        else
+            deliver(input, message);
+    });
+    if (!m_backend->open())
+        return false;
+    m_api = api;
+    return true;
+}
+
+bool SystemMidiBackend::open()
+{
+    const MidiApi api = chooseMidiApi();
+    if (openOn(api))
+        return true;
+    // ALSA was there but would not open: JACK, if a server runs.
+    const bool chosenByUser = !qgetenv("RODEV_MIDI_API").trimmed().isEmpty();
+    if (!chosenByUser && api == MidiApi::Alsa && openOn(MidiApi::Jack))
+        return true;
+    // Every later call is harmless on the backend that did not open.
+    return false;
+}
+
+void SystemMidiBackend::close()
+{
+    if (m_backend)
+        m_backend->close();
+}
+
+bool SystemMidiBackend::createVirtualSource(const QString &name)
+{
+    return m_api != MidiApi::None && m_backend->createVirtualSource(name);
+}
+
+bool SystemMidiBackend::createVirtualDestination(const QString &name)
+{
+    return m_api != MidiApi::None && m_backend->createVirtualDestination(name);
+}
+
+QList<Endpoint> SystemMidiBackend::sources()
+{
+    return m_api != MidiApi::None ? m_backend->sources() : QList<Endpoint>();
+}
+
+QList<Endpoint> SystemMidiBackend::destinations()
+{
+    return m_api != MidiApi::None ? m_backend->destinations() : QList<Endpoint>();
+}
+
+bool SystemMidiBackend::connectSource(Input input, const QString &id)
+{
+    return m_api != MidiApi::None && m_backend->connectSource(input, id);
+}
+
+void SystemMidiBackend::disconnectSource(Input input)
+{
+    if (m_api != MidiApi::None)
+        m_backend->disconnectSource(input);
+}
+
+bool SystemMidiBackend::connectDestination(const QString &id)
+{
+    return m_api != MidiApi::None && m_backend->connectDestination(id);
+}
+
+void SystemMidiBackend::disconnectDestination()
+{
+    if (m_api != MidiApi::None)
+        m_backend->disconnectDestination();
+}
+
+bool SystemMidiBackend::sourceConnected(Input input)
+{
+    return m_api != MidiApi::None && m_backend->sourceConnected(input);
+}
+
+bool SystemMidiBackend::destinationConnected()
+{
+    return m_api != MidiApi::None && m_backend->destinationConnected();
+}
+
+SendResult SystemMidiBackend::send(Output output, const QByteArray &message)
+{
+    if (message.isEmpty())
+        return SendResult::Sent;
+    return m_api != MidiApi::None ? m_backend->send(output, message) : SendResult::NoPort;
+}
+
+QString SystemMidiBackend::lastSendError() const
+{
+    return m_backend ? m_backend->lastSendError() : QString();
+}
+
+bool SystemMidiBackend::timesSends() const
+{
+    return m_api != MidiApi::None && m_backend->timesSends();
+}
+
+SendResult SystemMidiBackend::sendAt(Output output, const QByteArray &message, MidiClock::time_point due)
+{
+    if (message.isEmpty())
+        return SendResult::Sent;
+    return m_api != MidiApi::None ? m_backend->sendAt(output, message, due) : SendResult::NoPort;
+}
+
+void SystemMidiBackend::withdrawTimedSends()
+{
+    if (m_api != MidiApi::None)
+        m_backend->withdrawTimedSends();
+}
+
+} // namespace MidiPlatform

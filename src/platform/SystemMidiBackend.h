@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/MidiBackend.h"
+
+#include <memory>
+
+namespace MidiPlatform {
+
+enum class MidiApi;
+
+// The computer's MIDI service as chooseMidiApi() names it: JACK through the
+// program's own JACK backend, ALSA and the platforms' own services through
+// RtMidi. When ALSA is there but does not open (and no service was asked for
+// by name), JACK is tried. Every call goes to the backend that opened.
+class SystemMidiBackend : public MidiBackend
+{
+public:
+    SystemMidiBackend();
+    ~SystemMidiBackend() override;
+
+    // Where the service chosen is JACK: starts opening the program's JACK
+    // client ahead with those virtual ports (JackMidiBackend::openAhead),
+    // for the next open().
+    static void openAhead(const QString &virtualSource, const QString &virtualDestination);
+    // Closes what openAhead() opened and no open() took.
+    static void discardOpenedAhead();
+
+    bool open() override;
+    void close() override;
+    bool createVirtualSource(const QString &name) override;
+    bool createVirtualDestination(const QString &name) override;
+    QList<Endpoint> sources() override;
+    QList<Endpoint> destinations() override;
+    bool connectSource(Input input, const QString &id) override;
+    void disconnectSource(Input input) override;
+    bool connectDestination(const QString &id) override;
+    void disconnectDestination() override;
+    bool sourceConnected(Input input) override;
+    bool destinationConnected() override;
+    SendResult send(Output output, const QByteArray &message) override;
+    QString lastSendError() const override;
+    bool timesSends() const override;
+    SendResult sendAt(Output output, const QByteArray &message, MidiClock::time_point due) override;
+    void withdrawTimedSends() override;
+
+    // The service that opened; None before open() and when none did.
+    MidiApi api() const;
+
+private:
+    bool openOn(MidiApi api);
+
+    std::unique_ptr<MidiBackend> m_backend;
+    MidiApi m_api;
+};
+
+} // namespace MidiPlatform

@@ -1,0 +1,2 @@
+#include "controls/Button.h"
+#include "banks/Browser.h"

@@ -1,0 +1,2 @@
+#include "genetics/Breeding.h"
+#include "controls/Button.h"
