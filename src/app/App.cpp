@@ -247,12 +247,19 @@ App::App(int &argc, char **argv)
     // The close event runs on every road out of the event loop: the quit
     // command, the last window closed, or a quit the MIDI layer asks for.
     connect(this, &QCoreApplication::aboutToQuit, this, [] { Event_Close(); });
+    installQuitRoad();
+}
+
+void App::installQuitRoad()
+{
     // Quit and closing the editor window: the unsaved lists are asked about,
     // then the writes are made while everything still works.
     static UnsavedListsOnQuit unsavedLists;
     static QuitRoadWrites quitWrites;
-    static const Views::Registration<QuitGuardView> listsRegistration{&unsavedLists};
-    static const Views::Registration<ShutDownWritesView> writesRegistration{&quitWrites};
+    static Views::Registration<QuitGuardView> listsRegistration;
+    listsRegistration.reset(&unsavedLists);
+    static Views::Registration<ShutDownWritesView> writesRegistration;
+    writesRegistration.reset(&quitWrites);
 }
 
 App::~App() = default;
@@ -328,8 +335,10 @@ void installTransfers()
 {
     static GlobalsFromNrpn globals;
     static GlobalChannelFromSetup channel;
-    static const Views::Registration<GlobalParameterHandler> globalsRegistration{&globals};
-    static const Views::Registration<GlobalChannelHandler> channelRegistration{&channel};
+    static Views::Registration<GlobalParameterHandler> globalsRegistration;
+    globalsRegistration.reset(&globals);
+    static Views::Registration<GlobalChannelHandler> channelRegistration;
+    channelRegistration.reset(&channel);
     PGlobals_Module::installDumpReader();
     using Access_Module::Window;
     Access_Module::setWindowOpener(Window::M_REC, [] { M_REC::accessor()->Show(); });
@@ -344,8 +353,10 @@ void App::startUp()
     static QtFileDialogs fileDialogs;
     static AppMidiNotice midiNotice;
     static EditorWindowOpener editorOpener;
-    static const Views::Registration<FileDialogs> fileDialogsRegistration{&fileDialogs};
-    static const Views::Registration<MidiUserNotice> midiNoticeRegistration{&midiNotice};
+    static Views::Registration<FileDialogs> fileDialogsRegistration;
+    fileDialogsRegistration.reset(&fileDialogs);
+    static Views::Registration<MidiUserNotice> midiNoticeRegistration;
+    midiNoticeRegistration.reset(&midiNotice);
     // Every window opens wholly on its screen.
     WindowPlacement::install();
     Libraries::installFileKinds();
@@ -459,20 +470,8 @@ bool App::notify(QObject *receiver, QEvent *event)
 
 void App::initializeStores()
 {
-    Declaration_Module::initialize();
-    Program_Module::initialize();
-    Declarations::initialize();
-    MIDI_Module::initialize();
-    Key_Piano_Module::initializeNoteState();
-    Pref_Module::initialize();
-    ZZZZZ::initializeSettings();
-    ZAD_Format::newQueue();
-    Shell::initializeShellState();
-    Declaration_Module::OKSelect = 0;
+    Shell::initializeStores();
     Declarations::KNOBimg = {};
-    PRG_Lib_Module::CatLabel = {};
-    PRG_Lib_Module::initialize();
-    CMB_Lib_Module::initialize();
 }
 
 void App::Event_Open()

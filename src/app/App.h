@@ -83,6 +83,9 @@ public:
     // Every store and state variable at its value before start-up, through
     // the owning modules' own initialisers (the process start-up).
     static void initializeStores();
+    // What quitting asks about and writes before anything closes, registered
+    // by the application object when it is made.
+    static void installQuitRoad();
 
     // The open event: every step in its order (see App.cpp).
     static void Event_Open();

@@ -23,4 +23,9 @@ namespace Shell {
 // The values above as they are before start-up: empty and false.
 void initializeShellState();
 
+// Every store and state variable that code without windows keeps, at its
+// value before start-up, through the owning modules' own initialisers: the
+// first step of the application's start-up (App::initializeStores).
+void initializeStores();
+
 } // namespace Shell

@@ -2,15 +2,28 @@
 
 #include "platform/Logging.h"
 
+#include <vector>
+
 namespace Views {
 
 namespace {
 
 int refused = 0;
 
+std::vector<detail::Forget> &forgets()
+{
+    static auto *const all = new std::vector<detail::Forget>;
+    return *all;
+}
+
 } // namespace
 
 namespace detail {
+
+void addForget(Forget forget)
+{
+    forgets().push_back(forget);
+}
 
 void refuse(const char *viewType)
 {
@@ -20,6 +33,12 @@ void refuse(const char *viewType)
 }
 
 } // namespace detail
+
+void forgetAll()
+{
+    for (detail::Forget forget : forgets())
+        forget();
+}
 
 int refusedRegistrations()
 {

@@ -35,22 +35,66 @@ namespace Views {
 template <typename View>
 concept SeveralListeners = requires { requires View::severalListeners; };
 
+template <typename View>
+class Registration;
+
 namespace detail {
 
-// The registered views of one interface, in the order they registered. The
-// list is never destroyed: registrations that live until the program ends
-// (an install function's) may go after any other object of the run.
+// Empties one interface's list and leaves each of its registrations holding
+// nothing (see forgetAll).
+using Forget = void (*)();
+void addForget(Forget forget);
+
+// The registrations of one interface, and the views they hold, in the order
+// they registered. The lists are never destroyed: registrations that live
+// until the program ends (an install function's) may go after any other
+// object of the run.
+template <typename View>
+struct Lists
+{
+    std::vector<View *> views;
+    std::vector<Registration<View> *> owners;
+};
+
+template <typename View>
+void forget();
+
+template <typename View>
+Lists<View> &lists()
+{
+    static auto *const made = [] {
+        addForget(forget<View>);
+        return new Lists<View>;
+    }();
+    return *made;
+}
+
+// Forgets every registration of one interface (see forgetAll).
+template <typename View>
+void forget()
+{
+    Lists<View> &all = lists<View>();
+    for (Registration<View> *owner : std::exchange(all.owners, {}))
+        owner->m_view = nullptr;
+    all.views.clear();
+}
+
 template <typename View>
 std::vector<View *> &listeners()
 {
-    static auto *const list = new std::vector<View *>;
-    return *list;
+    return lists<View>().views;
 }
 
 // Logs and counts a refused second registration of a view with one owner.
 void refuse(const char *viewType);
 
 } // namespace detail
+
+// Forgets every registration of every interface: no view is registered
+// afterwards, and every registration object holds nothing (as if reset()),
+// so that the install functions register their views again as at the
+// program's start.
+void forgetAll();
 
 // How many registrations were refused because their view already had an
 // owner, since the program started.
@@ -65,15 +109,12 @@ public:
     ~Registration() { reset(); }
     Registration(const Registration &) = delete;
     Registration &operator=(const Registration &) = delete;
-    Registration(Registration &&other) noexcept
-        : m_view(std::exchange(other.m_view, nullptr))
-    {
-    }
+    Registration(Registration &&other) noexcept { take(other); }
     Registration &operator=(Registration &&other) noexcept
     {
         if (this != &other) {
             reset();
-            m_view = std::exchange(other.m_view, nullptr);
+            take(other);
         }
         return *this;
     }
@@ -83,23 +124,26 @@ public:
     // registration holds it.
     bool reset(View *view = nullptr)
     {
-        auto &list = detail::listeners<View>();
+        auto &all = detail::lists<View>();
         if (m_view) {
-            const auto at = std::find(list.begin(), list.end(), m_view);
-            if (at != list.end())
-                list.erase(at);
+            const auto at = std::find(all.owners.begin(), all.owners.end(), this);
+            if (at != all.owners.end()) {
+                all.views.erase(all.views.begin() + (at - all.owners.begin()));
+                all.owners.erase(at);
+            }
             m_view = nullptr;
         }
         if (!view)
             return true;
         if constexpr (!SeveralListeners<View>) {
-            if (!list.empty()) {
+            if (!all.views.empty()) {
                 Q_ASSERT_X(false, "Views::Registration", "a second registration of a view with one owner");
                 detail::refuse(typeid(View).name());
                 return false;
             }
         }
-        list.push_back(view);
+        all.views.push_back(view);
+        all.owners.push_back(this);
         m_view = view;
         return true;
     }
@@ -108,6 +152,21 @@ public:
     View *view() const { return m_view; }
 
 private:
+    template <typename V>
+    friend void detail::forget();
+
+    // Takes over what `other` registered, in its place in the order.
+    void take(Registration &other) noexcept
+    {
+        m_view = std::exchange(other.m_view, nullptr);
+        if (!m_view)
+            return;
+        auto &owners = detail::lists<View>().owners;
+        const auto at = std::find(owners.begin(), owners.end(), &other);
+        if (at != owners.end())
+            *at = this;
+    }
+
     View *m_view = nullptr;
 };
 

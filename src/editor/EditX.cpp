@@ -23,6 +23,7 @@
 #include "midi/EditBufferRequest.h"
 #include "midi/PortLayer.h"
 #include "midi/VPianoView.h"
+#include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "platform/WindowPlacement.h"
 
@@ -37,7 +38,7 @@
 
 namespace {
 
-QPointer<EditX> instance;
+SingleWindow<EditX> instance;
 bool quitting = false;
 
 constexpr int KeyHome = 1;
@@ -79,11 +80,7 @@ std::function<HostedSequencerPage *(QWidget *)> EditX::makeSequencerPage;
 
 EditX *EditX::accessor()
 {
-    if (!instance) {
-        instance = new EditX;
-        instance->Event_Open();
-    }
-    return instance;
+    return instance.get([] { return new EditX; }, [](EditX &window) { window.Event_Open(); });
 }
 
 EditX *EditX::current()

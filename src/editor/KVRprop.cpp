@@ -1,6 +1,7 @@
 #include "KVRprop.h"
 
 #include "core/ViewRegistry.h"
+#include "platform/SingleWindow.h"
 
 #include <QHeaderView>
 #include <QPointer>
@@ -15,9 +16,9 @@ constexpr int WindowWidth = 271;
 constexpr int WindowHeight = 394;
 constexpr int FirstColumnWidth = 200;
 
-QPointer<KVRprop> &instance()
+SingleWindow<KVRprop> &instance()
 {
-    static QPointer<KVRprop> window;
+    static SingleWindow<KVRprop> window;
     return window;
 }
 
@@ -56,9 +57,7 @@ KVRprop::KVRprop()
 
 KVRprop *KVRprop::accessor()
 {
-    if (!instance())
-        instance() = new KVRprop();
-    return instance();
+    return instance().get([] { return new KVRprop(); });
 }
 
 KVRprop *KVRprop::existing()

@@ -17,7 +17,7 @@ int Win_split = 0;
 
 namespace {
 
-QPointer<SplitW> instance;
+SingleWindow<SplitW> instance;
 
 struct PickerView : SplitPointPickerView
 {
@@ -28,9 +28,7 @@ struct PickerView : SplitPointPickerView
 
 SplitW *SplitW::accessor()
 {
-    if (!instance)
-        instance = new SplitW;
-    return instance;
+    return instance.get([] { return new SplitW; });
 }
 
 SplitW *SplitW::current()

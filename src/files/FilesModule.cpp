@@ -165,6 +165,17 @@ QString shown(const QString &path)
 
 } // namespace
 
+void initialize()
+{
+    FILEMANData.clear();
+    DefExt.clear();
+    ZAD_FileL_Module::FILEMANFileName.clear();
+    ZAD_FileL_Module::FILEMANDialogTitle.clear();
+    readers().clear();
+    writers().clear();
+    savedListeners().clear();
+}
+
 bool setKindReader(int kind, KindReader reader)
 {
     if (!takesReader(kind))

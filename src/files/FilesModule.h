@@ -74,6 +74,10 @@ bool setKindWriter(int kind, KindWriter writer);
 using KindSaved = std::function<void(int bank, const QString &path)>;
 bool setKindSaved(int kind, KindSaved saved);
 
+// Module initialiser: no file read or about to be written, no dialog's name
+// or title, and no reader, writer or saved listener set for any kind.
+void initialize();
+
 } // namespace Files_Module
 
 namespace ZAD_FileL_Module {

@@ -17,10 +17,52 @@
 #include <QPointer>
 #include <QWidget>
 
-template <typename Window>
-class SingleWindow
+#include <algorithm>
+#include <vector>
+
+// What every single window's holder shares: the list of all of them, so that
+// the windows made once can be put away together.
+class SingleWindows
 {
 public:
+    // Destroys every window made once that exists now and forgets it: the
+    // next use of each makes a new one, as at the program's start. A window
+    // is deleted without being asked to close (nothing is saved or asked).
+    static void destroyAll()
+    {
+        const std::vector<SingleWindows *> holders = all();
+        for (SingleWindows *holder : holders) {
+            if (std::find(all().begin(), all().end(), holder) != all().end())
+                holder->destroyWindow();
+        }
+    }
+
+    SingleWindows(const SingleWindows &) = delete;
+    SingleWindows &operator=(const SingleWindows &) = delete;
+
+protected:
+    SingleWindows() { all().push_back(this); }
+    ~SingleWindows() { all().erase(std::find(all().begin(), all().end(), this)); }
+
+    virtual void destroyWindow() = 0;
+
+private:
+    // Never destroyed: holders that live until the program ends may go after
+    // any other object of the run.
+    static std::vector<SingleWindows *> &all()
+    {
+        static auto *const holders = new std::vector<SingleWindows *>;
+        return *holders;
+    }
+};
+
+template <typename Window>
+class SingleWindow final : public SingleWindows
+{
+public:
+    SingleWindow() = default;
+    ~SingleWindow() = default;
+
     // The window. When there is none, make() creates it (a lambda in the
     // accessor, which may reach a private constructor) and opened(window)
     // runs once on the new window.
@@ -50,6 +92,10 @@ public:
         m_window = window;
         return *this;
     }
+
+    // Destroys the window now, if there is one, and forgets it (as a QObject:
+    // a window whose own destructor is not public is destroyed as Qt would).
+    void destroyWindow() override { delete static_cast<QObject *>(m_window.data()); }
 
 private:
     QPointer<Window> m_window;

@@ -209,10 +209,9 @@ protected:
     GrandPiano_Cl *strip = nullptr;
     KeyLog log;
 
-    static void SetUpTestSuite() { Declarations::LoadLabels(); }
-
     void SetUp() override
     {
+        Declarations::LoadLabels();
         window.resize(676, 48);
         strip = new GrandPiano_Cl(&window);
         strip->move(0, 0);
@@ -297,12 +296,18 @@ TEST_F(KeyRangeStrip, PressesPastTheLastKeyAreDeclinedAndTheirXStaysRefused)
 
 TEST_F(KeyRangeStrip, PointingAtAKeyNamesIt)
 {
+    // The pointer moves with no button held, whatever an earlier test left
+    // pressed outside the window.
+    auto pointAt = [this](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, strip->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(strip, &move);
+    };
     QSignalSpy names(strip, &GrandPiano_Cl::ShowKey);
-    QTest::mouseMove(strip, QPoint(5 * 63 + 2, 40));
+    pointAt(QPoint(5 * 63 + 2, 40));
     ASSERT_EQ(names.size(), 1);
     EXPECT_EQ(names.at(0).at(0).toString(), QStringLiteral("C3"));
     EXPECT_EQ(names.at(0).at(0).toString(), Key_Piano_Module::KeyListCol[60]);
-    QTest::mouseMove(strip, QPoint(675, 10)); // key 128: no name
+    pointAt(QPoint(675, 10)); // key 128: no name
     EXPECT_EQ(names.size(), 1);
     EXPECT_TRUE(log.events.empty());
 }

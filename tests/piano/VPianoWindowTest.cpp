@@ -39,14 +39,10 @@ class VPianoWindow : public TestMidi::MidiFixture
 protected:
     VPiano *window = nullptr;
 
-    static void SetUpTestSuite()
+    void SetUp() override
     {
         Declarations::LoadLabels();
         VirtualPiano::install();
-    }
-
-    void SetUp() override
-    {
         MidiFixture::SetUp();
         r7.reset(); // the window lights its own keys
         Key_Piano_Module::MIDI_CH = {0, 1, 2, 3};

@@ -16,7 +16,11 @@ protected:
     SeqEdit *entry = nullptr;
     GrandPiano_Class *keys = nullptr;
 
-    static void SetUpTestSuite() { SeqEdit::hostPianoKeyboard(); }
+    void SetUp() override
+    {
+        SeqEdit::hostPianoKeyboard();
+        Fixture::SetUp();
+    }
 
     void TearDown() override
     {

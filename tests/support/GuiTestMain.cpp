@@ -1,5 +1,7 @@
 // The main of the tests of windows and controls: a QApplication on the
 // platform the environment names (offscreen under ctest).
+#include "support/WindowsReset.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,5 +12,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    TestSupport::resetProgramAndWindowsBeforeEachTest();
     return RUN_ALL_TESTS();
 }

@@ -6,17 +6,19 @@
 
 #include "core/ViewRegistry.h"
 
+#include <utility>
 #include <vector>
 
 namespace TestViews {
 
 // Forgets every registration of the view, for a test that cleans up after
-// code that registers for the whole run. The registration objects stay as
-// they are; registering them again (the install function) works as before.
+// code that registers for the whole run. The registration objects hold
+// nothing afterwards; registering them again (the install function) works as
+// before.
 template <typename View>
 void forget()
 {
-    Views::detail::listeners<View>().clear();
+    Views::detail::forget<View>();
 }
 
 // While it lives, the view's registrations are put aside (a fake registered
@@ -27,20 +29,24 @@ class SetAside
 {
 public:
     SetAside()
-        : m_saved(Views::detail::listeners<View>())
+        : m_saved(std::exchange(Views::detail::lists<View>(), {}))
     {
-        Views::detail::listeners<View>().clear();
     }
     ~SetAside()
     {
-        auto &list = Views::detail::listeners<View>();
-        list.insert(list.begin(), m_saved.begin(), m_saved.end());
+        auto &lists = Views::detail::lists<View>();
+        lists.views.insert(lists.views.begin(), m_saved.views.begin(), m_saved.views.end());
+        lists.owners.insert(lists.owners.begin(), m_saved.owners.begin(), m_saved.owners.end());
     }
+    // Puts nothing back: the registrations set aside went meanwhile (their
+    // window was deleted while it was not registered).
+    void forgetSaved() { m_saved = {}; }
+
     SetAside(const SetAside &) = delete;
     SetAside &operator=(const SetAside &) = delete;
 
 private:
-    std::vector<View *> m_saved;
+    Views::detail::Lists<View> m_saved;
 };
 
 } // namespace TestViews

@@ -163,6 +163,10 @@ protected:
     void TearDown() override
     {
         recorderRegistration.reset();
+        // The Receive window closes itself when a transfer ends; gone while
+        // set aside, its registration went with it.
+        if (receiveWindowAside && !recorder.window)
+            receiveWindowAside->forgetSaved();
         receiveWindowAside.reset();
         for (QWidget *w : QApplication::topLevelWidgets())
             w->close();

@@ -536,7 +536,8 @@ void install()
     Phantom_Module_Cmb::installFileKinds();
     PhantomSides::registerSoundPlaces();
     static ChangedBanksOnQuit changedBanks;
-    static Views::Registration<QuitGuardView> quitRegistration(&changedBanks);
+    static Views::Registration<QuitGuardView> quitRegistration;
+    quitRegistration.reset(&changedBanks);
     using Access_Module::Window;
     Access_Module::setWindowOpener(Window::PhanPrg, [] { showInFront(*PhanPrg::accessor()); });
     Access_Module::setWindowOpener(Window::PhanCmb, [] { showInFront(*PhanCmb::accessor()); });

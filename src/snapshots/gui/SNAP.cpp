@@ -628,21 +628,23 @@ struct Beep : SnapshotBeep
 
 void install()
 {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
     QSnapShots::initialize();
     QSnapShots::install();
     SnapshotFiles::installFileKinds();
     static Beep beep;
-    static const Views::Registration<SnapshotBeep> beepRegistration{&beep};
+    static Views::Registration<SnapshotBeep> beepRegistration;
+    beepRegistration.reset(&beep);
     static ModeWindows modeWindows;
-    static const Views::Registration<ModeWindowsView> modeRegistration{&modeWindows};
+    static Views::Registration<ModeWindowsView> modeRegistration;
+    modeRegistration.reset(&modeWindows);
     Access_Module::setWindowOpener(Access_Module::Window::SNAP_P, [] { showInFront(*SNAP_P::accessor()); });
     Access_Module::setWindowOpener(Access_Module::Window::SNAP_C, [] { showInFront(*SNAP_C::accessor()); });
     ImportV::install();
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { quitting = true; });
+    static bool followsQuit = false;
+    if (!followsQuit) {
+        followsQuit = true;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { quitting = true; });
+    }
 }
 
 } // namespace Snapshots

@@ -1,5 +1,6 @@
 #include "files/FileTypes.h"
 #include "files/gui/QtFileDialogs.h"
+#include "support/WindowsReset.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,11 @@ TEST(QtFileDialogs, OpenDialogOffersTheTypeAndGivesThePathChosen)
         title = dialog->windowTitle();
         filters = dialog->nameFilters();
         dialog->setDirectory(dir.path());
+        // A dialog whose name field has the focus (as when an earlier dialog
+        // left the application active) keeps the field's text on a
+        // selection: the field gives the focus up first.
+        if (QWidget *focused = dialog->focusWidget())
+            focused->clearFocus();
         dialog->selectFile(file);
         static_cast<QDialog *>(dialog)->accept();
     });
@@ -132,5 +138,6 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    TestSupport::resetProgramAndWindowsBeforeEachTest();
     return RUN_ALL_TESTS();
 }
