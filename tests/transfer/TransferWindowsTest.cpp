@@ -475,7 +475,7 @@ TEST_F(TransferWindows, ARequestThatCannotBeSentStopsTheReceiveWithoutAQuestion)
     M_REC *w = M_REC::accessor();
     w->Show();
     w->StartCom->click();
-    EXPECT_EQ(w->Stat->text(), "Request not sent: no MIDI output port is open");
+    EXPECT_EQ(w->Stat->text(), "Request not sent: the synth's port \"Synth:in\" is not connected");
     EXPECT_FALSE(Program_Module::Receive_ON);
     EXPECT_FALSE(w->TimerREC->isActive());
     EXPECT_TRUE(w->StartCom->isEnabled());
@@ -532,7 +532,7 @@ TEST_F(TransferWindows, ATransmitThatCannotSendStopsAndNeverSaysSent)
         const char *status;
     };
     const Case cases[] = {
-        {0, false, "Stopped, 0 of 128 sent: no MIDI output port is open"},
+        {0, false, "Stopped, 0 of 128 sent: the synth's port \"Synth:in\" is not connected"},
         {5, true, "Stopped, 5 of 128 sent: the MIDI service refused it (port vanished)"},
     };
     for (const Case &c : cases) {
@@ -1207,7 +1207,7 @@ TEST_F(OsUpdateWindows, AnUpdateThatCannotBeSentStopsWithoutTheWaitOrTheInquiry)
         return true;
     });
     ZAD_FileL_Module::OSUPDATER();
-    EXPECT_EQ(status, "Stopped, 0 of 3 sent: no MIDI output port is open");
+    EXPECT_EQ(status, "Stopped, 0 of 3 sent: the synth's port \"Synth:in\" is not connected");
     EXPECT_TRUE(closable);
     runEventsFor(200);
     EXPECT_TRUE(toSynth().isEmpty());
