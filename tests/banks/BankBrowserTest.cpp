@@ -611,6 +611,42 @@ TEST_F(BankBrowser, WriteProgramDialogWritesSlotAndName)
     EXPECT_EQ(writesnd::current(), nullptr);
 }
 
+// The user clicks A010, then C005 before the synth answers: A010's late
+// reply fills its row only. The LCD, the editor and the Write dialog stay on
+// C005, and Write writes into C005.
+TEST_F(BankBrowser, ALateReplyToTheRowClickedBeforeFillsItsRowOnly)
+{
+    clickCell(window->PRX->PrgGrd[0], 9, 1);
+    clickCell(window->PRX->PrgGrd[2], 4, 1);
+    QApplication::processEvents();
+    const QString lcdBefore = window->PRX->LCD.NameBankX;
+    const QByteArray editBuffer = T4_PRGE[0]->Data;
+    const ProgramRef late = TestRecords::patternProgram(3333);
+    late->SetName(name16("Late Reply"));
+    world->inject(MidiPlatform::Input::Synth, ZZZZZ::Format_Rodev_Program(*late, 0, 9));
+    QApplication::processEvents();
+
+    EXPECT_EQ(window->PRX->PrgGrd[0]->item(9, 1)->text(), QStringLiteral("Late Reply      "));
+    EXPECT_EQ(window->PRX->LCD.NameBankX, lcdBefore);
+    EXPECT_NE(window->PRX->LCD.NameBankX, QStringLiteral("A:010"));
+    EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+    EXPECT_EQ(window->PRX->PrgGrd[2]->selectedRanges().first().topRow(), 4);
+    EXPECT_EQ(Program_Module::Cur_SBn, 2);
+    EXPECT_EQ(Program_Module::Cur_SPr, 4);
+
+    Access_Module::Access(701, 0);
+    writesnd *dialog = writesnd::current();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Event_Activate();
+    EXPECT_EQ(dialog->Combo2->currentIndex(), 2);
+    EXPECT_EQ(dialog->selectedSlot(), 4);
+    const QByteArray a010 = EVL_PROG[0][9]->Data;
+    dialog->oks_Action();
+    QApplication::processEvents();
+    EXPECT_EQ(EVL_PROG[0][9]->Data, a010);
+    EXPECT_EQ(EVL_PROG[2][4]->Data, T4_PRGE[0]->Data);
+}
+
 TEST_F(BankBrowser, WriteDialogOkWithoutSlotDoesNothingAndCancelKeepsTheEditBuffer)
 {
     const QByteArray before = T4_PRGE[0]->Data;
