@@ -2,6 +2,7 @@
 
 #include "FileDialogs.h"
 #include "LineFiles.h"
+#include "ReplaceMarked.h"
 #include "WholeFiles.h"
 
 #include "core/BankLists.h"
@@ -357,7 +358,16 @@ QStringList Load_Rodev_Data(const QByteArray &text)
 
 bool Load_Rodev_All(const QByteArray &data)
 {
-    const QStringList kept = loadBanks(readSections(containerText(data)));
+    const Sections sections = readSections(containerText(data));
+    // The banks the file replaces: marked slots among them are asked about first.
+    std::vector<ReplaceMarked::Bank> replaced;
+    for (int k = 0; k < SectionCount; ++k) {
+        if (!sections[static_cast<size_t>(k)].isNull())
+            replaced.push_back({k == ComboSection, k == ComboSection ? 0 : k});
+    }
+    if (!replaced.empty() && !ReplaceMarked::mayReplace(replaced))
+        return false;
+    const QStringList kept = loadBanks(sections);
     if (kept.size() == SectionCount) {
         FileDialogCalls::showMessage(QStringLiteral("This file holds no Rodev data; nothing was loaded."));
         return false;

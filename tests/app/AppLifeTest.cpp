@@ -333,6 +333,7 @@ TEST_P(DamagedAutosave, FactoryBanksAreUsedAndTheFileIsKeptAside)
         slot = TestRecords::patternCombo(77);
     const std::vector<QByteArray> others = allBanks();
     dialogs.openPaths = {keptPath};
+    dialogs.answers = {true}; // replacing the marked slots
     Files_Module::F_LOAD(Files_Module::Kind::AllData, QString(), 0);
     for (int bank = 0; bank < 5; ++bank) {
         const bool factoryBank = std::find(fromFactory.begin(), fromFactory.end(), bank) != fromFactory.end();

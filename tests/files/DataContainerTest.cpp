@@ -36,9 +36,11 @@ std::vector<QByteArray> allRecords()
     return records;
 }
 
-// Other sounds in every slot, to see which banks a load replaced.
+// Other sounds in every slot, to see which banks a load replaced; no slot
+// marked, so that a load asks nothing.
 void fillOtherBanks()
 {
+    SlotMarks::initialize();
     for (int b = 0; b < 4; ++b)
         for (int s = 0; s < 128; ++s)
             Declaration_Module::EVL_PROG[b][s] = TestRecords::patternProgram(1000 + b * 128 + s);
