@@ -1181,6 +1181,45 @@ TEST_F(BankBrowser, MarkedRowsShowTheirMarkAndAClickKeepsTheComputersCopy)
     EXPECT_TRUE(rowMarked(bankB, 4));
 }
 
+// The Write dialogs' slot lists show the marks as every list of slots does,
+// for the bank chosen, and follow them while open.
+TEST_F(BankBrowser, TheWriteDialogsShowTheMarks)
+{
+    SlotMarks::setProgramMark(1, 3, true);
+    SlotMarks::setComboMark(0, 6, true);
+    Program_Module::SelectPrg(1, 20);
+    Access_Module::Access(701, 0);
+    writesnd *program = writesnd::current();
+    ASSERT_NE(program, nullptr);
+    program->Event_Activate();
+    ASSERT_EQ(program->Combo2->currentIndex(), 1);
+    EXPECT_TRUE(rowMarked(program->BankCombo, 3));
+    EXPECT_FALSE(rowMarked(program->BankCombo, 4));
+    EXPECT_EQ(program->BankCombo->item(3, 1)->toolTip(), SlotMarkLook::toolTip());
+    EXPECT_EQ(leftEdgeOf(program->BankCombo, 3), QColor(255, 140, 0));
+    EXPECT_NE(leftEdgeOf(program->BankCombo, 4), QColor(255, 140, 0));
+    // Another bank shows its own marks; a mark that changes shows at once.
+    program->Combo2->setCurrentIndex(0);
+    EXPECT_FALSE(rowMarked(program->BankCombo, 3));
+    SlotMarks::setProgramMark(0, 9, true);
+    SlotMarks::setProgramMark(1, 10, true);
+    EXPECT_TRUE(rowMarked(program->BankCombo, 9));
+    EXPECT_FALSE(rowMarked(program->BankCombo, 10));
+    program->close();
+    QApplication::processEvents();
+
+    Access_Module::Access(700, 0);
+    writeCmb *combo = writeCmb::current();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(rowMarked(combo->BankCombo, 6));
+    EXPECT_FALSE(rowMarked(combo->BankCombo, 7));
+    EXPECT_EQ(leftEdgeOf(combo->BankCombo, 6), QColor(255, 140, 0));
+    SlotMarks::setComboMark(0, 6, false);
+    EXPECT_FALSE(rowMarked(combo->BankCombo, 6));
+    combo->close();
+    QApplication::processEvents();
+}
+
 TEST_F(BankBrowser, PanelsFollowTheWindowHeight)
 {
     const int bar = window->height() - window->client->height();
