@@ -409,6 +409,46 @@ TEST_F(BankBrowser, DoubleClickHidesTheBrowserAndBringsTheEditorForward)
     EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 2);
 }
 
+// Without a synth (no output port open) no reply brings the sound a double
+// click chose: the computer's copy goes into the editor, as "Edit Program"
+// does. With a synth the editor waits for the synth's copy.
+TEST_F(BankBrowser, ADoubleClickWithoutASynthPutsTheComputersCopyIntoTheEditor)
+{
+    struct Editor : EditorWindowOpenerView
+    {
+        int shown = 0;
+        void showEditorWindow() override { ++shown; }
+    } editor;
+    TestMidi::Registration<EditorWindowOpenerView> registration(&editor);
+    const QString synthPort = world->connectedDestination;
+    for (const bool combo : {false, true}) {
+        for (const bool synth : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (combo ? "combo" : "program") << (synth ? ", synth" : ", no synth"));
+            Module_Conf::Switch_Mode(combo ? Program_Module::ModeCombo : Program_Module::ModeProgram, false);
+            world->connectedDestination = synth ? synthPort : QString();
+            TMAIN::showWindow();
+            QApplication::processEvents();
+            BankGrid *grid = combo ? window->CRX->CmbGrd[0] : window->PRX->PrgGrd[1];
+            const int row = synth ? 2 : 5;
+            const QByteArray before = combo ? T4_CMBE->Data : T4_PRGE[0]->Data;
+            const QByteArray computers = combo ? TRT_COMB[0][static_cast<size_t>(row)]->Data
+                                               : EVL_PROG[1][static_cast<size_t>(row)]->Data;
+            ASSERT_NE(before, computers);
+            grid->scrollToItem(grid->item(row, 1));
+            const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+            const int shown = editor.shown;
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            QApplication::processEvents();
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(editor.shown, shown + 1);
+            const QByteArray after = combo ? T4_CMBE->Data : T4_PRGE[0]->Data;
+            EXPECT_EQ(after, synth ? before : computers);
+            if (!combo && !synth)
+                EXPECT_EQ(window->PRX->LCD.NameBankX, QStringLiteral("B:006"));
+        }
+    }
+}
+
 // The category pop-up shows the user's names as they are: "R&B" is no
 // mnemonic.
 TEST_F(BankBrowser, CategoryMenuShowsAmpersandsAsTyped)
