@@ -13,6 +13,7 @@
 #include "files/WholeFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
@@ -88,12 +89,27 @@ QStringList listLines(const QByteArray &bytes)
 
 QString fileKey(const QString &path)
 {
-    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    if (path.isEmpty())
+        return {};
+    const QFileInfo given(QDir::fromNativeSeparators(path));
+    QString key = given.canonicalFilePath();
+    if (key.isEmpty()) {
+        // Not there (a folder on a stick that is unplugged, a file not yet
+        // written): the path itself, cleaned, in its folder's own form.
+        const QFileInfo cleaned(QDir::cleanPath(given.absoluteFilePath()));
+        const QString folder = cleaned.absoluteDir().canonicalPath();
+        key = folder.isEmpty() ? cleaned.filePath() : QDir(folder).filePath(cleaned.fileName());
+    }
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    return clean.toCaseFolded();
+    return key.toCaseFolded();
 #else
-    return clean;
+    return key;
 #endif
+}
+
+QString listName(bool programs)
+{
+    return programs ? QStringLiteral("Phantom Program Banks") : QStringLiteral("Phantom Combo Banks");
 }
 
 } // namespace PhantomFiles
@@ -107,6 +123,7 @@ void PhantomStore<Record>::initialize()
     m_changed.fill(false);
     for (QString &path : m_paths)
         path.clear();
+    m_fileStates.fill(BankFileState::Usable);
     m_shownBank = 0;
     m_previousBank = -1;
     m_slot = 0;
@@ -185,6 +202,7 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
     std::array<std::array<Ref, Slots>, Banks> banks;
     std::array<bool, Banks> changed{};
     std::array<QString, Banks> paths;
+    std::array<BankFileState, Banks> states{};
     int shown = 0;
     for (int row = 0; row < rows.size(); ++row) {
         paths[size_t(row)] = rows[row];
@@ -193,6 +211,7 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
             continue;
         banks[size_t(row)] = std::move(m_banks[size_t(bank)]);
         changed[size_t(row)] = m_changed[size_t(bank)];
+        states[size_t(row)] = m_fileStates[size_t(bank)];
         if (bank == m_shownBank)
             shown = row;
     }
@@ -201,6 +220,7 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
     m_banks = std::move(banks);
     m_changed = changed;
     m_paths = std::move(paths);
+    m_fileStates = states;
     m_shownBank = shown;
     for (int bank = 0; bank < Banks; ++bank)
         showBankRow(bank);
@@ -260,7 +280,27 @@ void PhantomStore<Record>::LogPhantomPath(const QString &path, int bank)
     if (!inBank(bank))
         return;
     m_paths[size_t(bank)] = path;
+    m_fileStates[size_t(bank)] = BankFileState::Usable;
     showBankRow(bank);
+}
+
+template <typename Record>
+BankFileState PhantomStore<Record>::fileState(int bank) const
+{
+    return inBank(bank) ? m_fileStates[size_t(bank)] : BankFileState::Usable;
+}
+
+template <typename Record>
+int PhantomStore<Record>::bankHolding(const QString &path, int except) const
+{
+    if (path.isEmpty())
+        return -1;
+    const QString key = PhantomFiles::fileKey(path);
+    for (int bank = 0; bank < Banks; ++bank) {
+        if (bank != except && !m_paths[size_t(bank)].isEmpty() && PhantomFiles::fileKey(m_paths[size_t(bank)]) == key)
+            return bank;
+    }
+    return -1;
 }
 
 template <typename Record>
@@ -308,11 +348,10 @@ void PhantomStore<Record>::PhanList(int bank, int slot)
 }
 
 template <typename Record>
-int PhantomStore<Record>::Load_Phantom_Bank(const QByteArray &data, int bank, const QString &path)
+int PhantomStore<Record>::readBankFile(const QByteArray &data, std::array<Ref, Slots> &records)
 {
     using S = Side<Record>;
-    if (!inBank(bank))
-        return -1;
+    records.fill(nullptr);
     int n = ZAD_FileL_Module::SortSysexFile(data);
     if (n == 2 * Slots)
         n = Slots;
@@ -329,15 +368,30 @@ int PhantomStore<Record>::Load_Phantom_Bank(const QByteArray &data, int bank, co
             continue;
         auto fresh = std::make_shared<Record>();
         fresh->SetData(block);
-        m_banks[size_t(bank)][size_t(i)] = fresh;
-        if (bank == m_shownBank)
-            showSlot(i);
+        records[size_t(i)] = fresh;
         ++loaded;
     }
-    if (loaded > 0) {
-        LogPhantomPath(path, bank);
-        m_changed[size_t(bank)] = false;
+    return loaded;
+}
+
+template <typename Record>
+int PhantomStore<Record>::Load_Phantom_Bank(const QByteArray &data, int bank, const QString &path)
+{
+    if (!inBank(bank))
+        return -1;
+    std::array<Ref, Slots> records;
+    const int loaded = readBankFile(data, records);
+    if (loaded <= 0)
+        return loaded;
+    for (int i = 0; i < Slots; ++i) {
+        if (!records[size_t(i)])
+            continue;
+        m_banks[size_t(bank)][size_t(i)] = records[size_t(i)];
+        if (bank == m_shownBank)
+            showSlot(i);
     }
+    LogPhantomPath(path, bank);
+    m_changed[size_t(bank)] = false;
     return loaded;
 }
 
@@ -370,10 +424,8 @@ QByteArray PhantomStore<Record>::Save_Phantom_Bank(int bank)
 }
 
 template <typename Record>
-void PhantomStore<Record>::ClearPhantomBank(int bank)
+void PhantomStore<Record>::emptySlots(int bank)
 {
-    if (!inBank(bank))
-        return;
     for (int slot = 0; slot < Slots; ++slot) {
         m_banks[size_t(bank)][size_t(slot)] = std::make_shared<Record>();
         if (bank == m_shownBank)
@@ -381,7 +433,24 @@ void PhantomStore<Record>::ClearPhantomBank(int bank)
                 [&](PhantomBankView &view) { view.slotRowChanged(slot, QString(), QString(), false); });
     }
     m_changed[size_t(bank)] = false;
+}
+
+template <typename Record>
+void PhantomStore<Record>::ClearPhantomBank(int bank)
+{
+    if (!inBank(bank))
+        return;
+    emptySlots(bank);
     LogPhantomPath(QString(), bank);
+}
+
+template <typename Record>
+bool PhantomStore<Record>::removeShownBank()
+{
+    if (!offerSave(m_shownBank))
+        return false;
+    ClearPhantomBank(m_shownBank);
+    return true;
 }
 
 template <typename Record>
@@ -431,13 +500,17 @@ bool PhantomStore<Record>::offerSave(int bank)
         FileDialogCalls::showMessage(QStringLiteral("Nothing to save."));
         return true;
     }
-    // A new bank has no file yet: the save dialog gives it one; a cancelled
-    // dialog stops what asked, as a cancelled question does.
-    if (path.isEmpty())
+    // A new bank has no file yet, and a bank whose file was missing or could
+    // not be read is never written over that file unasked: the save dialog
+    // gives either one a file. A cancelled dialog stops what asked, as a
+    // cancelled question does.
+    if (path.isEmpty() || m_fileStates[size_t(bank)] != BankFileState::Usable)
         return saveBankAs(bank);
+    // A file that cannot be written (a stick pulled out since, a folder
+    // made read-only): the save dialog offers another.
     if (!saveBankTo(bank, path)) {
         FileDialogCalls::showMessage(QStringLiteral(" Bad file path - changes NOT saved!"));
-        return false;
+        return saveBankAs(bank);
     }
     FileDialogCalls::showMessage(QStringLiteral("Changes saved"));
     return true;
@@ -485,18 +558,26 @@ void PhantomStore<Record>::Display_Phantom()
         ClearPhantomBank(bank);
         return;
     }
+    // A file that is missing or cannot be read stays listed, on disk and in
+    // the list file, and the bank is detached from it until it is read.
+    auto detach = [&](BankFileState state) {
+        m_fileStates[size_t(bank)] = state;
+        showBankRow(bank);
+    };
     const QByteArray data = Files_Module::Load_File(path);
     if (data.isEmpty()) {
         FileDialogCalls::showMessage(QStringLiteral("Cannot locate file: ") + QStringLiteral("\n")
                                      + QDir::toNativeSeparators(path));
-        ClearPhantomBank(bank);
+        emptySlots(bank);
+        detach(QFileInfo::exists(path) ? BankFileState::Unreadable : BankFileState::Missing);
         return;
     }
     ZAD_FileL_Module::FILEMANFileName = path;
     if (Load_Phantom_Bank(data, bank, path) <= 0) {
-        // A damaged file stays listed and on disk; the bank shows what it holds.
+        // The bank shows what it holds.
         FileDialogCalls::showMessage(QStringLiteral("The file is not a complete phantom bank: ") + QStringLiteral("\n")
                                      + QDir::toNativeSeparators(path));
+        detach(BankFileState::Unreadable);
     }
     showAll();
 }
@@ -524,6 +605,9 @@ bool PhantomStore<Record>::LoadFromBankToPhantom(int source)
 {
     using S = Side<Record>;
     const int bank = m_shownBank;
+    // The fill replaces the bank: its changes are offered for saving first.
+    if (!offerSave(bank))
+        return false;
     auto &slots = m_banks[size_t(bank)];
     const auto before = slots;
     const bool changedBefore = m_changed[size_t(bank)];
@@ -574,6 +658,53 @@ template <typename Record>
 void PhantomStore<Record>::loadFile()
 {
     Files_Module::F_LOAD(Side<Record>::Kind, QString(), m_shownBank, 0);
+}
+
+template <typename Record>
+void PhantomStore<Record>::loadChosenFile(const QByteArray &data, const QString &path)
+{
+    const int bank = m_shownBank;
+    // A file belongs to one row: another row that holds it is shown instead
+    // (switching there asks about this bank's changes as any switch does).
+    if (const int holder = bankHolding(path, bank); holder >= 0) {
+        if (ChangePhanBank(holder))
+            Views::notify<typename Side<Record>::View>([&](PhantomBankView &view) { view.selectBankRow(holder); });
+        return;
+    }
+    std::array<Ref, Slots> records;
+    if (readBankFile(data, records) <= 0) {
+        FileDialogCalls::showMessage(QStringLiteral("The file is not a complete phantom bank: ") + QStringLiteral("\n")
+                                     + QDir::toNativeSeparators(path));
+        return;
+    }
+    // The load replaces the bank: its changes are offered for saving first.
+    if (!offerSave(bank))
+        return;
+    Load_Phantom_Bank(data, bank, path);
+}
+
+template <typename Record>
+bool PhantomStore<Record>::maySaveAs(int bank, const QString &path) const
+{
+    auto refuse = [&](bool programList, int holder) {
+        FileDialogCalls::showMessage(QStringLiteral("Nothing was saved: \"%1\" is already the file of bank %2 in the %3.")
+                                         .arg(QDir::toNativeSeparators(path))
+                                         .arg(holder + 1)
+                                         .arg(PhantomFiles::listName(programList)));
+        return false;
+    };
+    constexpr bool programs = std::is_same_v<Record, Rodev_program>;
+    if (const int holder = bankHolding(path, bank); holder >= 0)
+        return refuse(programs, holder);
+    // The other kind's list names its files too.
+    int other = -1;
+    if constexpr (programs)
+        other = Phantom_Module_Cmb::store().bankHolding(path, -1);
+    else
+        other = Phantom_Module_Prg::store().bankHolding(path, -1);
+    if (other >= 0)
+        return refuse(!programs, other);
+    return true;
 }
 
 template <typename Record>
@@ -711,12 +842,10 @@ template <typename Record>
 void install(PhantomStore<Record> &store)
 {
     const int kind = Side<Record>::Kind;
-    Files_Module::setKindReader(kind, [&store](const QByteArray &data, int, const QString &path) {
-        if (store.Load_Phantom_Bank(data, store.shownBank(), path) <= 0)
-            FileDialogCalls::showMessage(QStringLiteral("The file is not a complete phantom bank: ") + QStringLiteral("\n")
-                                         + QDir::toNativeSeparators(path));
-    });
+    Files_Module::setKindReader(
+        kind, [&store](const QByteArray &data, int, const QString &path) { store.loadChosenFile(data, path); });
     Files_Module::setKindWriter(kind, [&store](int bank) { return store.Save_Phantom_Bank(bank); });
+    Files_Module::setKindSaveCheck(kind, [&store](int bank, const QString &path) { return store.maySaveAs(bank, path); });
 }
 
 } // namespace
