@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 template <typename Record>
@@ -87,24 +89,60 @@ QStringList listLines(const QByteArray &bytes)
     return lines;
 }
 
-QString fileKey(const QString &path)
+QString FileKeys::key(const QString &path)
 {
     if (path.isEmpty())
         return {};
-    const QFileInfo given(QDir::fromNativeSeparators(path));
-    QString key = given.canonicalFilePath();
+    if (const auto known = m_keys.constFind(path); known != m_keys.constEnd())
+        return *known;
+    QString absolute = QDir::fromNativeSeparators(path);
+    if (!QDir::isAbsolutePath(absolute)) {
+        if (m_currentFolder.isEmpty())
+            m_currentFolder = QDir::currentPath();
+        absolute = m_currentFolder + QLatin1Char('/') + absolute;
+    }
+    QString key;
+    // ".." after a link leads where the link's target is, not where the
+    // words say: the file system itself answers.
+    if (absolute.contains(QLatin1String("/..")))
+        key = QFileInfo(absolute).canonicalFilePath();
     if (key.isEmpty()) {
-        // Not there (a folder on a stick that is unplugged, a file not yet
-        // written): the path itself, cleaned, in its folder's own form.
-        const QFileInfo cleaned(QDir::cleanPath(given.absoluteFilePath()));
-        const QString folder = cleaned.absoluteDir().canonicalPath();
-        key = folder.isEmpty() ? cleaned.filePath() : QDir(folder).filePath(cleaned.fileName());
+        // The file in its folder's own form, the folder looked up once for
+        // all its files; a file that is a link is where the link leads. A
+        // folder that is not there (a stick unplugged) leaves the path as
+        // it is, cleaned.
+        const QString clean = QDir::cleanPath(absolute);
+        const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+        // The root of the file system or of a drive keeps its slash.
+        QString folder = clean.left(std::max<qsizetype>(slash, 0));
+        if (folder.isEmpty() || folder.endsWith(QLatin1Char(':')))
+            folder += QLatin1Char('/');
+        auto found = m_folders.constFind(folder);
+        if (found == m_folders.constEnd())
+            found = m_folders.insert(folder, slash < 0 ? QString() : QFileInfo(folder).canonicalFilePath());
+        if (found->isEmpty()) {
+            key = clean;
+        } else {
+            key = found->endsWith(QLatin1Char('/')) ? *found + clean.mid(slash + 1)
+                                                    : *found + QLatin1Char('/') + clean.mid(slash + 1);
+            const QFileInfo file(key);
+            if (file.isSymLink()) {
+                const QString target = file.canonicalFilePath();
+                if (!target.isEmpty())
+                    key = target;
+            }
+        }
     }
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    return key.toCaseFolded();
-#else
-    return key;
+    key = key.toCaseFolded();
 #endif
+    m_keys.insert(path, key);
+    return key;
+}
+
+QString fileKey(const QString &path)
+{
+    return FileKeys().key(path);
 }
 
 QString listName(bool programs)
@@ -157,10 +195,11 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
     // The rows as the list names them. A file listed twice keeps its first
     // row only, so that two banks never write one file. Each row takes over
     // the records and the changed flag of the bank that held its file.
+    PhantomFiles::FileKeys keys;
     QHash<QString, int> held;
     for (int bank = Banks - 1; bank >= 0; --bank)
         if (!m_paths[size_t(bank)].isEmpty())
-            held.insert(PhantomFiles::fileKey(m_paths[size_t(bank)]), bank);
+            held.insert(keys.key(m_paths[size_t(bank)]), bank);
     QStringList rows;
     QList<int> from;
     QSet<QString> listed;
@@ -168,7 +207,7 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
     for (const QString &line : lines) {
         int bank = -1;
         if (!line.isEmpty()) {
-            const QString key = PhantomFiles::fileKey(line);
+            const QString key = keys.key(line);
             if (listed.contains(key))
                 continue;
             listed.insert(key);
@@ -239,13 +278,14 @@ QByteArray PhantomStore<Record>::listText() const
     // already listed would be dropped when the list is read again.
     QByteArray text;
     QSet<QString> listed;
+    PhantomFiles::FileKeys keys;
     for (const QString &path : m_paths) {
         QString line = path;
         line.remove(QLatin1Char('\n'));
         line.remove(QLatin1Char('\r'));
-        if (line.isEmpty() || listed.contains(PhantomFiles::fileKey(line)))
+        if (line.isEmpty() || listed.contains(keys.key(line)))
             continue;
-        listed.insert(PhantomFiles::fileKey(line));
+        listed.insert(keys.key(line));
         text += line.toUtf8() + WholeFiles::lineEnd();
     }
     return text;
@@ -295,9 +335,10 @@ int PhantomStore<Record>::bankHolding(const QString &path, int except) const
 {
     if (path.isEmpty())
         return -1;
-    const QString key = PhantomFiles::fileKey(path);
+    PhantomFiles::FileKeys keys;
+    const QString key = keys.key(path);
     for (int bank = 0; bank < Banks; ++bank) {
-        if (bank != except && !m_paths[size_t(bank)].isEmpty() && PhantomFiles::fileKey(m_paths[size_t(bank)]) == key)
+        if (bank != except && !m_paths[size_t(bank)].isEmpty() && keys.key(m_paths[size_t(bank)]) == key)
             return bank;
     }
     return -1;

@@ -36,6 +36,7 @@
 #include "Rodev_program.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -223,6 +224,18 @@ QStringList listLines(const QByteArray &bytes);
 // cleaned absolute path, in the canonical form of its folder where that
 // exists.
 QString fileKey(const QString &path);
+// The same for many paths at once, each folder looked up once: for one
+// pass over a list, while the files stay where they are.
+class FileKeys
+{
+public:
+    QString key(const QString &path);
+
+private:
+    QString m_currentFolder;
+    QHash<QString, QString> m_folders;
+    QHash<QString, QString> m_keys;
+};
 // Which list a row is in, for the messages: "Phantom Program Banks" or
 // "Phantom Combo Banks".
 QString listName(bool programs);
