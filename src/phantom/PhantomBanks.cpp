@@ -74,6 +74,16 @@ struct Side<Rodev_Combo>
 };
 
 bool inBank(int bank) { return bank >= 0 && bank < 100; }
+
+// Why a load or save of a file that a row holds was not done: "Nothing was
+// saved: "/x/y.t4b" is already the file of bank 3 in the Phantom Program Banks."
+QString heldFileText(const QString &what, const QString &path, bool programList, int holder)
+{
+    return QStringLiteral("Nothing was %1: \"%2\" is already the file of bank %3 in the %4.")
+        .arg(what, QDir::toNativeSeparators(path))
+        .arg(holder + 1)
+        .arg(programList ? QStringLiteral("Phantom Program Banks") : QStringLiteral("Phantom Combo Banks"));
+}
 bool inSlot(int slot) { return slot >= 0 && slot < 128; }
 
 } // namespace
@@ -143,11 +153,6 @@ QString FileKeys::key(const QString &path)
 QString fileKey(const QString &path)
 {
     return FileKeys().key(path);
-}
-
-QString listName(bool programs)
-{
-    return programs ? QStringLiteral("Phantom Program Banks") : QStringLiteral("Phantom Combo Banks");
 }
 
 } // namespace PhantomFiles
@@ -712,6 +717,9 @@ void PhantomStore<Record>::loadChosenFile(const QByteArray &data, const QString 
             Views::notify<typename Side<Record>::View>([&](PhantomBankView &view) { view.selectBankRow(holder); });
         return;
     }
+    // A file of the other window's list stays that row's alone.
+    if (heldByOtherList(path, QStringLiteral("loaded")))
+        return;
     std::array<Ref, Slots> records;
     if (readBankFile(data, records) <= 0) {
         FileDialogCalls::showMessage(QStringLiteral("The file is not a complete phantom bank: ") + QStringLiteral("\n")
@@ -727,24 +735,26 @@ void PhantomStore<Record>::loadChosenFile(const QByteArray &data, const QString 
 template <typename Record>
 bool PhantomStore<Record>::maySaveAs(int bank, const QString &path) const
 {
-    auto refuse = [&](bool programList, int holder) {
-        FileDialogCalls::showMessage(QStringLiteral("Nothing was saved: \"%1\" is already the file of bank %2 in the %3.")
-                                         .arg(QDir::toNativeSeparators(path))
-                                         .arg(holder + 1)
-                                         .arg(PhantomFiles::listName(programList)));
-        return false;
-    };
     constexpr bool programs = std::is_same_v<Record, Rodev_program>;
-    if (const int holder = bankHolding(path, bank); holder >= 0)
-        return refuse(programs, holder);
-    // The other kind's list names its files too.
-    int other = -1;
+    if (const int holder = bankHolding(path, bank); holder >= 0) {
+        FileDialogCalls::showMessage(heldFileText(QStringLiteral("saved"), path, programs, holder));
+        return false;
+    }
+    return !heldByOtherList(path, QStringLiteral("saved"));
+}
+
+template <typename Record>
+bool PhantomStore<Record>::heldByOtherList(const QString &path, const QString &what)
+{
+    constexpr bool programs = std::is_same_v<Record, Rodev_program>;
+    int holder = -1;
     if constexpr (programs)
-        other = Phantom_Module_Cmb::store().bankHolding(path, -1);
+        holder = Phantom_Module_Cmb::store().bankHolding(path, -1);
     else
-        other = Phantom_Module_Prg::store().bankHolding(path, -1);
-    if (other >= 0)
-        return refuse(!programs, other);
+        holder = Phantom_Module_Prg::store().bankHolding(path, -1);
+    if (holder < 0)
+        return false;
+    FileDialogCalls::showMessage(heldFileText(what, path, !programs, holder));
     return true;
 }
 

@@ -158,6 +158,9 @@ public:
     // Whether a save of `bank` may write the file at path: not when another
     // row of either kind holds it (a message names that row).
     bool maySaveAs(int bank, const QString &path) const;
+    // Whether a row of the other kind's list holds the file; if so, a message
+    // names that row and says that nothing was `what` ("loaded", "saved").
+    static bool heldByOtherList(const QString &path, const QString &what);
 
     // Edit commands on the shown bank and the selected slot.
     void copyRows(const QList<int> &highlighted);
@@ -236,7 +239,5 @@ private:
     QHash<QString, QString> m_folders;
     QHash<QString, QString> m_keys;
 };
-// Which list a row is in, for the messages: "Phantom Program Banks" or
-// "Phantom Combo Banks".
-QString listName(bool programs);
+
 } // namespace PhantomFiles

@@ -700,18 +700,26 @@ TEST_F(PhantomProgramsTest, NoTwoRowsNameOneFile)
     }
 
     // A file of the combo list is no program bank's either (".syx" names
-    // either kind's bank).
+    // either kind's bank), even one that holds programs.
     const QString combos = path("combos.syx");
+    QFile::remove(combos);
+    QFile::rename(bankFile("combos.syx", 500), combos);
+    const QByteArray combosBefore = fileBytes(combos);
     Phantom_Module_Cmb::store().initialize();
     Phantom_Module_Cmb::store().LogPhantomPath(combos, 4);
     open();
     store().initializeSlot();
+    const QByteArray slot0 = store().record(0, 0)->GetData();
     dialogs.savePaths = {combos};
+    dialogs.openPaths = {combos};
     dialogs.messages.clear();
     EXPECT_FALSE(store().saveAs());
-    EXPECT_FALSE(QFile::exists(combos));
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].endsWith("is already the file of bank 5 in the Phantom Combo Banks."));
+    store().loadFile();
+    EXPECT_EQ(fileBytes(combos), combosBefore);
+    EXPECT_EQ(store().bankPath(0), path("a.t4b"));
+    EXPECT_EQ(store().record(0, 0)->GetData(), slot0);
+    const QString held = QStringLiteral(" \"") + combos + "\" is already the file of bank 5 in the Phantom Combo Banks.";
+    EXPECT_EQ(dialogs.messages, (QStringList{"Nothing was saved:" + held, "Nothing was loaded:" + held}));
     Phantom_Module_Cmb::store().initialize();
 }
 
