@@ -60,8 +60,8 @@ open_phantom_banks() {
   sleep 0.3
 }
 
-# Quits through the menu, answered Yes; the keys given then answer one more
-# question each, in turn.
+# Asks to quit through the menu and answers Yes; what quitting asks then is
+# the caller's.
 ask_to_quit() {
   press_in "$main_window" ctrl+q
   local question
@@ -111,7 +111,15 @@ sleep 0.3
 ask_to_quit
 question=$(wait_for_dialog 50) || fail "quitting did not ask about the changed bank"
 press_in "$question" Return
-dialog=$(wait_for_dialog 50) || fail "OK for the bank of a missing file opened no save dialog"
+# The save dialog is another window than the question.
+save_dialog=""
+for _ in $(seq 1 50); do
+  d=$(find_dialog)
+  [ -n "$d" ] && [ "$d" != "$question" ] && { save_dialog=$d; break; }
+  sleep 0.1
+done
+[ -n "$save_dialog" ] || fail "OK for the bank of a missing file opened no save dialog"
+[ -n "${RODEV_SHOTS:-}" ] && xwd -silent -id "$save_dialog" > "$RODEV_SHOTS/phantom_save_dialog.xwd"
 sleep 0.5
 saved="$home/saved.t4b"
 xdotool type --delay 20 "$saved"
