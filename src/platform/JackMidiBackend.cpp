@@ -1113,12 +1113,10 @@ void JackMidiBackend::takeInput()
 QList<QByteArray> JackMidiBackend::takeEvent(int slot, const QByteArray &event, bool gapBefore)
 {
     Assembly &assembly = m_assembly[static_cast<size_t>(slot)];
-    if (gapBefore) {
-        // A piece lost before this one: the sysex in progress cannot be
-        // whole, nor can the pieces of it still to come.
+    // A piece lost before this one: the sysex in progress cannot be whole,
+    // and the pieces of it still to come continue nothing.
+    if (gapBefore)
         assembly.partial.clear();
-        assembly.discarding = true;
-    }
     const auto first = static_cast<unsigned char>(event.front());
     if (event.size() == 1 && isRealTime(first))
         return {event}; // real time runs through a sysex
@@ -1126,15 +1124,12 @@ QList<QByteArray> JackMidiBackend::takeEvent(int slot, const QByteArray &event, 
     if (!continues && first != 0xF0) {
         // Any other status ends a sysex in progress, which never ended.
         assembly.partial.clear();
-        assembly.discarding = false;
         return {event};
     }
     // A piece of no message in progress is dropped.
-    const bool taken = first == 0xF0 || (!assembly.discarding && !assembly.partial.isEmpty());
-    if (first == 0xF0) {
+    const bool taken = first == 0xF0 || !assembly.partial.isEmpty();
+    if (first == 0xF0)
         assembly.partial.clear();
-        assembly.discarding = false;
-    }
     // The bytes of the sysex; real-time bytes among them go on by themselves.
     QList<QByteArray> messages;
     bool ends = false;
@@ -1154,9 +1149,9 @@ QList<QByteArray> JackMidiBackend::takeEvent(int slot, const QByteArray &event, 
     }
     if (!taken)
         return messages;
+    // Past its cap the sysex is dropped, and its later pieces with it.
     if (assembly.partial.size() + bytes.size() > MaxReassembledBytes) {
         assembly.partial.clear();
-        assembly.discarding = true;
         return messages;
     }
     assembly.partial += bytes;

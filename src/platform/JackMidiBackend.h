@@ -115,13 +115,12 @@ public:
 private:
     enum class Slot { SynthIn, KeyboardIn, VirtualIn, SynthOut, VirtualOut, Count };
 
-    // One input's sysex being put together from several events.
+    // One input's sysex being put together from several events; empty while
+    // none is, so that pieces of a sysex that lost a piece, or grew past its
+    // cap, are dropped until the next F0.
     struct Assembly
     {
         QByteArray partial;
-        // A piece was lost (or the message grew past its cap): what follows
-        // until the next F0 is dropped.
-        bool discarding = false;
     };
 
     // The client with its synth output and input, active, and the virtual
