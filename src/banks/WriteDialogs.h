@@ -43,7 +43,10 @@ protected:
     WriteDialogBase(const QString &title, int top);
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void fillSlots(const QString &prefix, const std::function<QByteArray(int)> &nameOf);
+    // One row a slot: its number, name and category (the names of the
+    // record in the slot; an empty slot reads empty).
+    void fillSlots(const QString &prefix, const std::function<QByteArray(int)> &nameOf,
+                   const std::function<int(int)> &categoryOf);
     virtual void categoryClicked() = 0;
 
 private:

@@ -611,6 +611,39 @@ TEST_F(BankBrowser, WriteProgramDialogWritesSlotAndName)
     EXPECT_EQ(writesnd::current(), nullptr);
 }
 
+// Each row of the Write dialogs' slot list names the category of the sound in
+// that slot, whole; an empty slot's row stays empty.
+TEST_F(BankBrowser, WriteDialogsListTheCategoryOfEverySlot)
+{
+    EVL_PROG[2][5]->SetCat(17);
+    EVL_PROG[2][6]->SetCat(0);
+    EVL_PROG[2][7].reset();
+    TRT_COMB[0][3]->SetCat(9);
+    PRG_Lib_Module::CatLabel[0] = QStringLiteral("- Not Assigned -"); // the longest name at start
+
+    Access_Module::Access(701, 0);
+    writesnd *program = writesnd::current();
+    ASSERT_NE(program, nullptr);
+    program->Combo2->setCurrentIndex(2);
+    QTableWidget *list = program->BankCombo;
+    EXPECT_EQ(list->item(5, 2)->text(), QStringLiteral("Cat17"));
+    EXPECT_EQ(list->item(6, 2)->text(), QStringLiteral("- Not Assigned -"));
+    EXPECT_EQ(list->item(7, 2)->text(), QString());
+    const QFontMetrics metrics(list->font());
+    EXPECT_GE(list->visualRect(list->model()->index(6, 2)).width(),
+              metrics.horizontalAdvance(QStringLiteral("- Not Assigned -")) + 3)
+        << "the name shows whole";
+    program->close();
+    QApplication::processEvents();
+
+    Access_Module::Access(700, 0);
+    writeCmb *combo = writeCmb::current();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->BankCombo->item(3, 2)->text(), QStringLiteral("Cat9"));
+    combo->close();
+    QApplication::processEvents();
+}
+
 TEST_F(BankBrowser, WriteDialogOkWithoutSlotDoesNothingAndCancelKeepsTheEditBuffer)
 {
     const QByteArray before = T4_PRGE[0]->Data;
