@@ -27,9 +27,11 @@
 #include "files/gui/PatchView.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
+#include "midi/ParameterDrain.h"
 #include "midi/SysexDispatch.h"
 #include "platform/NameField.h"
 #include "platform/PopupMenus.h"
+#include "platform/SkinFonts.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
@@ -1196,6 +1198,26 @@ TEST_F(BankBrowser, StatusLabelsShowParameterTraffic)
 {
     MIDI_Module::Send_NRPN(117, 5);
     EXPECT_EQ(window->StatP->Caption(), QStringLiteral("Send (117)  Chn: 1 Value: 5"));
+
+    // The longest texts show whole, the value included, beside the LCD and
+    // inside the window.
+    Key_Piano_Module::MIDI_CH[0] = 15;
+    MIDI_Module::Send_NRPN(1535, 255);
+    Key_Piano_Module::MIDI_CH[3] = 15;
+    Program_Module::CUR_CHANNEL = 3;
+    ParameterDrain::FirePar(1535, 255, 15);
+    Program_Module::CUR_CHANNEL = 0;
+    EXPECT_EQ(window->StatP->Caption(), QStringLiteral("Send (1535)  Chn: 16 Value: 255"));
+    EXPECT_EQ(window->StatR->Caption(), QStringLiteral("Rec (1535) Chn: 16  Value: 255"));
+    const QRect lcd(window->PRX->LCD.Left, window->PRX->LCD.Top, window->PRX->LCD.Width, window->PRX->LCD.Height);
+    for (LabelClass *label : {window->StatP, window->StatR}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QFontMetrics metrics(Skin::font(QString(), label->FontSize));
+        EXPECT_LE(3 + metrics.horizontalAdvance(label->Caption()), label->width());
+        EXPECT_FALSE(label->geometry().intersects(lcd));
+        EXPECT_LE(label->mapTo(window, QPoint(label->width(), 0)).x(), window->width());
+    }
+    EXPECT_FALSE(window->StatP->geometry().intersects(window->StatR->geometry()));
 }
 
 } // namespace
