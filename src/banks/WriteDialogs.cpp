@@ -211,14 +211,14 @@ void WriteDialogBase::keyPressEvent(QKeyEvent *event)
 }
 
 void WriteDialogBase::fillSlots(const QString &prefix, const std::function<QByteArray(int)> &nameOf,
-                                const std::function<bool(int)> &markedOf)
+                                const std::function<int(int)> &categoryOf, const std::function<bool(int)> &markedOf)
 {
     BankCombo->setRowCount(0);
     BankCombo->setRowCount(Declaration_Module::BankSlots);
     for (int i = 0; i < Declaration_Module::BankSlots; ++i) {
         BankCombo->setItem(i, 0, new QTableWidgetItem(prefix + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'))));
         BankCombo->setItem(i, 1, new QTableWidgetItem(QString::fromLatin1(nameOf(i))));
-        BankCombo->setItem(i, 2, new QTableWidgetItem);
+        BankCombo->setItem(i, 2, new QTableWidgetItem(catCaption(categoryOf(i))));
         SlotMarkLook::show(BankCombo, i, markedOf(i));
     }
 }
@@ -257,13 +257,12 @@ void writesnd::Combo2_Change()
 {
     const int bank = qBound(0, Combo2->currentIndex(), 3);
     const QString letter(QChar(char16_t(u'A' + bank)));
+    auto slotOf = [bank](int i) -> const ProgramRef & {
+        return Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(i)];
+    };
     fillSlots(
-        letter,
-        [bank](int i) {
-            const ProgramRef &p = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(i)];
-            return p ? p->Name() : QByteArray();
-        },
-        [bank](int i) { return SlotMarks::programMarked(bank, i); });
+        letter, [&](int i) { return slotOf(i) ? slotOf(i)->Name() : QByteArray(); },
+        [&](int i) { return slotOf(i) ? slotOf(i)->Cat() : -1; }, [bank](int i) { return SlotMarks::programMarked(bank, i); });
     selectSlot(Program_Module::Cur_SPr);
 }
 
@@ -334,13 +333,10 @@ writeCmb::writeCmb()
     BankCombo->setGeometry(20, 55, 270, 168);
     Categ11 = label(this, QStringLiteral("Combo Category:"), QRect(28, 32, 115, 20), Skin::font(QStringLiteral("System"), 12));
     // The open event: the list is filled once for the dialog's life.
+    auto slotOf = [](int i) -> const ComboRef & { return Declaration_Module::TRT_COMB[0][static_cast<size_t>(i)]; };
     fillSlots(
-        QString(),
-        [](int i) {
-            const ComboRef &c = Declaration_Module::TRT_COMB[0][static_cast<size_t>(i)];
-            return c ? c->Name() : QByteArray();
-        },
-        [](int i) { return SlotMarks::comboMarked(0, i); });
+        QString(), [&](int i) { return slotOf(i) ? slotOf(i)->Name() : QByteArray(); },
+        [&](int i) { return slotOf(i) ? slotOf(i)->Cat() : -1; }, [](int i) { return SlotMarks::comboMarked(0, i); });
     selectSlot(Program_Module::Cur_CPr);
 }
 

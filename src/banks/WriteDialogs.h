@@ -45,8 +45,10 @@ protected:
     WriteDialogBase(const QString &title, int top);
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // One row a slot: its number, name, category (those of the record in
+    // the slot; an empty slot reads empty) and its mark.
     void fillSlots(const QString &prefix, const std::function<QByteArray(int)> &nameOf,
-                   const std::function<bool(int)> &markedOf);
+                   const std::function<int(int)> &categoryOf, const std::function<bool(int)> &markedOf);
     virtual void categoryClicked() = 0;
     void programMarkChanged(int, int, bool) override {}
     void comboMarkChanged(int, int, bool) override {}

@@ -8,6 +8,8 @@
 // transmit that the MIDI service interrupted says so and stays open. Whoever opens it fills the queue and sets
 // MIDI_Module::Receive_TYPE first.
 
+#include "transfer/StatusText.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -39,7 +41,8 @@ public:
 
     QLabel *SType = nullptr;
     QProgressBar *PBar = nullptr;
-    QLabel *Stat = nullptr;
+    // The status text, wrapped; the window grows for a long one.
+    StatusText *Stat = nullptr;
     QPushButton *PushButton1 = nullptr;
     QPushButton *StartCom = nullptr;
     QTimer *Timer1 = nullptr;

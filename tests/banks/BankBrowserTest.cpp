@@ -27,9 +27,11 @@
 #include "files/gui/PatchView.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
+#include "midi/ParameterDrain.h"
 #include "midi/SysexDispatch.h"
 #include "platform/NameField.h"
 #include "platform/PopupMenus.h"
+#include "platform/SkinFonts.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
@@ -649,6 +651,39 @@ TEST_F(BankBrowser, WriteProgramDialogWritesSlotAndName)
     EXPECT_EQ(sent().mid(1), selectionBytes(2, 9));
     EXPECT_EQ(window->PRX->LCD.NameBankX, QStringLiteral("C:010"));
     EXPECT_EQ(writesnd::current(), nullptr);
+}
+
+// Each row of the Write dialogs' slot list names the category of the sound in
+// that slot, whole; an empty slot's row stays empty.
+TEST_F(BankBrowser, WriteDialogsListTheCategoryOfEverySlot)
+{
+    EVL_PROG[2][5]->SetCat(17);
+    EVL_PROG[2][6]->SetCat(0);
+    EVL_PROG[2][7].reset();
+    TRT_COMB[0][3]->SetCat(9);
+    PRG_Lib_Module::CatLabel[0] = QStringLiteral("- Not Assigned -"); // the longest name at start
+
+    Access_Module::Access(701, 0);
+    writesnd *program = writesnd::current();
+    ASSERT_NE(program, nullptr);
+    program->Combo2->setCurrentIndex(2);
+    QTableWidget *list = program->BankCombo;
+    EXPECT_EQ(list->item(5, 2)->text(), QStringLiteral("Cat17"));
+    EXPECT_EQ(list->item(6, 2)->text(), QStringLiteral("- Not Assigned -"));
+    EXPECT_EQ(list->item(7, 2)->text(), QString());
+    const QFontMetrics metrics(list->font());
+    EXPECT_GE(list->visualRect(list->model()->index(6, 2)).width(),
+              metrics.horizontalAdvance(QStringLiteral("- Not Assigned -")) + 3)
+        << "the name shows whole";
+    program->close();
+    QApplication::processEvents();
+
+    Access_Module::Access(700, 0);
+    writeCmb *combo = writeCmb::current();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->BankCombo->item(3, 2)->text(), QStringLiteral("Cat9"));
+    combo->close();
+    QApplication::processEvents();
 }
 
 // The user clicks A010, then C005 before the synth answers: A010's late
@@ -1278,6 +1313,26 @@ TEST_F(BankBrowser, StatusLabelsShowParameterTraffic)
 {
     MIDI_Module::Send_NRPN(117, 5);
     EXPECT_EQ(window->StatP->Caption(), QStringLiteral("Send (117)  Chn: 1 Value: 5"));
+
+    // The longest texts show whole, the value included, beside the LCD and
+    // inside the window.
+    Key_Piano_Module::MIDI_CH[0] = 15;
+    MIDI_Module::Send_NRPN(1535, 255);
+    Key_Piano_Module::MIDI_CH[3] = 15;
+    Program_Module::CUR_CHANNEL = 3;
+    ParameterDrain::FirePar(1535, 255, 15);
+    Program_Module::CUR_CHANNEL = 0;
+    EXPECT_EQ(window->StatP->Caption(), QStringLiteral("Send (1535)  Chn: 16 Value: 255"));
+    EXPECT_EQ(window->StatR->Caption(), QStringLiteral("Rec (1535) Chn: 16  Value: 255"));
+    const QRect lcd(window->PRX->LCD.Left, window->PRX->LCD.Top, window->PRX->LCD.Width, window->PRX->LCD.Height);
+    for (LabelClass *label : {window->StatP, window->StatR}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QFontMetrics metrics(Skin::font(QString(), label->FontSize));
+        EXPECT_LE(3 + metrics.horizontalAdvance(label->Caption()), label->width());
+        EXPECT_FALSE(label->geometry().intersects(lcd));
+        EXPECT_LE(label->mapTo(window, QPoint(label->width(), 0)).x(), window->width());
+    }
+    EXPECT_FALSE(window->StatP->geometry().intersects(window->StatR->geometry()));
 }
 
 } // namespace

@@ -539,6 +539,77 @@ TEST_F(TransferWindows, ARequestThatCannotBeSentStopsTheReceiveWithoutAQuestion)
     EXPECT_TRUE(w->isVisible());
 }
 
+// A status text longer than the line (the MIDI service's own words on why a
+// send failed) is wrapped and shown whole: the window grows for it, the
+// buttons move down with it and stay inside; the next short text brings the
+// designed layout back.
+TEST_F(TransferWindows, ALongStatusTextShowsWholeAndTheWindowGrowsForIt)
+{
+    const QString why = QStringLiteral("the JACK server has shut down, the client was closed and every port it held went away");
+    struct Case
+    {
+        const char *window;
+        std::function<QDialog *()> open;          // shown, nothing started
+        std::function<void(QDialog *)> failStart; // starts with every send refused
+        std::function<void(QDialog *)> shortText; // a short status
+    };
+    const Case cases[] = {
+        {"Receive",
+         [] {
+             MIDI_Module::Receive_TYPE = 3;
+             M_REC *w = M_REC::accessor();
+             w->Show();
+             return w;
+         },
+         [](QDialog *w) { static_cast<M_REC *>(w)->StartCom->click(); },
+         [](QDialog *w) { static_cast<M_REC *>(w)->setStatus(QStringLiteral("Receiving Programs C : 1")); }},
+        {"Transmit",
+         [] {
+             MIDI_Module::Receive_TYPE = 1;
+             ZAD_Format::Format_Program_Bank(0, true);
+             M_TRN *w = M_TRN::accessor();
+             w->Show();
+             return w;
+         },
+         [this](QDialog *w) {
+             auto *t = static_cast<M_TRN *>(w);
+             t->StartCom->click();
+             ASSERT_TRUE(waitUntil([&] { return !t->Timer1->isActive(); }, Patience));
+         },
+         [](QDialog *w) { static_cast<M_TRN *>(w)->StartCom->click(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        world->failSends.clear();
+        QDialog *w = c.open();
+        StatusText *stat = w->findChild<StatusText *>();
+        ASSERT_NE(stat, nullptr);
+        auto *close = w->findChild<QPushButton *>();
+        const QSize designed = w->size();
+        const QRect designedLine = stat->geometry();
+        const int buttonsTop = close->y();
+
+        world->failSends = why;
+        c.failStart(w);
+        ASSERT_TRUE(stat->text().endsWith(QStringLiteral("(%1)").arg(why))) << stat->text().toStdString();
+        EXPECT_GT(stat->heightForWidth(stat->width()), designedLine.height()) << "more than one line";
+        EXPECT_LE(stat->heightForWidth(stat->width()), stat->height()) << "every line shows";
+        EXPECT_EQ(stat->width(), designedLine.width());
+        EXPECT_GE(close->y(), stat->geometry().bottom()) << "the buttons stand below the text";
+        EXPECT_EQ(close->y() - buttonsTop, w->height() - designed.height());
+        EXPECT_LE(close->geometry().bottom(), w->height());
+        EXPECT_EQ(w->width(), designed.width());
+
+        world->failSends.clear();
+        c.shortText(w);
+        EXPECT_EQ(stat->geometry(), designedLine);
+        EXPECT_EQ(w->size(), designed);
+        EXPECT_EQ(close->y(), buttonsTop);
+        w->close();
+        settle();
+    }
+}
+
 // Notes the regions in which a widget is painted.
 struct PaintLog : QObject
 {
