@@ -121,7 +121,7 @@ Outcome readBank(const QByteArray &data)
 {
     using Record = typename Side::Record;
     const bool heldBefore = LibrarySides::holdsAny<Side>();
-    const int n = ZAD_FileL_Module::SortSysexFile(data);
+    const int n = ZAD_FileL_Module::SortSysexFile(data, 2 * BankSlots);
     if (n != BankSlots && n != 2 * BankSlots)
         return Outcome::NotMine;
     QList<QByteArray> records;

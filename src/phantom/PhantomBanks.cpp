@@ -313,7 +313,7 @@ int PhantomStore<Record>::Load_Phantom_Bank(const QByteArray &data, int bank, co
     using S = Side<Record>;
     if (!inBank(bank))
         return -1;
-    int n = ZAD_FileL_Module::SortSysexFile(data);
+    int n = ZAD_FileL_Module::SortSysexFile(data, 2 * Slots);
     if (n == 2 * Slots)
         n = Slots;
     if (n != Slots)
