@@ -254,6 +254,16 @@ bool offerSavesAtQuit()
                                       [] { return CMB_Lib_Module::Save_Library(); });
 }
 
+QList<ListFiles::UnsavedList> unsavedAtQuit()
+{
+    QList<ListFiles::UnsavedList> lists;
+    if (ListFiles::asksAtQuit(PRG_Lib_Module::fileState(), LibrarySides::holdsAny<Programs>()))
+        lists.append({QStringLiteral("program library"), &PRG_Lib_Module::fileState(), PRG_Lib_Module::Save_Library()});
+    if (ListFiles::asksAtQuit(CMB_Lib_Module::fileState(), LibrarySides::holdsAny<Combos>()))
+        lists.append({QStringLiteral("combo library"), &CMB_Lib_Module::fileState(), CMB_Lib_Module::Save_Library()});
+    return lists;
+}
+
 } // namespace Libraries
 
 namespace PRG_Lib_Module {

@@ -138,6 +138,16 @@ bool offerSavesAtQuit()
     return offerSaveAtQuit<Programs>() && offerSaveAtQuit<Combos>();
 }
 
+QList<ListFiles::UnsavedList> unsavedAtQuit()
+{
+    QList<ListFiles::UnsavedList> lists;
+    if (ListFiles::asksAtQuit(Programs::fileState(), Programs::count() > 0))
+        lists.append({QLatin1String(Programs::what), &Programs::fileState(), save<Programs>()});
+    if (ListFiles::asksAtQuit(Combos::fileState(), Combos::count() > 0))
+        lists.append({QLatin1String(Combos::what), &Combos::fileState(), save<Combos>()});
+    return lists;
+}
+
 void installFileKinds()
 {
     namespace Kind = Files_Module::Kind;
