@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace Recovery {

@@ -2,10 +2,10 @@
 
 #include "QSnapShots.h"
 
+#include "core/DumpMessages.h"
 #include "files/FileDialogs.h"
 #include "files/FilesModule.h"
 #include "files/LibraryFiles.h"
-#include "core/DumpMessages.h"
 #include "files/SysexFiles.h"
 
 #include <QList>
