@@ -260,7 +260,11 @@ void phantomCopies(Store &store, const char *what, QList<Copy> &written, QList<C
             qCWarning(lcApp).noquote() << WholeFiles::writeFailureText(folder() + name, error);
             continue;
         }
-        const Copy copy{QLatin1String(what), bank, name, keptPath(store.bankPath(bank))};
+        // A bank detached from its file (missing or unreadable) is saved only
+        // through the save dialog: it comes back without a file.
+        const QString original =
+            store.fileState(bank) == BankFileState::Usable ? keptPath(store.bankPath(bank)) : QString();
+        const Copy copy{QLatin1String(what), bank, name, original};
         written.append(copy);
         taken.append(copy);
     }
@@ -335,7 +339,7 @@ QString offerText(const Copy &copy)
     if (!copy.original.isEmpty())
         list = QStringLiteral("the %1 \"%2\"").arg(copy.what, QFileInfo(copy.original).fileName());
     else if (kind && kind->phantom)
-        list = QStringLiteral("a %1 that had no file yet").arg(copy.what);
+        list = QStringLiteral("a %1 without a file to save it to").arg(copy.what);
     else
         list = QStringLiteral("the %1").arg(copy.what);
     const QDateTime when = QFileInfo(folder() + copy.file).lastModified();

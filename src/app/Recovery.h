@@ -30,7 +30,8 @@ struct Copy
     QString what;
     int bank = 0;     // the phantom bank's row; 0 for the other lists
     QString file;     // the copy's file name in the folder
-    QString original; // the list's own file; empty when it had none
+    QString original; // the list's own file; empty when it had none (or, for a
+                      // phantom bank, was detached from it as missing or unreadable)
 };
 
 // Nothing written by this run.

@@ -225,12 +225,27 @@ TEST_P(EndedFromOutside, WritesWhatAQuitWritesAndKeepsWhatItWouldAskAbout)
              // A bank file keeps what a dump holds of a program: its first 384 bytes.
              EXPECT_EQ(phantomPrograms.record(3, 2)->Data.left(384), TestRecords::patternProgram(12)->Data.left(384));
          }},
+        {"a phantom program bank whose file is missing: opened without it, saved only through a dialog",
+         [&] {
+             phantomPrograms.LogPhantomPath(files() + QStringLiteral("Gone.t4b"), 0);
+             phantomPrograms.Display_Phantom();
+             ASSERT_EQ(phantomPrograms.fileState(0), BankFileState::Missing);
+             phantomPrograms.record(0, 4)->CopyFrom(*TestRecords::patternProgram(20));
+             phantomPrograms.markChanged(0);
+         },
+         {QStringLiteral("phantom program bank")},
+         QStringLiteral("a phantom program bank without a file to save it to"), RecoveryOfferView::Open,
+         [&] {
+             EXPECT_TRUE(phantomPrograms.changed(0));
+             EXPECT_TRUE(phantomPrograms.bankPath(0).isEmpty());
+             EXPECT_EQ(phantomPrograms.record(0, 4)->Data.left(384), TestRecords::patternProgram(20)->Data.left(384));
+         }},
         {"a phantom combo bank that had no file: opened",
          [&] {
              phantomCombos.record(0, 7)->CopyFrom(*TestRecords::patternCombo(8));
              phantomCombos.markChanged(0);
          },
-         {QStringLiteral("phantom combo bank")}, QStringLiteral("a phantom combo bank that had no file yet"),
+         {QStringLiteral("phantom combo bank")}, QStringLiteral("a phantom combo bank without a file to save it to"),
          RecoveryOfferView::Open,
          [&] {
              EXPECT_TRUE(phantomCombos.changed(0));
