@@ -580,13 +580,13 @@ void App::StartMeUp()
     const WholeFiles::ReadStatus read = WholeFiles::read(path, text);
     const QStringList fromFactory = ZAD_FileL_Module::PreLoad_App(text, false);
     state().banksLoaded = true;
-    // The slot marks saved with the autosave, for the banks taken from it;
-    // a missing or damaged marks file leaves every slot unmarked.
-    if (read == WholeFiles::ReadStatus::Read)
-        ZAD_FileL_Module::PreLoad_Slot_Marks(fromFactory);
     const bool fileThere = read != WholeFiles::ReadStatus::Empty;
     if (fileThere && !fromFactory.isEmpty())
         keepDamagedAutosaveAside(path, fromFactory);
+    // The slot marks saved with the autosave, for the banks taken from it;
+    // marks that do not belong to it mark every slot of those banks.
+    if (read == WholeFiles::ReadStatus::Read)
+        ZAD_FileL_Module::PreLoad_Slot_Marks(text, fromFactory);
 }
 
 void App::LoadKnob()

@@ -1,6 +1,7 @@
 #include "SysexFiles.h"
 
 #include "FileDialogs.h"
+#include "ReplaceMarked.h"
 
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
@@ -239,10 +240,20 @@ bool Load_Program_Bank(const QByteArray &data, int bank)
         refused("Rodev program bank");
         return false;
     }
+    // The slots the file replaces: those of its valid dumps. Marked ones are
+    // asked about first.
+    QList<QByteArray> records;
+    ReplaceMarked::Bank replaced{false, bank, {}};
+    for (int i = 0; i < Slots; ++i) {
+        records << programOfBankDump(messages.at(i));
+        replaced.slots.set(static_cast<size_t>(i), !records.last().isEmpty());
+    }
+    if (replaced.slots.any() && !ReplaceMarked::mayReplace({replaced}))
+        return false;
     auto &slots = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)];
     int skipped = 0;
     for (int i = 0; i < Slots; ++i) {
-        const QByteArray record = programOfBankDump(messages.at(i));
+        const QByteArray &record = records.at(i);
         if (record.isEmpty()) {
             ++skipped;
             continue;
@@ -271,10 +282,18 @@ bool Load_Combo_Bank(const QByteArray &data, int bank)
         refused("Rodev combo bank");
         return false;
     }
+    QList<QByteArray> records;
+    ReplaceMarked::Bank replaced{true, bank, {}};
+    for (int i = 0; i < Slots; ++i) {
+        records << comboOfBankDump(messages.at(i));
+        replaced.slots.set(static_cast<size_t>(i), !records.last().isEmpty());
+    }
+    if (replaced.slots.any() && !ReplaceMarked::mayReplace({replaced}))
+        return false;
     auto &slots = Declaration_Module::TRT_COMB[static_cast<size_t>(bank)];
     int skipped = 0;
     for (int i = 0; i < Slots; ++i) {
-        const QByteArray record = comboOfBankDump(messages.at(i));
+        const QByteArray &record = records.at(i);
         if (record.isEmpty()) {
             ++skipped;
             continue;

@@ -4,6 +4,7 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
+#include "files/ReplaceMarked.h"
 #include "midi/DumpRequests.h"
 #include "midi/PortLayer.h"
 #include "midi/SendFailures.h"
@@ -173,6 +174,9 @@ void M_REC::Event_Activate()
 
 void M_REC::StartCom_Action()
 {
+    // Sounds that only the computer holds are replaced only when the user says so.
+    if (!ReplaceMarked::mayReplace(ReplaceMarked::receivedBanks(MIDI_Module::Receive_TYPE)))
+        return;
     Stat->setText(QStringLiteral("Check MIDI Communication"));
     Program_Module::Receive_ON = true;
     // A receive already running starts again from its first request, so that

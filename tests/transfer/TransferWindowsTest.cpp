@@ -228,6 +228,60 @@ TEST_F(TransferWindows, AProgramBankReceiveRunsRequestByRequest)
     EXPECT_EQ(toSynth().size(), 129);
 }
 
+// A receive over slots that hold sounds only the computer has asks at Start;
+// Cancel sends nothing and keeps every sound and mark, OK receives.
+TEST_F(TransferWindows, AReceiveOverMarkedSlotsAsksFirst)
+{
+    const struct
+    {
+        const char *what;
+        int type;
+        const char *question;
+        QByteArray firstRequest;
+    } cases[] = {
+        {"Program Bank D", 4,
+         "12 slots of Program Bank D hold sounds that are neither on the synth nor in a file. Replace them?",
+         hex("F0 01 26 05 03 00 F7")},
+        {"all data", 7,
+         "12 slots of Program Bank D and 3 slots of the Combo Bank hold sounds that are neither on the synth nor in a "
+         "file. Replace them?",
+         hex("F0 01 26 05 00 00 F7")},
+        {"the combo bank", 9,
+         "3 slots of the Combo Bank hold sounds that are neither on the synth nor in a file. Replace them?",
+         hex("F0 01 26 21 00 F7")},
+        {"Program Bank B, without marks", 2, nullptr, hex("F0 01 26 05 01 00 F7")},
+    };
+    for (int slot = 0; slot < 12; ++slot)
+        SlotMarks::setProgramMark(3, slot, true);
+    for (int slot = 0; slot < 3; ++slot)
+        SlotMarks::setComboMark(0, slot, true);
+    const QByteArray markedSound = EVL_PROG[3][4]->Data;
+    for (const auto &c : cases) {
+        for (const bool ok : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (ok ? ", OK" : ", Cancel"));
+            FakeFileDialogs dialogs;
+            dialogs.answers = {ok};
+            world->clearSent();
+            MIDI_Module::Receive_TYPE = c.type;
+            M_REC *w = M_REC::accessor();
+            w->Show();
+            w->StartCom->click();
+            EXPECT_EQ(dialogs.questions, c.question ? QStringList{QString::fromLatin1(c.question)} : QStringList());
+            const bool receives = ok || !c.question;
+            EXPECT_EQ(Program_Module::Receive_ON, receives);
+            EXPECT_EQ(toSynth().isEmpty(), !receives);
+            if (receives)
+                EXPECT_EQ(toSynth().first(), c.firstRequest);
+            // Cancel leaves the window open, with Start to try again.
+            EXPECT_EQ(M_REC::current(), w);
+            w->close();
+            settle();
+            EXPECT_EQ(SlotMarks::markedCount(), 15);
+            EXPECT_EQ(EVL_PROG[3][4]->Data, markedSound);
+        }
+    }
+}
+
 TEST_F(TransferWindows, ATimeOutAsksAndOkRequestsTheSameItemAgain)
 {
     MIDI_Module::Receive_TYPE = 9;
