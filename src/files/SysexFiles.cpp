@@ -78,7 +78,7 @@ void refused(const char *what)
 // The messages that count in a bank file, or empty for a wrong count.
 QList<QByteArray> bankMessages(const QByteArray &data)
 {
-    const int n = SortSysexFile(data);
+    const int n = SortSysexFile(data, 2 * Slots);
     if (n != Slots && n != 2 * Slots)
         return {};
     return SysexCol.mid(0, Slots);
@@ -107,21 +107,36 @@ QByteArray wholeBankOrNothing(int dumpLength, const char *notComplete)
 
 } // namespace
 
-int SortSysexFile(const QByteArray &data)
+int forEachSysexMessage(const QByteArray &data, const std::function<bool(QByteArrayView)> &each)
 {
-    SysexCol = QList<QByteArray>();
+    const QByteArrayView all(data);
+    int count = 0;
     qsizetype p = 0;
     for (;;) {
-        const qsizetype a = data.indexOf(SysexStart, p);
+        const qsizetype a = all.indexOf(SysexStart, p);
         if (a < 0)
             break;
-        const qsizetype b = data.indexOf(SysexEnd, a + 1);
+        const qsizetype b = all.indexOf(SysexEnd, a + 1);
         if (b < 0)
             break;
-        SysexCol.append(data.mid(a, b - a + 1));
+        ++count;
+        if (!each(all.sliced(a, b - a + 1)))
+            break;
         p = b + 1;
     }
-    return static_cast<int>(SysexCol.size());
+    return count;
+}
+
+int SortSysexFile(const QByteArray &data, int most)
+{
+    SysexCol = QList<QByteArray>();
+    return forEachSysexMessage(data, [most](QByteArrayView message) {
+        // The first message too many is counted, not copied.
+        if (SysexCol.size() >= most)
+            return false;
+        SysexCol.append(message.toByteArray());
+        return true;
+    });
 }
 
 bool isProgramFileLength(int length)

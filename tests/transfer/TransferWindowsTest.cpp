@@ -35,6 +35,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -1426,6 +1431,82 @@ TEST_F(OsUpdateWindows, AnUpdateThatCannotBeSentStopsWithoutTheWaitOrTheInquiry)
     EXPECT_TRUE(toSynth().isEmpty());
     EXPECT_EQ(M_UP::current(), nullptr);
     EXPECT_EQ(ADOSUP::current(), nullptr);
+}
+
+// What is sent is the file as its size and messages were checked: the file
+// is read once. Before, the check read it and the send read it again, so a
+// file that changed (grew) between the two went out unchecked.
+TEST_F(OsUpdateWindows, TheFileIsReadOnceAndWhatWasCheckedIsSent)
+{
+#ifndef Q_OS_LINUX
+    GTEST_SKIP() << "counts the opens of the file with inotify";
+#else
+    const QByteArray data = update(3, 20);
+    const QString path = file(data);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Each open followed by its close: two opens in a row would be told as one.
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE), 0);
+    dialogs.openPaths << path;
+    QByteArray offered;
+    Poller cancel([&] {
+        M_UP *sender = M_UP::current();
+        if (!sender || !sender->isVisible())
+            return false;
+        offered = MIDI_Module::SYSEXSTR;
+        sender->PushButton1->click();
+        return true;
+    });
+    ADOSUP *box = ADOSUP::accessor();
+    box->show();
+    box->PushBut[2]->click();
+    EXPECT_EQ(offered, data);
+
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+            opens += (event->mask & IN_OPEN) ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(opens, 1);
+#endif
+}
+
+// The limit holds for the very bytes that go out, whatever set them.
+TEST_F(OsUpdateWindows, TheSenderChecksTheSizeOfWhatItSends)
+{
+    MIDI_Module::SYSEXSTR = update(4097, 1024 - 5);
+    bool started = false;
+    bool sending = false;
+    Poller start([&] {
+        M_UP *sender = M_UP::current();
+        if (!sender || !sender->isVisible())
+            return false;
+        if (!started) {
+            sender->StartCom->click();
+            started = true;
+            return false;
+        }
+        if (!sender->busy())
+            return false;
+        // It sends: ended here, not after the wait of such an update.
+        sending = true;
+        sender->SendTimer->stop();
+        sender->WaitTimer->stop();
+        sender->deleteLater();
+        return true;
+    });
+    M_UP::run();
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(sending);
+    EXPECT_EQ(dialogs.messages, QStringList{"This file is too large for a Rodev OS update: 4097 KiB, where an update "
+                                            "has at most 4096 KiB. Nothing was sent."});
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_EQ(M_UP::current(), nullptr);
 }
 
 TEST_F(OsUpdateWindows, NothingLoadedSendsNothing)
