@@ -280,6 +280,8 @@ void takeNews(MidiPlatform::ServiceNews news)
         MIDI_Module::MIDI_KBD_NUMBER = -1;
         tellOutputState();
         refreshMidiSetup();
+        // The message is the report of every send that fails meanwhile.
+        MIDI_Module::countAsReported();
         MIDI_Module::tellUserLater(serverStoppedText());
         break;
     case ServiceNews::ServiceBack:
@@ -353,6 +355,8 @@ void Initialize_MIDI_OSX()
             ? serverNotAnsweringText()
             : QStringLiteral("Couldn't create a MIDI Client...");
         Views::notify<MidiUserNotice>([&text](MidiUserNotice &notice) { notice.showMessage(text); });
+        // That message is the report of every send that fails meanwhile.
+        MIDI_Module::countAsReported();
     }
     midi->createVirtualSource(VirtualSourceName);
     midi->createVirtualDestination(VirtualDestinationName);

@@ -90,6 +90,11 @@ void tellUserLater(const QString &text)
     showLater(text);
 }
 
+void countAsReported()
+{
+    reported = true;
+}
+
 void forgetReportedSendFailure()
 {
     reported = false;

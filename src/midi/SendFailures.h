@@ -54,6 +54,11 @@ private:
 // handled (a box in the middle of it would run the event loop under it).
 void tellUserLater(const QString &text);
 
+// The user has been told already why nothing goes out (the MIDI service
+// stopped, say): the next failures stay quiet until a message goes out
+// again or another output port is chosen.
+void countAsReported();
+
 // Shows the text to the user now; it counts as the report of the failure, so
 // the general report stays quiet until a message goes out again.
 void reportSendFailure(const QString &text);

@@ -38,6 +38,8 @@ constexpr int SynthOutput = 0;
 constexpr auto CallbackWait = std::chrono::seconds(1);
 constexpr auto DrainWait = std::chrono::milliseconds(500);
 constexpr auto RoomWait = std::chrono::milliseconds(500);
+// How long after the server went away its client is closed.
+constexpr int DeadClientCloseMs = 200;
 
 qint64 nanoseconds(MidiClock::time_point t)
 {
@@ -75,13 +77,14 @@ Input inputOf(int slot)
 // process. On JACK's real-time thread they must not log (a QString, Qt's
 // message lock, a write to stderr): there the first text is kept in a fixed
 // buffer for the GUI thread, and the others are only counted. A thread that
-// is opening a client stays quiet: no server there is no news.
+// is opening a client, or closing one whose server went away, stays quiet:
+// no server there is no news.
 std::atomic<std::thread::id> realTimeThread{};
 std::atomic<int> realTimeMessages{0};
 // 0: free, 1: being written on the real-time thread, 2: written.
 std::atomic<int> realTimeTextState{0};
 char realTimeText[256];
-thread_local bool openingHere = false;
+thread_local bool quietHere = false;
 
 bool onRealTimeThread()
 {
@@ -105,13 +108,13 @@ void jackError(const char *message)
         keepRealTimeText(message);
         return;
     }
-    if (!openingHere)
+    if (!quietHere)
         qCWarning(lcMidi).noquote() << "JACK:" << message;
 }
 
 void jackInfo(const char *message)
 {
-    if (onRealTimeThread() || openingHere)
+    if (onRealTimeThread() || quietHere)
         return;
     qCDebug(lcMidi).noquote() << "JACK:" << message;
 }
@@ -184,10 +187,13 @@ struct JackMidiBackend::Engine
     ~Engine()
     {
         if (client) {
-            // A client whose server went away is only closed.
-            if (!shutDown.load())
+            // A client whose server went away is only closed, quietly.
+            const bool dead = shutDown.load();
+            if (!dead)
                 jack_deactivate(client);
+            quietHere = dead;
             jack_client_close(client);
+            quietHere = false;
         }
         if (input)
             jack_ringbuffer_free(input);
@@ -495,9 +501,9 @@ std::unique_ptr<JackMidiBackend::Engine> JackMidiBackend::openEngine(const QStri
 
     // No server is started, and one that is not there is not complained about.
     jack_status_t status;
-    openingHere = true;
+    quietHere = true;
     engine->client = jack_client_open(ClientName, JackNoStartServer, &status);
-    openingHere = false;
+    quietHere = false;
     if (!engine->client) {
         qCDebug(lcMidi) << "No JACK server answers; status" << Qt::hex << static_cast<int>(status);
         return nullptr;
@@ -1016,6 +1022,12 @@ quint64 JackMidiBackend::interruptions() const
     return m_retiredInterruptions + (m_engine ? m_engine->xruns.load() : 0);
 }
 
+void JackMidiBackend::closeDeadClient()
+{
+    if (m_engine && m_engine->shutDown.load())
+        retireEngine();
+}
+
 void JackMidiBackend::stopReopening()
 {
     // Called from the timer's own signal: it goes once that has returned.
@@ -1031,6 +1043,7 @@ void JackMidiBackend::tryReopen()
         stopReopening();
         return;
     }
+    closeDeadClient();
     bool finished = false;
     std::unique_ptr<Engine> engine =
         takeOpened(m_virtualSourceName, m_virtualDestinationName, std::chrono::milliseconds(0), finished);
@@ -1060,17 +1073,19 @@ void JackMidiBackend::takeInput()
         if (!m_shutDownTold) {
             m_shutDownTold = true;
             qCWarning(lcMidi) << "The JACK server has shut down: MIDI stops until it answers again";
-            // The client the server left behind is closed now, before any
-            // other client of this process opens: libjack keeps one server's
-            // state per process, and closing an old client after a new one
-            // opened breaks it. The wake-up goes once this call returns.
+            // The wake-up goes once this call returns. The client the server
+            // left behind is closed a moment later, once libjack's own
+            // threads are done with the shutdown, and before any other client
+            // of this process opens: libjack keeps one server's state per
+            // process, and closing an old client after a new one opened
+            // breaks it.
             m_wake->setEnabled(false);
             m_wake.release()->deleteLater();
-            retireEngine();
             m_reopen = std::make_unique<QTimer>();
             m_reopen->setInterval(ReopenInterval);
             QObject::connect(m_reopen.get(), &QTimer::timeout, m_reopen.get(), [this] { tryReopen(); });
             m_reopen->start();
+            QTimer::singleShot(DeadClientCloseMs, m_reopen.get(), [this] { closeDeadClient(); });
             tell(ServiceNews::ServiceLost);
         }
         return;

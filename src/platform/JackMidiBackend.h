@@ -156,6 +156,8 @@ private:
     // After the server stopped: a new client when one opens.
     void tryReopen();
     void stopReopening();
+    // Closes the client whose server went away, where it is still there.
+    void closeDeadClient();
 
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<QSocketNotifier> m_wake;

@@ -13,8 +13,13 @@ simulator="$2"
 
 start_simulator "$simulator"
 server="$JACK_DEFAULT_SERVER"
-shots="${RODEV_SHOTS:-$home/shots}"
-mkdir -p "$shots"
+shots="${RODEV_SHOTS:-}"
+# A picture of the screen, where asked for.
+shot() {
+  [ -n "$shots" ] || return 0
+  mkdir -p "$shots"
+  xwd -root -silent -out "$shots/$1.xwd" 2>/dev/null
+}
 jackd2=""
 stop_own_server() {
   [ -n "$jackd2" ] && kill "$jackd2" 2>/dev/null && wait "$jackd2" 2>/dev/null
@@ -35,7 +40,7 @@ jack_lsp -c Rodev:outport | grep -q "Synth Sim In:MIDI In" || fail "the program 
 jack_disconnect Rodev:outport "Synth Sim In:MIDI In" || fail "jack_disconnect failed"
 sleep 1.5
 jack_lsp -c Rodev:outport | grep -q "Synth Sim In:MIDI In" && fail "a connection the user cut was made again"
-xwd -root -silent -out "$shots/not-connected.xwd" 2>/dev/null || true
+shot not-connected
 jack_connect Rodev:outport "Synth Sim In:MIDI In" || fail "jack_connect failed"
 
 # The JACK server stops: a message says so at once.
@@ -44,7 +49,7 @@ jackpid=$(pgrep -f -- "-n $server " | head -1)
 kill "$jackpid"
 dialog=$(wait_for_dialog 100) || fail "the stopped server was not said"
 sleep 0.3
-xwd -root -silent -out "$shots/server-stopped.xwd" 2>/dev/null || true
+shot server-stopped
 press_in "$dialog" Return
 wait_until_no_dialog 30 || fail "the message did not close"
 alive || fail "the program ended with the server"
@@ -62,8 +67,15 @@ for _ in $(seq 1 150); do
 done
 [ "$back" = 1 ] || fail "the program did not open its client again on the new server"
 jack_lsp | grep -qx "Rodev:Rodev V-Output Port" || fail "the virtual ports did not come back"
-sleep 0.5
-xwd -root -silent -out "$shots/server-back.xwd" 2>/dev/null || true
+# The program takes the new client at its next try (once a second); the
+# editor, active again, asks the synth for its edit buffer, which cannot go
+# out (the simulator went with the old server): that is said once.
+sleep 1.5
+shot server-back
+while dialog=$(wait_for_dialog 15); do
+  press_in "$dialog" Return
+  wait_until_no_dialog 20
+done
 
 quit_through_menu
 exit 0

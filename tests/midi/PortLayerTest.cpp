@@ -327,6 +327,10 @@ TEST_F(PortLayer, AStoppedServiceIsToldAndItsReturnReconnectsTheChosenPorts)
     EXPECT_TRUE(notice.messages.isEmpty()) << "not in the middle of the news";
     TestSupport::runEventsFor(10);
     EXPECT_EQ(notice.messages, QStringList{MIDI_OSX_Module::serverStoppedText()});
+    // That message says it all: sends that fail meanwhile add nothing.
+    EXPECT_FALSE(Send_CC(true, 0xB0, 7, 100));
+    TestSupport::runEventsFor(10);
+    EXPECT_EQ(notice.messages.size(), 1);
 
     world->stopped = false;
     world->tell(MidiPlatform::ServiceNews::ServiceBack);

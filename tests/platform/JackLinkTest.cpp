@@ -341,6 +341,10 @@ TEST_F(JackLink, AServerStoppedAndStartedAgainIsFollowed)
     EXPECT_FALSE(backend->isOpen());
     EXPECT_EQ(backend->send(Output::Synth, hex("F8")), SendResult::Failed);
     EXPECT_TRUE(backend->sources().isEmpty());
+    // The backend closes its dead client a moment after the news; the
+    // fixture's own client, which checks that the new server answers, is
+    // opened after that, as a server started again by hand would be.
+    TestSupport::runEventsFor(500);
 
     QString why;
     ASSERT_TRUE(server.startAgain(&why)) << why.toStdString();
