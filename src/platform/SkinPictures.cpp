@@ -182,23 +182,6 @@ QImage drawSplashArt()
     return art;
 }
 
-QImage composeSplash()
-{
-    QImage art = drawSplashArt();
-    const QImage &mask = p08splmask();
-    for (int y = 0; y < art.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(art.scanLine(y));
-        const uchar *maskLine = mask.constScanLine(y);
-        for (int x = 0; x < art.width(); ++x) {
-            // White is the picture's transparent colour; the mask shapes the rest.
-            int alpha = (line[x] & 0xFFFFFF) == 0xFFFFFF ? 0 : qAlpha(line[x]);
-            alpha = std::min(alpha, 255 - maskLine[x]);
-            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha);
-        }
-    }
-    return art.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 } // namespace
 
 namespace {
@@ -313,9 +296,29 @@ const QImage &p08splmask()
     return mask;
 }
 
+QImage drawSplashPicture()
+{
+    QImage art = drawSplashArt();
+    const QImage &mask = p08splmask();
+    for (int y = 0; y < art.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(art.scanLine(y));
+        const uchar *maskLine = mask.constScanLine(y);
+        for (int x = 0; x < art.width(); ++x) {
+            // White is the picture's transparent colour; the mask shapes the rest.
+            int alpha = (line[x] & 0xFFFFFF) == 0xFFFFFF ? 0 : qAlpha(line[x]);
+            alpha = std::min(alpha, 255 - maskLine[x]);
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha);
+        }
+    }
+    return art;
+}
+
 const QImage &p08spl()
 {
-    static const QImage splash = composeSplash();
+    // Drawn once, when the program was built (drawSplashPicture), and
+    // carried in its resources: start-up only reads it.
+    static const QImage splash =
+        QImage(QStringLiteral(":/skin/p08spl.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return splash;
 }
 

@@ -35,8 +35,13 @@ void paintKnob(QPainter &painter, QPointF centre, double scale, double angleDegr
 
 // The splash artwork p08spl, 557 x 276, with its shape applied: pixels outside
 // the shape (and pure white ones) are transparent. Premultiplied ARGB.
+// It is drawn once, when the program is built (make_splash_picture draws
+// drawSplashPicture into the program's resources), and read from there.
 inline constexpr QSize SplashSize{557, 276};
 const QImage &p08spl();
+// The splash artwork as the code draws it, with its shape applied, in
+// ARGB32 (not premultiplied); needs the application's fonts.
+QImage drawSplashPicture();
 // The shape p08splmask, 557 x 276 greyscale: black shows, white hides.
 const QImage &p08splmask();
 

@@ -46,6 +46,18 @@ TEST(SkinPictures, SplashAndItsShape)
     EXPECT_EQ(qGray(mask.pixel(278, 138)), 0);
 }
 
+// The splash comes from the picture drawn when the program was built: the
+// one the code draws now.
+TEST(SkinPictures, TheSplashIsThePictureTheCodeDraws)
+{
+    const QImage drawn = Skin::drawSplashPicture();
+    EXPECT_EQ(drawn.format(), QImage::Format_ARGB32);
+    EXPECT_EQ(Skin::p08spl().format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(Skin::p08spl(), drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(Skin::p08spl(),
+              QImage(QStringLiteral(":/skin/p08spl.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
 TEST(SkinPictures, ButtonEdgesAndLeds)
 {
     struct Case
