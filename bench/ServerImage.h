@@ -14,7 +14,9 @@
 //   the image included. The clock stops there.
 //
 // Times are wall-clock (CLOCK_REALTIME) nanoseconds, so that the script can
-// measure from the moment it launched the process.
+// measure from the moment it launched the process. Beside each, the processor
+// time the GUI thread (the process's first thread) had used by then, loading
+// included: a figure that a busy machine disturbs less.
 //
 // Header only, Qt only: the bare program links nothing but Qt. The round
 // trip calls libxcb, which Qt's xcb platform has loaded into the process.
@@ -28,6 +30,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <set>
 
@@ -39,6 +42,14 @@ inline long long now()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// The processor time of the calling thread, nanoseconds.
+inline long long threadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
 // A round trip to the X server (GetInputFocus and its reply); false when the
@@ -73,12 +84,12 @@ inline bool roundTrip()
 // Installed on the application: for each kind of window that `kindOf` names
 // (a non-empty text), the first paint of one of its widgets is followed, once
 // the update has been flushed, by a round trip to the X server and then
-// `taken(kind, time)`. Each kind is taken once.
+// `taken(kind, time, GUI thread's processor time)`. Each kind is taken once.
 class FirstImages : public QObject
 {
 public:
     std::function<QString(QWidget *window)> kindOf;
-    std::function<void(const QString &kind, long long at)> taken;
+    std::function<void(const QString &kind, long long at, long long cpu)> taken;
     // False when a round trip could not be made (not on an X server).
     bool onXServer = true;
 
@@ -95,8 +106,9 @@ public:
             [this, kind] {
                 onXServer = roundTrip() && onXServer;
                 const long long at = now();
+                const long long cpu = threadCpu();
                 if (taken)
-                    taken(kind, at);
+                    taken(kind, at, cpu);
             },
             Qt::QueuedConnection);
         return false;

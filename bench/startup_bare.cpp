@@ -6,7 +6,8 @@
 // It prints the wall-clock time (nanoseconds, CLOCK_REALTIME) of main()
 // entered ("main") and of its window's first image handed to the X server
 // ("image", taken as ServerImage.h says, as the program's harness takes its
-// own), then quits.
+// own) with the GUI thread's processor time by then ("cpu", a duration), then
+// quits.
 #include "ServerImage.h"
 
 #include <QApplication>
@@ -30,10 +31,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QMainWindow window;
     long long image = 0;
+    long long cpu = 0;
     ServerImage::FirstImages images;
     images.kindOf = [&window](QWidget *shown) { return shown == &window ? QStringLiteral("window") : QString(); };
-    images.taken = [&image](const QString &, long long at) {
+    images.taken = [&image, &cpu](const QString &, long long at, long long used) {
         image = at;
+        cpu = used;
         QCoreApplication::exit(0);
     };
     app.installEventFilter(&images);
@@ -71,6 +74,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "not on an X server: no round trip made\n");
         return 1;
     }
-    std::printf("main %lld\nimage %lld\n", mainEntered, image);
+    std::printf("main %lld\nimage %lld\ncpu %lld\n", mainEntered, image, cpu);
     return code;
 }

@@ -18,6 +18,7 @@
 //             editor's control table (a duration, not a time)
 //   editor    the editor window's first image handed to the X server; the
 //             run then quits
+//   cpu       the GUI thread's processor time by then (a duration)
 //   browser   1 when the bank browser had been created before that image
 //   closed    the close event finished (MIDI settings, Rodev4.dat, settings written)
 //   synth     1 when start-up connected the synth's ports that the MIDI
@@ -153,6 +154,7 @@ int main(int argc, char *argv[])
     app.installEventFilter(&boxes);
     long long splash = 0;
     long long editor = 0;
+    long long editorCpu = 0;
     bool browserFirst = false;
     ServerImage::FirstImages images;
     images.kindOf = [](QWidget *window) {
@@ -162,12 +164,13 @@ int main(int argc, char *argv[])
             return QStringLiteral("editor");
         return QString();
     };
-    images.taken = [&](const QString &kind, long long at) {
+    images.taken = [&](const QString &kind, long long at, long long cpu) {
         if (kind == QLatin1String("splash"))
             splash = at;
         if (kind != QLatin1String("editor"))
             return;
         editor = at;
+        editorCpu = cpu;
         browserFirst = TMAIN::current() != nullptr;
         QCoreApplication::exit(0);
     };
@@ -188,9 +191,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    std::printf("main %lld\nsplash %lld\nstarted %lld\ncontrols %lld\neditor %lld\nbrowser %d\nclosed %lld\n"
-                "synth %d\nticks %d\n",
-                mainEntered, splash, started, controlTable.took, editor, browserFirst ? 1 : 0, closed,
+    std::printf("main %lld\nsplash %lld\nstarted %lld\ncontrols %lld\neditor %lld\ncpu %lld\nbrowser %d\n"
+                "closed %lld\nsynth %d\nticks %d\n",
+                mainEntered, splash, started, controlTable.took, editor, editorCpu, browserFirst ? 1 : 0, closed,
                 synthConnected ? 1 : 0, Intr::tickInterval());
     return code;
 }

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QResource>
 #include <algorithm>
 #include <cmath>
 
@@ -316,9 +317,21 @@ QImage drawSplashPicture()
 const QImage &p08spl()
 {
     // Drawn once, when the program was built (drawSplashPicture), and
-    // carried in its resources: start-up only reads it.
-    static const QImage splash =
-        QImage(QStringLiteral(":/skin/p08spl.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // carried in its resources as bare pixels: start-up only copies them
+    // (an image file would have its reader look for image format plugins).
+    static const QImage splash = [] {
+        const QResource resource(QStringLiteral(":/skin/p08spl.rgba"));
+        const QByteArray pixels = resource.compressionAlgorithm() == QResource::NoCompression
+                                      ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                                                static_cast<qsizetype>(resource.size()))
+                                      : resource.uncompressedData();
+        const int w = SplashSize.width();
+        const int h = SplashSize.height();
+        if (pixels.size() != static_cast<qsizetype>(w) * h * 4)
+            return QImage();
+        return QImage(reinterpret_cast<const uchar *>(pixels.constData()), w, h, w * 4, SplashPictureFormat)
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }();
     return splash;
 }
 

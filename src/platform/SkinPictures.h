@@ -36,8 +36,10 @@ void paintKnob(QPainter &painter, QPointF centre, double scale, double angleDegr
 // The splash artwork p08spl, 557 x 276, with its shape applied: pixels outside
 // the shape (and pure white ones) are transparent. Premultiplied ARGB.
 // It is drawn once, when the program is built (make_splash_picture draws
-// drawSplashPicture into the program's resources), and read from there.
+// drawSplashPicture into the program's resource ":/skin/p08spl.rgba": its
+// pixels in SplashPictureFormat, row after row), and read from there.
 inline constexpr QSize SplashSize{557, 276};
+inline constexpr QImage::Format SplashPictureFormat = QImage::Format_RGBA8888_Premultiplied;
 const QImage &p08spl();
 // The splash artwork as the code draws it, with its shape applied, in
 // ARGB32 (not premultiplied); needs the application's fonts.

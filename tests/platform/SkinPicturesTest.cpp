@@ -1,5 +1,7 @@
 #include "platform/SkinPictures.h"
 
+#include <QResource>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,8 +56,12 @@ TEST(SkinPictures, TheSplashIsThePictureTheCodeDraws)
     EXPECT_EQ(drawn.format(), QImage::Format_ARGB32);
     EXPECT_EQ(Skin::p08spl().format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(Skin::p08spl(), drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    EXPECT_EQ(Skin::p08spl(),
-              QImage(QStringLiteral(":/skin/p08spl.png")).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // Its pixels, as the program's resources carry them.
+    const QByteArray pixels = QResource(QStringLiteral(":/skin/p08spl.rgba")).uncompressedData();
+    ASSERT_EQ(pixels.size(), 557 * 276 * 4);
+    EXPECT_EQ(Skin::p08spl(), QImage(reinterpret_cast<const uchar *>(pixels.constData()), 557, 276, 557 * 4,
+                                     QImage::Format_RGBA8888_Premultiplied)
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 TEST(SkinPictures, ButtonEdgesAndLeds)
