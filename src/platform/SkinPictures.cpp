@@ -18,6 +18,31 @@ constexpr double SweepDegrees = 290.0;
 constexpr double LowestDegrees = -145.0;
 constexpr QRgb Amber = 0xFFE8BC39;
 
+// The bytes of a picture resource (pictures drawn when the program was
+// built: their pixels in PictureResourceFormat, row after row, picture after
+// picture), read where they lie when kept uncompressed. Bare pixels: an image
+// file would have its reader look for image format plugins first.
+QByteArray resourcePixels(const QString &name)
+{
+    const QResource resource(name);
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return resource.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                   static_cast<qsizetype>(resource.size()));
+}
+
+// Picture `index` of `size` from such bytes, premultiplied ARGB; null when
+// the bytes do not hold it.
+QImage pictureFromPixels(const QByteArray &pixels, QSize size, int index)
+{
+    const qsizetype bytes = static_cast<qsizetype>(size.width()) * size.height() * 4;
+    if (index < 0 || pixels.size() < bytes * (index + 1))
+        return QImage();
+    return QImage(reinterpret_cast<const uchar *>(pixels.constData() + bytes * index), size.width(), size.height(),
+                  size.width() * 4, PictureResourceFormat)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 QImage newPicture(QSize size, QRgb fill)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -273,17 +298,30 @@ const QImage &sknb(int position)
     return sources[static_cast<size_t>(position)];
 }
 
+std::array<QImage, KnobFrameCount> drawKnobFrames()
+{
+    std::array<QImage, KnobFrameCount> list;
+    for (int i = 0; i < KnobPositions; ++i) {
+        // The source's area from (0, 8); from row 43 down the panel colour.
+        QImage frame = sknb(i).copy(QRect(0, 8, KnobFrameSize.width(), KnobFrameSize.height()));
+        for (int y = 43; y < KnobFrameSize.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(frame.scanLine(y)), frame.width(), PanelColour);
+        list[static_cast<size_t>(i)] = frame;
+    }
+    for (int i = KnobPositions; i < KnobFrameCount; ++i)
+        list[static_cast<size_t>(i)] = list[static_cast<size_t>(KnobPositions - 1)];
+    return list;
+}
+
 const std::array<QImage, KnobFrameCount> &knobFrames()
 {
+    // Drawn once, when the program was built (drawKnobFrames), and carried
+    // in its resources: start-up only copies them.
     static const std::array<QImage, KnobFrameCount> frames = [] {
         std::array<QImage, KnobFrameCount> list;
-        for (int i = 0; i < KnobPositions; ++i) {
-            // The source's area from (0, 8); from row 43 down the panel colour.
-            QImage frame = sknb(i).copy(QRect(0, 8, KnobFrameSize.width(), KnobFrameSize.height()));
-            for (int y = 43; y < KnobFrameSize.height(); ++y)
-                std::fill_n(reinterpret_cast<QRgb *>(frame.scanLine(y)), frame.width(), PanelColour);
-            list[static_cast<size_t>(i)] = frame;
-        }
+        const QByteArray pixels = resourcePixels(QStringLiteral(":/skin/knobs.rgba"));
+        for (int i = 0; i < KnobPositions; ++i)
+            list[static_cast<size_t>(i)] = pictureFromPixels(pixels, KnobFrameSize, i);
         for (int i = KnobPositions; i < KnobFrameCount; ++i)
             list[static_cast<size_t>(i)] = list[static_cast<size_t>(KnobPositions - 1)];
         return list;
@@ -317,21 +355,8 @@ QImage drawSplashPicture()
 const QImage &p08spl()
 {
     // Drawn once, when the program was built (drawSplashPicture), and
-    // carried in its resources as bare pixels: start-up only copies them
-    // (an image file would have its reader look for image format plugins).
-    static const QImage splash = [] {
-        const QResource resource(QStringLiteral(":/skin/p08spl.rgba"));
-        const QByteArray pixels = resource.compressionAlgorithm() == QResource::NoCompression
-                                      ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
-                                                                static_cast<qsizetype>(resource.size()))
-                                      : resource.uncompressedData();
-        const int w = SplashSize.width();
-        const int h = SplashSize.height();
-        if (pixels.size() != static_cast<qsizetype>(w) * h * 4)
-            return QImage();
-        return QImage(reinterpret_cast<const uchar *>(pixels.constData()), w, h, w * 4, SplashPictureFormat)
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    }();
+    // carried in its resources: start-up only copies it.
+    static const QImage splash = pictureFromPixels(resourcePixels(QStringLiteral(":/skin/p08spl.rgba")), SplashSize, 0);
     return splash;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(SkinPictures, KnobFramesHaveTheStartUpSizeAndValueBand)
@@ -48,20 +50,42 @@ TEST(SkinPictures, SplashAndItsShape)
     EXPECT_EQ(qGray(mask.pixel(278, 138)), 0);
 }
 
-// The splash comes from the picture drawn when the program was built: the
-// one the code draws now.
-TEST(SkinPictures, TheSplashIsThePictureTheCodeDraws)
+// The splash and the knob frames come from the pictures drawn when the
+// program was built, which the program's resources carry: the ones the code
+// draws now.
+TEST(SkinPictures, TheSplashAndTheKnobFramesAreThePicturesTheCodeDraws)
 {
-    const QImage drawn = Skin::drawSplashPicture();
-    EXPECT_EQ(drawn.format(), QImage::Format_ARGB32);
-    EXPECT_EQ(Skin::p08spl().format(), QImage::Format_ARGB32_Premultiplied);
-    EXPECT_EQ(Skin::p08spl(), drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    // Its pixels, as the program's resources carry them.
-    const QByteArray pixels = QResource(QStringLiteral(":/skin/p08spl.rgba")).uncompressedData();
-    ASSERT_EQ(pixels.size(), 557 * 276 * 4);
-    EXPECT_EQ(Skin::p08spl(), QImage(reinterpret_cast<const uchar *>(pixels.constData()), 557, 276, 557 * 4,
-                                     QImage::Format_RGBA8888_Premultiplied)
-                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    const auto drawnKnobs = Skin::drawKnobFrames();
+    struct Case
+    {
+        const char *resource;
+        std::vector<QImage> pictures; // as the program has them
+        std::vector<QImage> drawn;
+    };
+    const Case cases[] = {
+        {":/skin/p08spl.rgba", {Skin::p08spl()}, {Skin::drawSplashPicture()}},
+        {":/skin/knobs.rgba",
+         {Skin::knobFrames().begin(), Skin::knobFrames().begin() + Skin::KnobPositions},
+         {drawnKnobs.begin(), drawnKnobs.begin() + Skin::KnobPositions}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.resource);
+        const QByteArray pixels = QResource(QString::fromLatin1(c.resource)).uncompressedData();
+        qsizetype at = 0;
+        for (size_t i = 0; i < c.pictures.size(); ++i) {
+            const QImage &picture = c.pictures[i];
+            EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(picture, c.drawn[i].convertToFormat(QImage::Format_ARGB32_Premultiplied)) << i;
+            // The same pixels in the resource, one picture after the other.
+            const qsizetype bytes = static_cast<qsizetype>(picture.width()) * picture.height() * 4;
+            ASSERT_LE(at + bytes, pixels.size()) << i;
+            const QImage carried(reinterpret_cast<const uchar *>(pixels.constData() + at), picture.width(),
+                                 picture.height(), picture.width() * 4, QImage::Format_RGBA8888_Premultiplied);
+            EXPECT_EQ(picture, carried.convertToFormat(QImage::Format_ARGB32_Premultiplied)) << i;
+            at += bytes;
+        }
+        EXPECT_EQ(at, pixels.size());
+    }
 }
 
 TEST(SkinPictures, ButtonEdgesAndLeds)
