@@ -24,6 +24,7 @@
 //   synth     1 when start-up connected the synth's ports that the MIDI
 //             settings name, 0 when it did not
 //   ticks     the splash's tick in milliseconds, as run
+//   boxes     how many message boxes were shown (and answered at once)
 //
 // "Handed to the X server" is taken as ServerImage.h says, the same way as
 // for the bare program (startup_bare) that the script compares it with.
@@ -68,15 +69,18 @@ using ServerImage::now;
 // The splash's tick while timed.
 constexpr int TickMs = 1;
 
-// Answers every message box as soon as it is shown.
+// Answers every message box as soon as it is shown, and counts them.
 class BoxAnswerer : public QObject
 {
 public:
+    int answered = 0;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show)
-            if (auto *box = qobject_cast<QMessageBox *>(watched))
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                ++answered;
                 QMetaObject::invokeMethod(box, &QMessageBox::accept, Qt::QueuedConnection);
+            }
         return false;
     }
 };
@@ -192,8 +196,8 @@ int main(int argc, char *argv[])
     }
 
     std::printf("main %lld\nsplash %lld\nstarted %lld\ncontrols %lld\neditor %lld\ncpu %lld\nbrowser %d\n"
-                "closed %lld\nsynth %d\nticks %d\n",
+                "closed %lld\nsynth %d\nticks %d\nboxes %d\n",
                 mainEntered, splash, started, controlTable.took, editor, editorCpu, browserFirst ? 1 : 0, closed,
-                synthConnected ? 1 : 0, Intr::tickInterval());
+                synthConnected ? 1 : 0, Intr::tickInterval(), boxes.answered);
     return code;
 }
