@@ -20,6 +20,8 @@ namespace {
 constexpr int LoadMode = 1;
 constexpr int SaveMode = 2;
 constexpr int ShortestFile = 10;
+// The bank argument of a save that has none (SetFileDial called directly).
+constexpr int NoBank = -1;
 
 struct KindEntry
 {
@@ -105,6 +107,12 @@ std::map<int, KindSaved> &savedListeners()
     return set;
 }
 
+std::map<int, KindSaveCheck> &saveChecks()
+{
+    static std::map<int, KindSaveCheck> set;
+    return set;
+}
+
 QByteArray writtenBy(int kind, int bank)
 {
     const auto found = writers().find(kind);
@@ -163,6 +171,34 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// The save dialog of the kind, then the write of FILEMANData to the file
+// chosen, unless the kind's check refuses that file. True when written.
+bool saveThroughDialog(int kind, const QString &name, int bank)
+{
+    using ZAD_FileL_Module::FILEMANDialogTitle;
+    using ZAD_FileL_Module::FILEMANFileName;
+    const KindEntry *entry = findKind(kind);
+    if (!entry)
+        return false;
+    const FileTypes::FileType &type = entry->type();
+    FILEMANFileName = name;
+    DefExt = QLatin1String(entry->defaultExtension);
+    FILEMANDialogTitle = QStringLiteral("Save ") + type.displayName + QStringLiteral(" As");
+    if (!ShowMeOpen(SaveMode, type, name))
+        return false;
+    if (const auto check = saveChecks().find(kind);
+        check != saveChecks().end() && !check->second(bank, FILEMANFileName)) {
+        FILEMANFileName = name;
+        return false;
+    }
+    if (!Save_File(FILEMANFileName, FILEMANData)) {
+        // Nothing was written: callers that look at the path see none chosen.
+        FILEMANFileName = name;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void initialize()
@@ -174,6 +210,7 @@ void initialize()
     readers().clear();
     writers().clear();
     savedListeners().clear();
+    saveChecks().clear();
 }
 
 bool setKindReader(int kind, KindReader reader)
@@ -206,6 +243,17 @@ bool setKindSaved(int kind, KindSaved saved)
         savedListeners()[kind] = std::move(saved);
     else
         savedListeners().erase(kind);
+    return true;
+}
+
+bool setKindSaveCheck(int kind, KindSaveCheck check)
+{
+    if (!takesWriter(kind))
+        return false;
+    if (check)
+        saveChecks()[kind] = std::move(check);
+    else
+        saveChecks().erase(kind);
     return true;
 }
 
@@ -257,7 +305,7 @@ bool F_SAVE(int kind, const QString &name, int bank, const QByteArray &data)
     if (contents.isEmpty())
         return false;
     FILEMANData = contents;
-    if (!SetFileDial(kind, SaveMode, suggested))
+    if (!saveThroughDialog(kind, suggested, bank))
         return false;
     if (const auto found = savedListeners().find(kind); found != savedListeners().end())
         found->second(bank, ZAD_FileL_Module::FILEMANFileName);
@@ -274,18 +322,8 @@ bool SetFileDial(int kind, int mode, const QString &name)
     const FileTypes::FileType &type = entry->type();
     FILEMANFileName = name;
 
-    if (mode == SaveMode) {
-        DefExt = QLatin1String(entry->defaultExtension);
-        FILEMANDialogTitle = QStringLiteral("Save ") + type.displayName + QStringLiteral(" As");
-        if (!ShowMeOpen(SaveMode, type, name))
-            return false;
-        if (!Save_File(FILEMANFileName, FILEMANData)) {
-            // Nothing was written: callers that look at the path see none chosen.
-            FILEMANFileName = name;
-            return false;
-        }
-        return true;
-    }
+    if (mode == SaveMode)
+        return saveThroughDialog(kind, name, NoBank);
 
     if (mode == LoadMode) {
         FILEMANDialogTitle = QStringLiteral("Load ") + type.displayName;

@@ -73,9 +73,15 @@ bool setKindWriter(int kind, KindWriter writer);
 // its file (set, and unset, as a writer is).
 using KindSaved = std::function<void(int bank, const QString &path)>;
 bool setKindSaved(int kind, KindSaved saved);
+// Asked with the bank argument and the chosen path after the save dialog and
+// before anything is written: false refuses the file (the check says why),
+// and the save writes nothing (set, and unset, as a writer is).
+using KindSaveCheck = std::function<bool(int bank, const QString &path)>;
+bool setKindSaveCheck(int kind, KindSaveCheck check);
 
 // Module initialiser: no file read or about to be written, no dialog's name
-// or title, and no reader, writer or saved listener set for any kind.
+// or title, and no reader, writer, saved listener or save check set for any
+// kind.
 void initialize();
 
 } // namespace Files_Module

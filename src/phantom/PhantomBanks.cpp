@@ -13,9 +13,12 @@
 #include "files/WholeFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +74,16 @@ struct Side<Rodev_Combo>
 };
 
 bool inBank(int bank) { return bank >= 0 && bank < 100; }
+
+// Why a load or save of a file that a row holds was not done: "Nothing was
+// saved: "/x/y.t4b" is already the file of bank 3 in the Phantom Program Banks."
+QString heldFileText(const QString &what, const QString &path, bool programList, int holder)
+{
+    return QStringLiteral("Nothing was %1: \"%2\" is already the file of bank %3 in the %4.")
+        .arg(what, QDir::toNativeSeparators(path))
+        .arg(holder + 1)
+        .arg(programList ? QStringLiteral("Phantom Program Banks") : QStringLiteral("Phantom Combo Banks"));
+}
 bool inSlot(int slot) { return slot >= 0 && slot < 128; }
 
 } // namespace
@@ -86,14 +99,60 @@ QStringList listLines(const QByteArray &bytes)
     return lines;
 }
 
+QString FileKeys::key(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    if (const auto known = m_keys.constFind(path); known != m_keys.constEnd())
+        return *known;
+    QString absolute = QDir::fromNativeSeparators(path);
+    if (!QDir::isAbsolutePath(absolute)) {
+        if (m_currentFolder.isEmpty())
+            m_currentFolder = QDir::currentPath();
+        absolute = m_currentFolder + QLatin1Char('/') + absolute;
+    }
+    QString key;
+    // ".." after a link leads where the link's target is, not where the
+    // words say: the file system itself answers.
+    if (absolute.contains(QLatin1String("/..")))
+        key = QFileInfo(absolute).canonicalFilePath();
+    if (key.isEmpty()) {
+        // The file in its folder's own form, the folder looked up once for
+        // all its files; a file that is a link is where the link leads. A
+        // folder that is not there (a stick unplugged) leaves the path as
+        // it is, cleaned.
+        const QString clean = QDir::cleanPath(absolute);
+        const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+        // The root of the file system or of a drive keeps its slash.
+        QString folder = clean.left(std::max<qsizetype>(slash, 0));
+        if (folder.isEmpty() || folder.endsWith(QLatin1Char(':')))
+            folder += QLatin1Char('/');
+        auto found = m_folders.constFind(folder);
+        if (found == m_folders.constEnd())
+            found = m_folders.insert(folder, slash < 0 ? QString() : QFileInfo(folder).canonicalFilePath());
+        if (found->isEmpty()) {
+            key = clean;
+        } else {
+            key = found->endsWith(QLatin1Char('/')) ? *found + clean.mid(slash + 1)
+                                                    : *found + QLatin1Char('/') + clean.mid(slash + 1);
+            const QFileInfo file(key);
+            if (file.isSymLink()) {
+                const QString target = file.canonicalFilePath();
+                if (!target.isEmpty())
+                    key = target;
+            }
+        }
+    }
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    key = key.toCaseFolded();
+#endif
+    m_keys.insert(path, key);
+    return key;
+}
+
 QString fileKey(const QString &path)
 {
-    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    return clean.toCaseFolded();
-#else
-    return clean;
-#endif
+    return FileKeys().key(path);
 }
 
 } // namespace PhantomFiles
@@ -107,6 +166,7 @@ void PhantomStore<Record>::initialize()
     m_changed.fill(false);
     for (QString &path : m_paths)
         path.clear();
+    m_fileStates.fill(BankFileState::Usable);
     m_shownBank = 0;
     m_previousBank = -1;
     m_slot = 0;
@@ -140,10 +200,11 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
     // The rows as the list names them. A file listed twice keeps its first
     // row only, so that two banks never write one file. Each row takes over
     // the records and the changed flag of the bank that held its file.
+    PhantomFiles::FileKeys keys;
     QHash<QString, int> held;
     for (int bank = Banks - 1; bank >= 0; --bank)
         if (!m_paths[size_t(bank)].isEmpty())
-            held.insert(PhantomFiles::fileKey(m_paths[size_t(bank)]), bank);
+            held.insert(keys.key(m_paths[size_t(bank)]), bank);
     QStringList rows;
     QList<int> from;
     QSet<QString> listed;
@@ -151,7 +212,7 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
     for (const QString &line : lines) {
         int bank = -1;
         if (!line.isEmpty()) {
-            const QString key = PhantomFiles::fileKey(line);
+            const QString key = keys.key(line);
             if (listed.contains(key))
                 continue;
             listed.insert(key);
@@ -185,6 +246,7 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
     std::array<std::array<Ref, Slots>, Banks> banks;
     std::array<bool, Banks> changed{};
     std::array<QString, Banks> paths;
+    std::array<BankFileState, Banks> states{};
     int shown = 0;
     for (int row = 0; row < rows.size(); ++row) {
         paths[size_t(row)] = rows[row];
@@ -193,6 +255,7 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
             continue;
         banks[size_t(row)] = std::move(m_banks[size_t(bank)]);
         changed[size_t(row)] = m_changed[size_t(bank)];
+        states[size_t(row)] = m_fileStates[size_t(bank)];
         if (bank == m_shownBank)
             shown = row;
     }
@@ -201,6 +264,7 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
     m_banks = std::move(banks);
     m_changed = changed;
     m_paths = std::move(paths);
+    m_fileStates = states;
     m_shownBank = shown;
     for (int bank = 0; bank < Banks; ++bank)
         showBankRow(bank);
@@ -219,13 +283,14 @@ QByteArray PhantomStore<Record>::listText() const
     // already listed would be dropped when the list is read again.
     QByteArray text;
     QSet<QString> listed;
+    PhantomFiles::FileKeys keys;
     for (const QString &path : m_paths) {
         QString line = path;
         line.remove(QLatin1Char('\n'));
         line.remove(QLatin1Char('\r'));
-        if (line.isEmpty() || listed.contains(PhantomFiles::fileKey(line)))
+        if (line.isEmpty() || listed.contains(keys.key(line)))
             continue;
-        listed.insert(PhantomFiles::fileKey(line));
+        listed.insert(keys.key(line));
         text += line.toUtf8() + WholeFiles::lineEnd();
     }
     return text;
@@ -260,7 +325,28 @@ void PhantomStore<Record>::LogPhantomPath(const QString &path, int bank)
     if (!inBank(bank))
         return;
     m_paths[size_t(bank)] = path;
+    m_fileStates[size_t(bank)] = BankFileState::Usable;
     showBankRow(bank);
+}
+
+template <typename Record>
+BankFileState PhantomStore<Record>::fileState(int bank) const
+{
+    return inBank(bank) ? m_fileStates[size_t(bank)] : BankFileState::Usable;
+}
+
+template <typename Record>
+int PhantomStore<Record>::bankHolding(const QString &path, int except) const
+{
+    if (path.isEmpty())
+        return -1;
+    PhantomFiles::FileKeys keys;
+    const QString key = keys.key(path);
+    for (int bank = 0; bank < Banks; ++bank) {
+        if (bank != except && !m_paths[size_t(bank)].isEmpty() && keys.key(m_paths[size_t(bank)]) == key)
+            return bank;
+    }
+    return -1;
 }
 
 template <typename Record>
@@ -308,11 +394,10 @@ void PhantomStore<Record>::PhanList(int bank, int slot)
 }
 
 template <typename Record>
-int PhantomStore<Record>::Load_Phantom_Bank(const QByteArray &data, int bank, const QString &path)
+int PhantomStore<Record>::readBankFile(const QByteArray &data, std::array<Ref, Slots> &records)
 {
     using S = Side<Record>;
-    if (!inBank(bank))
-        return -1;
+    records.fill(nullptr);
     int n = ZAD_FileL_Module::SortSysexFile(data);
     if (n == 2 * Slots)
         n = Slots;
@@ -329,15 +414,30 @@ int PhantomStore<Record>::Load_Phantom_Bank(const QByteArray &data, int bank, co
             continue;
         auto fresh = std::make_shared<Record>();
         fresh->SetData(block);
-        m_banks[size_t(bank)][size_t(i)] = fresh;
-        if (bank == m_shownBank)
-            showSlot(i);
+        records[size_t(i)] = fresh;
         ++loaded;
     }
-    if (loaded > 0) {
-        LogPhantomPath(path, bank);
-        m_changed[size_t(bank)] = false;
+    return loaded;
+}
+
+template <typename Record>
+int PhantomStore<Record>::Load_Phantom_Bank(const QByteArray &data, int bank, const QString &path)
+{
+    if (!inBank(bank))
+        return -1;
+    std::array<Ref, Slots> records;
+    const int loaded = readBankFile(data, records);
+    if (loaded <= 0)
+        return loaded;
+    for (int i = 0; i < Slots; ++i) {
+        if (!records[size_t(i)])
+            continue;
+        m_banks[size_t(bank)][size_t(i)] = records[size_t(i)];
+        if (bank == m_shownBank)
+            showSlot(i);
     }
+    LogPhantomPath(path, bank);
+    m_changed[size_t(bank)] = false;
     return loaded;
 }
 
@@ -370,10 +470,8 @@ QByteArray PhantomStore<Record>::Save_Phantom_Bank(int bank)
 }
 
 template <typename Record>
-void PhantomStore<Record>::ClearPhantomBank(int bank)
+void PhantomStore<Record>::emptySlots(int bank)
 {
-    if (!inBank(bank))
-        return;
     for (int slot = 0; slot < Slots; ++slot) {
         m_banks[size_t(bank)][size_t(slot)] = std::make_shared<Record>();
         if (bank == m_shownBank)
@@ -381,7 +479,24 @@ void PhantomStore<Record>::ClearPhantomBank(int bank)
                 [&](PhantomBankView &view) { view.slotRowChanged(slot, QString(), QString(), false); });
     }
     m_changed[size_t(bank)] = false;
+}
+
+template <typename Record>
+void PhantomStore<Record>::ClearPhantomBank(int bank)
+{
+    if (!inBank(bank))
+        return;
+    emptySlots(bank);
     LogPhantomPath(QString(), bank);
+}
+
+template <typename Record>
+bool PhantomStore<Record>::removeShownBank()
+{
+    if (!offerSave(m_shownBank))
+        return false;
+    ClearPhantomBank(m_shownBank);
+    return true;
 }
 
 template <typename Record>
@@ -431,13 +546,17 @@ bool PhantomStore<Record>::offerSave(int bank)
         FileDialogCalls::showMessage(QStringLiteral("Nothing to save."));
         return true;
     }
-    // A new bank has no file yet: the save dialog gives it one; a cancelled
-    // dialog stops what asked, as a cancelled question does.
-    if (path.isEmpty())
+    // A new bank has no file yet, and a bank whose file was missing or could
+    // not be read is never written over that file unasked: the save dialog
+    // gives either one a file. A cancelled dialog stops what asked, as a
+    // cancelled question does.
+    if (path.isEmpty() || m_fileStates[size_t(bank)] != BankFileState::Usable)
         return saveBankAs(bank);
+    // A file that cannot be written (a stick pulled out since, a folder
+    // made read-only): the save dialog offers another.
     if (!saveBankTo(bank, path)) {
         FileDialogCalls::showMessage(QStringLiteral(" Bad file path - changes NOT saved!"));
-        return false;
+        return saveBankAs(bank);
     }
     FileDialogCalls::showMessage(QStringLiteral("Changes saved"));
     return true;
@@ -485,18 +604,26 @@ void PhantomStore<Record>::Display_Phantom()
         ClearPhantomBank(bank);
         return;
     }
+    // A file that is missing or cannot be read stays listed, on disk and in
+    // the list file, and the bank is detached from it until it is read.
+    auto detach = [&](BankFileState state) {
+        m_fileStates[size_t(bank)] = state;
+        showBankRow(bank);
+    };
     const QByteArray data = Files_Module::Load_File(path);
     if (data.isEmpty()) {
         FileDialogCalls::showMessage(QStringLiteral("Cannot locate file: ") + QStringLiteral("\n")
                                      + QDir::toNativeSeparators(path));
-        ClearPhantomBank(bank);
+        emptySlots(bank);
+        detach(QFileInfo::exists(path) ? BankFileState::Unreadable : BankFileState::Missing);
         return;
     }
     ZAD_FileL_Module::FILEMANFileName = path;
     if (Load_Phantom_Bank(data, bank, path) <= 0) {
-        // A damaged file stays listed and on disk; the bank shows what it holds.
+        // The bank shows what it holds.
         FileDialogCalls::showMessage(QStringLiteral("The file is not a complete phantom bank: ") + QStringLiteral("\n")
                                      + QDir::toNativeSeparators(path));
+        detach(BankFileState::Unreadable);
     }
     showAll();
 }
@@ -524,6 +651,9 @@ bool PhantomStore<Record>::LoadFromBankToPhantom(int source)
 {
     using S = Side<Record>;
     const int bank = m_shownBank;
+    // The fill replaces the bank: its changes are offered for saving first.
+    if (!offerSave(bank))
+        return false;
     auto &slots = m_banks[size_t(bank)];
     const auto before = slots;
     const bool changedBefore = m_changed[size_t(bank)];
@@ -574,6 +704,58 @@ template <typename Record>
 void PhantomStore<Record>::loadFile()
 {
     Files_Module::F_LOAD(Side<Record>::Kind, QString(), m_shownBank, 0);
+}
+
+template <typename Record>
+void PhantomStore<Record>::loadChosenFile(const QByteArray &data, const QString &path)
+{
+    const int bank = m_shownBank;
+    // A file belongs to one row: another row that holds it is shown instead
+    // (switching there asks about this bank's changes as any switch does).
+    if (const int holder = bankHolding(path, bank); holder >= 0) {
+        if (ChangePhanBank(holder))
+            Views::notify<typename Side<Record>::View>([&](PhantomBankView &view) { view.selectBankRow(holder); });
+        return;
+    }
+    // A file of the other window's list stays that row's alone.
+    if (heldByOtherList(path, QStringLiteral("loaded")))
+        return;
+    std::array<Ref, Slots> records;
+    if (readBankFile(data, records) <= 0) {
+        FileDialogCalls::showMessage(QStringLiteral("The file is not a complete phantom bank: ") + QStringLiteral("\n")
+                                     + QDir::toNativeSeparators(path));
+        return;
+    }
+    // The load replaces the bank: its changes are offered for saving first.
+    if (!offerSave(bank))
+        return;
+    Load_Phantom_Bank(data, bank, path);
+}
+
+template <typename Record>
+bool PhantomStore<Record>::maySaveAs(int bank, const QString &path) const
+{
+    constexpr bool programs = std::is_same_v<Record, Rodev_program>;
+    if (const int holder = bankHolding(path, bank); holder >= 0) {
+        FileDialogCalls::showMessage(heldFileText(QStringLiteral("saved"), path, programs, holder));
+        return false;
+    }
+    return !heldByOtherList(path, QStringLiteral("saved"));
+}
+
+template <typename Record>
+bool PhantomStore<Record>::heldByOtherList(const QString &path, const QString &what)
+{
+    constexpr bool programs = std::is_same_v<Record, Rodev_program>;
+    int holder = -1;
+    if constexpr (programs)
+        holder = Phantom_Module_Cmb::store().bankHolding(path, -1);
+    else
+        holder = Phantom_Module_Prg::store().bankHolding(path, -1);
+    if (holder < 0)
+        return false;
+    FileDialogCalls::showMessage(heldFileText(what, path, !programs, holder));
+    return true;
 }
 
 template <typename Record>
@@ -711,12 +893,10 @@ template <typename Record>
 void install(PhantomStore<Record> &store)
 {
     const int kind = Side<Record>::Kind;
-    Files_Module::setKindReader(kind, [&store](const QByteArray &data, int, const QString &path) {
-        if (store.Load_Phantom_Bank(data, store.shownBank(), path) <= 0)
-            FileDialogCalls::showMessage(QStringLiteral("The file is not a complete phantom bank: ") + QStringLiteral("\n")
-                                         + QDir::toNativeSeparators(path));
-    });
+    Files_Module::setKindReader(
+        kind, [&store](const QByteArray &data, int, const QString &path) { store.loadChosenFile(data, path); });
     Files_Module::setKindWriter(kind, [&store](int bank) { return store.Save_Phantom_Bank(bank); });
+    Files_Module::setKindSaveCheck(kind, [&store](int bank, const QString &path) { return store.maySaveAs(bank, path); });
 }
 
 } // namespace

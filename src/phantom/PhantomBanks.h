@@ -10,11 +10,18 @@
 // rows through a PhantomBankView.
 //
 // Nothing the user changed is lost:
-// - a switch away from a changed bank, and quitting with one shown, offer
-//   to save it into the file the bank has at that moment, and go on only
-//   when it was saved, not saved on purpose ("No"), or there was nothing to
-//   save; "No" keeps the changes, which the bank shows when it is selected
-//   again, in place of its file;
+// - a switch away from a changed bank, quitting with one, and loading a
+//   file into it, removing it or filling it from the synth, offer to save it
+//   into the file the bank has at that moment, and go on only when it was
+//   saved, not saved on purpose ("No"), or there was nothing to save; "No"
+//   on a switch or a quit keeps the changes, which the bank shows when it is
+//   selected again, in place of its file;
+// - no two rows name one file: a file another row holds is shown in that
+//   row when it is loaded, and refused when a bank is saved as it;
+// - a bank whose file is missing or could not be read keeps its row, so the
+//   list keeps the file, and is detached from it: its save goes through the
+//   save dialog, never over that file unasked; so does a save whose write
+//   failed;
 // - a changed flag is cleared only after its bank was written, and a load
 //   that loaded nothing leaves it as it was;
 // - a window that closes and opens again shows every bank as it was: the
@@ -29,6 +36,7 @@
 #include "Rodev_program.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,6 +62,13 @@ struct PhantomProgramView : PhantomBankView
 };
 struct PhantomComboView : PhantomBankView
 {
+};
+
+// What became of a bank's file when the bank was last shown.
+enum class BankFileState {
+    Usable,     // read, written, or not looked at yet
+    Missing,    // no file at the listed path
+    Unreadable, // there, but empty, unreadable or not a whole phantom bank
 };
 
 template <typename Record>
@@ -84,7 +99,11 @@ public:
     // The file of each bank row (empty: none) and its display name.
     QString bankPath(int bank) const;
     QString bankFileName(int bank) const;
+    // The bank now belongs to the file at path (none when empty), usable.
     void LogPhantomPath(const QString &path, int bank);
+    BankFileState fileState(int bank) const;
+    // Another bank row than `except` whose file is the one at path, or -1.
+    int bankHolding(const QString &path, int except) const;
 
     // The record in a slot (never null for a shown bank), and whether it is valid.
     Ref record(int bank, int slot);
@@ -111,7 +130,8 @@ public:
     // when it was saved, not saved on purpose, unchanged or empty.
     bool offerSave(int bank);
     // Shows the shown bank: read from its file, or as it is when it holds
-    // changes.
+    // changes. A file that is missing or cannot be read leaves the bank
+    // listed with it and detached from it.
     void Display_Phantom();
     // The window opened: the next selection asks nothing. True when a
     // window had shown these banks before (the window opens again).
@@ -121,13 +141,26 @@ public:
     // and returns how many were queued.
     int DumpPhantomBank(int target, int bank);
     // Copies a synth bank from memory into the shown bank and saves it as a
-    // new bank file. True when it was saved; otherwise the bank keeps its old
-    // contents, file and flag.
+    // new bank file, after offering to save the bank's changes. True when it
+    // was saved; otherwise the bank keeps its old contents, file and flag.
     bool LoadFromBankToPhantom(int source);
     // Saves the shown bank under a new file chosen in a dialog; true when written.
     bool saveAs();
     // Loads a bank file chosen in a dialog into the shown bank.
     void loadFile();
+    // The file chosen by loadFile: a file another row holds shows that row;
+    // otherwise, when it is a whole phantom bank, the changes of the shown
+    // bank are offered for saving and the file is loaded into it.
+    void loadChosenFile(const QByteArray &data, const QString &path);
+    // "Remove Bank": offers to save the shown bank's changes, then empties it
+    // and takes its file off the list.
+    bool removeShownBank();
+    // Whether a save of `bank` may write the file at path: not when another
+    // row of either kind holds it (a message names that row).
+    bool maySaveAs(int bank, const QString &path) const;
+    // Whether a row of the other kind's list holds the file; if so, a message
+    // names that row and says that nothing was `what` ("loaded", "saved").
+    static bool heldByOtherList(const QString &path, const QString &what);
 
     // Edit commands on the shown bank and the selected slot.
     void copyRows(const QList<int> &highlighted);
@@ -151,6 +184,11 @@ public:
 private:
     void showSlot(int slot);
     void showBankRow(int bank);
+    // The records a bank file gives slot by slot (null where its message is
+    // not a whole dump), and how many; -1 when the data is not a phantom
+    // bank of this kind.
+    static int readBankFile(const QByteArray &data, std::array<Ref, 128> &records);
+    void emptySlots(int bank);
     bool saveBankTo(int bank, const QString &path);
     // Asks for a file with the save dialog and writes the bank there; the list
     // then names that file for the bank.
@@ -159,6 +197,7 @@ private:
     std::array<std::array<Ref, Slots>, Banks> m_banks;
     std::array<bool, Banks> m_changed{};
     std::array<QString, Banks> m_paths;
+    std::array<BankFileState, Banks> m_fileStates{};
     int m_shownBank = 0;
     int m_previousBank = -1;
     int m_slot = 0;
@@ -184,5 +223,21 @@ inline constexpr qint64 MaxListFileBytes = 1024 * 1024;
 // Splits a bank list file into its paths (UTF-8, one a line).
 QStringList listLines(const QByteArray &bytes);
 // What two paths of one file have in common: a list names each file once.
+// The canonical path of a file that exists (links followed); otherwise the
+// cleaned absolute path, in the canonical form of its folder where that
+// exists.
 QString fileKey(const QString &path);
+// The same for many paths at once, each folder looked up once: for one
+// pass over a list, while the files stay where they are.
+class FileKeys
+{
+public:
+    QString key(const QString &path);
+
+private:
+    QString m_currentFolder;
+    QHash<QString, QString> m_folders;
+    QHash<QString, QString> m_keys;
+};
+
 } // namespace PhantomFiles

@@ -272,6 +272,31 @@ TEST_F(FileKinds, LaterKindsGoThroughTheirReadersAndWriters)
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
+// A kind's save check sees the bank and the file chosen before anything is
+// written; refused, nothing is written, the save is not done and the path
+// chosen is not taken.
+TEST_F(FileKinds, SaveCheckRefusesAFileBeforeItIsWritten)
+{
+    EXPECT_FALSE(Files_Module::setKindSaveCheck(Kind::AllData, [](int, const QString &) { return false; }));
+    ASSERT_TRUE(Files_Module::setKindWriter(Kind::PhantomProgramBank, [](int) { return QByteArray("bank"); }));
+    QList<std::pair<int, QString>> asked;
+    bool allow = false;
+    ASSERT_TRUE(Files_Module::setKindSaveCheck(Kind::PhantomProgramBank, [&](int bank, const QString &chosen) {
+        asked.append({bank, chosen});
+        return allow;
+    }));
+    for (bool allowed : {false, true}) {
+        allow = allowed;
+        asked.clear();
+        dialogs.savePaths = {path("Held")};
+        EXPECT_EQ(F_SAVE(Kind::PhantomProgramBank, QStringLiteral("name"), 12, QByteArray()), allowed);
+        EXPECT_EQ(asked, (QList<std::pair<int, QString>>{{12, path("Held.t4b")}}));
+        EXPECT_EQ(QFileInfo::exists(path("Held.t4b")), allowed);
+        EXPECT_EQ(FILEMANFileName, allowed ? path("Held.t4b") : QStringLiteral("name"));
+    }
+    Files_Module::setKindSaveCheck(Kind::PhantomProgramBank, nullptr);
+}
+
 TEST_F(FileKinds, FilesUnderTenBytesReachNoReader)
 {
     const ProgramRef editBefore = std::make_shared<Rodev_program>(*Declaration_Module::T4_PRGE[0]);

@@ -128,21 +128,44 @@ TEST_F(PhantomProgramsTest, MissingListFileGivesEmptyBanksAndClosingCreatesAnEmp
     EXPECT_TRUE(fileBytes(store().listFilePath()).isEmpty());
 }
 
-TEST_F(PhantomProgramsTest, ListedFileThatIsMissingOrDamagedShowsAsSuch)
+// A listed file that is missing (a stick unplugged) or cannot be read stays
+// listed and on disk; its bank shows empty (or as it was), detached from the
+// file; the list written at closing is the list read at opening, byte for
+// byte. Once the file reads again, the bank is its file's again.
+TEST_F(PhantomProgramsTest, ListedFileThatIsMissingOrDamagedStaysListed)
 {
+    const QString source = bankFile("source.t4b", 30);
+    const QString gone = path("gone.t4b");
     const QString damaged = path("damaged.t4b");
     writeBytes(damaged, QByteArray(5000, 'x'));
-    writeBytes(store().listFilePath(), (path("gone.t4b") + "\n" + damaged + "\n").toUtf8());
+    const QByteArray list = (gone + "\n" + damaged + "\n").toUtf8();
+    writeBytes(store().listFilePath(), list);
     open();
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].startsWith("Cannot locate file: \n"));
-    EXPECT_TRUE(store().bankPath(0).isEmpty()); // detached from the missing file
+    EXPECT_EQ(dialogs.messages[0], "Cannot locate file: \n" + QDir::toNativeSeparators(gone));
+    EXPECT_EQ(store().bankPath(0), gone);
+    EXPECT_EQ(store().fileState(0), BankFileState::Missing);
+    EXPECT_FALSE(store().valid(0, 0));
+    EXPECT_FALSE(store().changed(0));
 
-    store().ChangePhanBank(1);
+    EXPECT_TRUE(store().ChangePhanBank(1));
     ASSERT_EQ(dialogs.messages.size(), 2);
-    EXPECT_TRUE(dialogs.messages[1].contains("not a complete phantom bank"));
-    EXPECT_EQ(store().bankPath(1), damaged); // listed still, the file untouched
+    EXPECT_TRUE(dialogs.messages[1].startsWith("The file is not a complete phantom bank: \n"));
+    EXPECT_EQ(store().bankPath(1), damaged);
+    EXPECT_EQ(store().fileState(1), BankFileState::Unreadable);
     EXPECT_EQ(fileBytes(damaged), QByteArray(5000, 'x'));
+
+    ASSERT_TRUE(store().writeList());
+    EXPECT_EQ(fileBytes(store().listFilePath()), list);
+
+    // The stick is back: shown again, the bank reads its file.
+    QFile::copy(source, gone);
+    writeBytes(store().listFilePath(), list);
+    open();
+    EXPECT_TRUE(store().ChangePhanBank(0));
+    EXPECT_EQ(store().fileState(0), BankFileState::Usable);
+    EXPECT_EQ(store().record(0, 5)->Name(), TestRecords::patternProgram(35)->Name());
+    EXPECT_EQ(store().fileState(1), BankFileState::Unreadable);
 }
 
 TEST_F(PhantomProgramsTest, BankFileRoundTripAndDamagedFiles)
@@ -509,6 +532,263 @@ TEST_F(PhantomProgramsTest, FillFromSynthBank)
     store().initialize();
     EXPECT_EQ(store().Load_Phantom_Bank(fileBytes(filled + ".t4b"), 0, filled), 128);
     EXPECT_EQ(store().record(0, 17)->GetData().left(384), Declaration_Module::EVL_PROG[1][17]->GetData().left(384));
+}
+
+// Loading a file into the shown bank, "Remove Bank" and a fill from a synth
+// bank replace the bank: a changed bank first asks the question a switch
+// asks. Cancel keeps everything; No goes on without saving; OK saves the
+// changes into the bank's own file, then goes on. An unchanged bank asks
+// nothing.
+TEST_F(PhantomProgramsTest, ReplacingAChangedBankAsksFirst)
+{
+    TestRecords::fillBanks();
+    const QByteArray edited = QByteArray("Edited").leftJustified(16);
+    enum Action { Load, Remove, Fill };
+    struct Case
+    {
+        Action action;
+        bool changed;
+        int answer; // FileAnswer; none asked when unchanged
+    };
+    std::vector<Case> cases;
+    for (Action action : {Load, Remove, Fill}) {
+        cases.push_back({action, false, FileAnswer::Cancel});
+        for (int answer : {FileAnswer::Cancel, FileAnswer::No, FileAnswer::OK})
+            cases.push_back({action, true, answer});
+    }
+    const char *names[] = {"load", "remove", "fill"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(names[c.action]) + (c.changed ? " changed " : " unchanged ") + std::to_string(c.answer));
+        const QString a = bankFile("a.t4b", 0);
+        const QString other = bankFile("other.t4b", 300);
+        const QString filled = path("filled.t4b");
+        QFile::remove(filled);
+        writeBytes(store().listFilePath(), (a + "\n").toUtf8());
+        dialogs.questions.clear();
+        dialogs.messages.clear();
+        dialogs.saveDialogs.clear();
+        open();
+        if (c.changed) {
+            Program_Module::currentPartProgram()->SetName(edited);
+            store().selectSlot(3);
+            store().addCurrent();
+        }
+        const QByteArray aBefore = fileBytes(a);
+        dialogs.threeWayAnswers = {c.answer};
+        dialogs.openPaths = {other};
+        dialogs.savePaths = {filled};
+        switch (c.action) {
+        case Load: store().loadFile(); break;
+        case Remove: store().removeShownBank(); break;
+        case Fill: store().LoadFromBankToPhantom(1); break;
+        }
+
+        EXPECT_EQ(dialogs.questions, c.changed ? QStringList{"Save changes in the bank a               "}
+                                               : QStringList());
+        const bool goesOn = !c.changed || c.answer != FileAnswer::Cancel;
+        const bool saved = c.changed && c.answer == FileAnswer::OK;
+        if (saved) {
+            PhantomStore<Rodev_program> back;
+            ASSERT_EQ(back.Load_Phantom_Bank(fileBytes(a), 0, a), 128);
+            EXPECT_EQ(back.record(0, 3)->Name(), edited);
+            EXPECT_TRUE(dialogs.messages.contains("Changes saved"));
+        } else {
+            EXPECT_EQ(fileBytes(a), aBefore);
+        }
+        if (!goesOn) {
+            EXPECT_EQ(store().bankPath(0), a);
+            EXPECT_EQ(store().record(0, 3)->Name(), edited);
+            EXPECT_TRUE(store().changed(0));
+            EXPECT_TRUE(dialogs.saveDialogs.isEmpty());
+            continue;
+        }
+        EXPECT_FALSE(store().changed(0));
+        switch (c.action) {
+        case Load:
+            EXPECT_EQ(store().bankPath(0), other);
+            EXPECT_EQ(store().record(0, 3)->Name(), TestRecords::patternProgram(303)->Name());
+            break;
+        case Remove:
+            EXPECT_TRUE(store().bankPath(0).isEmpty());
+            EXPECT_FALSE(store().valid(0, 3));
+            break;
+        case Fill:
+            EXPECT_EQ(store().bankPath(0), filled);
+            EXPECT_EQ(store().record(0, 3)->Name(), Declaration_Module::EVL_PROG[1][3]->Name());
+            break;
+        }
+    }
+}
+
+// No two rows name one file, however its path is spelled (a link to it, a
+// link to its folder, a path through "..", a file that is missing): a load
+// of another row's file shows that row; a save of a bank as another row's
+// file (Save As, a fill, a new bank saved on switching) is refused with a
+// message naming that row, and writes nothing.
+TEST_F(PhantomProgramsTest, NoTwoRowsNameOneFile)
+{
+    TestRecords::fillBanks();
+    QDir(dir.path()).mkpath("folder/sub");
+    const QString b = dir.filePath("folder/b.t4b");
+    ASSERT_TRUE(QFile::link(b, path("link.t4b")));
+    ASSERT_TRUE(QFile::link(dir.filePath("folder"), path("folderlink")));
+    struct Spelling
+    {
+        const char *what;
+        QString path;
+        bool missing; // b is not on disk: only saves can meet it
+    };
+    const Spelling spellings[] = {
+        {"the path itself", b, false},
+        {"through ..", dir.filePath("folder/sub/../b.t4b"), false},
+        {"a link to the file", path("link.t4b"), false},
+        {"a link to its folder", path("folderlink/b.t4b"), false},
+        {"missing, through ..", dir.filePath("folder/sub/../b.t4b"), true},
+        {"missing, through a link to its folder", path("folderlink/b.t4b"), true},
+    };
+    enum Action { Load, SaveAs, Fill, NewBankOnSwitch };
+    const char *actions[] = {"load", "save as", "fill", "new bank saved on switching"};
+    for (const Spelling &spelling : spellings) {
+        for (Action action : {Load, SaveAs, Fill, NewBankOnSwitch}) {
+            if (spelling.missing && action == Load)
+                continue;
+            SCOPED_TRACE(std::string(spelling.what) + ", " + actions[action]);
+            const QString a = bankFile("a.t4b", 0);
+            QFile::remove(b);
+            if (!spelling.missing)
+                QFile::rename(bankFile("b.t4b", 200), b);
+            const QByteArray bBefore = fileBytes(b);
+            writeBytes(store().listFilePath(), (a + "\n" + b + "\n").toUtf8());
+            dialogs.messages.clear();
+            open();
+            int shown = 0;
+            if (action == NewBankOnSwitch) {
+                ASSERT_TRUE(store().ChangePhanBank(2));
+                store().initializeSlot();
+                shown = 2;
+            }
+            const QByteArray before = store().record(shown, 0)->GetData();
+            dialogs.openPaths = {spelling.path};
+            dialogs.savePaths = {spelling.path};
+            dialogs.threeWayAnswers = {FileAnswer::OK};
+            dialogs.messages.clear();
+            switch (action) {
+            case Load: store().loadFile(); break;
+            case SaveAs: EXPECT_FALSE(store().saveAs()); break;
+            case Fill: EXPECT_FALSE(store().LoadFromBankToPhantom(2)); break;
+            case NewBankOnSwitch: EXPECT_FALSE(store().ChangePhanBank(0)); break;
+            }
+
+            EXPECT_EQ(store().bankPath(0), a);
+            EXPECT_EQ(store().bankPath(1), b);
+            EXPECT_TRUE(store().bankPath(2).isEmpty());
+            EXPECT_EQ(fileBytes(b), bBefore);
+            EXPECT_EQ(QFile::exists(b), !spelling.missing);
+            if (action == Load) {
+                EXPECT_EQ(store().shownBank(), 1);
+                EXPECT_EQ(store().record(1, 3)->Name(), TestRecords::patternProgram(203)->Name());
+                EXPECT_TRUE(dialogs.messages.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(store().shownBank(), shown);
+            EXPECT_EQ(store().record(shown, 0)->GetData(), before);
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            EXPECT_TRUE(dialogs.messages[0].startsWith("Nothing was saved: \""));
+            EXPECT_TRUE(dialogs.messages[0].endsWith("\" is already the file of bank 2 in the Phantom Program Banks."))
+                << dialogs.messages[0].toStdString();
+        }
+    }
+
+    // A file of the combo list is no program bank's either (".syx" names
+    // either kind's bank), even one that holds programs.
+    const QString combos = path("combos.syx");
+    QFile::remove(combos);
+    QFile::rename(bankFile("combos.syx", 500), combos);
+    const QByteArray combosBefore = fileBytes(combos);
+    Phantom_Module_Cmb::store().initialize();
+    Phantom_Module_Cmb::store().LogPhantomPath(combos, 4);
+    open();
+    store().initializeSlot();
+    const QByteArray slot0 = store().record(0, 0)->GetData();
+    dialogs.savePaths = {combos};
+    dialogs.openPaths = {combos};
+    dialogs.messages.clear();
+    EXPECT_FALSE(store().saveAs());
+    store().loadFile();
+    EXPECT_EQ(fileBytes(combos), combosBefore);
+    EXPECT_EQ(store().bankPath(0), path("a.t4b"));
+    EXPECT_EQ(store().record(0, 0)->GetData(), slot0);
+    const QString held = QStringLiteral(" \"") + combos + "\" is already the file of bank 5 in the Phantom Combo Banks.";
+    EXPECT_EQ(dialogs.messages, (QStringList{"Nothing was saved:" + held, "Nothing was loaded:" + held}));
+    Phantom_Module_Cmb::store().initialize();
+}
+
+// A changed bank whose file was missing, could not be read, or cannot be
+// written is never saved over that file without a dialog: OK to the
+// question of a switch or a quit goes through the save dialog (after " Bad
+// file path - changes NOT saved!" where the write failed). A cancelled dialog
+// stops the switch or the quit and keeps the changes; a file chosen takes the
+// bank, and the old file is as it was.
+TEST_F(PhantomProgramsTest, ADetachedOrUnwritableBankIsSavedThroughTheDialog)
+{
+    const QByteArray edited = QByteArray("Edited").leftJustified(16);
+    enum State { Missing, CutBank, TextFile, Unwritable };
+    const char *states[] = {"missing", "a cut bank", "a text file", "cannot be written"};
+    for (State state : {Missing, CutBank, TextFile, Unwritable}) {
+        for (bool quit : {false, true}) {
+            for (bool chosen : {false, true}) {
+                SCOPED_TRACE(std::string(states[state]) + (quit ? ", quit" : ", switch")
+                             + (chosen ? ", a file chosen" : ", dialog cancelled"));
+                QDir(dir.filePath("stick")).removeRecursively();
+                QDir(dir.path()).mkpath("stick");
+                const QString file = dir.filePath("stick/bank.t4b");
+                QFile::rename(bankFile("bank.t4b", 0), file);
+                const QString b = bankFile("b.t4b", 200);
+                const QString other = path("other.t4b");
+                QFile::remove(other);
+                if (state == Missing)
+                    QDir(dir.filePath("stick")).removeRecursively();
+                if (state == CutBank)
+                    writeBytes(file, fileBytes(file).chopped(446));
+                if (state == TextFile)
+                    writeBytes(file, "A list of things to buy.\n");
+                const QByteArray fileBefore = fileBytes(file);
+                writeBytes(store().listFilePath(), (file + "\n" + b + "\n").toUtf8());
+                dialogs.messages.clear();
+                dialogs.saveDialogs.clear();
+                open();
+                EXPECT_EQ(store().fileState(0), state == Missing ? BankFileState::Missing
+                                                : state == Unwritable ? BankFileState::Usable
+                                                                      : BankFileState::Unreadable);
+                EXPECT_EQ(store().bankPath(0), file);
+                Program_Module::currentPartProgram()->SetName(edited);
+                store().selectSlot(3);
+                store().addCurrent();
+                if (state == Unwritable)
+                    QDir(dir.filePath("stick")).removeRecursively();
+                dialogs.messages.clear();
+                dialogs.threeWayAnswers = {FileAnswer::OK};
+                dialogs.savePaths = chosen ? QStringList{other} : QStringList();
+
+                const bool wentOn = quit ? store().offerSave(0) : store().ChangePhanBank(1);
+                EXPECT_EQ(wentOn, chosen);
+                EXPECT_EQ(dialogs.saveDialogs.size(), 1);
+                EXPECT_FALSE(dialogs.messages.contains("Changes saved"));
+                EXPECT_EQ(dialogs.messages.contains(" Bad file path - changes NOT saved!"), state == Unwritable);
+                EXPECT_EQ(fileBytes(file), state == Unwritable ? QByteArray() : fileBefore);
+                EXPECT_EQ(QFile::exists(file), state == CutBank || state == TextFile);
+                EXPECT_EQ(store().shownBank(), quit || !chosen ? 0 : 1);
+                EXPECT_EQ(store().changed(0), !chosen);
+                EXPECT_EQ(store().bankPath(0), chosen ? other : file);
+                if (chosen) {
+                    EXPECT_EQ(store().fileState(0), BankFileState::Usable);
+                    PhantomStore<Rodev_program> back;
+                    ASSERT_EQ(back.Load_Phantom_Bank(fileBytes(other), 0, other), 128);
+                    EXPECT_EQ(back.record(0, 3)->Name(), edited);
+                }
+            }
+        }
+    }
 }
 
 TEST(PhantomCombos, BankFileRoundTripDumpAndOwnListFile)

@@ -351,14 +351,16 @@ TEST_F(PhantomWindows_, MissingAndDamagedListedFilesAreShownAndKept)
     PhanPrg *w = PhanPrg::accessor();
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Cannot locate file:")));
-    // The bank shows empty, detached from the missing file.
-    EXPECT_TRUE(w->pathList->cellText(0, 2).isEmpty());
+    // The bank shows empty; its row keeps the missing file and says so.
+    EXPECT_EQ(w->pathList->cellText(0, 1), QStringLiteral("gone (missing)"));
+    EXPECT_EQ(w->pathList->cellText(0, 2), QDir::toNativeSeparators(missing));
     EXPECT_TRUE(slotName(w, 0).isEmpty());
 
     selectBank(w, 1);
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_TRUE(dialogs.messages[1].contains(QStringLiteral("not a complete phantom bank")));
-    EXPECT_EQ(w->pathList->cellText(1, 1).trimmed(), QStringLiteral("damaged"));
+    EXPECT_EQ(w->pathList->cellText(1, 1), QStringLiteral("damaged (unreadable)"));
+    EXPECT_EQ(w->pathList->cellText(0, 1), QStringLiteral("gone (missing)"));
     EXPECT_TRUE(QFile::exists(damaged));
     // Clicks on the empty rows send nothing; "Edit" on one does nothing.
     for (int column = 0; column < 4; ++column)
@@ -366,6 +368,95 @@ TEST_F(PhantomWindows_, MissingAndDamagedListedFilesAreShownAndKept)
     w->PushButton1->click();
     EXPECT_EQ(editor.shown, 0);
     EXPECT_TRUE(w->isVisible());
+}
+
+// A listed file that is missing when a window opens stays listed: closing
+// the window (the program window's close box, or either window at quit)
+// leaves the list file's bytes as they were, and the window opened again
+// shows the row as missing still.
+TEST_F(PhantomWindows_, AMissingFileStaysListedAcrossClosingAndOpening)
+{
+    struct Case
+    {
+        const char *what;
+        bool combos;
+    };
+    const Case cases[] = {{"program window, close box", false}, {"combo window, at quit", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prg().initialize();
+        cmb().initialize();
+        const QString missing = path(c.combos ? "stick/gone.t4cb" : "stick/gone.t4b");
+        const QString kept = bankFile("kept.t4b", QStringLiteral("K"));
+        const QString listFile = c.combos ? cmb().listFilePath() : prg().listFilePath();
+        const QByteArray list = (missing + "\n" + kept + "\n").toUtf8();
+        {
+            QFile f(listFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(list);
+        }
+        FakeFileDialogs dialogs;
+        auto open = [&]() -> PhantomBankWindow * {
+            if (c.combos)
+                return PhanCmb::accessor();
+            return PhanPrg::accessor();
+        };
+        PhantomBankWindow *w = open();
+        QApplication::processEvents();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0], QStringLiteral("Cannot locate file: \n") + QDir::toNativeSeparators(missing));
+        EXPECT_EQ(w->pathList->cellText(0, 1), c.combos ? QStringLiteral("gone.t4cb (missing)") : QStringLiteral("gone (missing)"));
+
+        PhantomWindows::setQuitting(c.combos);
+        w->close();
+        PhantomWindows::setQuitting(false);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(fileBytes(listFile), list);
+
+        w = open();
+        QApplication::processEvents();
+        EXPECT_EQ(w->pathList->cellText(0, 2), QDir::toNativeSeparators(missing));
+        EXPECT_EQ(w->pathList->cellText(0, 1), c.combos ? QStringLiteral("gone.t4cb (missing)") : QStringLiteral("gone (missing)"));
+        EXPECT_EQ(w->pathList->cellText(1, 2), QDir::toNativeSeparators(kept));
+        PhantomWindows::setQuitting(true);
+        w->close();
+        PhantomWindows::setQuitting(false);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(fileBytes(listFile), list);
+    }
+}
+
+// "Load Vazid Bank Data" of a file that another row holds selects that row;
+// of another file into a changed bank, it asks first, and Cancel keeps the
+// grid as it was.
+TEST_F(PhantomWindows_, LoadingShowsTheRowThatHoldsTheFileAndAsksAboutChanges)
+{
+    const QString first = bankFile("first.t4b", QStringLiteral("F"));
+    const QString second = bankFile("second.t4b", QStringLiteral("G"));
+    const QString third = bankFile("third.t4b", QStringLiteral("H"));
+    writeList({first, second});
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    dialogs.openPaths = {second};
+    w->chooseItem(QStringLiteral("FileLoadBankData"));
+    EXPECT_EQ(w->pathList->selectedRowsInOrder(), QList<int>{1});
+    EXPECT_EQ(prg().shownBank(), 1);
+    EXPECT_EQ(slotName(w, 3).trimmed(), QStringLiteral("G3"));
+    EXPECT_EQ(w->pathList->cellText(0, 2), QDir::toNativeSeparators(first));
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+
+    prg().selectSlot(4);
+    Program_Module::currentPartProgram()->SetName(name16(QStringLiteral("Edited")));
+    w->PushButton2->click();
+    dialogs.openPaths = {third};
+    dialogs.threeWayAnswers = {FileAnswer::Cancel};
+    w->chooseItem(QStringLiteral("FileLoadBankData"));
+    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in the bank second          ")});
+    EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
+    EXPECT_EQ(w->pathList->cellText(1, 2), QDir::toNativeSeparators(second));
+    EXPECT_TRUE(prg().changed(1));
 }
 
 TEST_F(PhantomWindows_, ContextMenuCaptionsFollowTheSlotAndTheClipboard)
@@ -606,8 +697,11 @@ TEST_F(PhantomWindows_, MenuCommandsFillDumpAndEditTheShownBank)
     EXPECT_EQ(slotName(w, 9).trimmed(), QStringLiteral("C7"));
     EXPECT_TRUE(prg().changed(0));
 
-    // "Remove Bank" empties it and forgets its file.
+    // "Remove Bank" on the changed bank asks first; "No" empties it and
+    // forgets its file.
+    dialogs.threeWayAnswers = {FileAnswer::No};
     w->chooseItem(QStringLiteral("EditClearBank"));
+    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in the bank from-c          ")});
     EXPECT_TRUE(slotName(w, 9).isEmpty());
     EXPECT_TRUE(w->LPrGrid->cellText(9, 3).isEmpty());
     EXPECT_TRUE(w->pathList->cellText(0, 1).isEmpty());

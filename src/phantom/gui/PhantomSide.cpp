@@ -120,6 +120,8 @@ struct PhantomWindowFollowers
             return;
         window->pathList->setCell(bank, 1, file);
         window->pathList->setCell(bank, 2, path);
+        // The whole row, its number too, shows whether the bank is detached.
+        window->pathList->viewport()->update();
     }
     void slotRow(int slot, const QString &name, const QString &category, bool valid)
     {
@@ -156,7 +158,7 @@ struct TypedSide final : PhantomBankWindow::Side
         PhantomWindowFollowers rows;
         void bankRowChanged(int bank) override
         {
-            rows.bankRow(bank, store().bankFileName(bank), QDir::toNativeSeparators(store().bankPath(bank)));
+            rows.bankRow(bank, fileText(bank), QDir::toNativeSeparators(store().bankPath(bank)));
         }
         void slotRowChanged(int slot, const QString &name, const QString &category, bool sendMark) override
         {
@@ -197,8 +199,18 @@ struct TypedSide final : PhantomBankWindow::Side
     {
         return valid(slot) ? QString::fromLatin1(store().record(shownBank(), slot)->Name()) : QString();
     }
-    QString bankFileName(int bank) const override { return store().bankFileName(bank); }
+    static QString fileText(int bank)
+    {
+        switch (store().fileState(bank)) {
+        case BankFileState::Missing: return store().bankFileName(bank).trimmed() + QStringLiteral(" (missing)");
+        case BankFileState::Unreadable: return store().bankFileName(bank).trimmed() + QStringLiteral(" (unreadable)");
+        case BankFileState::Usable: break;
+        }
+        return store().bankFileName(bank);
+    }
+    QString bankFileText(int bank) const override { return fileText(bank); }
     QString bankPath(int bank) const override { return store().bankPath(bank); }
+    bool detached(int bank) const override { return store().fileState(bank) != BankFileState::Usable; }
 
     void copyRows(const QList<int> &rows) override { store().copyRows(rows); }
     void paste() override { store().paste(); }
@@ -219,7 +231,7 @@ struct TypedSide final : PhantomBankWindow::Side
     }
     void markChanged() override { store().markChanged(shownBank()); }
     void insertInitial() override { store().InstertInitialPrograms(); }
-    void clearBank() override { store().ClearPhantomBank(shownBank()); }
+    void clearBank() override { store().removeShownBank(); }
     void dump(int target) override
     {
         store().DumpPhantomBank(target, shownBank());

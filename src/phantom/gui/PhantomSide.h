@@ -33,8 +33,12 @@ struct PhantomBankWindow::Side
     virtual void selectSlot(int slot) = 0;
     virtual bool valid(int slot) = 0;
     virtual QString name(int slot) = 0;
-    virtual QString bankFileName(int bank) const = 0;
+    // The bank list's "File" column: the file's name, and whether it was
+    // missing or could not be read when the bank was last shown.
+    virtual QString bankFileText(int bank) const = 0;
     virtual QString bankPath(int bank) const = 0;
+    // The bank's file was missing or could not be read: the bank is detached from it.
+    virtual bool detached(int bank) const = 0;
 
     virtual void copyRows(const QList<int> &rows) = 0;
     virtual void paste() = 0;

@@ -210,8 +210,14 @@ void PhantomBankWindow::buildControls()
     pathList->setShowGrid(true);
     pathList->setGridStyle(Qt::DotLine);
     pathList->setFocusPolicy(Qt::ClickFocus);
-    pathList->setItemDelegate(new ManagerCellColours([](int row, int, bool, bool) { return stripe(row); },
-                                                     [](int, int, bool, bool) { return QColor(Qt::black); }, pathList));
+    // A bank detached from its file (missing or not readable) shows its row
+    // greyed, and in black like any other on the selection's highlight.
+    pathList->setItemDelegate(new ManagerCellColours(
+        [](int row, int, bool, bool) { return stripe(row); },
+        [this](int row, int, bool selected, bool) {
+            return side_->detached(row) && !selected ? QColor(Qt::darkGray) : QColor(Qt::black);
+        },
+        pathList));
     connect(pathList, &QTableWidget::itemSelectionChanged, this, &PhantomBankWindow::pathList_Change);
 
     PushButton1 = new QPushButton(QStringLiteral("Edit"), client);
@@ -252,7 +258,7 @@ void PhantomBankWindow::Event_Open()
         LPrGrid->setCell(s, 0, QStringLiteral("S") + slotNumber(s + 1));
     side_->readList();
     for (int i = 0; i < Banks; ++i) {
-        pathList->setCell(i, 1, side_->bankFileName(i));
+        pathList->setCell(i, 1, side_->bankFileText(i));
         pathList->setCell(i, 2, QDir::toNativeSeparators(side_->bankPath(i)));
     }
     // The selection shows the store's shown bank (bank 0 at the first
