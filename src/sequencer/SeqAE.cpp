@@ -195,13 +195,6 @@ void SeqAE::buildPage()
         setListVisible(*list.visible);
     // The small voice panel stands above the rest.
     EAsm->raise();
-
-    // Shown already (not through RestoreMe): what was made now shows too.
-    if (isVisible()) {
-        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                child->show();
-    }
 }
 
 SeqAE::~SeqAE()
