@@ -3,10 +3,15 @@
 #include "files/DataContainer.h"
 #include "files/SysexFiles.h"
 #include "files/WholeFiles.h"
+#include "snapshots/SnapshotFiles.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -84,5 +89,50 @@ void programBankThroughFile(benchmark::State &state)
     state.SetLabel("57089-byte file");
 }
 BENCHMARK(programBankThroughFile)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The process's largest resident size so far, in MiB.
+double peakResidentMiB()
+{
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+#else
+    return 0;
+#endif
+}
+
+// A hostile file: 50 MB of F0 F7 pairs, 25 million empty messages, refused
+// by a bank reader and by a snapshot reader.
+const QByteArray &tinyMessages()
+{
+    static const QByteArray pairs = QByteArray("\xF0\xF7").repeated(25 * 1000 * 1000);
+    return pairs;
+}
+
+void bankReaderRefusesTinyMessages(benchmark::State &state)
+{
+    fillBanks();
+    const QByteArray &file = tinyMessages();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ZAD_FileL_Module::Load_Program_Bank(file, 0));
+    state.counters["peak RSS MiB"] = peakResidentMiB();
+    state.SetLabel("50 MB of F0 F7");
+}
+BENCHMARK(bankReaderRefusesTinyMessages)->Unit(benchmark::kMillisecond);
+
+void snapshotReaderRefusesTinyMessages(benchmark::State &state)
+{
+    const QByteArray &file = tinyMessages();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SnapshotFiles::Load_Program_Snaps(file));
+    state.counters["peak RSS MiB"] = peakResidentMiB();
+    state.SetLabel("50 MB of F0 F7");
+}
+BENCHMARK(snapshotReaderRefusesTinyMessages)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,13 +12,16 @@
 // Input: one byte whose bits 0-1 choose the file (modulo 3) and whose bit 2
 // says what follows: the file's bytes, or the values the program holds (each
 // text a length byte and its bytes, each number two bytes, low first).
+//
+// Every line file is read one way, LF, CRLF and a lone CR each ending a
+// line: the file written, its line ends made CRLF or CR (as another
+// platform or editor leaves them), reads back to the same values.
 
 #include "FuzzSupport.h"
 
 #include "files/PreferenceFile.h"
 #include "files/SettingsFile.h"
 #include "core/Stores.h"
-#include "midi/MidiSettingsFile.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/MidiState.h"
 #include "midi/KeyPianoState.h"
@@ -170,6 +173,13 @@ QByteArray written(int file, Fuzz::Reader &input, Given &given)
 
 constexpr int GivenValues = 4;
 
+// The text with each LF line end made `end`.
+QByteArray withLineEnds(const QByteArray &text, const char *end)
+{
+    QByteArray other = text;
+    return other.replace('\n', end);
+}
+
 QByteArray chosen(int file, const QByteArray &text)
 {
     return QByteArray(1, static_cast<char>(file)) + text;
@@ -207,7 +217,8 @@ QList<QByteArray> Fuzz::seeds()
     const QByteArray ports = QByteArray(6, '\0') + textValue("Synth Sim Out:MIDI Out") + textValue("")
         + textValue("Synth Sim In:MIDI In") + QByteArray("\1\1\0", 3);
     return {chosen(Settings, settings), chosen(Preferences, preferences), chosen(MidiSettings, midi),
-            chosen(MidiSettings | GivenValues, ports)};
+            chosen(MidiSettings, withLineEnds(midi, "\r")), chosen(MidiSettings, withLineEnds(midi, "\r\n")),
+            chosen(Settings, withLineEnds(settings, "\r")), chosen(MidiSettings | GivenValues, ports)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -225,6 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(lines(first) == expectedLines[file]);
     FUZZ_CHECK(first.endsWith('\n'));
     FUZZ_CHECK(readAndWrite(file, first) == first);
+    FUZZ_CHECK(readAndWrite(file, withLineEnds(first, "\r\n")) == first);
+    FUZZ_CHECK(readAndWrite(file, withLineEnds(first, "\r")) == first);
     if (givenValues) {
         // What was written reads back as it was given, texts without their
         // line breaks.

@@ -1,6 +1,7 @@
 #include "App.h"
 #include "Access_Module.h"
 #include "MenuBars.h"
+#include "Recovery.h"
 
 #include "ShellState.h"
 #include "EditorMenuBars.h"
@@ -54,6 +55,7 @@
 #include "piano/VirtualPiano.h"
 #include "sequencer/SeqAE.h"
 #include "sequencer/SeqEdit.h"
+#include "platform/EndSignals.h"
 #include "platform/Logging.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinPictures.h"
@@ -66,6 +68,8 @@
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <algorithm>
@@ -89,6 +93,7 @@ struct RunState
     bool midiOpened = false;
     bool autosaveHeldBack = false;
     bool writtenBeforeQuit = false; // the quit road made the close event's writes
+    bool endedFromOutside = false;  // a signal ended the run: nothing is asked any more
     QString damagedAutosaveKeptAs;
     int unhandledErrors = 0;
 };
@@ -118,10 +123,35 @@ struct EditorWindowOpener : EditorWindowOpenerView
     }
 };
 
-// Plain messages of the MIDI layer.
+// Plain messages of the MIDI layer; logged while nothing can be asked.
 struct AppMidiNotice : MidiUserNotice
 {
-    void showMessage(const QString &text) override { QMessageBox::information(nullptr, QString(), text); }
+    void showMessage(const QString &text) override
+    {
+        if (FileDialogCalls::nothingAsked()) {
+            qCWarning(lcApp).noquote() << text;
+            return;
+        }
+        QMessageBox::information(nullptr, QString(), text);
+    }
+};
+
+// The offer of a recovery copy at start: Open or Discard.
+struct RecoveryOfferBox : RecoveryOfferView
+{
+    int offer(const QString &text) override
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Recovered Changes"), text, QMessageBox::NoButton);
+        QPushButton *open = box.addButton(QStringLiteral("&Open"), QMessageBox::AcceptRole);
+        QPushButton *discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(open);
+        box.exec();
+        if (box.clickedButton() == open)
+            return Open;
+        if (box.clickedButton() == discard)
+            return Discard;
+        return Later;
+    }
 };
 
 QString platformLineEnd()
@@ -247,6 +277,9 @@ App::App(int &argc, char **argv)
     // The close event runs on every road out of the event loop: the quit
     // command, the last window closed, or a quit the MIDI layer asks for.
     connect(this, &QCoreApplication::aboutToQuit, this, [] { Event_Close(); });
+    // The desktop session ends: nothing can be asked, and the session may
+    // end the program without a word afterwards.
+    connect(this, &QGuiApplication::commitDataRequest, this, [](QSessionManager &) { endOfSession(); });
     installQuitRoad();
 }
 
@@ -268,6 +301,7 @@ int App::run()
 {
     if (!lockPreferencesFolder())
         return 1;
+    catchEndSignals();
     startUp();
     const int code = exec();
     MIDI_OSX_Module::releaseBackend();
@@ -352,11 +386,14 @@ void App::startUp()
 {
     static QtFileDialogs fileDialogs;
     static AppMidiNotice midiNotice;
+    static RecoveryOfferBox recoveryOffer;
     static EditorWindowOpener editorOpener;
     static Views::Registration<FileDialogs> fileDialogsRegistration;
     fileDialogsRegistration.reset(&fileDialogs);
     static Views::Registration<MidiUserNotice> midiNoticeRegistration;
     midiNoticeRegistration.reset(&midiNotice);
+    static Views::Registration<RecoveryOfferView> recoveryOfferRegistration;
+    recoveryOfferRegistration.reset(&recoveryOffer);
     // Every window opens wholly on its screen.
     WindowPlacement::install();
     Libraries::installFileKinds();
@@ -522,6 +559,9 @@ void App::Event_Open()
     run.midiOpened = true;
     // 18. The editor's control table.
     Views::notify<ParameterControlsBuilder>([](ParameterControlsBuilder &controls) { controls.InitializeParameters(); });
+    // 19. The lists kept when the program was last ended from outside: each
+    // is offered to be opened or discarded.
+    Recovery::offerCopies();
 }
 
 void App::StartMeUp()
@@ -540,13 +580,13 @@ void App::StartMeUp()
     const WholeFiles::ReadStatus read = WholeFiles::read(path, text);
     const QStringList fromFactory = ZAD_FileL_Module::PreLoad_App(text, false);
     state().banksLoaded = true;
-    // The slot marks saved with the autosave, for the banks taken from it;
-    // a missing or damaged marks file leaves every slot unmarked.
-    if (read == WholeFiles::ReadStatus::Read)
-        ZAD_FileL_Module::PreLoad_Slot_Marks(fromFactory);
     const bool fileThere = read != WholeFiles::ReadStatus::Empty;
     if (fileThere && !fromFactory.isEmpty())
         keepDamagedAutosaveAside(path, fromFactory);
+    // The slot marks saved with the autosave, for the banks taken from it;
+    // marks that do not belong to it mark every slot of those banks.
+    if (read == WholeFiles::ReadStatus::Read)
+        ZAD_FileL_Module::PreLoad_Slot_Marks(text, fromFactory);
 }
 
 void App::LoadKnob()
@@ -593,9 +633,9 @@ void App::Event_Close()
             guarded([] { MIDI_OSX_Module::closePorts(); });
         return;
     }
-    // A road that asked nothing (the program ended from outside): the MIDI
-    // settings are written as the ports close, then the files; each write
-    // runs even when an earlier one failed.
+    // A road that asked nothing (the event loop ended without the quit
+    // command): the MIDI settings are written as the ports close, then the
+    // files; each write runs even when an earlier one failed.
     if (run.midiOpened)
         guarded([] { MIDI_OSX_Module::KillMIDI_OSX(); });
     writeAtShutDown(run, false);
@@ -610,7 +650,62 @@ bool App::writeBeforeQuit()
     if (!failed.isEmpty() && !FileDialogCalls::askOK(quitAnywayQuestion(failed)))
         return false;
     run.writtenBeforeQuit = true;
+    // This quit asked about every list: what an earlier end of the desktop
+    // session kept of them is not offered again.
+    Recovery::forgetThisRunsCopies();
     return true;
+}
+
+namespace {
+
+// What a quit writes, asking nothing: the recovery copies of the lists that
+// a quit would ask about, then the MIDI settings, the banks and the
+// settings. Every failure goes to the log.
+void writeWithoutAsking(RunState &run)
+{
+    const bool asking = !FileDialogCalls::nothingAsked();
+    FileDialogCalls::setNothingAsked(true);
+    App::guarded([] { Recovery::writeCopies(); });
+    const QStringList failed = writeAtShutDown(run, run.midiOpened);
+    if (!failed.isEmpty())
+        qCWarning(lcApp).noquote() << "Could not be saved:" << failed.join(QStringLiteral(", "));
+    FileDialogCalls::setNothingAsked(!asking);
+}
+
+} // namespace
+
+void App::catchEndSignals()
+{
+    EndSignals::install([](int signal) { endedFromOutside(EndSignals::name(signal)); });
+}
+
+void App::endedFromOutside(const QString &how)
+{
+    RunState &run = state();
+    if (run.endedFromOutside)
+        return;
+    run.endedFromOutside = true;
+    qCInfo(lcApp).noquote() << "Ended from outside (" + how + "): writing what a quit writes, asking nothing.";
+    // Nothing is asked from now on, not even by what runs while the program
+    // closes.
+    FileDialogCalls::setNothingAsked(true);
+    if (run.closePending && !run.writtenBeforeQuit) {
+        writeWithoutAsking(run);
+        run.writtenBeforeQuit = true;
+    }
+    // Every event loop ends, the open dialogs' too; the close event follows.
+    QCoreApplication::exit(0);
+}
+
+void App::endOfSession()
+{
+    RunState &run = state();
+    if (!run.closePending || run.endedFromOutside)
+        return;
+    qCInfo(lcApp) << "The desktop session ends: writing what a quit writes, asking nothing.";
+    // The program may go on (the logout was cancelled): a later quit asks
+    // and writes again.
+    writeWithoutAsking(run);
 }
 
 bool App::_FileQuit_Action()

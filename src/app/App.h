@@ -109,6 +109,19 @@ public:
     // anyway: false (the user cancelled) leaves the program running whole,
     // its ports open, and a later quit writes again.
     static bool writeBeforeQuit();
+    // The program ended from outside: SIGTERM, SIGHUP and SIGINT (see
+    // EndSignals) reach endedFromOutside, which does what a quit does without
+    // asking anything: it keeps every list that a quit would ask about as a
+    // recovery copy (Recovery.h), writes the MIDI settings, Rodev4.dat with
+    // its marks and the settings, and ends the event loop; the close event
+    // then closes the ports. Later signals change nothing. run() catches the
+    // signals; `how` names the signal for the log.
+    static void catchEndSignals();
+    static void endedFromOutside(const QString &how);
+    // The desktop session ends (the session manager's commit request): the
+    // same writes without asking, but the program runs on, since the session
+    // may go on; a later quit asks and writes again.
+    static void endOfSession();
     // The File menu's quit item: asks "Are you sure you want to exit?" and
     // quits unless the answer is No. Returns true (handled) either way.
     static bool _FileQuit_Action();

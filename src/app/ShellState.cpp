@@ -1,7 +1,9 @@
 #include "ShellState.h"
+#include "Recovery.h"
 
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
+#include "files/FileDialogs.h"
 #include "files/Libraries.h"
 #include "files/PreferenceFile.h"
 #include "files/SettingsFile.h"
@@ -39,6 +41,8 @@ void initializeStores()
     PRG_Lib_Module::CatLabel = {};
     PRG_Lib_Module::initialize();
     CMB_Lib_Module::initialize();
+    Recovery::initialize();
+    FileDialogCalls::setNothingAsked(false);
 }
 
 } // namespace Shell

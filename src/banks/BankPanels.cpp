@@ -13,6 +13,7 @@
 #include "core/ViewRegistry.h"
 #include "dialogs/Intr.h"
 #include "files/ListActions.h"
+#include "midi/PortLayer.h"
 #include "platform/SkinFonts.h"
 
 #include <QContextMenuEvent>
@@ -194,8 +195,17 @@ void BankPanel::wireGrid(BankGrid *grid)
     connect(grid, &BankGrid::categoryClicked, this, [this, grid](int row) { categoryClicked(grid, row); });
     connect(grid, &BankGrid::contextClicked, this, [this, grid](int row) { contextClicked(grid, row); });
     // A double click hides the browser; the editor comes forward with the
-    // sound the first click selected, so a window is always there.
-    connect(grid, &BankGrid::rowDoubleClicked, this, [] {
+    // sound the first click selected, so a window is always there. Without a
+    // synth no reply brings that sound: the computer's copy goes into the
+    // editor, as "Edit Program" does.
+    connect(grid, &BankGrid::rowDoubleClicked, this, [grid] {
+        if (!MIDI_OSX_Module::synthOutputOpen()) {
+            using namespace Program_Module;
+            if (grid->combo)
+                ModPop::ComboListMenu(ModPop::ListAction::EditCurrent, Cur_CBn, Cur_CPr);
+            else
+                ModPop::ProgramListMenu(ModPop::ListAction::EditCurrent, Cur_SBn, Cur_SPr);
+        }
         if (TMAIN *browser = TMAIN::current())
             browser->close();
         Views::notify<EditorWindowOpenerView>([](EditorWindowOpenerView &editor) { editor.showEditorWindow(); });

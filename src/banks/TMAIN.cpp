@@ -313,9 +313,11 @@ TMAIN::TMAIN()
         label->setGeometry(left - 5, 5, width, 16);
         return label;
     };
-    StatP = makeStatus(737, 125);
+    // Wide enough for the longest texts ("Send (1535)  Chn: 16 Value: 255"),
+    // between the LCD and the window's right edge.
+    StatP = makeStatus(595, 195);
     StatP->setObjectName(QStringLiteral("StatP"));
-    StatR = makeStatus(867, 126);
+    StatR = makeStatus(795, 195);
     StatR->setObjectName(QStringLiteral("StatR"));
 
     static const char *const captions[3] = {"PROGRAM", "COMBO", "MULTI"};

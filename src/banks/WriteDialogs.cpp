@@ -3,8 +3,10 @@
 #include "TMAIN.h"
 
 #include "controls/NoteKeys.h"
+#include "controls/SlotMarkLook.h"
 #include "core/BankLists.h"
 #include "core/Selection.h"
+#include "core/SlotMarks.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -33,7 +35,8 @@ SingleWindow<writesnd> programDialog;
 SingleWindow<writeCmb> comboDialog;
 
 // Dark cells, cyan text; the selected row in the platform's highlight with
-// black text.
+// black text. A slot marked as changed on the computer shows its mark as in
+// the bank lists.
 class SlotDelegate : public QStyledItemDelegate
 {
 public:
@@ -47,8 +50,12 @@ public:
             painter->fillRect(option.rect, option.palette.highlight());
         painter->setPen(selected ? QColor(0, 0, 0) : QColor(0, 255, 255));
         painter->setFont(option.font);
-        painter->drawText(option.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
+        // A marked number moves right to make room for its mark.
+        const bool marked = index.column() == 0 && index.data(SlotMarkLook::Role).toBool();
+        painter->drawText(option.rect.adjusted(marked ? 5 : 2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
                           index.data(Qt::DisplayRole).toString());
+        if (marked)
+            SlotMarkLook::paint(*painter, option.rect, selected);
         painter->restore();
     }
 };
@@ -203,14 +210,16 @@ void WriteDialogBase::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void WriteDialogBase::fillSlots(const QString &prefix, const std::function<QByteArray(int)> &nameOf)
+void WriteDialogBase::fillSlots(const QString &prefix, const std::function<QByteArray(int)> &nameOf,
+                                const std::function<int(int)> &categoryOf, const std::function<bool(int)> &markedOf)
 {
     BankCombo->setRowCount(0);
     BankCombo->setRowCount(Declaration_Module::BankSlots);
     for (int i = 0; i < Declaration_Module::BankSlots; ++i) {
         BankCombo->setItem(i, 0, new QTableWidgetItem(prefix + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'))));
         BankCombo->setItem(i, 1, new QTableWidgetItem(QString::fromLatin1(nameOf(i))));
-        BankCombo->setItem(i, 2, new QTableWidgetItem);
+        BankCombo->setItem(i, 2, new QTableWidgetItem(catCaption(categoryOf(i))));
+        SlotMarkLook::show(BankCombo, i, markedOf(i));
     }
 }
 
@@ -248,11 +257,19 @@ void writesnd::Combo2_Change()
 {
     const int bank = qBound(0, Combo2->currentIndex(), 3);
     const QString letter(QChar(char16_t(u'A' + bank)));
-    fillSlots(letter, [bank](int i) {
-        const ProgramRef &p = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(i)];
-        return p ? p->Name() : QByteArray();
-    });
+    auto slotOf = [bank](int i) -> const ProgramRef & {
+        return Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(i)];
+    };
+    fillSlots(
+        letter, [&](int i) { return slotOf(i) ? slotOf(i)->Name() : QByteArray(); },
+        [&](int i) { return slotOf(i) ? slotOf(i)->Cat() : -1; }, [bank](int i) { return SlotMarks::programMarked(bank, i); });
     selectSlot(Program_Module::Cur_SPr);
+}
+
+void writesnd::programMarkChanged(int bank, int slot, bool marked)
+{
+    if (bank == Combo2->currentIndex())
+        SlotMarkLook::show(BankCombo, slot, marked);
 }
 
 void writesnd::Event_Activate()
@@ -316,11 +333,17 @@ writeCmb::writeCmb()
     BankCombo->setGeometry(20, 55, 270, 168);
     Categ11 = label(this, QStringLiteral("Combo Category:"), QRect(28, 32, 115, 20), Skin::font(QStringLiteral("System"), 12));
     // The open event: the list is filled once for the dialog's life.
-    fillSlots(QString(), [](int i) {
-        const ComboRef &c = Declaration_Module::TRT_COMB[0][static_cast<size_t>(i)];
-        return c ? c->Name() : QByteArray();
-    });
+    auto slotOf = [](int i) -> const ComboRef & { return Declaration_Module::TRT_COMB[0][static_cast<size_t>(i)]; };
+    fillSlots(
+        QString(), [&](int i) { return slotOf(i) ? slotOf(i)->Name() : QByteArray(); },
+        [&](int i) { return slotOf(i) ? slotOf(i)->Cat() : -1; }, [](int i) { return SlotMarks::comboMarked(0, i); });
     selectSlot(Program_Module::Cur_CPr);
+}
+
+void writeCmb::comboMarkChanged(int bank, int slot, bool marked)
+{
+    if (bank == 0)
+        SlotMarkLook::show(BankCombo, slot, marked);
 }
 
 void writeCmb::Event_Activate()

@@ -6,6 +6,7 @@
 // combo bank). Each exists at most once; OK and Cancel close and discard it.
 
 #include "controls/CategoryMenu.h"
+#include "core/SlotMarks.h"
 #include "core/ViewRegistry.h"
 
 #include <QDialog>
@@ -16,8 +17,9 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-// The parts the two dialogs share.
-class WriteDialogBase : public QDialog, public WriteDialogCategoryView
+// The parts the two dialogs share. The slot list shows the marks of slots
+// changed on the computer and not sent, and follows them while it is open.
+class WriteDialogBase : public QDialog, public WriteDialogCategoryView, public SlotMarkView
 {
     Q_OBJECT
 public:
@@ -43,11 +45,17 @@ protected:
     WriteDialogBase(const QString &title, int top);
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void fillSlots(const QString &prefix, const std::function<QByteArray(int)> &nameOf);
+    // One row a slot: its number, name, category (those of the record in
+    // the slot; an empty slot reads empty) and its mark.
+    void fillSlots(const QString &prefix, const std::function<QByteArray(int)> &nameOf,
+                   const std::function<int(int)> &categoryOf, const std::function<bool(int)> &markedOf);
     virtual void categoryClicked() = 0;
+    void programMarkChanged(int, int, bool) override {}
+    void comboMarkChanged(int, int, bool) override {}
 
 private:
     Views::Registration<WriteDialogCategoryView> m_categoryRegistration{this};
+    Views::Registration<SlotMarkView> m_markRegistration{this};
 };
 
 class writesnd : public WriteDialogBase
@@ -68,6 +76,7 @@ public:
 
 protected:
     void categoryClicked() override;
+    void programMarkChanged(int bank, int slot, bool marked) override;
 
 private:
     writesnd();
@@ -86,6 +95,7 @@ public:
 
 protected:
     void categoryClicked() override;
+    void comboMarkChanged(int bank, int slot, bool marked) override;
 
 private:
     writeCmb();

@@ -139,6 +139,9 @@ void GrandPiano_Class::paintEvent(QPaintEvent *event)
 
 void GrandPiano_Class::mousePressEvent(QMouseEvent *event)
 {
+    // A press still under way lost its release somewhere: it ends first.
+    if (event->button() == Qt::LeftButton)
+        endPress();
     const int x = event->position().toPoint().x();
     const int y = event->position().toPoint().y();
     if (event->button() != Qt::LeftButton || !insideKeys(x, y)) {
@@ -203,6 +206,28 @@ void GrandPiano_Class::hideEvent(QHideEvent *event)
     // started end here.
     endPress();
     QWidget::hideEvent(event);
+}
+
+bool GrandPiano_Class::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::WindowBlocked:    // a modal window opened: the release goes to it
+    case QEvent::WindowDeactivate: // another window took the mouse and the keys
+    case QEvent::Leave:            // during a press only when a pop-up took the mouse
+        endPress();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void GrandPiano_Class::changeEvent(QEvent *event)
+{
+    // A disabled control gets no release.
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        endPress();
+    QWidget::changeEvent(event);
 }
 
 void GrandPiano_Class::endPress()

@@ -11,6 +11,11 @@
 // pressed (Key_ON), so a glissando never holds two notes of one key. A key
 // started by the mouse always gets its Key_OFF, even when the host cleared its
 // light while it was held.
+//
+// A press ends as its release would when the keyboard loses the mouse before
+// the release comes: a modal window opens, its window is hidden or
+// deactivated, a pop-up takes the mouse, or the control is disabled. The
+// release that then arrives, wherever it goes, ends nothing more.
 
 #include <QColor>
 #include <QImage>
@@ -70,6 +75,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     bool insideKeys(int x, int y) const;

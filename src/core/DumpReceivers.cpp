@@ -122,6 +122,18 @@ void receiveComboInBulk(int number, const QByteArray &data)
     }
 }
 
+// Whether a slot's dump outside a bulk transfer becomes the current sound
+// (edit buffer, selection, display) or only fills its slot. The current slot
+// is what the user chose last: a dump of another slot (a late reply to a row
+// clicked before, a duplicate, a dump nobody asked for) fills its slot only,
+// as does a reply to a request made before the user's last change of the
+// edit buffer.
+bool becomesCurrent(EditBuffer which, int bank, int number, int currentBank, int currentNumber)
+{
+    const bool fresh = takeSlotDumpReply(which, bank, number);
+    return fresh && bank == currentBank && number == currentNumber;
+}
+
 } // namespace
 
 void setRequestInFlight(int kind, int bank, int number)
@@ -170,8 +182,11 @@ void Rec_Sound_Dump(const QByteArray &message)
         return;
     }
     // A reply older than the user's last change of the edit buffer does not
-    // replace the edit buffer; a slot's reply still fills its slot.
-    const bool current = takeEditBufferReply(EditBuffer::Program);
+    // replace the edit buffer, and neither does a reply to a row that is no
+    // longer the current one (the user chose another since): a slot's reply
+    // still fills its slot.
+    const bool current = addressed ? becomesCurrent(EditBuffer::Program, bank, number, Cur_SBn, Cur_SPr)
+                                   : takeEditBufferReply(EditBuffer::Program);
     if (!addressed && !current)
         return;
     if (!validPart())
@@ -181,13 +196,13 @@ void Rec_Sound_Dump(const QByteArray &message)
     if (addressed && SlotMarks::programMarked(bank, number))
         return;
     if (addressed) {
-        Cur_SBn = bank;
-        Cur_SPr = number;
         takeData(EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(number)], data);
         if (!current) {
             PrgBankList(bank, number);
             return;
         }
+        Cur_SBn = bank;
+        Cur_SPr = number;
     }
     ProgramRef &part = T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
     takeData(part, data);
@@ -224,19 +239,20 @@ void Rec_Combo_Dump(const QByteArray &message)
             receiveComboInBulk(number, data);
         return;
     }
-    const bool current = takeEditBufferReply(EditBuffer::Combo);
+    const bool current = addressed ? becomesCurrent(EditBuffer::Combo, 0, number, Cur_CBn, Cur_CPr)
+                                   : takeEditBufferReply(EditBuffer::Combo);
     if (!addressed && !current)
         return;
     if (addressed && SlotMarks::comboMarked(0, number))
         return;
     if (addressed) {
-        Cur_CBn = 0;
-        Cur_CPr = number;
         takeData(TRT_COMB[0][static_cast<size_t>(number)], data);
         if (!current) {
             CmbBankList(0, number);
             return;
         }
+        Cur_CBn = 0;
+        Cur_CPr = number;
     }
     takeData(T4_CMBE, data);
     Seq_Module::dropFunctionsHistory();

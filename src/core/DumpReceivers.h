@@ -9,14 +9,18 @@ namespace Program_Module {
 // A 446-byte program dump (bank 0-3 at offset 4, program 0-127 at offset 5)
 // or a 444-byte program edit-buffer dump. Any other length, or an address out
 // of range, changes nothing. Outside a bulk transfer the dump becomes the
-// current program (bank dumps also go into their slot and make it current);
+// current program (a bank dump of the current slot also goes into its slot);
 // a bank dump of a slot marked as changed on the computer (SlotMarks.h) is
 // dropped whole, since nobody asked to replace that slot. During a bulk
 // transfer it goes into its bank slot, whose mark clears, and drives the
 // Receive window. Outside a bulk transfer an edit-buffer dump that answers a
 // request made before the user's last change of that edit buffer is dropped,
 // and the edit buffer asked for again when the editor still wants it
-// (EditBufferReplies.h).
+// (EditBufferReplies.h). A bank dump that answers such a request, and a
+// bank dump of any slot other than the current one (a late reply to a row
+// the user left for another before it came, a duplicate, a dump nobody
+// asked for), fills its slot only: the current bank and slot, the edit
+// buffer and the displays stay on what the user chose last.
 void Rec_Sound_Dump(const QByteArray &message);
 // A 1177-byte combo dump (combo 0-127 at offset 4) or a 1176-byte combo
 // edit-buffer dump, the same way.

@@ -5,18 +5,30 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+
 void EditBufferRequests::forgetUnanswered(qint64 now)
 {
-    while (!m_pending.empty() && now - m_pending.front().at > AnswerWithinMs)
+    // A slot's request waits for its reply: the reply names the slot.
+    std::erase_if(m_pending, [now](const Pending &request) { return !request.slot && now - request.at > AnswerWithinMs; });
+}
+
+void EditBufferRequests::add(Pending request)
+{
+    forgetUnanswered(request.at);
+    if (m_pending.size() >= static_cast<size_t>(MostPending))
         m_pending.pop_front();
+    m_pending.push_back(request);
 }
 
 void EditBufferRequests::requested(qint64 now)
 {
-    forgetUnanswered(now);
-    if (m_pending.size() >= static_cast<size_t>(MostPending))
-        m_pending.pop_front();
-    m_pending.push_back({now, false});
+    add({now, false});
+}
+
+void EditBufferRequests::slotRequested(qint64 now, int bank, int number)
+{
+    add({now, false, true, bank, number});
 }
 
 void EditBufferRequests::edited()
@@ -25,19 +37,45 @@ void EditBufferRequests::edited()
         request.editedSince = true;
 }
 
-EditBufferRequests::Reply EditBufferRequests::replied(qint64 now)
+EditBufferRequests::Reply EditBufferRequests::answer(bool editedSince) const
 {
-    forgetUnanswered(now);
-    if (m_pending.empty())
-        return Reply::Take;
-    const bool old = m_pending.front().editedSince;
-    m_pending.pop_front();
-    if (!old)
+    if (!editedSince)
         return Reply::Take;
     // Requests are marked from the oldest on: a later one made after the
     // change is unmarked and still to be answered.
     const bool laterFresh = !m_pending.empty() && !m_pending.back().editedSince;
     return laterFresh ? Reply::Drop : Reply::DropAskAgain;
+}
+
+EditBufferRequests::Reply EditBufferRequests::replied(qint64 now)
+{
+    forgetUnanswered(now);
+    const auto first = std::find_if(m_pending.begin(), m_pending.end(), [](const Pending &r) { return !r.slot; });
+    if (first == m_pending.end())
+        return Reply::Take;
+    const bool old = first->editedSince;
+    m_pending.erase(first);
+    return answer(old);
+}
+
+EditBufferRequests::Reply EditBufferRequests::slotReplied(qint64 now, int bank, int number)
+{
+    forgetUnanswered(now);
+    const auto answered = std::find_if(m_pending.begin(), m_pending.end(), [&](const Pending &r) {
+        return r.slot && r.bank == bank && r.number == number;
+    });
+    if (answered == m_pending.end())
+        return Reply::Take;
+    const bool old = answered->editedSince;
+    // The synth answers in order: a slot's request made before this one got
+    // no answer and never will.
+    std::deque<Pending> later;
+    for (auto it = m_pending.begin(); it != m_pending.end(); ++it) {
+        if (it > answered || (it < answered && !it->slot))
+            later.push_back(*it);
+    }
+    m_pending = std::move(later);
+    return answer(old);
 }
 
 namespace Program_Module {
@@ -80,20 +118,39 @@ void editBufferRequested(EditBuffer which)
     requests(which).requested(now());
 }
 
+void slotDumpRequested(EditBuffer which, int bank, int number)
+{
+    requests(which).slotRequested(now(), bank, number);
+}
+
 void editBufferEdited(EditBuffer which)
 {
     requests(which).edited();
 }
 
-bool takeEditBufferReply(EditBuffer which)
+namespace {
+
+// True for a reply that may be taken; a dropped one asks again when that is due.
+bool takeOrAskAgain(EditBuffer which, EditBufferRequests::Reply reply)
 {
-    const EditBufferRequests::Reply reply = requests(which).replied(now());
     if (reply == EditBufferRequests::Reply::Take)
         return true;
     const int kind = which == EditBuffer::Program ? ProgramRequest : ComboRequest;
     if (reply == EditBufferRequests::Reply::DropAskAgain && wantedEditBufferRequest() == kind)
         Midi::requestDump(kind, 0, 0);
     return false;
+}
+
+} // namespace
+
+bool takeEditBufferReply(EditBuffer which)
+{
+    return takeOrAskAgain(which, requests(which).replied(now()));
+}
+
+bool takeSlotDumpReply(EditBuffer which, int bank, int number)
+{
+    return takeOrAskAgain(which, requests(which).slotReplied(now(), bank, number));
 }
 
 void forgetEditBufferRequests()

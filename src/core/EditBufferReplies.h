@@ -9,10 +9,15 @@
 // editor while the synth holds the new one. Such a reply is dropped, and the
 // editor asks again if it still wants the edit buffer.
 //
-// The synth answers requests in order, so the replies are matched to the
-// requests first in, first out. A request that got no answer within
+// A click on a bank row asks for the slot's dump, and its reply fills the
+// edit buffer too: such a request is noted with the slot it names. The synth
+// answers requests in order, so edit-buffer replies are matched to the
+// edit-buffer requests first in, first out, and a slot's reply to the first
+// request for that slot (a request before it got no answer, and is
+// forgotten). An edit-buffer request that got no answer within
 // AnswerWithinMs is forgotten, so that one lost request never makes later
-// replies look old.
+// replies look old; a slot's request waits for its reply however late it
+// comes, since the reply names what it answers.
 
 #include <QtGlobal>
 
@@ -21,7 +26,8 @@
 class EditBufferRequests
 {
 public:
-    static constexpr qint64 AnswerWithinMs = 2000;
+    // As long as the Receive window waits for a slow synth.
+    static constexpr qint64 AnswerWithinMs = 6000;
     // At most this many requests are remembered; older ones are forgotten.
     static constexpr int MostPending = 32;
 
@@ -30,13 +36,16 @@ public:
         Drop,        // older than the last change; a later request is still to be answered
         DropAskAgain // older than the last change, and no later request is waiting
     };
-
     // A request for the edit buffer went out at `now` (milliseconds).
     void requested(qint64 now);
+    // A request for a slot's dump, whose reply fills the edit buffer too.
+    void slotRequested(qint64 now, int bank, int number);
     // The user changed the edit buffer and the change went to the synth.
     void edited();
     // An edit-buffer reply arrived at `now`.
     Reply replied(qint64 now);
+    // A slot's dump arrived at `now` (one nobody asked for is taken).
+    Reply slotReplied(qint64 now, int bank, int number);
     void clear() { m_pending.clear(); }
     bool waiting() const { return !m_pending.empty(); }
 
@@ -45,8 +54,14 @@ private:
     {
         qint64 at;
         bool editedSince;
+        bool slot = false;
+        int bank = 0;
+        int number = 0;
     };
+    void add(Pending request);
     void forgetUnanswered(qint64 now);
+    // The answer for a request taken out of the record.
+    Reply answer(bool editedSince) const;
 
     std::deque<Pending> m_pending;
 };
@@ -67,11 +82,16 @@ int wantedEditBufferRequest();
 // receivers ask whether a reply may be taken, and ask again for the edit
 // buffer when a dropped reply leaves the editor without the synth's.
 void editBufferRequested(EditBuffer which);
+// A request for a slot's dump outside a bulk transfer (a click on a bank row):
+// bank 0-3 and program, or the combo's number (bank 0).
+void slotDumpRequested(EditBuffer which, int bank, int number);
 void editBufferEdited(EditBuffer which);
 // True when the reply may be taken. A dropped reply asks again when the editor
 // still wants that edit buffer (wantedEditBufferRequest) and no later request
 // is waiting.
 bool takeEditBufferReply(EditBuffer which);
+// The same for a slot's dump.
+bool takeSlotDumpReply(EditBuffer which, int bank, int number);
 // Forgets every request (the module initialiser calls it).
 void forgetEditBufferRequests();
 

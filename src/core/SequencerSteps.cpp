@@ -1,5 +1,6 @@
 #include "SequencerSteps.h"
 
+#include "Catalogue.h"
 #include "ParameterRecord.h"
 #include "ParameterRoads.h"
 #include "Stores.h"
@@ -126,6 +127,17 @@ void writeStep(int base, int index, int value)
     if (!isStep(index))
         return;
     Program_Module::SEQ_Parameter(base, index, clampStep(index, value));
+}
+
+QString stepCaption(int value, bool asNote)
+{
+    if (value >= 0 && value <= HighestValue)
+        return asNote ? Declarations::seqStepName(value) : QString::number(value);
+    if (value == ResetValue)
+        return QStringLiteral("RST");
+    if (value == RestValue)
+        return QStringLiteral("OFF");
+    return {};
 }
 
 bool isPitchDestination(int destination)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -88,6 +89,11 @@ bool loadSteps(int base);
 // Writes step index through the one step road, held within the step's own
 // limits first: what the sequencer's windows write, whatever the window.
 void writeStep(int base, int index, int value);
+
+// What a step value reads as wherever a step is shown: 0-125 the number, or
+// with asNote the step name (Declarations::seqStepName: "C0" ... "D5+"); 126
+// "RST" (reset) and 127 "OFF" (rest) either way; nothing for any other value.
+QString stepCaption(int value, bool asNote);
 
 // True for the track destinations that drive an oscillator's pitch (1 "Osc 1
 // Freq", 2 "Osc 2 Freq", 3 "Osc All Freq"): such a track shows note names.

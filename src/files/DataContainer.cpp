@@ -2,6 +2,7 @@
 
 #include "FileDialogs.h"
 #include "LineFiles.h"
+#include "ReplaceMarked.h"
 #include "WholeFiles.h"
 
 #include "core/BankLists.h"
@@ -9,6 +10,8 @@
 #include "core/MarkerReader.h"
 #include "core/SlotMarks.h"
 #include "core/Stores.h"
+
+#include <QCryptographicHash>
 
 #include <array>
 #include <cstring>
@@ -355,7 +358,16 @@ QStringList Load_Rodev_Data(const QByteArray &text)
 
 bool Load_Rodev_All(const QByteArray &data)
 {
-    const QStringList kept = loadBanks(readSections(containerText(data)));
+    const Sections sections = readSections(containerText(data));
+    // The banks the file replaces: marked slots among them are asked about first.
+    std::vector<ReplaceMarked::Bank> replaced;
+    for (int k = 0; k < SectionCount; ++k) {
+        if (!sections[static_cast<size_t>(k)].isNull())
+            replaced.push_back({k == ComboSection, k == ComboSection ? 0 : k});
+    }
+    if (!replaced.empty() && !ReplaceMarked::mayReplace(replaced))
+        return false;
+    const QStringList kept = loadBanks(sections);
     if (kept.size() == SectionCount) {
         FileDialogCalls::showMessage(QStringLiteral("This file holds no Rodev data; nothing was loaded."));
         return false;
@@ -405,10 +417,13 @@ bool PreSave_App()
             QStringLiteral("The banks could not be saved: the preferences folder is not known."));
         return false;
     }
-    if (!Save_Rodev(path))
+    const QByteArray container = Save_Rodev_All();
+    if (!ZZZZZ::Save_Settings(path, container))
         return false;
+    // The marks name the autosave as it stands in its file: the zero byte, then the container.
+    const QByteArray autosaveFile = QByteArray(1, '\0') + container;
     QString error;
-    if (!LineFiles::writeWholeFile(marksPath(), Format_Slot_Marks(), &error)) {
+    if (!LineFiles::writeWholeFile(marksPath(), Format_Slot_Marks(autosaveFile), &error)) {
         FileDialogCalls::showMessage(WholeFiles::writeFailureText(marksPath(), error));
         return false;
     }
@@ -417,7 +432,13 @@ bool PreSave_App()
 
 namespace {
 
-const QString marksHeading = QStringLiteral("Rodev slot marks 1");
+const QString marksHeading = QStringLiteral("Rodev slot marks 2");
+const QString autosaveLead = QStringLiteral("autosave sha256 ");
+
+QString autosaveLine(const QByteArray &autosaveFile)
+{
+    return autosaveLead + QString::fromLatin1(QCryptographicHash::hash(autosaveFile, QCryptographicHash::Sha256).toHex());
+}
 
 bool markedInSection(int k, int slot)
 {
@@ -433,9 +454,9 @@ QString marksPath()
     return Declarations::app_pref_path + QStringLiteral("Rodev4.marks");
 }
 
-QByteArray Format_Slot_Marks()
+QByteArray Format_Slot_Marks(const QByteArray &autosaveFile)
 {
-    QByteArray text = LineFiles::textLine(marksHeading);
+    QByteArray text = LineFiles::textLine(marksHeading) + LineFiles::textLine(autosaveLine(autosaveFile));
     for (int k = 0; k < SectionCount; ++k) {
         QString line(Slots, QLatin1Char('0'));
         for (int slot = 0; slot < Slots; ++slot) {
@@ -447,14 +468,22 @@ QByteArray Format_Slot_Marks()
     return text;
 }
 
-bool Load_Slot_Marks(const QByteArray &bytes, const QStringList &notFromAutosave)
+QString marksMismatchText()
+{
+    return QStringLiteral("The marks of changed slots did not match the saved banks: every slot is marked until it "
+                          "is sent or received.");
+}
+
+bool Load_Slot_Marks(const QByteArray &bytes, const QByteArray &autosaveFile, const QStringList &notFromAutosave)
 {
     // Checked whole before any mark is set: a damaged file counts for nothing.
-    const QStringList lines = LineFiles::splitLines(bytes, SectionCount + 2);
-    if (lines.size() != SectionCount + 1 || lines.first() != marksHeading)
+    constexpr int MarkLinesFrom = 2;
+    const QStringList lines = LineFiles::splitLines(bytes, SectionCount + MarkLinesFrom + 1);
+    if (lines.size() != SectionCount + MarkLinesFrom || lines.at(0) != marksHeading
+        || lines.at(1) != autosaveLine(autosaveFile))
         return false;
     for (int k = 0; k < SectionCount; ++k) {
-        const QString &line = lines.at(k + 1);
+        const QString &line = lines.at(k + MarkLinesFrom);
         if (line.size() != Slots)
             return false;
         for (const QChar c : line) {
@@ -465,7 +494,7 @@ bool Load_Slot_Marks(const QByteArray &bytes, const QStringList &notFromAutosave
     for (int k = 0; k < SectionCount; ++k) {
         if (notFromAutosave.contains(sectionName(k)))
             continue;
-        const QString &line = lines.at(k + 1);
+        const QString &line = lines.at(k + MarkLinesFrom);
         for (int slot = 0; slot < Slots; ++slot) {
             const bool marked = line.at(slot) == QLatin1Char('1');
             if (k == ComboSection)
@@ -477,11 +506,24 @@ bool Load_Slot_Marks(const QByteArray &bytes, const QStringList &notFromAutosave
     return true;
 }
 
-bool PreLoad_Slot_Marks(const QStringList &notFromAutosave)
+bool PreLoad_Slot_Marks(const QByteArray &autosaveFile, const QStringList &notFromAutosave)
 {
     QByteArray bytes;
     const QString path = marksPath();
-    return !path.isEmpty() && LineFiles::readConfigFile(path, bytes) && Load_Slot_Marks(bytes, notFromAutosave);
+    if (!path.isEmpty() && LineFiles::readConfigFile(path, bytes) && Load_Slot_Marks(bytes, autosaveFile, notFromAutosave))
+        return true;
+    // Which sounds the synth lacks is not known: every sound from the
+    // autosave counts as the computer's only until it is sent or received.
+    bool marked = false;
+    for (int k = 0; k < SectionCount; ++k) {
+        if (notFromAutosave.contains(sectionName(k)))
+            continue;
+        markSection(k, true);
+        marked = true;
+    }
+    if (marked)
+        FileDialogCalls::showMessage(marksMismatchText());
+    return false;
 }
 
 } // namespace ZAD_FileL_Module

@@ -71,19 +71,31 @@ QString autosavePath();
 
 // The marks file beside the autosave: which bank slots were marked as changed
 // on the computer and not sent to the synth (SlotMarks.h) when the banks were
-// saved. A text file of our own: the line "Rodev slot marks 1", then one line
-// for each of program banks A-D and the combo bank, each 128 characters "0"
-// (not marked) or "1" (marked), slot 1 first. The autosave itself stays as
+// saved, and which autosave they belong to. A text file of our own: the line
+// "Rodev slot marks 2", the line "autosave sha256 " and the SHA-256 digest of
+// the autosave file's bytes (64 hexadecimal digits), then one line for each
+// of program banks A-D and the combo bank, each 128 characters "0" (not
+// marked) or "1" (marked), slot 1 first. The autosave itself stays exactly as
 // it is.
 QString marksPath();
-QByteArray Format_Slot_Marks();
+QByteArray Format_Slot_Marks(const QByteArray &autosaveFile);
+
+// The text said once at start when the marks cannot be trusted.
+QString marksMismatchText();
 
 // Start-up: the marks of a marks file's contents, for every bank except those
 // named in `notFromAutosave` (as PreLoad_App names them), whose slots stay
-// unmarked. Contents that are not a whole marks file (missing, damaged,
-// foreign) set no mark at all and give false.
-bool Load_Slot_Marks(const QByteArray &bytes, const QStringList &notFromAutosave);
-// The same with the marks file in the preferences folder.
-bool PreLoad_Slot_Marks(const QStringList &notFromAutosave);
+// unmarked, when the file names the autosave whose bytes are given. Contents
+// that are not a whole marks file (damaged, foreign, an older kind without
+// the autosave's digest) or that name another autosave set no mark at all
+// and give false.
+bool Load_Slot_Marks(const QByteArray &bytes, const QByteArray &autosaveFile, const QStringList &notFromAutosave);
+// The same with the marks file in the preferences folder, for the autosave
+// just read. When the marks file is missing, damaged or names another
+// autosave (one restored by hand, or the power lost between the two writes
+// at quit), nothing tells which sounds are the computer's only: every slot of
+// the banks taken from the autosave is marked, and marksMismatchText() is
+// said once. True when the marks file belonged to the autosave.
+bool PreLoad_Slot_Marks(const QByteArray &autosaveFile, const QStringList &notFromAutosave);
 
 } // namespace ZAD_FileL_Module

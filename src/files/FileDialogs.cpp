@@ -1,12 +1,31 @@
 #include "FileDialogs.h"
 
 #include "core/ViewRegistry.h"
+#include "platform/Logging.h"
 
 namespace FileDialogCalls {
+
+namespace {
+
+bool silent = false;
+
+} // namespace
+
+void setNothingAsked(bool on)
+{
+    silent = on;
+}
+
+bool nothingAsked()
+{
+    return silent;
+}
 
 QString chooseOpenPath(const QString &title, const FileTypes::FileType &type)
 {
     QString path;
+    if (silent)
+        return path;
     Views::notify<FileDialogs>([&](FileDialogs &d) { path = d.chooseOpenPath(title, type); });
     return path;
 }
@@ -38,18 +57,28 @@ QString chooseSavePath(const QString &title, const FileTypes::FileType &type, co
 {
     const QString fileName = suggestedFileName(suggestedName);
     QString path;
+    if (silent)
+        return path;
     Views::notify<FileDialogs>([&](FileDialogs &d) { path = d.chooseSavePath(title, type, fileName); });
     return path;
 }
 
 void showMessage(const QString &text)
 {
+    if (silent) {
+        qCWarning(lcApp).noquote() << text;
+        return;
+    }
     Views::notify<FileDialogs>([&](FileDialogs &d) { d.showMessage(text); });
 }
 
 bool askOK(const QString &question)
 {
     bool ok = false;
+    if (silent) {
+        qCWarning(lcApp).noquote() << "Not asked, taken as no:" << question;
+        return ok;
+    }
     Views::notify<FileDialogs>([&](FileDialogs &d) { ok = d.askOK(question); });
     return ok;
 }
@@ -57,6 +86,10 @@ bool askOK(const QString &question)
 int askOKNoCancel(const QString &question)
 {
     int answer = FileAnswer::Cancel;
+    if (silent) {
+        qCWarning(lcApp).noquote() << "Not asked, taken as Cancel:" << question;
+        return answer;
+    }
     Views::notify<FileDialogs>([&](FileDialogs &d) { answer = d.askOKNoCancel(question); });
     return answer;
 }

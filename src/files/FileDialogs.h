@@ -54,4 +54,11 @@ bool askOK(const QString &question);
 // Cancel when no dialogs are registered.
 int askOKNoCancel(const QString &question);
 
+// While the program is ended from outside nothing can be asked or shown:
+// every message goes to the log (rodev.app), every dialog counts as
+// cancelled and every question as answered "no" (a three-way one as
+// Cancel), as with no dialogs registered.
+void setNothingAsked(bool on);
+bool nothingAsked();
+
 } // namespace FileDialogCalls

@@ -121,7 +121,7 @@ Outcome readBank(const QByteArray &data)
 {
     using Record = typename Side::Record;
     const bool heldBefore = LibrarySides::holdsAny<Side>();
-    const int n = ZAD_FileL_Module::SortSysexFile(data);
+    const int n = ZAD_FileL_Module::SortSysexFile(data, 2 * BankSlots);
     if (n != BankSlots && n != 2 * BankSlots)
         return Outcome::NotMine;
     QList<QByteArray> records;
@@ -252,6 +252,16 @@ bool offerSavesAtQuit()
         && ListFiles::offerSaveAtQuit(CMB_Lib_Module::fileState(), LibrarySides::holdsAny<Combos>(),
                                       QStringLiteral("combo library"), Files_Module::Kind::ComboLibrary,
                                       [] { return CMB_Lib_Module::Save_Library(); });
+}
+
+QList<ListFiles::UnsavedList> unsavedAtQuit()
+{
+    QList<ListFiles::UnsavedList> lists;
+    if (ListFiles::asksAtQuit(PRG_Lib_Module::fileState(), LibrarySides::holdsAny<Programs>()))
+        lists.append({QStringLiteral("program library"), &PRG_Lib_Module::fileState(), PRG_Lib_Module::Save_Library()});
+    if (ListFiles::asksAtQuit(CMB_Lib_Module::fileState(), LibrarySides::holdsAny<Combos>()))
+        lists.append({QStringLiteral("combo library"), &CMB_Lib_Module::fileState(), CMB_Lib_Module::Save_Library()});
+    return lists;
 }
 
 } // namespace Libraries

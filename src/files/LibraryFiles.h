@@ -16,6 +16,8 @@
 // library saved; a library file so loaded or saved is its file
 // (ListFileState.h). A load behind sounds already there leaves it unsaved.
 
+#include "ListFileState.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -30,6 +32,10 @@ void installFileKinds();
 // it holds changes that no file holds (ListFiles::offerSaveAtQuit, "program
 // library" / "combo library"). False keeps the program running.
 bool offerSavesAtQuit();
+
+// The libraries that quitting would ask about, in that order, each with the
+// file its save would write.
+QList<ListFiles::UnsavedList> unsavedAtQuit();
 
 // Reads a file in the library layout: the records of recordSize bytes
 // between the first opening marker and the last closing marker.

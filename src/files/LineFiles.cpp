@@ -1,8 +1,9 @@
 #include "LineFiles.h"
 
+#include "WholeFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <limits>
 
 namespace LineFiles {
@@ -96,14 +97,11 @@ bool readConfigFile(const QString &path, QByteArray &bytes)
 
 bool writeWholeFile(const QString &path, const QByteArray &data, QString *error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+    QString cause;
+    if (WholeFiles::replace(path, {QByteArrayView(data)}, &cause))
         return true;
-    if (error) {
-        *error = QStringLiteral("The file \"%1\" could not be written: %2")
-                     .arg(QFileInfo(path).fileName(), file.errorString());
-    }
-    file.cancelWriting();
+    if (error)
+        *error = QStringLiteral("The file \"%1\" could not be written: %2").arg(QFileInfo(path).fileName(), cause);
     return false;
 }
 

@@ -32,10 +32,15 @@ void ListFileState::startedAnew()
 
 namespace ListFiles {
 
+bool asksAtQuit(const ListFileState &state, bool holdsSounds)
+{
+    return holdsSounds && state.unsaved();
+}
+
 bool offerSaveAtQuit(ListFileState &state, bool holdsSounds, const QString &what, int kind,
                      const std::function<QByteArray()> &contents)
 {
-    if (!holdsSounds || !state.unsaved())
+    if (!asksAtQuit(state, holdsSounds))
         return true;
     const QString file = state.file();
     const QString question = file.isEmpty()

@@ -40,6 +40,19 @@ private:
 
 namespace ListFiles {
 
+// True when quitting asks about the list: it holds sounds and changes that
+// no file holds.
+bool asksAtQuit(const ListFileState &state, bool holdsSounds);
+
+// A list that quitting would ask about: what the question calls it
+// ("program library" ...), its state, and the bytes its save would write.
+struct UnsavedList
+{
+    QString what;
+    ListFileState *state = nullptr;
+    QByteArray contents;
+};
+
 // Quitting: when the list holds sounds and is unsaved, asks "Save changes in
 // the <what> "<file name>"?" ("... <what>?" when it has no file) with OK, No
 // and Cancel. OK writes the list's contents to its file, or through the save

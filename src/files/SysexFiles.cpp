@@ -1,6 +1,7 @@
 #include "SysexFiles.h"
 
 #include "FileDialogs.h"
+#include "ReplaceMarked.h"
 
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
@@ -77,7 +78,7 @@ void refused(const char *what)
 // The messages that count in a bank file, or empty for a wrong count.
 QList<QByteArray> bankMessages(const QByteArray &data)
 {
-    const int n = SortSysexFile(data);
+    const int n = SortSysexFile(data, 2 * Slots);
     if (n != Slots && n != 2 * Slots)
         return {};
     return SysexCol.mid(0, Slots);
@@ -106,21 +107,36 @@ QByteArray wholeBankOrNothing(int dumpLength, const char *notComplete)
 
 } // namespace
 
-int SortSysexFile(const QByteArray &data)
+int forEachSysexMessage(const QByteArray &data, const std::function<bool(QByteArrayView)> &each)
 {
-    SysexCol = QList<QByteArray>();
+    const QByteArrayView all(data);
+    int count = 0;
     qsizetype p = 0;
     for (;;) {
-        const qsizetype a = data.indexOf(SysexStart, p);
+        const qsizetype a = all.indexOf(SysexStart, p);
         if (a < 0)
             break;
-        const qsizetype b = data.indexOf(SysexEnd, a + 1);
+        const qsizetype b = all.indexOf(SysexEnd, a + 1);
         if (b < 0)
             break;
-        SysexCol.append(data.mid(a, b - a + 1));
+        ++count;
+        if (!each(all.sliced(a, b - a + 1)))
+            break;
         p = b + 1;
     }
-    return static_cast<int>(SysexCol.size());
+    return count;
+}
+
+int SortSysexFile(const QByteArray &data, int most)
+{
+    SysexCol = QList<QByteArray>();
+    return forEachSysexMessage(data, [most](QByteArrayView message) {
+        // The first message too many is counted, not copied.
+        if (SysexCol.size() >= most)
+            return false;
+        SysexCol.append(message.toByteArray());
+        return true;
+    });
 }
 
 bool isProgramFileLength(int length)
@@ -224,10 +240,20 @@ bool Load_Program_Bank(const QByteArray &data, int bank)
         refused("Rodev program bank");
         return false;
     }
+    // The slots the file replaces: those of its valid dumps. Marked ones are
+    // asked about first.
+    QList<QByteArray> records;
+    ReplaceMarked::Bank replaced{false, bank, {}};
+    for (int i = 0; i < Slots; ++i) {
+        records << programOfBankDump(messages.at(i));
+        replaced.slots.set(static_cast<size_t>(i), !records.last().isEmpty());
+    }
+    if (replaced.slots.any() && !ReplaceMarked::mayReplace({replaced}))
+        return false;
     auto &slots = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)];
     int skipped = 0;
     for (int i = 0; i < Slots; ++i) {
-        const QByteArray record = programOfBankDump(messages.at(i));
+        const QByteArray &record = records.at(i);
         if (record.isEmpty()) {
             ++skipped;
             continue;
@@ -256,10 +282,18 @@ bool Load_Combo_Bank(const QByteArray &data, int bank)
         refused("Rodev combo bank");
         return false;
     }
+    QList<QByteArray> records;
+    ReplaceMarked::Bank replaced{true, bank, {}};
+    for (int i = 0; i < Slots; ++i) {
+        records << comboOfBankDump(messages.at(i));
+        replaced.slots.set(static_cast<size_t>(i), !records.last().isEmpty());
+    }
+    if (replaced.slots.any() && !ReplaceMarked::mayReplace({replaced}))
+        return false;
     auto &slots = Declaration_Module::TRT_COMB[static_cast<size_t>(bank)];
     int skipped = 0;
     for (int i = 0; i < Slots; ++i) {
-        const QByteArray record = comboOfBankDump(messages.at(i));
+        const QByteArray &record = records.at(i);
         if (record.isEmpty()) {
             ++skipped;
             continue;

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
+
+#include <climits>
+#include <functional>
 
 // Sound files that hold the synth's own system-exclusive dumps: a single
 // program (.t4p), a single combo (.t4_c), a program bank (.t4b) and the combo
@@ -13,8 +17,16 @@ extern QList<QByteArray> SysexCol;
 
 // Splits the data into its system-exclusive messages: from each F0h up to and
 // including the next F7h. Bytes outside such spans are skipped; an F0h with
-// no F7h after it ends the scan. Returns the number of messages.
-int SortSysexFile(const QByteArray &data);
+// no F7h after it ends the scan. Returns the number of messages. A reader
+// that takes at most `most` messages stops at the first one too many: then
+// SysexCol holds the first `most` and the result is most + 1, so that a file
+// of millions of tiny messages is refused without copying them.
+int SortSysexFile(const QByteArray &data, int most = INT_MAX);
+
+// The messages of the data as SortSysexFile finds them, each handed to
+// `each` in order without being copied, until `each` returns false. Returns
+// how many were handed over.
+int forEachSysexMessage(const QByteArray &data, const std::function<bool(QByteArrayView)> &each);
 
 // The record of a single-sound file, as the single-sound readers take it:
 // a file of one of the lengths below holding a bare record (with or without
@@ -42,7 +54,7 @@ bool Load_Program_Single_File(const QByteArray &data);
 bool Load_Combo_Single(const QByteArray &data);
 
 // Bank readers: a file of exactly 128 messages (or 256, of which the first
-// 128 count). Message i fills slot i of the given bank when it is a valid
+// 128 count; the split stops at the 257th). Message i fills slot i of the given bank when it is a valid
 // program (combo) dump; other messages leave their slots, and the reader says
 // how many. A loaded slot is marked as changed on the computer (nothing is
 // sent). A file of any other count changes nothing and says so. True when

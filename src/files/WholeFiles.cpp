@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace WholeFiles {
 
 namespace {
@@ -17,7 +23,74 @@ QString sizeText(qint64 bytes)
     return bytes % MiB == 0 ? QStringLiteral("%1 MiB").arg(bytes / MiB) : QStringLiteral("%1 bytes").arg(bytes);
 }
 
+// Why the last step of a write failed: `code` is errno right after the step.
+// A full disk is named in the program's own words; anything else as the
+// system names it.
+QString causeOf(const QFileDevice &file, int code)
+{
+    const QString fullDisk = qt_error_string(ENOSPC);
+    if (code == ENOSPC || (file.error() != QFileDevice::NoError && file.errorString() == fullDisk))
+        return noSpaceText();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    if (code != 0)
+        return qt_error_string(code);
+    return QStringLiteral("the data could not all be written");
+}
+
 } // namespace
+
+QString noSpaceText()
+{
+    return QStringLiteral("No space left on the device");
+}
+
+bool replace(const QString &path, std::initializer_list<QByteArrayView> blocks, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("no file name"));
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(causeOf(file, errno));
+    // The temporary file goes with the writer.
+    auto failWriting = [&](int code) {
+        const QString why = causeOf(file, code);
+        file.cancelWriting();
+        return fail(why);
+    };
+    for (const QByteArrayView block : blocks) {
+        // A write that the disk cuts short says nothing; the next one for
+        // the rest gives the cause.
+        qsizetype done = 0;
+        while (done < block.size()) {
+            errno = 0;
+            const qint64 written = file.write(block.data() + done, block.size() - done);
+            if (written <= 0)
+                return failWriting(errno);
+            done += written;
+        }
+    }
+    // The commit would take no note of a buffer it could not empty (a full
+    // disk) and put a short file in the old one's place: the buffer is
+    // emptied here, and the bytes are on the disk before the rename.
+    errno = 0;
+    if (!file.flush())
+        return failWriting(errno);
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0)
+        return failWriting(errno);
+#endif
+    errno = 0;
+    if (!file.commit())
+        return fail(causeOf(file, errno));
+    return true;
+}
 
 ReadStatus read(const QString &path, QByteArray &out, qint64 cap)
 {
@@ -45,27 +118,13 @@ ReadStatus read(const QString &path, QByteArray &out, qint64 cap)
 
 bool writeWithLeadingZero(const QString &path, const QByteArray &data, QString *error, qint64 cap)
 {
-    auto fail = [&](const QString &why) {
+    if (!path.isEmpty() && 1 + static_cast<qint64>(data.size()) > cap) {
         if (error)
-            *error = why;
+            *error = QStringLiteral("it would be larger than %1, the largest file Rodev can load").arg(sizeText(cap));
         return false;
-    };
-    if (path.isEmpty())
-        return fail(QStringLiteral("no file name"));
-    if (1 + static_cast<qint64>(data.size()) > cap)
-        return fail(QStringLiteral("it would be larger than %1, the largest file Rodev can load").arg(sizeText(cap)));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    const char zero = '\0';
-    if (file.write(&zero, 1) != 1 || file.write(data) != data.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
     }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    const char zero = '\0';
+    return replace(path, {QByteArrayView(&zero, 1), QByteArrayView(data)}, error);
 }
 
 QByteArray lineEnd()

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <initializer_list>
 
 // Files are read and written whole. Every write goes through a temporary file
 // that replaces the old one only once it is completely written, so a failed
@@ -24,6 +27,16 @@ enum class ReadStatus {
 };
 
 ReadStatus read(const QString &path, QByteArray &out, qint64 cap = LoadCap);
+
+// The one whole-file writer: replaces the file at the path by the blocks,
+// one after the other, through a temporary file beside it that is renamed
+// over the old one only once every byte is on the disk. On failure nothing
+// at the path has changed, no temporary file is left, and `error` (if given)
+// names the cause ("No space left on the device" for a full disk).
+bool replace(const QString &path, std::initializer_list<QByteArrayView> blocks, QString *error = nullptr);
+
+// The cause of a full disk, as a failed write names it.
+QString noSpaceText();
 
 // Writes one zero byte and then the data. On failure `error` (if given) says
 // why. A file that would be larger than `cap` is not written at all.

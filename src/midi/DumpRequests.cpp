@@ -48,13 +48,17 @@ void Dump_Reqest(int kind, int a, int b)
         return;
     // The edit-buffer replies are matched to these requests. Outside a bulk
     // receive a slot's reply goes into the edit buffer too (a click on a bank
-    // row), and the synth answers every request in turn: a slot request takes
-    // its place among them.
+    // row): the request is noted with its slot.
+    using Program_Module::EditBuffer;
     const bool slotForEditor = !Program_Module::Receive_ON;
-    if (kind == 0x06 || (kind == 0x05 && slotForEditor))
-        Program_Module::editBufferRequested(Program_Module::EditBuffer::Program);
-    else if (kind == 0x38 || (kind == 0x21 && slotForEditor))
-        Program_Module::editBufferRequested(Program_Module::EditBuffer::Combo);
+    if (kind == 0x06)
+        Program_Module::editBufferRequested(EditBuffer::Program);
+    else if (kind == 0x38)
+        Program_Module::editBufferRequested(EditBuffer::Combo);
+    else if (kind == 0x05 && slotForEditor)
+        Program_Module::slotDumpRequested(EditBuffer::Program, a, b);
+    else if (kind == 0x21 && slotForEditor)
+        Program_Module::slotDumpRequested(EditBuffer::Combo, 0, b);
 }
 
 } // namespace ZAD_MIDI_Module

@@ -5,11 +5,12 @@
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
 
-#include <QBuffer>
+#include "files/LineFiles.h"
+#include "files/WholeFiles.h"
+#include "platform/Logging.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <climits>
@@ -19,24 +20,9 @@ namespace MIDI_Module {
 namespace {
 
 const char *const FileName = "kvrmidT4.ini";
-// The reader keeps the first 41 lines; a line is read up to this many bytes
-// and the rest of it is skipped.
+// The reader keeps the first 41 lines, each up to this many bytes.
 constexpr int MaxLines = 41;
-constexpr qint64 MaxLineBytes = 4096;
-
-// One line without its line end, however long it is in the file.
-QByteArray readLine(QIODevice &file)
-{
-    QByteArray line = file.readLine(MaxLineBytes + 1);
-    if (!line.endsWith('\n')) {
-        char c = 0;
-        while (file.getChar(&c) && c != '\n') {
-        }
-    }
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return line;
-}
+constexpr qsizetype MaxLineBytes = 4096;
 
 // The decimal number at the start of the text (blanks and a sign allowed
 // before it), or 0 when the text does not begin with one.
@@ -74,26 +60,6 @@ bool sameWord(const QByteArray &line, const char *word)
     return line.trimmed().compare(word, Qt::CaseInsensitive) == 0;
 }
 
-void read(QIODevice &file)
-{
-    QList<QByteArray> lines;
-    do {
-        lines.append(readLine(file));
-    } while (!file.atEnd() && lines.size() < MaxLines);
-
-    auto line = [&](int number) { return number <= lines.size() ? lines[number - 1] : QByteArray(); };
-    MIDI_IN_NUMBER = leadingNumber(line(1));
-    MIDI_OUT_NUMBER = leadingNumber(line(2));
-    MIDI_KBD_NUMBER = leadingNumber(line(3));
-    MIDI_IN_STRING = QString::fromUtf8(line(4));
-    MIDI_KBD_STRING = QString::fromUtf8(line(5));
-    MIDI_OUT_STRING = QString::fromUtf8(line(6));
-    if (sameWord(line(7), "on"))
-        ClockOn = true;
-    RealTmCnt = !sameWord(line(8), "off");
-    VsysexOn = sameWord(line(9), "on");
-}
-
 // A name as one line: a line break inside it would end the line early and
 // move every line after it.
 QByteArray nameLine(const QString &name)
@@ -102,20 +68,6 @@ QByteArray nameLine(const QString &name)
     line.replace('\r', QByteArray());
     line.replace('\n', QByteArray());
     return line;
-}
-
-void read(const QString &path)
-{
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        read(file);
-}
-
-bool write(const QString &path)
-{
-    const QByteArray text = midiSettingsText();
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
 }
 
 } // namespace
@@ -136,10 +88,23 @@ QByteArray midiSettingsText()
 
 void readMidiSettingsText(const QByteArray &text)
 {
-    QBuffer buffer;
-    buffer.setData(text);
-    if (buffer.open(QIODevice::ReadOnly))
-        read(buffer);
+    // The lines as every line file of the program is split: LF, CRLF and a
+    // lone CR end a line. The bytes come back whole (Latin-1), the names are
+    // UTF-8.
+    const QStringList lines = LineFiles::splitLines(text, MaxLines);
+    auto line = [&](int number) {
+        return number <= lines.size() ? lines[number - 1].left(MaxLineBytes).toLatin1() : QByteArray();
+    };
+    MIDI_IN_NUMBER = leadingNumber(line(1));
+    MIDI_OUT_NUMBER = leadingNumber(line(2));
+    MIDI_KBD_NUMBER = leadingNumber(line(3));
+    MIDI_IN_STRING = QString::fromUtf8(line(4));
+    MIDI_KBD_STRING = QString::fromUtf8(line(5));
+    MIDI_OUT_STRING = QString::fromUtf8(line(6));
+    if (sameWord(line(7), "on"))
+        ClockOn = true;
+    RealTmCnt = !sameWord(line(8), "off");
+    VsysexOn = sameWord(line(9), "on");
 }
 
 QString midiSettingsPath()
@@ -153,16 +118,31 @@ bool ReadWriteMIDI(const QString &mode)
 {
     const QString path = midiSettingsPath();
     if (mode.compare(QLatin1String("R"), Qt::CaseInsensitive) == 0) {
-        if (!path.isEmpty())
-            read(path);
+        // Read as every line file is: a regular file only (not a pipe, a
+        // device or a folder), up to the size cap. Anything else is taken as
+        // no file: every variable keeps its value.
+        QByteArray text;
+        if (!path.isEmpty() && LineFiles::readConfigFile(path, text))
+            readMidiSettingsText(text);
+        else if (!path.isEmpty() && QFileInfo::exists(path))
+            qCWarning(lcMidi).noquote() << "The MIDI settings" << QDir::toNativeSeparators(path)
+                                        << "are not a file that can be read; taken as no file.";
         return true;
     }
     if (mode.compare(QLatin1String("W"), Qt::CaseInsensitive) != 0)
         return true;
-    const bool written = !path.isEmpty() && QDir().mkpath(QFileInfo(path).absolutePath()) && write(path);
+    QString error;
+    bool written = false;
+    if (path.isEmpty())
+        error = QStringLiteral("the preferences folder cannot be named");
+    else if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        error = QStringLiteral("the preferences folder cannot be made");
+    else
+        written = WholeFiles::replace(path, {QByteArrayView(midiSettingsText())}, &error);
     if (!written) {
-        Views::notify<MidiUserNotice>([](MidiUserNotice &notice) {
-            notice.showMessage(QStringLiteral("The MIDI settings could not be saved to the file kvrmidT4.ini."));
+        Views::notify<MidiUserNotice>([&error](MidiUserNotice &notice) {
+            notice.showMessage(
+                QStringLiteral("The MIDI settings could not be saved to the file kvrmidT4.ini (%1).").arg(error));
         });
     }
     return written;

@@ -398,7 +398,7 @@ int PhantomStore<Record>::readBankFile(const QByteArray &data, std::array<Ref, S
 {
     using S = Side<Record>;
     records.fill(nullptr);
-    int n = ZAD_FileL_Module::SortSysexFile(data);
+    int n = ZAD_FileL_Module::SortSysexFile(data, 2 * Slots);
     if (n == 2 * Slots)
         n = Slots;
     if (n != Slots)

@@ -2,11 +2,11 @@
 
 #include "DrawnText.h"
 
-#include "core/Catalogue.h"
 #include "core/SequencerSteps.h"
 #include "platform/SequencerSkin.h"
 #include "platform/SkinFonts.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +19,8 @@ constexpr int StepPictureWidth = 27;
 constexpr int StepPictureLeft = 5; // within its column
 constexpr int ResetTop = 3;
 constexpr int ResetHeight = 13;
+constexpr int ResetCaptionSize = 10;
+constexpr int ResetCaptionBaseline = 13;
 constexpr int SliderTop = 17;
 constexpr int SliderHeight = 125;
 constexpr int SliderZoneExtra = 9;
@@ -34,6 +36,21 @@ constexpr int DimCaption = 0x009F9F;
 constexpr int BrightCaption = 0x00FFFF;
 constexpr int White = 0xFFFFFF;
 constexpr int Red = 0xFF0000;
+
+// The small reset button at the top of a step with its caption ("RST", or
+// "OFF" on a rest) centred on its face; a caption wider than the face is
+// drawn a size smaller until it fits.
+void drawResetButton(QPainter &p, int colour, const QString &caption)
+{
+    const QImage &button = Skin::littlbut();
+    p.drawImage(QPoint(0, ResetTop), button);
+    const int face = button.width() - 4;
+    int size = ResetCaptionSize;
+    while (size > 7 && QFontMetrics(DrawnText::font(size)).horizontalAdvance(caption) > face)
+        --size;
+    const int width = QFontMetrics(DrawnText::font(size)).horizontalAdvance(caption);
+    DrawnText::draw(p, (button.width() - width + 1) / 2, ResetCaptionBaseline, size, colour, caption);
+}
 
 } // namespace
 
@@ -99,8 +116,7 @@ void SeqClass::SetSlider(int step, int value)
 
     const bool lit = slider.Visible;
     if (value >= 0 && value <= Seq_Module::HighestValue) {
-        p.drawImage(QPoint(0, ResetTop), Skin::littlbut());
-        DrawnText::draw(p, 5, 13, 10, DimCaption, QStringLiteral("RST"));
+        drawResetButton(p, DimCaption, QStringLiteral("RST"));
         const QImage &bar = lit ? Skin::VLedsm3() : Skin::VLedsm2();
         const int barHeight = value + SliderZoneExtra;
         p.drawImage(QRect(BarLeft, BarBottom - barHeight, BarWidth, barHeight), bar,
@@ -109,12 +125,10 @@ void SeqClass::SetSlider(int step, int value)
         DrawnText::draw(p, left, LabelBaseline, 11, lit ? BrightCaption : White, labelText(value));
         mValue[static_cast<size_t>(step)] = value;
     } else if (value == Seq_Module::ResetValue) {
-        p.drawImage(QPoint(0, ResetTop), Skin::littlbut());
-        DrawnText::draw(p, 5, 13, 10, BrightCaption, QStringLiteral("RST"));
+        drawResetButton(p, BrightCaption, QStringLiteral("RST"));
         DrawnText::draw(p, 3, LabelBaseline, 11, lit ? BrightCaption : White, labelText(value));
     } else if (value == Seq_Module::RestValue) {
-        p.drawImage(QPoint(0, ResetTop), Skin::littlbut());
-        DrawnText::draw(p, 5, 13, 10, BrightCaption, QStringLiteral("OFF"));
+        drawResetButton(p, BrightCaption, QStringLiteral("OFF"));
         DrawnText::draw(p, 3, LabelBaseline, 11, lit ? Red : White, labelText(value));
     }
     p.end();
@@ -123,13 +137,7 @@ void SeqClass::SetSlider(int step, int value)
 
 QString SeqClass::labelText(int value) const
 {
-    if (value >= 0 && value <= Seq_Module::HighestValue)
-        return Assoc == 1 ? Declarations::seqStepName(value) : QString::number(value);
-    if (value == Seq_Module::ResetValue)
-        return QStringLiteral("RST");
-    if (value == Seq_Module::RestValue)
-        return QStringLiteral("OFF");
-    return {};
+    return Seq_Module::stepCaption(value, Assoc == 1);
 }
 
 void SeqClass::PaintSlider(int step)

@@ -397,6 +397,13 @@ void SeqEdit::transpose(int shift)
         ChangeStepVal(i, StepVal[static_cast<size_t>(i)] + shift);
 }
 
+QString SeqEdit::stepButtonText(int step) const
+{
+    if (step < 0 || step > 15)
+        return {};
+    return Seq_Module::stepCaption(StepVal[static_cast<size_t>(step)], true);
+}
+
 void SeqEdit::drawStepButton(QPainter &g, int step) const
 {
     const QWidget *button = ButS[static_cast<size_t>(step)];
@@ -414,7 +421,7 @@ void SeqEdit::drawStepButton(QPainter &g, int step) const
     g.drawLine(w - 3, 1, w - 3, h - 3);
     g.drawLine(1, h - 3, w - 3, h - 3);
     g.fillRect(2, 2, w - 5, h - 5, down ? rgb(0x041A31) : rgb(0x07274B));
-    const QString name = Declarations::seqStepName(StepVal[static_cast<size_t>(step)]);
+    const QString name = stepButtonText(step);
     if (down)
         DrawnText::draw(g, 10, 14, 11, 0xFFFFFF, name);
     else

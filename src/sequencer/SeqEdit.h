@@ -101,6 +101,9 @@ public:
     // Keys lit by the writes (the key that enters a step's value).
     bool keyLit(int key) const;
 
+    // What step `step`'s button reads: its value as the sequencer page shows
+    // it in note names ("OFF" for a rest, "RST" for a reset).
+    QString stepButtonText(int step) const;
     // The pictures of the drawn parts, for tests.
     void drawStepButton(QPainter &g, int step) const;
 

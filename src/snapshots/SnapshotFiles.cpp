@@ -2,6 +2,7 @@
 
 #include "QSnapShots.h"
 
+#include "core/DumpMessages.h"
 #include "files/FileDialogs.h"
 #include "files/FilesModule.h"
 #include "files/LibraryFiles.h"
@@ -24,6 +25,7 @@ struct Programs
     static ListFileState &fileState() { return QSnapShots::programFileState(); }
     static constexpr const char *what = "program snapshots";
     static constexpr int kind = Files_Module::Kind::ProgramSnapshots;
+    static constexpr int dumpLength = ZZZZZ::ProgramDumpLength;
     static QByteArray ofDump(const QByteArray &message) { return ZAD_FileL_Module::programOfBankDump(message); }
     static void add(const Record &record) { QSnapShots::AddSnapShotPRG(record); }
 };
@@ -39,6 +41,7 @@ struct Combos
     static ListFileState &fileState() { return QSnapShots::comboFileState(); }
     static constexpr const char *what = "combo snapshots";
     static constexpr int kind = Files_Module::Kind::ComboSnapshots;
+    static constexpr int dumpLength = ZZZZZ::ComboDumpLength;
     static QByteArray ofDump(const QByteArray &message) { return ZAD_FileL_Module::comboOfBankDump(message); }
     static void add(const Record &record) { QSnapShots::AddSnapShotCMB(record); }
 };
@@ -73,12 +76,16 @@ int load(const QByteArray &data, const QString &path)
         ownFile = path;
         break;
     case Libraries::LibraryLayout::Absent: {
-        const int messages = ZAD_FileL_Module::SortSysexFile(data);
-        for (int i = 0; i < messages; ++i) {
-            QByteArray record = Side::ofDump(ZAD_FileL_Module::SysexCol.at(i));
-            if (!record.isEmpty())
-                records.append(std::move(record));
-        }
+        // Only a message of a dump's length is copied and read: a file of
+        // millions of other messages costs no more than its scan.
+        ZAD_FileL_Module::forEachSysexMessage(data, [&records](QByteArrayView message) {
+            if (message.size() == Side::dumpLength) {
+                QByteArray record = Side::ofDump(message.toByteArray());
+                if (!record.isEmpty())
+                    records.append(std::move(record));
+            }
+            return true;
+        });
         break;
     }
     }
@@ -129,6 +136,16 @@ int Load_Combo_Snaps(const QByteArray &data, const QString &path)
 bool offerSavesAtQuit()
 {
     return offerSaveAtQuit<Programs>() && offerSaveAtQuit<Combos>();
+}
+
+QList<ListFiles::UnsavedList> unsavedAtQuit()
+{
+    QList<ListFiles::UnsavedList> lists;
+    if (ListFiles::asksAtQuit(Programs::fileState(), Programs::count() > 0))
+        lists.append({QLatin1String(Programs::what), &Programs::fileState(), save<Programs>()});
+    if (ListFiles::asksAtQuit(Combos::fileState(), Combos::count() > 0))
+        lists.append({QLatin1String(Combos::what), &Combos::fileState(), save<Combos>()});
+    return lists;
 }
 
 void installFileKinds()

@@ -17,7 +17,10 @@
 // A load into the empty list, and a save, leave the list saved; a snapshot
 // (library layout) file so loaded or saved is its file (files/ListFileState.h).
 
+#include "files/ListFileState.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace SnapshotFiles {
@@ -36,6 +39,10 @@ int Load_Combo_Snaps(const QByteArray &data, const QString &path = QString());
 // when the list holds changes that no file holds (ListFiles::offerSaveAtQuit,
 // "program snapshots" / "combo snapshots"). False keeps the program running.
 bool offerSavesAtQuit();
+
+// The snapshot lists that quitting would ask about, programs first, each
+// with the file its save would write.
+QList<ListFiles::UnsavedList> unsavedAtQuit();
 
 // Binds the snapshot kinds of the file entry points (31 programs, 33 combos)
 // to the readers and writers above.

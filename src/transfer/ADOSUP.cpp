@@ -2,7 +2,6 @@
 
 #include "files/FileDialogs.h"
 #include "files/FilesModule.h"
-#include "files/WholeFiles.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 #include "transfer/M_UP.h"
@@ -67,11 +66,6 @@ QByteArray ADOSUP::OpenUpdate()
     return Files_Module::FILEMANData;
 }
 
-QByteArray ADOSUP::Load_FileP(const QString &path)
-{
-    return ZZZZZ::Open_File(path);
-}
-
 void ADOSUP::PushBut_Action(int /*index*/)
 {
     const QByteArray chosen = OpenUpdate();
@@ -81,7 +75,9 @@ void ADOSUP::PushBut_Action(int /*index*/)
         FileDialogCalls::showMessage(MIDI_Module::osUpdateTooLargeText(chosen.size()));
         return;
     }
-    MIDI_Module::SYSEXSTR = Load_FileP(ZAD_FileL_Module::FILEMANFileName);
+    // What was checked is what is sent: the file is not read a second time,
+    // when it may have changed.
+    MIDI_Module::SYSEXSTR = chosen;
     // Only the synth's own complete messages are sent; anything else is refused
     // and the box stays open for another try.
     if (!MIDI_Module::SYSEXSTR.isEmpty() && MIDI_Module::splitOsUpdate(MIDI_Module::SYSEXSTR).isEmpty()) {

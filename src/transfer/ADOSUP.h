@@ -28,10 +28,9 @@ public:
     std::array<QPushButton *, 3> PushBut{};
     QPushButton *PushButton1 = nullptr; // "Cancel"
 
-    // The file chosen in the raw sysex open dialog (file kind 15), or empty.
+    // The file chosen in the raw sysex open dialog (file kind 15), or empty:
+    // the one read of it, whose bytes are checked and sent.
     QByteArray OpenUpdate();
-    // The whole file at the path, or empty.
-    QByteArray Load_FileP(const QString &path);
 
     void PushBut_Action(int index);
     void PushButton1_Action();

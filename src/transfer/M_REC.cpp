@@ -4,6 +4,7 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
+#include "files/ReplaceMarked.h"
 #include "midi/DumpRequests.h"
 #include "midi/PortLayer.h"
 #include "midi/SendFailures.h"
@@ -89,10 +90,15 @@ M_REC::M_REC()
     PBar->setRange(0, 128);
     PBar->setValue(0);
     PBar->setTextVisible(false);
-    Stat = makeLabel(this, QRect(16, 46, 390, 20), Skin::font(QStringLiteral("Helvetica"), 12), Qt::AlignLeft);
+    Stat = new StatusText(this);
+    Stat->setGeometry(QRect(16, 46, 390, 20));
+    Stat->setFont(Skin::font(QStringLiteral("Helvetica"), 12));
+    Stat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Stat->setText(QStringLiteral(":"));
     PushButton1 = makeButton(this, QStringLiteral("Close"), QRect(217, 75, 86, 20));
     StartCom = makeButton(this, QStringLiteral("Start"), QRect(315, 75, 86, 20));
     StartCom->setDefault(true);
+    Stat->keepLayout();
 
     Timer1 = makeOneShot(this, PacingMs);
     TimerREC = makeOneShot(this, ReplyTimeoutMs);
@@ -173,6 +179,9 @@ void M_REC::Event_Activate()
 
 void M_REC::StartCom_Action()
 {
+    // Sounds that only the computer holds are replaced only when the user says so.
+    if (!ReplaceMarked::mayReplace(ReplaceMarked::receivedBanks(MIDI_Module::Receive_TYPE)))
+        return;
     Stat->setText(QStringLiteral("Check MIDI Communication"));
     Program_Module::Receive_ON = true;
     // A receive already running starts again from its first request, so that

@@ -18,6 +18,7 @@
 #include "core/ReceiveWindowView.h"
 #include "core/ViewRegistry.h"
 #include "platform/MidiBackend.h"
+#include "transfer/StatusText.h"
 
 #include <QDialog>
 
@@ -53,7 +54,8 @@ public:
 
     QLabel *SType = nullptr;
     QProgressBar *PBar = nullptr;
-    QLabel *Stat = nullptr;
+    // The status text, wrapped; the window grows for a long one.
+    StatusText *Stat = nullptr;
     QPushButton *PushButton1 = nullptr;
     QPushButton *StartCom = nullptr;
     QTimer *Timer1 = nullptr;

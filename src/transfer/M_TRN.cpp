@@ -72,10 +72,15 @@ M_TRN::M_TRN()
     PBar->setRange(0, 128);
     PBar->setValue(0);
     PBar->setTextVisible(false);
-    Stat = makeLabel(this, QRect(15, 52, 395, 17), Skin::font(QStringLiteral("Helvetica"), 12), Qt::AlignLeft);
+    Stat = new StatusText(this);
+    Stat->setGeometry(QRect(15, 52, 395, 17));
+    Stat->setFont(Skin::font(QStringLiteral("Helvetica"), 12));
+    Stat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Stat->setText(QStringLiteral(":"));
     PushButton1 = makeButton(this, QStringLiteral("Close"), QRect(215, 79, 86, 20));
     StartCom = makeButton(this, QStringLiteral("Start"), QRect(315, 79, 86, 20));
     StartCom->setDefault(true);
+    Stat->keepLayout();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(TickMs);

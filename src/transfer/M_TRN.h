@@ -7,6 +7,8 @@
 // 100 ms later and closes. Whoever opens it fills the queue and sets
 // MIDI_Module::Receive_TYPE first.
 
+#include "transfer/StatusText.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -33,7 +35,8 @@ public:
 
     QLabel *SType = nullptr;
     QProgressBar *PBar = nullptr;
-    QLabel *Stat = nullptr;
+    // The status text, wrapped; the window grows for a long one.
+    StatusText *Stat = nullptr;
     QPushButton *PushButton1 = nullptr;
     QPushButton *StartCom = nullptr;
     QTimer *Timer1 = nullptr;

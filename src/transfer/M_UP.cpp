@@ -139,6 +139,12 @@ void M_UP::Timer1_Action()
 void M_UP::SendOS()
 {
     startSecond_ = wholeSecondsNow();
+    // The limit holds for the very bytes that go out.
+    if (MIDI_Module::SYSEXSTR.size() > MIDI_Module::MaxOsUpdateBytes) {
+        FileDialogCalls::showMessage(MIDI_Module::osUpdateTooLargeText(MIDI_Module::SYSEXSTR.size()));
+        close();
+        return;
+    }
     messages_ = MIDI_Module::splitOsUpdate(MIDI_Module::SYSEXSTR);
     if (messages_.isEmpty()) {
         FileDialogCalls::showMessage(MIDI_Module::osUpdateRefusalText());

@@ -234,7 +234,8 @@ TEST_F(AppLife, AnAutosaveFileGivesItsBanks)
 
 // The marks of slots changed on the computer and not sent come back with
 // the autosave they were saved beside; without that autosave (a first run,
-// the file gone) a marks file left behind marks nothing.
+// the file gone) a marks file left behind marks nothing, and an autosave
+// without its marks has every slot marked.
 TEST_F(AppLife, SlotMarksComeBackWithTheAutosave)
 {
     SlotMarks::setProgramMark(2, 5, true);
@@ -253,6 +254,15 @@ TEST_F(AppLife, SlotMarksComeBackWithTheAutosave)
     App::Event_Open();
     EXPECT_EQ(SlotMarks::markedCount(), 0);
     EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // An autosave whose marks file is gone: which sounds the synth lacks is
+    // not known, so every slot is marked, and the start says so once.
+    App::Event_Close();
+    App::initializeStores();
+    ASSERT_TRUE(QFile::remove(prefs() + QStringLiteral("Rodev4.marks")));
+    App::Event_Open();
+    EXPECT_EQ(SlotMarks::markedCount(), 5 * 128);
+    EXPECT_EQ(dialogs.messages, QStringList{ZAD_FileL_Module::marksMismatchText()});
 }
 
 struct DamageCase
@@ -290,9 +300,15 @@ TEST_P(DamagedAutosave, FactoryBanksAreUsedAndTheFileIsKeptAside)
     EXPECT_EQ(App::damagedAutosaveKeptAs(), keptPath);
     EXPECT_EQ(FileTest::readAll(keptPath), damaged);
     EXPECT_FALSE(QFile::exists(autosave()));
-    ASSERT_EQ(dialogs.messages.size(), 1);
+    // The marks saved beside the autosave do not belong to the damaged file:
+    // every slot of the banks read from it is marked, and that is said too.
+    const bool banksFromTheFile = fromFactory.size() < 5;
+    ASSERT_EQ(dialogs.messages.size(), banksFromTheFile ? 2 : 1);
     EXPECT_TRUE(dialogs.messages[0].contains(kept.first()));
     EXPECT_TRUE(dialogs.messages[0].contains(QLatin1String(GetParam().named)));
+    if (banksFromTheFile)
+        EXPECT_EQ(dialogs.messages[1], ZAD_FileL_Module::marksMismatchText());
+    EXPECT_EQ(SlotMarks::markedCount(), static_cast<int>(5 - fromFactory.size()) * 128);
 
     // Quitting writes a new autosave file and leaves the damaged one alone.
     App::Event_Close();
@@ -317,6 +333,7 @@ TEST_P(DamagedAutosave, FactoryBanksAreUsedAndTheFileIsKeptAside)
         slot = TestRecords::patternCombo(77);
     const std::vector<QByteArray> others = allBanks();
     dialogs.openPaths = {keptPath};
+    dialogs.answers = {true}; // replacing the marked slots
     Files_Module::F_LOAD(Files_Module::Kind::AllData, QString(), 0);
     for (int bank = 0; bank < 5; ++bank) {
         const bool factoryBank = std::find(fromFactory.begin(), fromFactory.end(), bank) != fromFactory.end();

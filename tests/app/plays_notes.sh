@@ -5,8 +5,9 @@
 # the user holds "z", moves the octave up with "p" and lets "z" go: the
 # simulator must receive the note-on and a note-off of the same note on the
 # same channel. Then the user holds "x" and closes the bank browser with
-# Ctrl+W: the note must end although the key is still down. Last, the user
-# opens the V-Piano (Ctrl+P) and clicks its leftmost key.
+# Ctrl+W: the note must end although the key is still down. Then the user
+# opens the V-Piano (Ctrl+P) and clicks its leftmost key; last, holds that key
+# and opens the Write dialog (Ctrl+W): the note must end then, and once.
 set -u
 exe="$1"
 simulator="$2"
@@ -48,4 +49,26 @@ eval "$(xdotool getwindowgeometry --shell "$piano")"
 xdotool mousemove --sync $((X + 75)) $((Y + 11 + 80)) click 1
 wait_received "80 24 00" || fail "a click on the V-Piano's leftmost key did not play and end C1"
 [ "$(grep -cx "90 24 64" "$simdir/received")" = 2 ] || fail "the V-Piano's click sent no note-on of C1"
+
+# Hold the key and open the Write dialog with Ctrl+W: the dialog takes the
+# mouse, so the note ends as it opens; the release goes to the dialog.
+xdotool mousemove --sync $((X + 75)) $((Y + 11 + 80)) mousedown 1
+for _ in $(seq 1 50); do
+  [ "$(grep -cx "90 24 64" "$simdir/received")" = 3 ] && break
+  sleep 0.1
+done
+[ "$(grep -cx "90 24 64" "$simdir/received")" = 3 ] || fail "holding the V-Piano's key played nothing"
+# (No --clearmodifiers: it would let the mouse button go first.)
+xdotool key ctrl+w
+write=$(wait_for_dialog 50) || fail "Ctrl+W in the V-Piano opened no Write dialog"
+for _ in $(seq 1 50); do
+  [ "$(grep -cx "80 24 00" "$simdir/received")" = 2 ] && break
+  sleep 0.1
+done
+[ "$(grep -cx "80 24 00" "$simdir/received")" = 2 ] || fail "the held V-Piano key hung when the Write dialog opened"
+xdotool mouseup 1
+press_in "$write" Escape
+wait_until_no_dialog 50 || fail "the Write dialog stayed open"
+sleep 0.3
+[ "$(grep -c "^80 " "$simdir/received")" = 4 ] || fail "a stray note-off after the dialog closed"
 exit 0

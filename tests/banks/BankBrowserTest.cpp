@@ -27,9 +27,11 @@
 #include "files/gui/PatchView.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiState.h"
+#include "midi/ParameterDrain.h"
 #include "midi/SysexDispatch.h"
 #include "platform/NameField.h"
 #include "platform/PopupMenus.h"
+#include "platform/SkinFonts.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
@@ -409,6 +411,46 @@ TEST_F(BankBrowser, DoubleClickHidesTheBrowserAndBringsTheEditorForward)
     EXPECT_EQ(window->PRX->PrgGrd[1]->selectedRanges().first().topRow(), 2);
 }
 
+// Without a synth (no output port open) no reply brings the sound a double
+// click chose: the computer's copy goes into the editor, as "Edit Program"
+// does. With a synth the editor waits for the synth's copy.
+TEST_F(BankBrowser, ADoubleClickWithoutASynthPutsTheComputersCopyIntoTheEditor)
+{
+    struct Editor : EditorWindowOpenerView
+    {
+        int shown = 0;
+        void showEditorWindow() override { ++shown; }
+    } editor;
+    TestMidi::Registration<EditorWindowOpenerView> registration(&editor);
+    const QString synthPort = world->connectedDestination;
+    for (const bool combo : {false, true}) {
+        for (const bool synth : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (combo ? "combo" : "program") << (synth ? ", synth" : ", no synth"));
+            Module_Conf::Switch_Mode(combo ? Program_Module::ModeCombo : Program_Module::ModeProgram, false);
+            world->connectedDestination = synth ? synthPort : QString();
+            TMAIN::showWindow();
+            QApplication::processEvents();
+            BankGrid *grid = combo ? window->CRX->CmbGrd[0] : window->PRX->PrgGrd[1];
+            const int row = synth ? 2 : 5;
+            const QByteArray before = combo ? T4_CMBE->Data : T4_PRGE[0]->Data;
+            const QByteArray computers = combo ? TRT_COMB[0][static_cast<size_t>(row)]->Data
+                                               : EVL_PROG[1][static_cast<size_t>(row)]->Data;
+            ASSERT_NE(before, computers);
+            grid->scrollToItem(grid->item(row, 1));
+            const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+            const int shown = editor.shown;
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            QApplication::processEvents();
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(editor.shown, shown + 1);
+            const QByteArray after = combo ? T4_CMBE->Data : T4_PRGE[0]->Data;
+            EXPECT_EQ(after, synth ? before : computers);
+            if (!combo && !synth)
+                EXPECT_EQ(window->PRX->LCD.NameBankX, QStringLiteral("B:006"));
+        }
+    }
+}
+
 // The category pop-up shows the user's names as they are: "R&B" is no
 // mnemonic.
 TEST_F(BankBrowser, CategoryMenuShowsAmpersandsAsTyped)
@@ -609,6 +651,75 @@ TEST_F(BankBrowser, WriteProgramDialogWritesSlotAndName)
     EXPECT_EQ(sent().mid(1), selectionBytes(2, 9));
     EXPECT_EQ(window->PRX->LCD.NameBankX, QStringLiteral("C:010"));
     EXPECT_EQ(writesnd::current(), nullptr);
+}
+
+// Each row of the Write dialogs' slot list names the category of the sound in
+// that slot, whole; an empty slot's row stays empty.
+TEST_F(BankBrowser, WriteDialogsListTheCategoryOfEverySlot)
+{
+    EVL_PROG[2][5]->SetCat(17);
+    EVL_PROG[2][6]->SetCat(0);
+    EVL_PROG[2][7].reset();
+    TRT_COMB[0][3]->SetCat(9);
+    PRG_Lib_Module::CatLabel[0] = QStringLiteral("- Not Assigned -"); // the longest name at start
+
+    Access_Module::Access(701, 0);
+    writesnd *program = writesnd::current();
+    ASSERT_NE(program, nullptr);
+    program->Combo2->setCurrentIndex(2);
+    QTableWidget *list = program->BankCombo;
+    EXPECT_EQ(list->item(5, 2)->text(), QStringLiteral("Cat17"));
+    EXPECT_EQ(list->item(6, 2)->text(), QStringLiteral("- Not Assigned -"));
+    EXPECT_EQ(list->item(7, 2)->text(), QString());
+    const QFontMetrics metrics(list->font());
+    EXPECT_GE(list->visualRect(list->model()->index(6, 2)).width(),
+              metrics.horizontalAdvance(QStringLiteral("- Not Assigned -")) + 3)
+        << "the name shows whole";
+    program->close();
+    QApplication::processEvents();
+
+    Access_Module::Access(700, 0);
+    writeCmb *combo = writeCmb::current();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->BankCombo->item(3, 2)->text(), QStringLiteral("Cat9"));
+    combo->close();
+    QApplication::processEvents();
+}
+
+// The user clicks A010, then C005 before the synth answers: A010's late
+// reply fills its row only. The LCD, the editor and the Write dialog stay on
+// C005, and Write writes into C005.
+TEST_F(BankBrowser, ALateReplyToTheRowClickedBeforeFillsItsRowOnly)
+{
+    clickCell(window->PRX->PrgGrd[0], 9, 1);
+    clickCell(window->PRX->PrgGrd[2], 4, 1);
+    QApplication::processEvents();
+    const QString lcdBefore = window->PRX->LCD.NameBankX;
+    const QByteArray editBuffer = T4_PRGE[0]->Data;
+    const ProgramRef late = TestRecords::patternProgram(3333);
+    late->SetName(name16("Late Reply"));
+    world->inject(MidiPlatform::Input::Synth, ZZZZZ::Format_Rodev_Program(*late, 0, 9));
+    QApplication::processEvents();
+
+    EXPECT_EQ(window->PRX->PrgGrd[0]->item(9, 1)->text(), QStringLiteral("Late Reply      "));
+    EXPECT_EQ(window->PRX->LCD.NameBankX, lcdBefore);
+    EXPECT_NE(window->PRX->LCD.NameBankX, QStringLiteral("A:010"));
+    EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+    EXPECT_EQ(window->PRX->PrgGrd[2]->selectedRanges().first().topRow(), 4);
+    EXPECT_EQ(Program_Module::Cur_SBn, 2);
+    EXPECT_EQ(Program_Module::Cur_SPr, 4);
+
+    Access_Module::Access(701, 0);
+    writesnd *dialog = writesnd::current();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Event_Activate();
+    EXPECT_EQ(dialog->Combo2->currentIndex(), 2);
+    EXPECT_EQ(dialog->selectedSlot(), 4);
+    const QByteArray a010 = EVL_PROG[0][9]->Data;
+    dialog->oks_Action();
+    QApplication::processEvents();
+    EXPECT_EQ(EVL_PROG[0][9]->Data, a010);
+    EXPECT_EQ(EVL_PROG[2][4]->Data, T4_PRGE[0]->Data);
 }
 
 TEST_F(BankBrowser, WriteDialogOkWithoutSlotDoesNothingAndCancelKeepsTheEditBuffer)
@@ -1145,6 +1256,45 @@ TEST_F(BankBrowser, MarkedRowsShowTheirMarkAndAClickKeepsTheComputersCopy)
     EXPECT_TRUE(rowMarked(bankB, 4));
 }
 
+// The Write dialogs' slot lists show the marks as every list of slots does,
+// for the bank chosen, and follow them while open.
+TEST_F(BankBrowser, TheWriteDialogsShowTheMarks)
+{
+    SlotMarks::setProgramMark(1, 3, true);
+    SlotMarks::setComboMark(0, 6, true);
+    Program_Module::SelectPrg(1, 20);
+    Access_Module::Access(701, 0);
+    writesnd *program = writesnd::current();
+    ASSERT_NE(program, nullptr);
+    program->Event_Activate();
+    ASSERT_EQ(program->Combo2->currentIndex(), 1);
+    EXPECT_TRUE(rowMarked(program->BankCombo, 3));
+    EXPECT_FALSE(rowMarked(program->BankCombo, 4));
+    EXPECT_EQ(program->BankCombo->item(3, 1)->toolTip(), SlotMarkLook::toolTip());
+    EXPECT_EQ(leftEdgeOf(program->BankCombo, 3), QColor(255, 140, 0));
+    EXPECT_NE(leftEdgeOf(program->BankCombo, 4), QColor(255, 140, 0));
+    // Another bank shows its own marks; a mark that changes shows at once.
+    program->Combo2->setCurrentIndex(0);
+    EXPECT_FALSE(rowMarked(program->BankCombo, 3));
+    SlotMarks::setProgramMark(0, 9, true);
+    SlotMarks::setProgramMark(1, 10, true);
+    EXPECT_TRUE(rowMarked(program->BankCombo, 9));
+    EXPECT_FALSE(rowMarked(program->BankCombo, 10));
+    program->close();
+    QApplication::processEvents();
+
+    Access_Module::Access(700, 0);
+    writeCmb *combo = writeCmb::current();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(rowMarked(combo->BankCombo, 6));
+    EXPECT_FALSE(rowMarked(combo->BankCombo, 7));
+    EXPECT_EQ(leftEdgeOf(combo->BankCombo, 6), QColor(255, 140, 0));
+    SlotMarks::setComboMark(0, 6, false);
+    EXPECT_FALSE(rowMarked(combo->BankCombo, 6));
+    combo->close();
+    QApplication::processEvents();
+}
+
 TEST_F(BankBrowser, PanelsFollowTheWindowHeight)
 {
     const int bar = window->height() - window->client->height();
@@ -1163,6 +1313,26 @@ TEST_F(BankBrowser, StatusLabelsShowParameterTraffic)
 {
     MIDI_Module::Send_NRPN(117, 5);
     EXPECT_EQ(window->StatP->Caption(), QStringLiteral("Send (117)  Chn: 1 Value: 5"));
+
+    // The longest texts show whole, the value included, beside the LCD and
+    // inside the window.
+    Key_Piano_Module::MIDI_CH[0] = 15;
+    MIDI_Module::Send_NRPN(1535, 255);
+    Key_Piano_Module::MIDI_CH[3] = 15;
+    Program_Module::CUR_CHANNEL = 3;
+    ParameterDrain::FirePar(1535, 255, 15);
+    Program_Module::CUR_CHANNEL = 0;
+    EXPECT_EQ(window->StatP->Caption(), QStringLiteral("Send (1535)  Chn: 16 Value: 255"));
+    EXPECT_EQ(window->StatR->Caption(), QStringLiteral("Rec (1535) Chn: 16  Value: 255"));
+    const QRect lcd(window->PRX->LCD.Left, window->PRX->LCD.Top, window->PRX->LCD.Width, window->PRX->LCD.Height);
+    for (LabelClass *label : {window->StatP, window->StatR}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QFontMetrics metrics(Skin::font(QString(), label->FontSize));
+        EXPECT_LE(3 + metrics.horizontalAdvance(label->Caption()), label->width());
+        EXPECT_FALSE(label->geometry().intersects(lcd));
+        EXPECT_LE(label->mapTo(window, QPoint(label->width(), 0)).x(), window->width());
+    }
+    EXPECT_FALSE(window->StatP->geometry().intersects(window->StatR->geometry()));
 }
 
 } // namespace

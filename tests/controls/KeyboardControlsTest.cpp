@@ -3,11 +3,13 @@
 #include "controls/KeyPictures.h"
 #include "core/Catalogue.h"
 
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -179,6 +181,74 @@ TEST_F(PianoKeyboard, HidingItDuringAPressEndsTheNotes)
     EXPECT_EQ(log.events, (std::vector<int>{0, off(0), 2, off(2)}));
     release(25, 80); // no second release
     EXPECT_EQ(log.events.size(), 4u);
+}
+
+// The keyboard loses the mouse before the release: the press ends then, as its
+// release would, and the release that comes later ends nothing more.
+TEST_F(PianoKeyboard, LosingTheMouseDuringAPressEndsTheNotes)
+{
+    QWidget other;
+    struct Case
+    {
+        const char *loss;
+        std::function<void()> apply;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"a modal window opens",
+         [] {
+             auto *modal = new QDialog;
+             modal->setAttribute(Qt::WA_DeleteOnClose);
+             modal->setModal(true);
+             modal->show();
+         },
+         [] {
+             if (QWidget *modal = QApplication::activeModalWidget())
+                 modal->close();
+         }},
+        {"another window becomes active",
+         [&] {
+             other.show();
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+         },
+         [&] { other.hide(); }},
+        {"a pop-up takes the mouse (the keyboard hears the pointer leave)",
+         [this] {
+             QEvent leave(QEvent::Leave);
+             QApplication::sendEvent(piano, &leave);
+         },
+         [] {}},
+        {"the keyboard is disabled", [this] { piano->setEnabled(false); }, [this] { piano->setEnabled(true); }},
+    };
+    piano->DragMe = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.loss);
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        log.events.clear();
+        press(5, 80);
+        drag(25, 80);
+        c.apply();
+        EXPECT_EQ(log.events, (std::vector<int>{0, off(0), 2, off(2)}));
+        release(25, 80);
+        c.undo();
+        EXPECT_EQ(log.events.size(), 4u) << "the late release ends nothing";
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+        press(40, 80);
+        release(40, 80);
+        EXPECT_EQ(log.events, (std::vector<int>{0, off(0), 2, off(2), 4, off(4)})) << "the next click plays one key";
+    }
+}
+
+// A press that comes while another is still under way (its release went
+// elsewhere) ends that one first.
+TEST_F(PianoKeyboard, APressEndsAPressWhoseReleaseWasLost)
+{
+    press(5, 80);
+    press(25, 80);
+    release(25, 80);
+    EXPECT_EQ(log.events, (std::vector<int>{0, off(0), 2, off(2)}));
 }
 
 TEST_F(PianoKeyboard, TheStatusLineShowsUnderTheKeys)

@@ -3,6 +3,7 @@
 #include "core/EditBufferReplies.h"
 #include "core/ParameterMaps.h"
 #include "core/ParameterRoads.h"
+#include "core/Selection.h"
 #include "core/SoundSenders.h"
 #include "midi/DumpRequests.h"
 #include "midi/MidiSenders.h"
@@ -38,10 +39,13 @@ protected:
     static QByteArray asReceived(const QByteArray &data) { return data.left(384) + QByteArray(16, '\0'); }
 };
 
+// A dump of the current slot: the slot and the edit buffer take it.
 TEST_F(DumpReceivers, AProgramDumpBecomesTheCurrentProgram)
 {
     const ProgramRef part = T4_PRGE[0];
     const ProgramRef slot = EVL_PROG[1][9];
+    Program_Module::Cur_SBn = 1;
+    Program_Module::Cur_SPr = 9;
     Rec_Sound_Dump(programDump(300, 1, 9));
     EXPECT_EQ(Program_Module::Cur_SBn, 1);
     EXPECT_EQ(Program_Module::Cur_SPr, 9);
@@ -72,6 +76,7 @@ TEST_F(DumpReceivers, AnEditBufferDumpChangesOnlyTheEditBuffer)
 TEST_F(DumpReceivers, AComboDumpBecomesTheCurrentCombo)
 {
     Program_Module::Cur_CBn = 0;
+    Program_Module::Cur_CPr = 17;
     Rec_Combo_Dump(comboDump(303, 17));
     EXPECT_EQ(Program_Module::Cur_CPr, 17);
     EXPECT_EQ(TRT_COMB[0][17]->Data, TestRecords::patternCombo(303)->Data);
@@ -333,10 +338,14 @@ TEST_F(DumpReceivers, ASlotsReplyOlderThanTheUsersChangeFillsOnlyItsSlot)
         Program_Module::Rodev_Mode = c.combo ? Program_Module::ModeCombo : Program_Module::ModeProgram;
         Program_Module::Layer_ID = c.combo ? 0x200 : 0;
         const QByteArray reply = c.combo ? comboDump(901, 12) : programDump(901, 1, 12);
-        if (c.combo)
+        if (c.combo) {
+            Program_Module::Cur_CPr = 12;
             ZAD_MIDI_Module::Dump_Reqest(0x21, 0, 12);
-        else
+        } else {
+            Program_Module::Cur_SBn = 1;
+            Program_Module::Cur_SPr = 12;
             ZAD_MIDI_Module::Dump_Reqest(5, 1, 12);
+        }
         if (c.editedBeforeTheReply)
             Program_Module::PRG_Parameter(0, (c.combo ? 0x300 : 0) + 10, 99);
         const QByteArray edited = editBufferData(c.combo);
@@ -420,4 +429,70 @@ TEST_F(DumpReceivers, AReplyNotOlderThanAnyUserChangeIsTaken)
     EXPECT_TRUE(display.programs.empty());
     EXPECT_EQ(T4_PRGE[0]->byteAt(10), 43);
     EXPECT_TRUE(toSynth().isEmpty());
+}
+
+// The user clicks a row, then another before the first reply comes (a slow
+// synth): the first row's reply fills its slot only. The current bank and
+// slot, the edit buffer and the displays stay on the row chosen last, whose
+// own reply then becomes the current sound.
+TEST_F(DumpReceivers, AReplyToARowThatIsNoLongerCurrentFillsItsSlotOnly)
+{
+    struct Case
+    {
+        const char *what;
+        bool combo;
+        int firstBank, firstSlot; // clicked first (A010, combo 010)
+        int lastBank, lastSlot;   // clicked before the reply (C005, combo 005)
+    };
+    const Case cases[] = {
+        {"program", false, 0, 9, 2, 4},
+        {"combo", true, 0, 9, 0, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Program_Module::forgetEditBufferRequests();
+        display.programs.clear();
+        display.combos.clear();
+        auto select = [&](int bank, int slot) {
+            if (c.combo)
+                Program_Module::SelectCmb(bank, slot);
+            else
+                Program_Module::SelectPrg(bank, slot);
+        };
+        auto reply = [&](int seed, int bank, int slot) {
+            MIDI_Module::SysexFilter(c.combo ? comboDump(seed, slot) : programDump(seed, bank, slot));
+        };
+        auto slotData = [&](int bank, int slot) {
+            return c.combo ? TRT_COMB[0][static_cast<size_t>(slot)]->Data
+                           : EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)]->Data;
+        };
+        auto sent = [&](int seed) {
+            return c.combo ? TestRecords::patternCombo(seed)->Data : asReceived(TestRecords::patternProgram(seed)->Data);
+        };
+        auto current = [&] {
+            return c.combo ? std::pair(Program_Module::Cur_CBn, Program_Module::Cur_CPr)
+                           : std::pair(Program_Module::Cur_SBn, Program_Module::Cur_SPr);
+        };
+        const QByteArray editBuffer = editBufferData(c.combo);
+
+        select(c.firstBank, c.firstSlot);
+        select(c.lastBank, c.lastSlot);
+        // The replies to the first row; then a duplicate, and a dump of a
+        // third slot that nobody asked for.
+        reply(1200, c.firstBank, c.firstSlot);
+        reply(1200, c.firstBank, c.firstSlot);
+        reply(1202, c.firstBank, c.firstSlot + 1);
+        EXPECT_EQ(slotData(c.firstBank, c.firstSlot), sent(1200));
+        EXPECT_EQ(slotData(c.firstBank, c.firstSlot + 1), sent(1202));
+        EXPECT_EQ(current(), std::pair(c.lastBank, c.lastSlot));
+        EXPECT_EQ(editBufferData(c.combo), editBuffer);
+        EXPECT_TRUE(display.programs.empty());
+        EXPECT_TRUE(display.combos.empty());
+
+        reply(1201, c.lastBank, c.lastSlot);
+        EXPECT_EQ(slotData(c.lastBank, c.lastSlot), sent(1201));
+        EXPECT_EQ(editBufferData(c.combo), sent(1201));
+        EXPECT_EQ(current(), std::pair(c.lastBank, c.lastSlot));
+        EXPECT_EQ(display.programs.size() + display.combos.size(), 1u);
+    }
 }

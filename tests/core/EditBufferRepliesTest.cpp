@@ -42,6 +42,8 @@ const char *text(Reply reply)
 
 } // namespace
 
+constexpr qint64 Window = EditBufferRequests::AnswerWithinMs;
+
 TEST(EditBufferRequestsTest, AReplyOlderThanTheLastChangeIsDropped)
 {
     constexpr Reply take = Reply::Take;
@@ -57,8 +59,10 @@ TEST(EditBufferRequestsTest, AReplyOlderThanTheLastChangeIsDropped)
         {"still changing", {{'R', 0}, {'E', 50}, {'A', 142, again}, {'R', 142}, {'E', 200}, {'A', 284, again}}},
         {"a reply nobody asked for", {{'E', 0}, {'A', 100, take}}},
         // A request never answered is forgotten: it does not make later replies look old.
-        {"a lost request", {{'R', 0}, {'E', 50}, {'R', 2500}, {'A', 2642, take}}},
-        {"an answer later than any", {{'R', 0}, {'E', 50}, {'A', 2100, take}}},
+        {"a lost request", {{'R', 0}, {'E', 50}, {'R', Window + 500}, {'A', Window + 642, take}}},
+        {"an answer later than any", {{'R', 0}, {'E', 50}, {'A', Window + 100, take}}},
+        // A slow synth (3 s) is still waited for.
+        {"a slow answer", {{'R', 0}, {'E', 300}, {'A', 3000, again}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,4 +92,67 @@ TEST(EditBufferRequestsTest, TheRecordOfRequestsStaysSmall)
         EXPECT_NE(requests.replied(100), Reply::Take) << i;
     EXPECT_FALSE(requests.waiting());
     EXPECT_EQ(requests.replied(100), Reply::Take);
+}
+
+// A click on a bank row asks for the slot; its reply names the slot, so it is
+// matched to that request however late it comes.
+TEST(EditBufferRequestsTest, ASlotsReplyIsMatchedToTheRequestForThatSlot)
+{
+    struct Step
+    {
+        char what; // 'S' slot request, 'R' edit-buffer request, 'E' change, 'B' slot reply, 'A' edit-buffer reply
+        qint64 at;
+        int slot = 0;
+        Reply expected = Reply::Take;
+    };
+    struct SlotCase
+    {
+        const char *name;
+        std::vector<Step> steps;
+    };
+    constexpr Reply take = Reply::Take;
+    constexpr Reply drop = Reply::Drop;
+    constexpr Reply again = Reply::DropAskAgain;
+    const SlotCase cases[] = {
+        {"answered", {{'S', 0, 9}, {'B', 142, 9, take}}},
+        {"answered 10 s late", {{'S', 0, 9}, {'B', 10000, 9, take}}},
+        {"changed before a late answer", {{'S', 0, 9}, {'S', 1, 9}, {'E', 300, 0}, {'B', 3000, 9, again},
+                                          {'R', 3000}, {'B', 3001, 9, drop}, {'A', 6000, 0, take}}},
+        {"another row clicked", {{'S', 0, 9}, {'S', 1, 9}, {'S', 5, 4}, {'B', 1500, 9, take},
+                                 {'B', 1501, 9, take}, {'B', 1502, 4, take}}},
+        {"changed, then another row clicked", {{'S', 0, 9}, {'E', 10, 0}, {'S', 20, 4}, {'B', 1500, 9, drop},
+                                               {'B', 1502, 4, take}}},
+        {"a dump nobody asked for", {{'S', 0, 9}, {'B', 100, 5, take}, {'B', 142, 9, take}}},
+        // The synth answers in order: a slot's request before the one answered was lost.
+        {"a lost slot request", {{'S', 0, 9}, {'S', 10, 4}, {'B', 150, 4, take}, {'B', 200, 9, take}}},
+        {"edit-buffer and slot replies apart", {{'R', 0}, {'S', 10, 9}, {'E', 20, 0}, {'B', 150, 9, again},
+                                                {'A', 160, 0, again}}},
+    };
+    for (const SlotCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditBufferRequests requests;
+        int reply = 0;
+        for (const Step &step : c.steps) {
+            switch (step.what) {
+            case 'S':
+                requests.slotRequested(step.at, 1, step.slot);
+                break;
+            case 'R':
+                requests.requested(step.at);
+                break;
+            case 'E':
+                requests.edited();
+                break;
+            case 'B': {
+                ++reply;
+                EXPECT_STREQ(text(requests.slotReplied(step.at, 1, step.slot)), text(step.expected)) << "reply " << reply;
+                break;
+            }
+            default:
+                ++reply;
+                EXPECT_STREQ(text(requests.replied(step.at)), text(step.expected)) << "reply " << reply;
+                break;
+            }
+        }
+    }
 }

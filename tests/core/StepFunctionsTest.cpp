@@ -217,7 +217,11 @@ TEST_F(StepFunctionsTest, AnotherSoundInTheEditBufferDropsTheUndo)
         {"program edit buffer received", 0,
          [&] { Program_Module::Rec_Sound_Dump(ZZZZZ::Format_Rodev_Program_Edit(*program)); }},
         {"program of a bank slot received", 200,
-         [&] { Program_Module::Rec_Sound_Dump(ZZZZZ::Format_Rodev_Program(*program, 1, 2)); }},
+         [&] {
+             Program_Module::Cur_SBn = 1;
+             Program_Module::Cur_SPr = 2;
+             Program_Module::Rec_Sound_Dump(ZZZZZ::Format_Rodev_Program(*program, 1, 2));
+         }},
         {"program loaded or pasted", 0, [&] { ZZZZZ::Send_Edit_Program(*program, true); }},
         {"synth's program change followed", 200,
          [&] {

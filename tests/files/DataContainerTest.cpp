@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,9 +36,11 @@ std::vector<QByteArray> allRecords()
     return records;
 }
 
-// Other sounds in every slot, to see which banks a load replaced.
+// Other sounds in every slot, to see which banks a load replaced; no slot
+// marked, so that a load asks nothing.
 void fillOtherBanks()
 {
+    SlotMarks::initialize();
     for (int b = 0; b < 4; ++b)
         for (int s = 0; s < 128; ++s)
             Declaration_Module::EVL_PROG[b][s] = TestRecords::patternProgram(1000 + b * 128 + s);
@@ -332,30 +335,32 @@ void markSomeSlots()
 } // namespace
 
 // The marks are kept in a file of their own beside the autosave, written
-// with it; the autosave stays exactly as it was. At start the marks of the
-// banks taken from the autosave come back; a bank that came from the
-// factory banks keeps none.
+// with it and naming it by the digest of its bytes; the autosave stays
+// exactly as it was. At start the marks of the banks taken from the autosave
+// come back; a bank that came from the factory banks keeps none.
 TEST_F(DataContainer, SlotMarksAreSavedBesideTheAutosaveAndReadBackAtStart)
 {
     ASSERT_TRUE(Declarations::setAppPrefPath(path("prefs/Rodev")));
     markSomeSlots();
     ASSERT_TRUE(PreSave_App());
-    EXPECT_EQ(FileTest::readAll(autosavePath()), QByteArray(1, '\0') + Save_Rodev_All());
+    const QByteArray autosave = FileTest::readAll(autosavePath());
+    EXPECT_EQ(autosave, QByteArray(1, '\0') + Save_Rodev_All());
     EXPECT_EQ(marksPath(), path("prefs/Rodev/Rodev4.marks"));
     const QByteArray marks = FileTest::readAll(marksPath());
     const QList<QByteArray> lines = marks.split('\n');
-    ASSERT_EQ(lines.size(), 7); // six lines, each ended
-    EXPECT_EQ(lines[0], QByteArray("Rodev slot marks 1"));
-    EXPECT_EQ(lines[1], "1" + QByteArray(127, '0'));
-    EXPECT_EQ(lines[4], QByteArray(127, '0') + "1");
-    EXPECT_EQ(lines[5].indexOf('1'), 64);
+    ASSERT_EQ(lines.size(), 8); // seven lines, each ended
+    EXPECT_EQ(lines[0], QByteArray("Rodev slot marks 2"));
+    EXPECT_EQ(lines[1], "autosave sha256 " + QCryptographicHash::hash(autosave, QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(lines[2], "1" + QByteArray(127, '0'));
+    EXPECT_EQ(lines[5], QByteArray(127, '0') + "1");
+    EXPECT_EQ(lines[6].indexOf('1'), 64);
 
     for (const QStringList &notFromAutosave : {QStringList{}, QStringList{QStringLiteral("Program Bank D")}}) {
         TestRecords::resetStores();
         ASSERT_TRUE(Declarations::setAppPrefPath(path("prefs/Rodev")));
         PreLoad_App(ZZZZZ::Open_File(autosavePath()));
         EXPECT_EQ(SlotMarks::markedCount(), 0);
-        EXPECT_TRUE(PreLoad_Slot_Marks(notFromAutosave));
+        EXPECT_TRUE(PreLoad_Slot_Marks(autosave, notFromAutosave));
         EXPECT_TRUE(SlotMarks::programMarked(0, 0));
         EXPECT_TRUE(SlotMarks::programMarked(1, 63));
         EXPECT_EQ(SlotMarks::programMarked(3, 127), notFromAutosave.isEmpty());
@@ -365,39 +370,81 @@ TEST_F(DataContainer, SlotMarksAreSavedBesideTheAutosaveAndReadBackAtStart)
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
-// A missing or damaged marks file means no marks: nothing of it is taken,
-// nothing is said, nothing breaks.
-TEST_F(DataContainer, AMissingOrDamagedMarksFileMeansNoMarks)
+// The marks belong to the autosave they were written with. When the marks
+// file names another autosave (an older autosave restored by hand, the power
+// lost between the two writes at quit), or is missing, damaged or of the
+// older kind that names none, nothing tells which sounds are the computer's
+// only: every slot of the autosave's banks is marked, and that is said once.
+TEST_F(DataContainer, MarksThatDoNotBelongToTheAutosaveMarkEverySlotOfItsBanks)
 {
     ASSERT_TRUE(Declarations::setAppPrefPath(path("prefs")));
     markSomeSlots();
-    const QByteArray good = Format_Slot_Marks();
-    const struct
+    ASSERT_TRUE(PreSave_App());
+    const QByteArray older = FileTest::readAll(autosavePath());
+    const QByteArray olderMarks = FileTest::readAll(marksPath());
+    // A sound changed and saved again: the autosave and its marks now differ.
+    Declaration_Module::EVL_PROG[2][7] = TestRecords::patternProgram(4711);
+    ASSERT_TRUE(PreSave_App());
+    const QByteArray autosave = FileTest::readAll(autosavePath());
+    const QByteArray good = FileTest::readAll(marksPath());
+    ASSERT_NE(autosave, older);
+
+    const QByteArray marksLines = good.mid(good.indexOf('\n', good.indexOf('\n') + 1) + 1);
+    struct Case
     {
         const char *what;
-        QByteArray bytes; // empty: no file
-    } cases[] = {
-        {"no file", {}},
-        {"an empty file", QByteArray("")},
-        {"another heading", QByteArray(good).replace("marks 1", "marks 2")},
-        {"a line one mark short", QByteArray(good).remove(20 + 10, 1)},
-        {"a character other than 0 or 1", QByteArray(good).replace(20 + 5, 1, "x")},
-        {"a line too many", good + "0\n"},
-        {"cut short", good.left(good.size() / 2)},
-        {"foreign bytes", QByteArray(1, '\0') + Save_Rodev_All().left(2000)},
+        QByteArray autosave; // the autosave the start read
+        QByteArray marks;    // null: no marks file
+        bool matches;
+    };
+    const Case cases[] = {
+        {"matching", autosave, good, true},
+        {"an older autosave restored by hand", older, good, false},
+        {"the marks of an older autosave (power lost between the writes)", autosave, olderMarks, false},
+        {"no marks file", autosave, {}, false},
+        {"an empty marks file", autosave, QByteArray(""), false},
+        {"an older marks file naming no autosave", autosave, "Rodev slot marks 1\n" + marksLines, false},
+        {"another digest", autosave, QByteArray(good).replace(good.indexOf("sha256 ") + 7, 1, "x"), false},
+        {"a line one mark short", autosave, QByteArray(good).remove(good.size() - 10, 1), false},
+        {"a character other than 0 or 1", autosave, QByteArray(good).replace(good.size() - 5, 1, "x"), false},
+        {"a line too many", autosave, good + "0\n", false},
+        {"cut short", autosave, good.left(good.size() / 2), false},
+        {"foreign bytes", autosave, autosave.left(2000), false},
     };
     for (const auto &c : cases) {
-        QFile::remove(marksPath());
-        if (!c.bytes.isNull()) {
-            ASSERT_TRUE(FileTest::writeRaw(marksPath(), c.bytes)) << c.what;
+        SCOPED_TRACE(c.what);
+        for (const QStringList &notFromAutosave : {QStringList{}, QStringList{QStringLiteral("Program Bank D")}}) {
+            QFile::remove(marksPath());
+            if (!c.marks.isNull()) {
+                ASSERT_TRUE(FileTest::writeRaw(marksPath(), c.marks));
+            }
+            SlotMarks::initialize();
+            dialogs.messages.clear();
+            EXPECT_EQ(PreLoad_Slot_Marks(c.autosave, notFromAutosave), c.matches);
+            const bool bankD = notFromAutosave.isEmpty();
+            if (c.matches) {
+                EXPECT_EQ(SlotMarks::markedCount(), bankD ? 4 : 3);
+                EXPECT_TRUE(dialogs.messages.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(SlotMarks::markedCount(), (bankD ? 5 : 4) * 128);
+            EXPECT_EQ(SlotMarks::programMarked(3, 5), bankD);
+            EXPECT_TRUE(SlotMarks::comboMarked(0, 127));
+            EXPECT_EQ(dialogs.messages,
+                      QStringList{QStringLiteral("The marks of changed slots did not match the saved banks: every slot "
+                                                 "is marked until it is sent or received.")});
         }
-        SlotMarks::initialize();
-        EXPECT_FALSE(PreLoad_Slot_Marks({})) << c.what;
-        EXPECT_EQ(SlotMarks::markedCount(), 0) << c.what;
     }
-    ASSERT_TRUE(FileTest::writeRaw(marksPath(), good));
-    EXPECT_TRUE(PreLoad_Slot_Marks({}));
-    EXPECT_EQ(SlotMarks::markedCount(), 4);
+
+    // No bank came from the autosave: nothing to mark, nothing to say.
+    QFile::remove(marksPath());
+    SlotMarks::initialize();
+    dialogs.messages.clear();
+    const QStringList allFactory{QStringLiteral("Program Bank A"), QStringLiteral("Program Bank B"),
+                                 QStringLiteral("Program Bank C"), QStringLiteral("Program Bank D"),
+                                 QStringLiteral("Combo Bank")};
+    EXPECT_FALSE(PreLoad_Slot_Marks(autosave, allFactory));
+    EXPECT_EQ(SlotMarks::markedCount(), 0);
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 

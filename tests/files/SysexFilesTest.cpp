@@ -5,7 +5,12 @@
 #include "core/Stores.h"
 #include "core/ZAD_Zip.h"
 #include "files/FilesModule.h"
+#include "files/Libraries.h"
+#include "files/LibraryFiles.h"
 #include "files/SysexFiles.h"
+#include "phantom/PhantomBanks.h"
+#include "snapshots/QSnapShots.h"
+#include "snapshots/SnapshotFiles.h"
 #include "support/FakeFileDialogs.h"
 #include "support/RecordBuilders.h"
 
@@ -325,4 +330,81 @@ TEST_F(SysexFiles, SingleComboFilesByLength)
         EXPECT_EQ(Declaration_Module::T4_CMBE->Data, c.loads ? record : before) << c.what;
         EXPECT_EQ(dialogs.messages.isEmpty(), c.loads) << c.what;
     }
+}
+
+// A file of millions of tiny messages (10 MB of F0 F7) is refused by every
+// reader of sysex files, as a file of the wrong count or of no dumps is,
+// without copying its messages first: a bank reader stops at the first
+// message past two banks, the snapshot readers copy only messages of a
+// dump's length. Nothing held is changed.
+TEST_F(SysexFiles, EveryReaderRefusesMillionsOfTinyMessagesWithoutCopyingThem)
+{
+    const QByteArray pairs = QByteArray("\xF0\xF7").repeated(5 * 1000 * 1000);
+    QSnapShots::initialize();
+    Libraries::installFileKinds();
+    Phantom_Module_Prg::store().initialize();
+    Phantom_Module_Cmb::store().initialize();
+    auto librarySounds = [] {
+        int n = 0;
+        for (int cat = 0; cat < Libraries::StoreCategories; ++cat)
+            n += PRG_Lib_Module::LIB_SIZE[static_cast<size_t>(cat)] + CMB_Lib_Module::LIC_SIZE[static_cast<size_t>(cat)];
+        return n;
+    };
+    struct Case
+    {
+        const char *reader;
+        std::function<bool()> loads; // true when the reader took anything
+        bool says;                   // the reader itself tells the user
+    };
+    const Case cases[] = {
+        {"program bank", [&] { return Load_Program_Bank(pairs, 1); }, true},
+        {"combo bank", [&] { return Load_Combo_Bank(pairs, 0); }, true},
+        {"program library", [&] { PRG_Lib_Module::Load_LibraryPRG(pairs); return librarySounds() > 0; }, true},
+        {"combo library", [&] { CMB_Lib_Module::Load_LibraryCMB(pairs); return librarySounds() > 0; }, true},
+        {"program snapshots", [&] { return SnapshotFiles::Load_Program_Snaps(pairs) > 0; }, true},
+        {"combo snapshots", [&] { return SnapshotFiles::Load_Combo_Snaps(pairs) > 0; }, true},
+        {"phantom program bank",
+         [&] { return Phantom_Module_Prg::store().Load_Phantom_Bank(pairs, 0, path("p.t4b")) >= 0; }, false},
+        {"phantom combo bank",
+         [&] { return Phantom_Module_Cmb::store().Load_Phantom_Bank(pairs, 0, path("c.t4cb")) >= 0; }, false},
+    };
+    const std::vector<QByteArray> banksBefore = [] {
+        std::vector<QByteArray> all;
+        for (const auto &bank : Declaration_Module::EVL_PROG)
+            for (const auto &slot : bank)
+                all.push_back(slot->Data);
+        for (const auto &slot : Declaration_Module::TRT_COMB[0])
+            all.push_back(slot->Data);
+        return all;
+    }();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.reader);
+        SortSysexFile(QByteArray());
+        dialogs.messages.clear();
+        EXPECT_FALSE(c.loads());
+        EXPECT_EQ(dialogs.messages.size(), c.says ? 1 : 0);
+        // Not one message more than two banks' was copied.
+        EXPECT_LE(SysexCol.size(), 2 * 128);
+    }
+    std::vector<QByteArray> banksAfter;
+    for (const auto &bank : Declaration_Module::EVL_PROG)
+        for (const auto &slot : bank)
+            banksAfter.push_back(slot->Data);
+    for (const auto &slot : Declaration_Module::TRT_COMB[0])
+        banksAfter.push_back(slot->Data);
+    EXPECT_TRUE(banksAfter == banksBefore);
+    EXPECT_EQ(QSnapShots::SnapPrgCount + QSnapShots::SnapCmbCount, 0);
+    EXPECT_FALSE(Phantom_Module_Prg::store().changed(0) || Phantom_Module_Cmb::store().changed(0));
+    QSnapShots::initialize();
+}
+
+// A bank reader stops at the first message past two banks: what it holds
+// then is the first 256, and the count says one more.
+TEST(SysexSplit, StopsAtTheFirstMessageTooMany)
+{
+    const QByteArray three = bytes({0xF0, 0x01, 0xF7, 0xF0, 0x02, 0xF7, 0xF0, 0x03, 0xF7});
+    EXPECT_EQ(SortSysexFile(three, 2), 3);
+    EXPECT_EQ(SysexCol, (QList<QByteArray>{bytes({0xF0, 0x01, 0xF7}), bytes({0xF0, 0x02, 0xF7})}));
+    EXPECT_EQ(SortSysexFile(three, 3), 3);
+    EXPECT_EQ(SysexCol.size(), 3);
 }

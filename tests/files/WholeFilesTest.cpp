@@ -3,13 +3,17 @@
 #include "core/Stores.h"
 #include "files/DataContainer.h"
 #include "files/FilesModule.h"
+#include "files/LineFiles.h"
 #include "files/WholeFiles.h"
 #include "support/FakeFileDialogs.h"
+#include "support/FullDisk.h"
 #include "support/RecordBuilders.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <functional>
 
 class WholeFiles_ : public ::testing::Test
 {
@@ -125,4 +129,68 @@ TEST_F(WholeFiles_, AFailedWriteIsReportedAndLeavesTheOldFile)
     EXPECT_TRUE(dialogs.messages[0].contains(target));
     // Nothing was written: callers that test the path see none chosen.
     EXPECT_TRUE(ZAD_FileL_Module::FILEMANFileName.isEmpty());
+}
+
+// A full disk says so, by every writer: the cause is named (before, a small
+// file read "Unknown error" or, worse, replaced the old file by an empty one
+// and counted as saved), the old file stays as it was, and no temporary file
+// is left.
+TEST_F(WholeFiles_, AFullDiskSaysSoAndLeavesTheOldFile)
+{
+    const QByteArray old = TestRecords::pattern(3000);
+    // A file small enough for the writer's buffer reaches the disk only as
+    // the buffer is emptied; a large one fails on its way.
+    const QByteArray small = TestRecords::pattern(100);
+    const QByteArray large = TestRecords::pattern(300 * 1024);
+    struct Case
+    {
+        const char *what;
+        // Writes to the path; gives the failure's text, "written" when the
+        // writer says it wrote.
+        std::function<QString(const QString &path)> write;
+        QString expected;
+    };
+    auto wholeFile = [](const QByteArray &data) {
+        return [data](const QString &path) {
+            QString error;
+            return WholeFiles::writeWithLeadingZero(path, data, &error) ? QStringLiteral("written") : error;
+        };
+    };
+    const QString full = QStringLiteral("No space left on the device");
+    const Case cases[] = {
+        {"a small file", wholeFile(small), full},
+        {"a large file", wholeFile(large), full},
+        {"a line file",
+         [](const QString &path) {
+             QString error;
+             return LineFiles::writeWholeFile(path, "one line\n", &error) ? QStringLiteral("written") : error;
+         },
+         QStringLiteral("The file \"old\" could not be written: ") + full},
+        {"a save, as the user is told",
+         [this, small](const QString &path) {
+             return Files_Module::Save_File(path, small) ? QStringLiteral("written") : dialogs.messages.value(0);
+         },
+         QStringLiteral("The file \"%1\" could not be saved (%2). Any earlier file of that name is unchanged.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<QString> outcome = TestSupport::onFullDisk(old, [&](const QString &folder) {
+            const QString path = folder + QStringLiteral("/old");
+            const QString said = c.write(path);
+            const bool oldKept = FileTest::readAll(path) == old;
+            const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+            return QStringList{said, QString::number(oldKept), left.join(QLatin1Char(' ')), path}.join(
+                QLatin1Char('\n'));
+        });
+        if (!outcome)
+            GTEST_SKIP() << "no small file system of its own can be made here";
+        const QStringList parts = outcome->split(QLatin1Char('\n'));
+        ASSERT_EQ(parts.size(), 4) << outcome->toStdString();
+        const QString expected = c.expected.contains(QStringLiteral("%1"))
+            ? c.expected.arg(QDir::toNativeSeparators(parts[3]), full)
+            : c.expected;
+        EXPECT_EQ(parts[0].toStdString(), expected.toStdString());
+        EXPECT_EQ(parts[1].toStdString(), "1") << "the old file was changed";
+        EXPECT_EQ(parts[2].toStdString(), "filler old") << "a temporary file was left";
+    }
 }

@@ -1,6 +1,8 @@
 // The real port layer (the JACK backend) against the synth simulator, over a
 // JACK server with the dummy driver that each test starts and stops.
 #include "core/DumpMessages.h"
+#include "core/ParameterMaps.h"
+#include "core/ParameterRoads.h"
 #include "core/Selection.h"
 #include "core/SoundSenders.h"
 #include "midi/DeviceInquiry.h"
@@ -401,4 +403,38 @@ TEST_F(MidiEndToEnd, InputReachesTheGuiThreadInArrivalOrder)
     EXPECT_TRUE(modeSwitch.allOnGuiThread);
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(MIDI_Module::PRMC.A[static_cast<size_t>(i)], i);
+}
+
+
+// The user clicks a row and turns a knob while the synth is slow to answer
+// (3 s): the change reaches the synth at once; the late replies fill the
+// slot but do not take the knob back, and the editor then asks for the
+// synth's edit buffer, which holds the change.
+TEST_F(MidiEndToEnd, AKnobTurnedWhileAClickedRowsDumpIsOnItsWayReachesTheSynthAndStays)
+{
+    ASSERT_NO_FATAL_FAILURE(openPorts());
+    synth.setParameterOffsets([](int number) { return number < 200 ? MapModule::receivedOffset(number) : -1; });
+    synth.setReplyDelayMs(3000);
+    Program_Module::SelectPrg(1, 7);
+    ASSERT_TRUE(synth.waitForReceived(4, Patience));
+    ASSERT_NE(fromSynth(1, 7).at(10), char(99));
+
+    Program_Module::PRG_Parameter(0, 10, 99);
+    const SynthSimulator::Nrpn change{MapModule::outgoingNrpn(10), 99, 0};
+    ASSERT_TRUE(waitUntil([&] { return synth.nrpns().contains(change); }, 1000));
+    EXPECT_EQ(synth.repliesSent(), 0);
+    EXPECT_EQ(synth.editProgram().at(10), char(99));
+
+    // Both replies land in the slot; the knob stays where the user put it.
+    ASSERT_TRUE(waitUntil([&] { return synth.repliesSent() == 2 && EVL_PROG[1][7]->Data == fromSynth(1, 7); }, Patience));
+    TestSupport::runEventsFor(200);
+    EXPECT_EQ(T4_PRGE[0]->byteAt(10), 99);
+    EXPECT_EQ(synth.received().mid(4), (QList<QByteArray>{hex("B0 63 00"), hex("B0 62") + char(change.number),
+                                                          hex("B0 06 00"), hex("B0 26 63"), hex("F0 01 26 06 F7")}));
+    // The synth's edit buffer, asked for after the change, is taken.
+    ASSERT_TRUE(waitUntil([&] { return synth.repliesSent() == 3; }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return T4_PRGE[0]->Data == synth.editProgram(); }, Patience));
+    EXPECT_EQ(T4_PRGE[0]->byteAt(10), 99);
+    EXPECT_EQ(Program_Module::Cur_SBn, 1);
+    EXPECT_EQ(Program_Module::Cur_SPr, 7);
 }

@@ -1,6 +1,7 @@
 #include "midi/MidiSettingsFile.h"
 #include "midi/MidiState.h"
 #include "support/MidiViewFakes.h"
+#include "support/Watchdog.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,12 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace MIDI_Module;
 
@@ -171,6 +178,81 @@ TEST_F(MidiSettingsFile, AHugeLineIsCutAndLaterLinesStillCount)
     EXPECT_EQ(MIDI_OUT_STRING, QStringLiteral("O"));
 }
 
+// The file is read as every line file is: a regular file only, up to a size
+// cap, and LF, CRLF and a lone CR each end a line. Anything at the file's
+// place that is not a regular file (a pipe, a link to an endless device, a
+// folder) is taken as no file: nothing changes and start-up goes on.
+TEST_F(MidiSettingsFile, ReadsAsEveryLineFileIs)
+{
+    const Values held{3, 4, 5, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), false, false, true};
+    const Values written{1, 2, -1, QStringLiteral("Synth Out"), QStringLiteral("Keys"), QStringLiteral("Synth In"), true,
+                         false, true};
+    struct Case
+    {
+        const char *what;
+        std::function<bool(const QString &path)> make;
+        Values expected;
+    };
+    auto text = [](const QByteArray &end) {
+        QByteArray bytes;
+        for (const char *line : {"1", "2", "-1", "Synth Out", "Keys", "Synth In", "on", "off", "on"})
+            bytes += QByteArray(line) + end;
+        return bytes;
+    };
+    auto contents = [](const QByteArray &bytes) {
+        return [bytes](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+    };
+    const Case cases[] = {
+        {"LF", contents(text("\n")), written},
+        {"CRLF", contents(text("\r\n")), written},
+        {"CR", contents(text("\r")), written},
+        {"CR, no end on the last line", contents(text("\r").chopped(1)), written},
+        {"CR inside a name ends its line as anywhere else",
+         contents("1\n2\n-1\nSynth\rOut\nKeys\nSynth In\non\noff\non\n"),
+         {1, 2, -1, QStringLiteral("Synth"), QStringLiteral("Out"), QStringLiteral("Keys"), false, true, false}},
+        {"a folder", [](const QString &path) { return QDir().mkpath(path); }, held},
+#ifdef Q_OS_UNIX
+        {"a pipe", [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+         held},
+        {"a link to an endless device",
+         [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); }, held},
+#endif
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = midiSettingsPath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile::remove(path);
+        QDir().rmdir(path);
+        ASSERT_TRUE(c.make(path));
+        store(held);
+        {
+            const TestSupport::Watchdog watchdog(std::chrono::seconds(20), std::string("reading ") + c.what);
+            EXPECT_TRUE(ReadWriteMIDI(QStringLiteral("R")));
+        }
+        expectHeld(c.expected);
+        EXPECT_TRUE(notice.messages.isEmpty());
+        QFile::remove(path);
+        QDir().rmdir(path);
+    }
+}
+
+// Written back, what a file of another platform's line ends held comes back
+// whole: before, a file of CR line ends read as one line, and the write that
+// followed emptied the three port names.
+TEST_F(MidiSettingsFile, WhatAFileOfCrLineEndsHeldIsWrittenBack)
+{
+    writeFile("1\r2\r-1\rSynth Out\rKeys\rSynth In\ron\roff\ron\r");
+    ReadWriteMIDI(QStringLiteral("R"));
+    ASSERT_TRUE(ReadWriteMIDI(QStringLiteral("W")));
+    QFile file(midiSettingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("1\n2\n-1\nSynth Out\nKeys\nSynth In\non\noff\non\n"));
+}
+
 TEST_F(MidiSettingsFile, AFailedWriteIsReportedAndKeepsTheOldFile)
 {
     writeFile("7\n");
@@ -179,7 +261,8 @@ TEST_F(MidiSettingsFile, AFailedWriteIsReportedAndKeepsTheOldFile)
     QFile::remove(path);
     ASSERT_TRUE(QDir().mkpath(path));
     EXPECT_FALSE(ReadWriteMIDI(QStringLiteral("W")));
-    EXPECT_EQ(notice.messages.size(), 1);
+    ASSERT_EQ(notice.messages.size(), 1);
+    EXPECT_TRUE(notice.messages[0].startsWith(QStringLiteral("The MIDI settings could not be saved to the file kvrmidT4.ini (")));
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 

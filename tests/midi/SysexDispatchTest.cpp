@@ -44,6 +44,10 @@ TEST_F(SysexDispatch, TheCommandByteChoosesTheOwner)
         {"no F0", hex("01 26 30 F7"), 0, 0, 0, 0},
     };
     Declarations::DebugOn = true;
+    // The dumps are of the current slots, so that they are shown.
+    Program_Module::Cur_SBn = 1;
+    Program_Module::Cur_SPr = 9;
+    Program_Module::Cur_CPr = 3;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         display.programs.clear();

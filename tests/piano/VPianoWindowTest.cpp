@@ -2,6 +2,8 @@
 #include "controls/GrandPiano_Class.h"
 #include "controls/ParameterP.h"
 #include "core/Catalogue.h"
+#include "dialogs/MesQ.h"
+#include "dialogs/MessageQuestion.h"
 #include "dialogs/TransWin.h"
 #include "midi/Key_Piano_Module.h"
 #include "midi/NoteReleaseTimer.h"
@@ -175,6 +177,64 @@ TEST_F(VPianoWindow, TheMouseNoteEndsOnTheChannelItStartedOn)
     EXPECT_FALSE(window->GrandP->KON[0]);
     release(0);
     EXPECT_EQ(toSynth(), messages("90 24 64 80 24 00"));
+}
+
+// A modal window that opens while the mouse holds a key takes the mouse, and
+// the release goes nowhere: the key ends as the window opens, on the note and
+// channel it started on, and the next click plays one note and ends it.
+TEST_F(VPianoWindow, AKeyHeldWhenAModalWindowOpensEndsThereOnItsNoteAndChannel)
+{
+    TestRecords::fillBanks();
+    MesQ::install();
+    struct Case
+    {
+        const char *window;
+        // Opens the modal window, calls whileOpen inside it, then closes it.
+        std::function<void(const std::function<void()> &whileOpen)> open;
+    };
+    const Case cases[] = {
+        {"the Write dialog (Ctrl+W)",
+         [](const std::function<void()> &whileOpen) {
+             writesnd *dialog = writesnd::accessor();
+             ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+             whileOpen();
+             dialog->close();
+         }},
+        {"a question that comes up by itself (a receive time-out)",
+         [](const std::function<void()> &whileOpen) {
+             QTimer::singleShot(0, [whileOpen] {
+                 whileOpen();
+                 MesQ::current()->cmdOK_Action(1);
+             });
+             ZZZZZ::MOKBox(QStringLiteral("Data not received or received incomplete - request again?"));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        VPiano::showWindow();
+        Program_Module::CUR_CHANNEL = 2;
+        Key_Piano_Module::MIDI_CH = {0, 1, 2, 3};
+        window->Transp = 36;
+        world->clearSent();
+        press(0);
+        EXPECT_EQ(toSynth(), messages("92 24 64"));
+        // Channel and octave change while the key is held.
+        Key_Piano_Module::MIDI_CH[2] = 5;
+        window->Transp = 48;
+        QList<QByteArray> sentWhileOpen;
+        c.open([&] {
+            sentWhileOpen = toSynth();
+            release(0); // the release the modal window took
+        });
+        EXPECT_EQ(sentWhileOpen, messages("92 24 64 82 24 00"));
+        EXPECT_FALSE(window->GrandP->KON[0]);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+
+        world->clearSent();
+        press(2);
+        release(2);
+        EXPECT_EQ(toSynth(), messages("95 32 64 85 32 00")) << "one note, no stray note-off";
+    }
 }
 
 TEST_F(VPianoWindow, NotesPlayedElsewhereLightTheirKeys)

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace TestSequencer;
 using Declaration_Module::T4_CMBE;
 
@@ -252,6 +255,35 @@ TEST_F(SequencerPage, StepsDrawTheirValueAsABarOrAsResetAndRest)
     // The last plain value stays remembered under a reset.
     track->SetSlider(1, 126);
     EXPECT_EQ(track->mValue[1], 60);
+}
+
+// The reset button's caption ("RST", "OFF" on a rest) stands whole on the
+// button's face, centred, whatever the step holds.
+TEST_F(SequencerPage, TheResetButtonsCaptionFitsOnItsFace)
+{
+    SeqClass *track = page->SeqC[0];
+    const QImage &button = Skin::littlbut();
+    for (int value : {40, 126, 127}) {
+        SCOPED_TRACE(value);
+        track->SetSlider(0, value);
+        const QImage &step = track->stepPicture(0);
+        // The caption's pixels: cyan, unlike the button, the panel and its border.
+        int left = step.width();
+        int right = -1;
+        for (int y = 3; y < 3 + button.height(); ++y) {
+            for (int x = 0; x < step.width(); ++x) {
+                const QColor c = step.pixelColor(x, y);
+                if (c.red() < 60 && c.green() > 100 && c.blue() > 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_GE(right, 0) << "a caption is drawn";
+        EXPECT_GE(left, 1);
+        EXPECT_LE(right, button.width() - 2) << "the caption ends on the face";
+        EXPECT_LE(std::abs(left - (button.width() - 1 - right)), 2) << "centred";
+    }
 }
 
 TEST_F(SequencerPage, ValueLabelsShowNumbersOrOnPitchTracksNoteNames)

@@ -136,6 +136,26 @@ TEST_F(StepEntry, EachTrackKeepsItsOwnLimits)
     EXPECT_EQ(sentNrpns(), (Sent{{126, 127}, {126, 0}}));
 }
 
+// A step button reads its value as the sequencer page shows it: a rest "OFF"
+// and a reset "RST", not the note names of 127 and 126.
+TEST_F(StepEntry, StepButtonsReadRestAndResetAsThePageDoes)
+{
+    struct Step
+    {
+        int value;
+        const char *button, *page; // the page's track 1 shows numbers
+    };
+    const Step steps[] = {{72, "C3", "72"}, {125, "D5+", "125"}, {126, "RST", "RST"}, {127, "OFF", "OFF"}};
+    for (int s = 0; s < 4; ++s)
+        setStepByte(0, s, steps[s].value);
+    SeqEdit *entry = openOn(0, 0);
+    for (int s = 0; s < 4; ++s) {
+        SCOPED_TRACE(steps[s].value);
+        EXPECT_EQ(entry->stepButtonText(s), QLatin1String(steps[s].button));
+        EXPECT_EQ(page->SeqC[0]->labelText(steps[s].value), QLatin1String(steps[s].page));
+    }
+}
+
 TEST_F(StepEntry, TheKeyboardEntersNotesFromItsOctave)
 {
     SeqEdit *entry = openOn(0, 3);

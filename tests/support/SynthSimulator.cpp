@@ -134,13 +134,36 @@ void SynthSimulator::run()
 {
     for (;;) {
         QByteArray message;
+        QByteArray answer;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-            if (m_stopping)
-                return;
-            message = m_queue.front();
-            m_queue.pop_front();
+            for (;;) {
+                if (m_stopping)
+                    return;
+                if (!m_answers.empty() && m_answers.front().due <= Clock::now()) {
+                    answer = m_answers.front().message;
+                    m_answers.pop_front();
+                    break;
+                }
+                if (!m_queue.empty()) {
+                    message = m_queue.front();
+                    m_queue.pop_front();
+                    break;
+                }
+                if (m_answers.empty())
+                    m_changed.wait(lock);
+                else
+                    m_changed.wait_until(lock, m_answers.front().due);
+            }
+        }
+        if (!answer.isEmpty()) {
+            m_peer->send(answer);
+            {
+                std::lock_guard lock(m_mutex);
+                ++m_replies;
+            }
+            m_changed.notify_all();
+            continue;
         }
         handle(message);
         {
@@ -162,19 +185,43 @@ void SynthSimulator::handle(const QByteArray &message)
     }
     std::lock_guard lock(m_mutex);
     const auto channel = static_cast<size_t>(status & 0x0F);
+    if ((status & 0xF0) == 0xC0 && message.size() == 2) {
+        // A program change loads the slot into the edit buffer of the mode.
+        const auto slot = static_cast<size_t>(at(message, 1) & 0x7F);
+        if (m_mode == 49)
+            m_editCombo = m_combos[slot];
+        else
+            m_editProgram = m_programs[static_cast<size_t>(m_bankSelect & 3)][slot];
+        return;
+    }
     if ((status & 0xF0) == 0xB0 && message.size() == 3) {
         const int controller = at(message, 1);
         const int value = at(message, 2);
-        if (controller == 99)
+        if (controller == 32) {
+            m_bankSelect = value;
+        } else if (controller == 99) {
             m_nrpnMsb[channel] = value;
-        else if (controller == 98)
+        } else if (controller == 98) {
             m_nrpnLsb[channel] = value;
-        else if (controller == 6)
+        } else if (controller == 6) {
             m_valueMsb[channel] = value;
-        else if (controller == 38)
-            m_nrpns.append({m_nrpnMsb[channel] * 128 + m_nrpnLsb[channel], m_valueMsb[channel] * 128 + value,
-                            static_cast<int>(channel)});
+        } else if (controller == 38) {
+            const int number = m_nrpnMsb[channel] * 128 + m_nrpnLsb[channel];
+            const int full = m_valueMsb[channel] * 128 + value;
+            m_nrpns.append({number, full, static_cast<int>(channel)});
+            applyNrpn(number, full);
+        }
     }
+}
+
+void SynthSimulator::applyNrpn(int number, int value)
+{
+    if (!m_offsetOf)
+        return;
+    const int offset = m_offsetOf(number);
+    QByteArray &edit = m_mode == 49 ? m_editCombo : m_editProgram;
+    if (offset >= 0 && offset < edit.size())
+        edit[offset] = static_cast<char>(value);
 }
 
 void SynthSimulator::handleSysex(const QByteArray &m)
@@ -248,20 +295,10 @@ void SynthSimulator::handleSysex(const QByteArray &m)
 
 void SynthSimulator::reply(QByteArray message)
 {
-    bool silent;
-    int delay;
-    Damage damage;
-    {
-        std::lock_guard lock(m_mutex);
-        silent = m_silent;
-        delay = m_delayMs;
-        damage = m_damage;
-    }
-    if (silent)
+    std::lock_guard lock(m_mutex);
+    if (m_silent)
         return;
-    if (delay > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    switch (damage) {
+    switch (m_damage) {
     case Damage::None:
         break;
     case Damage::Truncated:
@@ -281,12 +318,11 @@ void SynthSimulator::reply(QByteArray message)
         message.chop(1);
         break;
     }
-    m_peer->send(message);
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_replies;
-    }
-    m_changed.notify_all();
+    // Answers leave in the order of their requests.
+    Clock::time_point due = Clock::now() + std::chrono::milliseconds(m_delayMs);
+    if (!m_answers.empty())
+        due = std::max(due, m_answers.back().due);
+    m_answers.push_back({due, message});
 }
 
 void SynthSimulator::setProgram(int bank, int slot, const QByteArray &data)
@@ -383,6 +419,12 @@ void SynthSimulator::setReplyDelayMs(int ms)
 {
     std::lock_guard lock(m_mutex);
     m_delayMs = ms;
+}
+
+void SynthSimulator::setParameterOffsets(std::function<int(int number)> offsetOf)
+{
+    std::lock_guard lock(m_mutex);
+    m_offsetOf = std::move(offsetOf);
 }
 
 void SynthSimulator::setDamage(Damage damage)

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <condition_variable>
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,9 +23,12 @@ class JackMidiPeer;
 // program banks, one combo bank and both edit buffers; it answers dump
 // requests with dumps, the device inquiry with a Rodev identity reply and the
 // global request with a global dump; it stores the dumps and NRPNs it
-// receives. A test can make it stay silent, answer late, or answer with a
-// damaged message. Its own work runs on a thread of its own, never on the
-// JACK thread.
+// receives. A bank select and program change load that slot into the edit
+// buffer of its mode. A test can make it stay silent, answer late, or answer
+// with a damaged message; a late answer does not hold up what comes in
+// meanwhile (a parameter change sent after a request is taken at once), and
+// answers leave in the order of their requests. Its own work runs on a
+// thread of its own, never on the JACK thread.
 class SynthSimulator
 {
 public:
@@ -76,7 +81,13 @@ public:
     bool waitForReplies(int count, int timeoutMs) const;
 
     void setSilent(bool silent);
+    // Each answer leaves this long after its request arrived (and never
+    // before an earlier answer).
     void setReplyDelayMs(int ms);
+    // Where a received NRPN goes in the edit buffer of the mode: the record
+    // offset for an NRPN number, or -1. Until one is set, NRPNs are only
+    // recorded.
+    void setParameterOffsets(std::function<int(int number)> offsetOf);
     void setDamage(Damage damage);
     // Sends a message from the synth's output unasked.
     void sendFromSynth(const QByteArray &message);
@@ -92,12 +103,21 @@ private:
     void handle(const QByteArray &message);
     void handleSysex(const QByteArray &message);
     void reply(QByteArray message);
+    void applyNrpn(int number, int value);
+
+    using Clock = std::chrono::steady_clock;
+    struct Answer
+    {
+        Clock::time_point due;
+        QByteArray message;
+    };
 
     std::unique_ptr<JackMidiPeer> m_peer;
     std::thread m_worker;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::deque<QByteArray> m_queue;
+    std::deque<Answer> m_answers;
     QList<QByteArray> m_received;
     bool m_stopping = false;
 
@@ -106,6 +126,8 @@ private:
     QByteArray m_editProgram;
     QByteArray m_editCombo;
     int m_mode = 48;
+    int m_bankSelect = 0;
+    std::function<int(int)> m_offsetOf;
     std::array<int, 16> m_nrpnMsb{}, m_nrpnLsb{}, m_valueMsb{};
     QList<Nrpn> m_nrpns;
     std::array<int, 25> m_globals{};

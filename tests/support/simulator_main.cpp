@@ -11,6 +11,8 @@
 //     DIR/stop appears. Whenever DIR/send appears it sends its messages (one
 //     hex line each) from the synth's output, in order, and removes it; write
 //     it elsewhere and move it there, so that it is never read half written.
+//     While DIR/delay holds a number, the simulator answers that many
+//     milliseconds late (a slow synth); without it, at once.
 //
 //   synth_simulator check AUTOSAVE DIR BANK SLOT
 //     reads the autosave file as the editor does at start and exits 0 when
@@ -73,6 +75,8 @@ int serve(const QString &dir, int periodFrames)
             received += message.toHex(' ') + '\n';
         writeFile(dir + "/received", received);
         writeFile(dir + "/replies", QByteArray::number(synth.repliesSent()) + '\n');
+        QFile delay(dir + "/delay");
+        synth.setReplyDelayMs(delay.open(QIODevice::ReadOnly) ? delay.readAll().trimmed().toInt() : 0);
         QFile toSend(dir + "/send");
         if (toSend.open(QIODevice::ReadOnly)) {
             const QList<QByteArray> lines = toSend.readAll().split('\n');

@@ -35,6 +35,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -221,6 +226,60 @@ TEST_F(TransferWindows, AProgramBankReceiveRunsRequestByRequest)
     EXPECT_EQ(bankLists.programRows.size(), 128u);
     runEventsFor(50);
     EXPECT_EQ(toSynth().size(), 129);
+}
+
+// A receive over slots that hold sounds only the computer has asks at Start;
+// Cancel sends nothing and keeps every sound and mark, OK receives.
+TEST_F(TransferWindows, AReceiveOverMarkedSlotsAsksFirst)
+{
+    const struct
+    {
+        const char *what;
+        int type;
+        const char *question;
+        QByteArray firstRequest;
+    } cases[] = {
+        {"Program Bank D", 4,
+         "12 slots of Program Bank D hold sounds that are neither on the synth nor in a file. Replace them?",
+         hex("F0 01 26 05 03 00 F7")},
+        {"all data", 7,
+         "12 slots of Program Bank D and 3 slots of the Combo Bank hold sounds that are neither on the synth nor in a "
+         "file. Replace them?",
+         hex("F0 01 26 05 00 00 F7")},
+        {"the combo bank", 9,
+         "3 slots of the Combo Bank hold sounds that are neither on the synth nor in a file. Replace them?",
+         hex("F0 01 26 21 00 F7")},
+        {"Program Bank B, without marks", 2, nullptr, hex("F0 01 26 05 01 00 F7")},
+    };
+    for (int slot = 0; slot < 12; ++slot)
+        SlotMarks::setProgramMark(3, slot, true);
+    for (int slot = 0; slot < 3; ++slot)
+        SlotMarks::setComboMark(0, slot, true);
+    const QByteArray markedSound = EVL_PROG[3][4]->Data;
+    for (const auto &c : cases) {
+        for (const bool ok : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (ok ? ", OK" : ", Cancel"));
+            FakeFileDialogs dialogs;
+            dialogs.answers = {ok};
+            world->clearSent();
+            MIDI_Module::Receive_TYPE = c.type;
+            M_REC *w = M_REC::accessor();
+            w->Show();
+            w->StartCom->click();
+            EXPECT_EQ(dialogs.questions, c.question ? QStringList{QString::fromLatin1(c.question)} : QStringList());
+            const bool receives = ok || !c.question;
+            EXPECT_EQ(Program_Module::Receive_ON, receives);
+            EXPECT_EQ(toSynth().isEmpty(), !receives);
+            if (receives)
+                EXPECT_EQ(toSynth().first(), c.firstRequest);
+            // Cancel leaves the window open, with Start to try again.
+            EXPECT_EQ(M_REC::current(), w);
+            w->close();
+            settle();
+            EXPECT_EQ(SlotMarks::markedCount(), 15);
+            EXPECT_EQ(EVL_PROG[3][4]->Data, markedSound);
+        }
+    }
 }
 
 TEST_F(TransferWindows, ATimeOutAsksAndOkRequestsTheSameItemAgain)
@@ -483,6 +542,77 @@ TEST_F(TransferWindows, ARequestThatCannotBeSentStopsTheReceiveWithoutAQuestion)
     EXPECT_TRUE(question.texts.isEmpty());
     EXPECT_TRUE(notice.messages.isEmpty()) << "the window says it itself";
     EXPECT_TRUE(w->isVisible());
+}
+
+// A status text longer than the line (the MIDI service's own words on why a
+// send failed) is wrapped and shown whole: the window grows for it, the
+// buttons move down with it and stay inside; the next short text brings the
+// designed layout back.
+TEST_F(TransferWindows, ALongStatusTextShowsWholeAndTheWindowGrowsForIt)
+{
+    const QString why = QStringLiteral("the JACK server has shut down, the client was closed and every port it held went away");
+    struct Case
+    {
+        const char *window;
+        std::function<QDialog *()> open;          // shown, nothing started
+        std::function<void(QDialog *)> failStart; // starts with every send refused
+        std::function<void(QDialog *)> shortText; // a short status
+    };
+    const Case cases[] = {
+        {"Receive",
+         [] {
+             MIDI_Module::Receive_TYPE = 3;
+             M_REC *w = M_REC::accessor();
+             w->Show();
+             return w;
+         },
+         [](QDialog *w) { static_cast<M_REC *>(w)->StartCom->click(); },
+         [](QDialog *w) { static_cast<M_REC *>(w)->setStatus(QStringLiteral("Receiving Programs C : 1")); }},
+        {"Transmit",
+         [] {
+             MIDI_Module::Receive_TYPE = 1;
+             ZAD_Format::Format_Program_Bank(0, true);
+             M_TRN *w = M_TRN::accessor();
+             w->Show();
+             return w;
+         },
+         [this](QDialog *w) {
+             auto *t = static_cast<M_TRN *>(w);
+             t->StartCom->click();
+             ASSERT_TRUE(waitUntil([&] { return !t->Timer1->isActive(); }, Patience));
+         },
+         [](QDialog *w) { static_cast<M_TRN *>(w)->StartCom->click(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window);
+        world->failSends.clear();
+        QDialog *w = c.open();
+        StatusText *stat = w->findChild<StatusText *>();
+        ASSERT_NE(stat, nullptr);
+        auto *close = w->findChild<QPushButton *>();
+        const QSize designed = w->size();
+        const QRect designedLine = stat->geometry();
+        const int buttonsTop = close->y();
+
+        world->failSends = why;
+        c.failStart(w);
+        ASSERT_TRUE(stat->text().endsWith(QStringLiteral("(%1)").arg(why))) << stat->text().toStdString();
+        EXPECT_GT(stat->heightForWidth(stat->width()), designedLine.height()) << "more than one line";
+        EXPECT_LE(stat->heightForWidth(stat->width()), stat->height()) << "every line shows";
+        EXPECT_EQ(stat->width(), designedLine.width());
+        EXPECT_GE(close->y(), stat->geometry().bottom()) << "the buttons stand below the text";
+        EXPECT_EQ(close->y() - buttonsTop, w->height() - designed.height());
+        EXPECT_LE(close->geometry().bottom(), w->height());
+        EXPECT_EQ(w->width(), designed.width());
+
+        world->failSends.clear();
+        c.shortText(w);
+        EXPECT_EQ(stat->geometry(), designedLine);
+        EXPECT_EQ(w->size(), designed);
+        EXPECT_EQ(close->y(), buttonsTop);
+        w->close();
+        settle();
+    }
 }
 
 // Notes the regions in which a widget is painted.
@@ -1213,6 +1343,82 @@ TEST_F(OsUpdateWindows, AnUpdateThatCannotBeSentStopsWithoutTheWaitOrTheInquiry)
     EXPECT_TRUE(toSynth().isEmpty());
     EXPECT_EQ(M_UP::current(), nullptr);
     EXPECT_EQ(ADOSUP::current(), nullptr);
+}
+
+// What is sent is the file as its size and messages were checked: the file
+// is read once. Before, the check read it and the send read it again, so a
+// file that changed (grew) between the two went out unchecked.
+TEST_F(OsUpdateWindows, TheFileIsReadOnceAndWhatWasCheckedIsSent)
+{
+#ifndef Q_OS_LINUX
+    GTEST_SKIP() << "counts the opens of the file with inotify";
+#else
+    const QByteArray data = update(3, 20);
+    const QString path = file(data);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Each open followed by its close: two opens in a row would be told as one.
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE), 0);
+    dialogs.openPaths << path;
+    QByteArray offered;
+    Poller cancel([&] {
+        M_UP *sender = M_UP::current();
+        if (!sender || !sender->isVisible())
+            return false;
+        offered = MIDI_Module::SYSEXSTR;
+        sender->PushButton1->click();
+        return true;
+    });
+    ADOSUP *box = ADOSUP::accessor();
+    box->show();
+    box->PushBut[2]->click();
+    EXPECT_EQ(offered, data);
+
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = ::read(watch, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+            opens += (event->mask & IN_OPEN) ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(opens, 1);
+#endif
+}
+
+// The limit holds for the very bytes that go out, whatever set them.
+TEST_F(OsUpdateWindows, TheSenderChecksTheSizeOfWhatItSends)
+{
+    MIDI_Module::SYSEXSTR = update(4097, 1024 - 5);
+    bool started = false;
+    bool sending = false;
+    Poller start([&] {
+        M_UP *sender = M_UP::current();
+        if (!sender || !sender->isVisible())
+            return false;
+        if (!started) {
+            sender->StartCom->click();
+            started = true;
+            return false;
+        }
+        if (!sender->busy())
+            return false;
+        // It sends: ended here, not after the wait of such an update.
+        sending = true;
+        sender->SendTimer->stop();
+        sender->WaitTimer->stop();
+        sender->deleteLater();
+        return true;
+    });
+    M_UP::run();
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(sending);
+    EXPECT_EQ(dialogs.messages, QStringList{"This file is too large for a Rodev OS update: 4097 KiB, where an update "
+                                            "has at most 4096 KiB. Nothing was sent."});
+    EXPECT_TRUE(toSynth().isEmpty());
+    EXPECT_EQ(M_UP::current(), nullptr);
 }
 
 TEST_F(OsUpdateWindows, NothingLoadedSendsNothing)

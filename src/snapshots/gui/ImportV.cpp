@@ -83,9 +83,11 @@ QTableWidget *sourceList(bool programs, QWidget *parent)
     list->horizontalHeader()->hide();
     list->verticalHeader()->hide();
     list->verticalHeader()->setDefaultSectionSize(18);
+    // The names take the rest of the width: nothing lies beyond it, so a click
+    // on a name never slides the slot column out of view.
     list->setColumnWidth(0, 40);
-    list->setColumnWidth(1, 300);
     list->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->horizontalHeader()->setStretchLastSection(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -70,6 +71,28 @@ TEST_F(ImportWindow, OpensOnTheFirstProgramBankWithNothingChosen)
     window->ComboB->setCurrentIndex(3);
     EXPECT_EQ(window->PCombo->item(0, 0)->text(), QStringLiteral("D001"));
     EXPECT_EQ(window->PVC[1]->text(), QStringLiteral("Layer B"));
+}
+
+// A click on a row's name keeps the list where it is: the slot column stays in
+// view, and the names have the rest of the list's width.
+TEST_F(ImportWindow, ClickingARowKeepsTheSlotColumnInView)
+{
+    ImportV *window = openOn(0);
+    for (int source : {0, 4}) {
+        SCOPED_TRACE(source);
+        window->ComboB->setCurrentIndex(source);
+        QTableWidget *list = source == 4 ? window->CCombo : window->PCombo;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        for (int row : {2, 9}) {
+            const QRect name = list->visualRect(list->model()->index(row, 1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(name.left() + 100, name.center().y()));
+            EXPECT_EQ(list->currentRow(), row);
+            EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+            EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).left(), 0) << "the slot column stays in view";
+        }
+        EXPECT_EQ(list->columnWidth(0) + list->columnWidth(1), list->viewport()->width()) << "nothing to slide";
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 TEST_F(ImportWindow, AProgramLayerGoesIntoAComboVoiceAndBack)

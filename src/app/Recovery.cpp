@@ -1,0 +1,395 @@
+#include "Recovery.h"
+
+#include "core/ViewRegistry.h"
+#include "files/FileDialogs.h"
+#include "files/LibraryFiles.h"
+#include "files/Libraries.h"
+#include "files/LineFiles.h"
+#include "files/ListFileState.h"
+#include "files/WholeFiles.h"
+#include "phantom/PhantomBanks.h"
+#include "platform/Logging.h"
+#include "snapshots/QSnapShots.h"
+#include "snapshots/SnapshotFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+
+namespace Recovery {
+
+namespace {
+
+const char *const ListFileName = "recovered.ini";
+constexpr int LinesPerCopy = 4;
+// Far more than the lists a run can leave: 4 lists and 200 phantom banks.
+constexpr int MostCopies = 1000;
+
+// The file names this run wrote.
+QStringList &writtenThisRun()
+{
+    static QStringList names;
+    return names;
+}
+
+// What each kind of copy is, and how it goes back into its list.
+struct Kind
+{
+    const char *what;
+    const char *extension;
+    bool phantom;
+    // Puts the file's bytes back; true when anything was taken.
+    std::function<bool(const QByteArray &data, const Copy &copy)> putBack;
+};
+
+// Sounds in a library's categories 0-23.
+template <typename Sizes>
+int sounds(const Sizes &sizes)
+{
+    int total = 0;
+    for (int cat = 0; cat < Libraries::Categories; ++cat)
+        total += sizes[static_cast<size_t>(cat)];
+    return total;
+}
+
+// After a list took a copy back: it holds changes that no file holds, and
+// when it was empty before, the list's own file is its file again.
+void backAsChanged(ListFileState &state, bool heldBefore, const QString &original)
+{
+    if (!heldBefore && !original.isEmpty())
+        state.saved(original);
+    state.changed();
+}
+
+template <typename Store>
+bool phantomBack(Store &store, const QByteArray &data, const Copy &copy)
+{
+    if (store.Load_Phantom_Bank(data, copy.bank, copy.original) <= 0)
+        return false;
+    store.markChanged(copy.bank);
+    return true;
+}
+
+const std::vector<Kind> &kinds()
+{
+    static const std::vector<Kind> all{
+        {"program library", ".t4l", false,
+         [](const QByteArray &data, const Copy &copy) {
+             const int before = sounds(PRG_Lib_Module::LIB_SIZE);
+             PRG_Lib_Module::Load_LibraryPRG(data);
+             if (sounds(PRG_Lib_Module::LIB_SIZE) == before)
+                 return false;
+             backAsChanged(PRG_Lib_Module::fileState(), before > 0, copy.original);
+             return true;
+         }},
+        {"combo library", ".t4cl", false,
+         [](const QByteArray &data, const Copy &copy) {
+             const int before = sounds(CMB_Lib_Module::LIC_SIZE);
+             CMB_Lib_Module::Load_LibraryCMB(data);
+             if (sounds(CMB_Lib_Module::LIC_SIZE) == before)
+                 return false;
+             backAsChanged(CMB_Lib_Module::fileState(), before > 0, copy.original);
+             return true;
+         }},
+        {"program snapshots", ".t4l", false,
+         [](const QByteArray &data, const Copy &copy) {
+             const bool heldBefore = QSnapShots::SnapPrgCount > 0;
+             if (SnapshotFiles::Load_Program_Snaps(data) <= 0)
+                 return false;
+             backAsChanged(QSnapShots::programFileState(), heldBefore, copy.original);
+             return true;
+         }},
+        {"combo snapshots", ".t4cl", false,
+         [](const QByteArray &data, const Copy &copy) {
+             const bool heldBefore = QSnapShots::SnapCmbCount > 0;
+             if (SnapshotFiles::Load_Combo_Snaps(data) <= 0)
+                 return false;
+             backAsChanged(QSnapShots::comboFileState(), heldBefore, copy.original);
+             return true;
+         }},
+        {"phantom program bank", ".t4b", true,
+         [](const QByteArray &data, const Copy &copy) {
+             return phantomBack(Phantom_Module_Prg::store(), data, copy);
+         }},
+        {"phantom combo bank", ".t4cb", true,
+         [](const QByteArray &data, const Copy &copy) {
+             return phantomBack(Phantom_Module_Cmb::store(), data, copy);
+         }},
+    };
+    return all;
+}
+
+const Kind *kindOf(const QString &what)
+{
+    for (const Kind &kind : kinds()) {
+        if (what == QLatin1String(kind.what))
+            return &kind;
+    }
+    return nullptr;
+}
+
+QString listFilePath()
+{
+    const QString dir = folder();
+    return dir.isEmpty() ? QString() : dir + QLatin1String(ListFileName);
+}
+
+// A name of the folder itself: no folder part, not "." or "..".
+bool plainName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+// Every copy the list file names, whether or not its file is there.
+QList<Copy> listed()
+{
+    QList<Copy> copies;
+    QByteArray bytes;
+    const QString path = listFilePath();
+    if (path.isEmpty() || !LineFiles::readConfigFile(path, bytes))
+        return copies;
+    const QStringList lines = LineFiles::splitLines(bytes, MostCopies * LinesPerCopy);
+    auto text = [&lines](qsizetype i) { return QString::fromUtf8(lines.at(i).toLatin1()); };
+    for (qsizetype i = 0; i + LinesPerCopy <= lines.size(); i += LinesPerCopy) {
+        Copy copy{text(i), LineFiles::leadingNumber(lines.at(i + 1)), text(i + 2), text(i + 3)};
+        const Kind *kind = kindOf(copy.what);
+        const bool bankFits = kind && (kind->phantom ? copy.bank >= 0 && copy.bank < PhantomStore<Rodev_program>::Banks
+                                                     : copy.bank == 0);
+        if (bankFits && plainName(copy.file))
+            copies.append(copy);
+        else
+            qCWarning(lcApp).noquote() << "The list of recovery copies names something that is not one; left out:"
+                                       << copy.what << copy.file;
+    }
+    return copies;
+}
+
+// One line of the list file: UTF-8, without line breaks.
+QByteArray line(const QString &text)
+{
+    QString clean = text;
+    clean.remove(QLatin1Char('\r'));
+    clean.remove(QLatin1Char('\n'));
+    return clean.toUtf8() + '\n';
+}
+
+// Writes the list file; with no copy left, the list file and the empty
+// folder go.
+bool writeList(const QList<Copy> &copies)
+{
+    const QString path = listFilePath();
+    if (path.isEmpty())
+        return false;
+    if (copies.isEmpty()) {
+        QFile::remove(path);
+        QDir().rmdir(folder());
+        return true;
+    }
+    QByteArray text;
+    for (const Copy &copy : copies)
+        text += line(copy.what) + line(QString::number(copy.bank)) + line(copy.file) + line(copy.original);
+    QString error;
+    if (LineFiles::writeWholeFile(path, text, &error))
+        return true;
+    qCWarning(lcApp).noquote() << error;
+    return false;
+}
+
+// Removes the copy's file and its entry in the list file.
+void remove(const QString &file)
+{
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return;
+    QFile::remove(dir + file);
+    QList<Copy> copies = listed();
+    copies.removeIf([&file](const Copy &copy) { return copy.file == file; });
+    writeList(copies);
+    writtenThisRun().removeAll(file);
+}
+
+// "program library.t4l", "phantom combo bank 3.t4cb", with a number added
+// when a copy left on offer has that name.
+QString freeName(const Kind &kind, int bank, const QList<Copy> &taken)
+{
+    QString base = QLatin1String(kind.what);
+    if (kind.phantom)
+        base += QLatin1Char(' ') + QString::number(bank + 1);
+    const QString extension = QLatin1String(kind.extension);
+    auto used = [&taken](const QString &name) {
+        return std::any_of(taken.begin(), taken.end(), [&name](const Copy &copy) { return copy.file == name; });
+    };
+    QString name = base + extension;
+    for (int n = 2; used(name); ++n)
+        name = base + QLatin1Char(' ') + QString::number(n) + extension;
+    return name;
+}
+
+// A path that a line of the list file keeps as it is; none otherwise (the
+// list's save then asks for a file).
+QString keptPath(const QString &path)
+{
+    return path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')) ? QString() : path;
+}
+
+template <typename Store>
+void phantomCopies(Store &store, const char *what, QList<Copy> &written, QList<Copy> &taken)
+{
+    const Kind *kind = kindOf(QLatin1String(what));
+    for (int bank = 0; bank < Store::Banks; ++bank) {
+        if (!store.changed(bank))
+            continue;
+        bool any = false;
+        for (int slot = 0; slot < Store::Slots && !any; ++slot)
+            any = store.valid(bank, slot);
+        if (!any)
+            continue;
+        const QByteArray image = store.Save_Phantom_Bank(bank);
+        if (image.isEmpty())
+            continue;
+        const QString name = freeName(*kind, bank, taken);
+        QString error;
+        if (!WholeFiles::writeWithLeadingZero(folder() + name, image, &error)) {
+            qCWarning(lcApp).noquote() << WholeFiles::writeFailureText(folder() + name, error);
+            continue;
+        }
+        // A bank detached from its file (missing or unreadable) is saved only
+        // through the save dialog: it comes back without a file.
+        const QString original =
+            store.fileState(bank) == BankFileState::Usable ? keptPath(store.bankPath(bank)) : QString();
+        const Copy copy{QLatin1String(what), bank, name, original};
+        written.append(copy);
+        taken.append(copy);
+    }
+}
+
+} // namespace
+
+void initialize()
+{
+    writtenThisRun().clear();
+}
+
+QString folder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/Recovered/");
+}
+
+QList<Copy> writeCopies()
+{
+    const QString dir = folder();
+    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+        qCWarning(lcApp) << "No recovery copies can be written: the data folder cannot be made.";
+        return {};
+    }
+    // What this run wrote before is replaced by what the lists hold now.
+    for (const QString &file : QStringList(writtenThisRun()))
+        remove(file);
+    QList<Copy> taken = onOffer();
+
+    QList<Copy> written;
+    QList<ListFiles::UnsavedList> lists = Libraries::unsavedAtQuit();
+    lists += SnapshotFiles::unsavedAtQuit();
+    for (const ListFiles::UnsavedList &list : lists) {
+        const Kind *kind = kindOf(list.what);
+        if (!kind || list.contents.isEmpty())
+            continue;
+        const QString name = freeName(*kind, 0, taken);
+        QString error;
+        if (!WholeFiles::writeWithLeadingZero(dir + name, list.contents, &error)) {
+            qCWarning(lcApp).noquote() << WholeFiles::writeFailureText(dir + name, error);
+            continue;
+        }
+        const Copy copy{list.what, 0, name, keptPath(list.state->file())};
+        written.append(copy);
+        taken.append(copy);
+    }
+    phantomCopies(Phantom_Module_Prg::store(), "phantom program bank", written, taken);
+    phantomCopies(Phantom_Module_Cmb::store(), "phantom combo bank", written, taken);
+
+    for (const Copy &copy : written)
+        writtenThisRun().append(copy.file);
+    if (!writeList(taken))
+        qCWarning(lcApp) << "The list of recovery copies could not be written.";
+    for (const Copy &copy : written)
+        qCInfo(lcApp).noquote() << "Kept a recovery copy of the" << copy.what << "in" << dir + copy.file;
+    return written;
+}
+
+QList<Copy> onOffer()
+{
+    QList<Copy> copies = listed();
+    const QString dir = folder();
+    copies.removeIf([&dir](const Copy &copy) { return !QFileInfo(dir + copy.file).isFile(); });
+    return copies;
+}
+
+QString offerText(const Copy &copy)
+{
+    const Kind *kind = kindOf(copy.what);
+    QString list;
+    if (!copy.original.isEmpty())
+        list = QStringLiteral("the %1 \"%2\"").arg(copy.what, QFileInfo(copy.original).fileName());
+    else if (kind && kind->phantom)
+        list = QStringLiteral("a %1 without a file to save it to").arg(copy.what);
+    else
+        list = QStringLiteral("the %1").arg(copy.what);
+    const QDateTime when = QFileInfo(folder() + copy.file).lastModified();
+    return QStringLiteral("On %1 at %2 Rodev was ended from outside (by a logout, a shutdown or a signal) while "
+                          "%3 held changes that no file holds. They were kept in a recovery copy.\n\n"
+                          "Open takes them back; quitting then asks to save them. Discard deletes the copy.")
+        .arg(when.toString(QStringLiteral("yyyy-MM-dd")), when.toString(QStringLiteral("hh:mm")), list);
+}
+
+bool open(const Copy &copy)
+{
+    const Kind *kind = kindOf(copy.what);
+    const QString path = folder() + copy.file;
+    QByteArray data;
+    if (!kind || WholeFiles::read(path, data) != WholeFiles::ReadStatus::Read) {
+        FileDialogCalls::showMessage(
+            QStringLiteral("The recovery copy \"%1\" could not be read; it stays on offer.")
+                .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    if (!kind->putBack(data, copy))
+        return false;
+    remove(copy.file);
+    return true;
+}
+
+void discard(const Copy &copy)
+{
+    remove(copy.file);
+}
+
+void offerCopies()
+{
+    for (const Copy &copy : onOffer()) {
+        if (FileDialogCalls::nothingAsked())
+            return;
+        int answer = RecoveryOfferView::Later;
+        const QString text = offerText(copy);
+        Views::notify<RecoveryOfferView>([&](RecoveryOfferView &view) { answer = view.offer(text); });
+        if (answer == RecoveryOfferView::Open)
+            open(copy);
+        else if (answer == RecoveryOfferView::Discard)
+            discard(copy);
+    }
+}
+
+void forgetThisRunsCopies()
+{
+    for (const QString &file : QStringList(writtenThisRun()))
+        remove(file);
+}
+
+} // namespace Recovery

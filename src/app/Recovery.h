@@ -1,0 +1,78 @@
+#pragma once
+
+// Recovery copies. A program ended from outside (a signal, the end of the
+// desktop session) can ask nothing, so it cannot offer to save the lists
+// that quitting asks about: a library or snapshot list changed since its
+// last save or load, a changed phantom bank. It writes each of them, as its
+// save would, into the folder "Recovered" in the data folder
+// (QStandardPaths::AppDataLocation), with a list file "recovered.ini" that
+// says what each copy is: four lines a copy (what it is, the phantom bank's
+// row, the copy's file name, the list's own file or an empty line).
+//
+// The next start says what was recovered and offers each copy: Open puts it
+// back into its list, which then holds changes that no file holds (quitting
+// asks about them again, and a save goes to the list's own file); Discard
+// deletes it. A copy stays on offer until one of the two was chosen.
+//
+// The copies a run wrote go again when that run later quits as usual, since
+// that quit asked about everything.
+
+#include <QList>
+#include <QString>
+
+namespace Recovery {
+
+struct Copy
+{
+    // What the copy is: "program library", "combo library", "program
+    // snapshots", "combo snapshots", "phantom program bank" or "phantom combo
+    // bank".
+    QString what;
+    int bank = 0;     // the phantom bank's row; 0 for the other lists
+    QString file;     // the copy's file name in the folder
+    QString original; // the list's own file; empty when it had none (or, for a
+                      // phantom bank, was detached from it as missing or unreadable)
+};
+
+// Nothing written by this run.
+void initialize();
+
+// The folder of the copies, ending with the separator; empty when the data
+// folder cannot be named.
+QString folder();
+
+// Writes a copy of every list that quitting would ask about and the list
+// file. The copies this run wrote before are replaced; copies that an
+// earlier run left on offer stay. Nothing is asked or shown: a failure is
+// logged. Returns the copies written.
+QList<Copy> writeCopies();
+
+// The copies on offer, as the list file names them (a copy whose file is
+// gone is left out).
+QList<Copy> onOffer();
+
+// The offer's text for a copy.
+QString offerText(const Copy &copy);
+
+// Puts the copy back into its list, as changed, and removes it. False when
+// it could not be read (the copy stays; the reader has said why).
+bool open(const Copy &copy);
+// Removes the copy.
+void discard(const Copy &copy);
+
+// The offer at start: every copy in turn, through the RecoveryOfferView.
+void offerCopies();
+
+// The run quits as usual: the copies it wrote go.
+void forgetThisRunsCopies();
+
+} // namespace Recovery
+
+// The question of the offer, registered by the application: the answer is
+// Open, Discard, or Later (asked again at the next start).
+struct RecoveryOfferView
+{
+    enum Answer { Later = 0, Open = 1, Discard = 2 };
+    virtual ~RecoveryOfferView() = default;
+    virtual int offer(const QString &text) = 0;
+};

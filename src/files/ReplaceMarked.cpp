@@ -1,0 +1,78 @@
+#include "ReplaceMarked.h"
+
+#include "FileDialogs.h"
+
+#include "core/SlotMarks.h"
+
+#include <QStringList>
+
+namespace ReplaceMarked {
+
+namespace {
+
+QString bankName(const Bank &bank)
+{
+    return bank.combo ? QStringLiteral("the Combo Bank")
+                      : QStringLiteral("Program Bank ") + QChar(char16_t(u'A' + bank.bank));
+}
+
+int markedAmong(const Bank &bank)
+{
+    int count = 0;
+    for (int slot = 0; slot < Slots; ++slot) {
+        if (!bank.slots.test(static_cast<size_t>(slot)))
+            continue;
+        if (bank.combo ? SlotMarks::comboMarked(bank.bank, slot) : SlotMarks::programMarked(bank.bank, slot))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+QString question(const std::vector<Bank> &banks)
+{
+    QStringList parts;
+    int total = 0;
+    for (const Bank &bank : banks) {
+        const int count = markedAmong(bank);
+        if (count == 0)
+            continue;
+        total += count;
+        parts << QStringLiteral("%1 %2 of %3")
+                     .arg(count)
+                     .arg(count == 1 ? QStringLiteral("slot") : QStringLiteral("slots"), bankName(bank));
+    }
+    if (total == 0)
+        return {};
+    QString which = parts.first();
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        which += (i + 1 == parts.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + parts.at(i);
+    if (total == 1)
+        return which + QStringLiteral(" holds a sound that is neither on the synth nor in a file. Replace it?");
+    return which + QStringLiteral(" hold sounds that are neither on the synth nor in a file. Replace them?");
+}
+
+bool mayReplace(const std::vector<Bank> &banks)
+{
+    const QString text = question(banks);
+    return text.isEmpty() || FileDialogCalls::askOK(text);
+}
+
+std::vector<Bank> receivedBanks(int receiveType)
+{
+    if (receiveType >= 1 && receiveType <= SlotMarks::ProgramBanks)
+        return {Bank{false, receiveType - 1}};
+    if (receiveType == 9)
+        return {Bank{true, 0}};
+    if (receiveType == 7) {
+        std::vector<Bank> all;
+        for (int bank = 0; bank < SlotMarks::ProgramBanks; ++bank)
+            all.push_back(Bank{false, bank});
+        all.push_back(Bank{true, 0});
+        return all;
+    }
+    return {};
+}
+
+} // namespace ReplaceMarked

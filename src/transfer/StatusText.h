@@ -1,0 +1,42 @@
+#pragma once
+
+// The status line of the bulk Receive and Transmit windows. It wraps its text
+// at its width, and when the text needs more lines than the line it was laid
+// out with, it makes room: the label grows downwards, the controls below it
+// move down and the window grows by as much. A shorter text brings the
+// designed layout back. setText hides QLabel's, so that every text the window
+// shows through this pointer is fitted.
+//
+//   Stat = new StatusText(this);
+//   Stat->setGeometry(16, 46, 390, 20);
+//   ...                       // the controls below it
+//   Stat->keepLayout();       // once the window's controls stand
+
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+
+class StatusText : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit StatusText(QWidget *parent);
+
+    // Takes the window's layout as designed: this label's height, the window's
+    // height and the controls below the label.
+    void keepLayout();
+    void setText(const QString &text);
+
+private:
+    void fit();
+
+    struct Below
+    {
+        QPointer<QWidget> widget;
+        int top;
+    };
+    QList<Below> m_below;
+    int m_lineHeight = 0;
+    int m_windowHeight = 0;
+    bool m_laidOut = false;
+};

@@ -1,0 +1,342 @@
+#include "app/App.h"
+#include "app/Recovery.h"
+#include "core/SlotMarks.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "dialogs/ExitQuestion.h"
+#include "files/FileTestHelpers.h"
+#include "files/FilesModule.h"
+#include "files/WholeFiles.h"
+#include "files/Libraries.h"
+#include "files/LibraryFiles.h"
+#include "midi/MidiState.h"
+#include "phantom/PhantomBanks.h"
+#include "snapshots/QSnapShots.h"
+#include "snapshots/SnapshotFiles.h"
+#include "support/FakeFileDialogs.h"
+#include "support/FakeMidiBackend.h"
+#include "support/QtTestSupport.h"
+#include "support/RecordBuilders.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <ostream>
+
+using namespace Declaration_Module;
+
+namespace {
+
+// The answers of the recovery offer at start, and what it said.
+struct OfferAnswers : RecoveryOfferView
+{
+    QList<int> answers;
+    QStringList texts;
+    int offer(const QString &text) override
+    {
+        texts << text;
+        return answers.isEmpty() ? Later : answers.takeFirst();
+    }
+};
+
+// How the program is ended from outside.
+struct Way
+{
+    const char *name;
+    int signal; // 0: the end of the desktop session
+};
+
+void PrintTo(const Way &way, std::ostream *out)
+{
+    *out << way.name;
+}
+
+int librarySounds()
+{
+    int n = 0;
+    for (int cat = 0; cat < Libraries::Categories; ++cat)
+        n += PRG_Lib_Module::LIB_SIZE[static_cast<size_t>(cat)] + CMB_Lib_Module::LIC_SIZE[static_cast<size_t>(cat)];
+    return n;
+}
+
+QStringList offered()
+{
+    QStringList whats;
+    for (const Recovery::Copy &copy : Recovery::onOffer())
+        whats << copy.what;
+    return whats;
+}
+
+// The program started on a preferences and a data folder of its own, with
+// a fake MIDI service and file dialogs and offer that answer.
+class EndedFromOutside : public ::testing::TestWithParam<Way>
+{
+protected:
+    TestSupport::ScopedConfigHome configHome;
+    QTemporaryDir dataHome;
+    QByteArray previousDataHome = qgetenv("XDG_DATA_HOME");
+    FakeFileDialogs dialogs;
+    OfferAnswers offer;
+    Views::Registration<RecoveryOfferView> offerRegistration{&offer};
+    std::shared_ptr<TestMidi::FakeMidiWorld> world;
+
+    void SetUp() override
+    {
+        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+        world = TestMidi::installFakeMidi();
+        App::catchEndSignals();
+    }
+    void TearDown() override
+    {
+        App::Event_Close();
+        TestMidi::uninstallFakeMidi();
+        qputenv("XDG_DATA_HOME", previousDataHome);
+    }
+
+    QString prefs() const { return configHome.path() + QStringLiteral("/Rodev/"); }
+    QString files() const { return configHome.path() + QStringLiteral("/files/"); }
+
+    // A start as the program makes it, every list empty.
+    void start()
+    {
+        App::initializeStores();
+        QSnapShots::initialize();
+        Phantom_Module_Prg::store().initialize();
+        Phantom_Module_Cmb::store().initialize();
+        Libraries::installFileKinds();
+        SnapshotFiles::installFileKinds();
+        App::Event_Open();
+    }
+
+    // Ends the run as the way says: a signal through the event loop, which
+    // then ends with the close event; or the session's end, after which the
+    // session ends the process without a word.
+    void end(const Way &way)
+    {
+        if (way.signal == 0) {
+            App::endOfSession();
+            return;
+        }
+        QTimer::singleShot(0, [&way] { std::raise(way.signal); });
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        safety.start(10000);
+        EXPECT_EQ(QCoreApplication::exec(), 0) << "the signal did not end the event loop";
+    }
+};
+
+// Ended from outside, the program does what a quit does without asking:
+// the MIDI settings, the banks with their marks and the settings are
+// written, and each list that a quit would ask about is kept as a recovery
+// copy (its own file is left alone). The next start says what was kept and
+// offers each copy: Open puts it back as changed (a save goes to its own
+// file), Discard deletes it, and a copy not answered is offered again.
+TEST_P(EndedFromOutside, WritesWhatAQuitWritesAndKeepsWhatItWouldAskAbout)
+{
+    const Way way = GetParam();
+    const QString mine = files() + QStringLiteral("Mine.t4l");
+    const QString bass = files() + QStringLiteral("Bass.t4b");
+    auto &phantomPrograms = Phantom_Module_Prg::store();
+    auto &phantomCombos = Phantom_Module_Cmb::store();
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        QStringList kept;     // the copies on offer after the end
+        QString named;        // how the offer names the list
+        int answer;           // the answer to the offer
+        std::function<void()> afterStart; // checks the next start
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, {}, {}, RecoveryOfferView::Later, [] {}},
+        {"a bank slot, a category name and the MIDI settings",
+         [] {
+             EVL_PROG[2][9]->SetName("From Outside");
+             SlotMarks::setProgramMark(2, 9, true);
+             PRG_Lib_Module::CatLabel[3] = QStringLiteral("Pads");
+             MIDI_Module::ClockOn = true;
+         },
+         {}, {}, RecoveryOfferView::Later,
+         [] {
+             EXPECT_EQ(EVL_PROG[2][9]->Name(), QByteArray("From Outside    "));
+             EXPECT_TRUE(SlotMarks::programMarked(2, 9));
+             EXPECT_EQ(PRG_Lib_Module::CatLabel[3], QStringLiteral("Pads"));
+             EXPECT_TRUE(MIDI_Module::ClockOn);
+         }},
+        {"the program library, changed since it was saved to its file: opened",
+         [&] {
+             PRG_Lib_Module::AddPresetToLibLg(*TestRecords::patternProgram(3), 4);
+             dialogs.savePaths = {mine};
+             ASSERT_TRUE(Files_Module::F_SAVE(Files_Module::Kind::ProgramLibrary, QString(), 0, QByteArray()));
+             PRG_Lib_Module::AddPresetToLibLg(*TestRecords::patternProgram(4), 4);
+         },
+         {QStringLiteral("program library")}, QStringLiteral("the program library \"Mine.t4l\""),
+         RecoveryOfferView::Open,
+         [&] {
+             EXPECT_EQ(PRG_Lib_Module::LIB_SIZE[4], 2);
+             EXPECT_TRUE(PRG_Lib_Module::fileState().unsaved());
+             EXPECT_EQ(PRG_Lib_Module::fileState().file(), mine);
+             // Quitting asks about it again, naming its own file.
+             dialogs.threeWayAnswers = {FileAnswer::Cancel};
+             EXPECT_FALSE(ExitQuestion::readyToQuit());
+             EXPECT_EQ(dialogs.questions.value(0), QStringLiteral("Save changes in the program library \"Mine.t4l\"?"));
+         }},
+        {"the combo library, never saved: discarded",
+         [] { CMB_Lib_Module::AddPresetToLibLg(*TestRecords::patternCombo(2), 1); },
+         {QStringLiteral("combo library")}, QStringLiteral("the combo library"), RecoveryOfferView::Discard,
+         [] { EXPECT_EQ(librarySounds(), 0); }},
+        {"the program snapshots: opened",
+         [] { QSnapShots::AddSnapShotPRG(*TestRecords::patternProgram(5)); },
+         {QStringLiteral("program snapshots")}, QStringLiteral("the program snapshots"), RecoveryOfferView::Open,
+         [] {
+             ASSERT_EQ(QSnapShots::SnapPrgCount, 1);
+             EXPECT_EQ(QSnapShots::program(0)->Data, TestRecords::patternProgram(5)->Data);
+             EXPECT_TRUE(QSnapShots::programFileState().unsaved());
+         }},
+        {"the combo snapshots: not answered",
+         [] { QSnapShots::AddSnapShotCMB(*TestRecords::patternCombo(6)); },
+         {QStringLiteral("combo snapshots")}, QStringLiteral("the combo snapshots"), RecoveryOfferView::Later,
+         [] {
+             EXPECT_EQ(QSnapShots::SnapCmbCount, 0);
+             EXPECT_EQ(offered(), QStringList{QStringLiteral("combo snapshots")});
+         }},
+        {"a phantom program bank, changed since it was loaded from its file: opened",
+         [&] {
+             for (int slot = 0; slot < 3; ++slot)
+                 phantomPrograms.record(3, slot)->CopyFrom(*TestRecords::patternProgram(10 + slot));
+             ASSERT_TRUE(Files_Module::Save_File(bass, phantomPrograms.Save_Phantom_Bank(3)));
+             ASSERT_EQ(phantomPrograms.Load_Phantom_Bank(FileTest::readAll(bass), 3, bass), 128);
+             phantomPrograms.record(3, 1)->SetName("Changed");
+             phantomPrograms.markChanged(3);
+         },
+         {QStringLiteral("phantom program bank")}, QStringLiteral("the phantom program bank \"Bass.t4b\""),
+         RecoveryOfferView::Open,
+         [&] {
+             EXPECT_TRUE(phantomPrograms.changed(3));
+             EXPECT_EQ(phantomPrograms.bankPath(3), bass);
+             EXPECT_EQ(phantomPrograms.record(3, 1)->Name(), QByteArray("Changed         "));
+             // A bank file keeps what a dump holds of a program: its first 384 bytes.
+             EXPECT_EQ(phantomPrograms.record(3, 2)->Data.left(384), TestRecords::patternProgram(12)->Data.left(384));
+         }},
+        {"a phantom program bank whose file is missing: opened without it, saved only through a dialog",
+         [&] {
+             phantomPrograms.LogPhantomPath(files() + QStringLiteral("Gone.t4b"), 0);
+             phantomPrograms.Display_Phantom();
+             ASSERT_EQ(phantomPrograms.fileState(0), BankFileState::Missing);
+             phantomPrograms.record(0, 4)->CopyFrom(*TestRecords::patternProgram(20));
+             phantomPrograms.markChanged(0);
+         },
+         {QStringLiteral("phantom program bank")},
+         QStringLiteral("a phantom program bank without a file to save it to"), RecoveryOfferView::Open,
+         [&] {
+             EXPECT_TRUE(phantomPrograms.changed(0));
+             EXPECT_TRUE(phantomPrograms.bankPath(0).isEmpty());
+             EXPECT_EQ(phantomPrograms.record(0, 4)->Data.left(384), TestRecords::patternProgram(20)->Data.left(384));
+         }},
+        {"a phantom combo bank that had no file: opened",
+         [&] {
+             phantomCombos.record(0, 7)->CopyFrom(*TestRecords::patternCombo(8));
+             phantomCombos.markChanged(0);
+         },
+         {QStringLiteral("phantom combo bank")}, QStringLiteral("a phantom combo bank without a file to save it to"),
+         RecoveryOfferView::Open,
+         [&] {
+             EXPECT_TRUE(phantomCombos.changed(0));
+             EXPECT_TRUE(phantomCombos.bankPath(0).isEmpty());
+             EXPECT_EQ(phantomCombos.record(0, 7)->Data, TestRecords::patternCombo(8)->Data);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(prefs()).removeRecursively();
+        QDir(dataHome.path()).removeRecursively();
+        QDir(files()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(files()));
+        start();
+        c.change();
+        const QByteArray mineBefore = FileTest::readAll(mine);
+        const QByteArray bassBefore = FileTest::readAll(bass);
+        dialogs.messages.clear();
+        dialogs.questions.clear();
+
+        end(way);
+        // Nothing was asked or shown.
+        EXPECT_TRUE(dialogs.questions.isEmpty());
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
+        for (const char *name : {"kvrmidT4.ini", "Rodev4.dat", "Rodev4.marks", "Oskavell.ini"})
+            EXPECT_TRUE(QFile::exists(prefs() + QLatin1String(name))) << name;
+        EXPECT_EQ(FileTest::readAll(prefs() + QStringLiteral("Rodev4.dat")).size(), 336019);
+        EXPECT_EQ(offered(), c.kept);
+        // The lists' own files are left as they were.
+        EXPECT_EQ(FileTest::readAll(mine), mineBefore);
+        EXPECT_EQ(FileTest::readAll(bass), bassBefore);
+
+        offer.texts.clear();
+        offer.answers = {c.answer};
+        start();
+        ASSERT_EQ(offer.texts.size(), c.kept.size());
+        if (!c.kept.isEmpty()) {
+            // When: the time the copy was written.
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^On \\d{4}-\\d\\d-\\d\\d at \\d\\d:\\d\\d Rodev was ended "
+                                                          "from outside \\(by a logout, a shutdown or a signal\\)"))
+                            .match(offer.texts[0])
+                            .hasMatch())
+                << offer.texts[0].toStdString();
+            EXPECT_TRUE(offer.texts[0].contains(QStringLiteral("while ") + c.named + QStringLiteral(" held changes")))
+                << offer.texts[0].toStdString();
+        }
+        c.afterStart();
+        if (c.answer != RecoveryOfferView::Later)
+            EXPECT_TRUE(offered().isEmpty());
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
+        App::Event_Close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndedFromOutside,
+                         ::testing::Values(Way{"SIGTERM", SIGTERM}, Way{"SIGHUP", SIGHUP}, Way{"SIGINT", SIGINT},
+                                           Way{"SessionEnd", 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+class EndedFromOutsideOnce : public EndedFromOutside
+{
+};
+
+// A second signal changes nothing; and after the end of a desktop session
+// that did not end the program (the logout was cancelled), a quit asks as
+// usual, and what the session's end kept is not offered again.
+TEST_F(EndedFromOutsideOnce, ASecondSignalWritesNothingAndAQuitAfterTheSessionForgetsItsCopies)
+{
+    start();
+    QSnapShots::AddSnapShotPRG(*TestRecords::patternProgram(5));
+    end(Way{"SIGTERM", SIGTERM});
+    const QByteArray settings = FileTest::readAll(prefs() + QStringLiteral("Oskavell.ini"));
+    PRG_Lib_Module::CatLabel[3] = QStringLiteral("Later");
+    App::endedFromOutside(QStringLiteral("SIGTERM"));
+    EXPECT_EQ(FileTest::readAll(prefs() + QStringLiteral("Oskavell.ini")), settings);
+    EXPECT_EQ(offered(), QStringList{QStringLiteral("program snapshots")});
+
+    // The next start: the copy stays on offer, a new list changes, the
+    // session ends and goes on.
+    start();
+    CMB_Lib_Module::AddPresetToLibLg(*TestRecords::patternCombo(2), 1);
+    App::endOfSession();
+    EXPECT_EQ(offered(), (QStringList{QStringLiteral("program snapshots"), QStringLiteral("combo library")}));
+    // Nothing is asked while the session ends; afterwards the program asks again.
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    dialogs.threeWayAnswers = {FileAnswer::No};
+    EXPECT_TRUE(ExitQuestion::readyToQuit());
+    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in the combo library?")});
+    // The quit asked about the combo library: its copy goes; the earlier
+    // run's copy stays on offer.
+    EXPECT_EQ(offered(), QStringList{QStringLiteral("program snapshots")});
+}
+
+} // namespace
