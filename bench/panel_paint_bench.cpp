@@ -5,9 +5,11 @@
 // - a program edit-buffer dump, handed to the GUI thread as the MIDI port
 //   layer hands what it received (a queued call that delivers the bytes to
 //   the synth input's receive road): stored, shown on the full panel of
-//   layer A, painted, flushed;
+//   layer A, painted, flushed. Two dumps take turns whose names differ (and
+//   every parameter), so that each step draws the LCD's picture again too;
 // - a combo edit-buffer dump the same way, shown on the four strips of the
-//   wide view: four panels painted;
+//   wide view: four panels painted, each with a name of its own that differs
+//   from the one before;
 // - one step of a knob drag: the mouse event on the panel, the parameter
 //   sent (four controller messages at the port), the knob repainted.
 //
@@ -28,11 +30,13 @@
 // anchor's mean is the counter "anchor ms", the ratio "x anchor".
 //
 // Each benchmark asserts the work it claims: the panels it paints, once each
-// per step, and the area a knob step repaints.
+// per step, over their LCDs with a name that changed, and the area a knob
+// step repaints.
 
 #include "FreshStores.h"
 #include "PortlessBackend.h"
 #include "banks/ModeSwitch.h"
+#include "controls/LCDClass_V.h"
 #include "banks/TMAIN.h"
 #include "core/Catalogue.h"
 #include "core/DumpMessages.h"
@@ -75,6 +79,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -129,6 +134,7 @@ public:
     {
         for (auto &[widget, n] : count)
             n = 0;
+        painted.clear();
         pixels = 0;
         firstPaint = -1;
     }
@@ -147,6 +153,7 @@ public:
                 if (firstPaint < 0 && clock)
                     firstPaint = clock->nsecsElapsed();
                 ++found->second;
+                painted[found->first] += static_cast<QPaintEvent *>(event)->region();
                 for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
                     pixels += static_cast<long long>(r.width()) * r.height();
             }
@@ -154,6 +161,8 @@ public:
         return false;
     }
     std::map<QWidget *, int> count;
+    // What each painted since the last reset.
+    std::map<QWidget *, QRegion> painted;
     long long pixels = 0;
     // When the first of them began to paint, on the clock of the step.
     const QElapsedTimer *clock = nullptr;
@@ -292,7 +301,8 @@ struct Screen
     }
 };
 
-// A program whose bytes 0-114 of both layers all differ from seed to seed.
+// A program whose bytes 0-114 of both layers and whose name all differ from
+// seed to seed.
 Rodev_program programWith(int seed)
 {
     Rodev_program program;
@@ -301,9 +311,12 @@ Rodev_program programWith(int seed)
         program.Data[i] = static_cast<char>((i * 7 + seed) % 100);
         program.Data[200 + i] = static_cast<char>((i * 5 + seed) % 100);
     }
+    program.SetName(QByteArray("Bench Program ") + QByteArray::number(seed));
     return program;
 }
 
+// The same for a combo: its voices' bytes 0-114, its name and its voices'
+// names.
 Rodev_Combo comboWith(int seed)
 {
     Rodev_Combo combo;
@@ -311,7 +324,22 @@ Rodev_Combo comboWith(int seed)
     for (int i = 0; i < 1024; ++i)
         if (i % 256 < 115)
             combo.Data[i] = static_cast<char>((i * 5 + seed) % 100);
+    combo.SetName(QByteArray("Bench Combo ") + QByteArray::number(seed));
+    for (int v = 0; v < 4; ++v)
+        combo.SetVoiceName(0x200 + 0x100 * v, QByteArray("Voice ") + QByteArray::number(v + 1) + " Seed " +
+                                                  QByteArray::number(seed));
     return combo;
+}
+
+// The panel painted over its LCD, which shows a name other than `before`
+// (which it then takes).
+bool lcdRedrawn(Paints &paints, Voice_Class &panel, QString &before)
+{
+    const QString name = panel.LCD_M->NamePrgX;
+    const bool redrawn =
+        name != before && paints.painted[&panel].contains(panel.LCD_M->hostRect(panel.ScaleWN));
+    before = name;
+    return redrawn;
 }
 
 // One figure and its anchor, pairs interleaved: `step` starts the measured
@@ -356,17 +384,25 @@ void BM_ProgramDumpToScreen(benchmark::State &state)
     const QByteArray dumps[2] = {ZZZZZ::Format_Rodev_Program_Edit(programWith(1)),
                                  ZZZZZ::Format_Rodev_Program_Edit(programWith(2))};
     Voice_Class *panel = screen.editor->PEA[0];
-    int n = 0;
+    // The turns go on from one run of the benchmark to the next.
+    static int n = 0;
     bool wrong = false;
+    bool lcdKept = false;
+    QString name = panel->LCD_M->NamePrgX;
     measureWithAnchor(
         state,
         [&] {
             ReceivingBackend::current->receive(dumps[n++ % 2]);
             return 1;
         },
-        [&](int, long long) { wrong = wrong || screen.paints.count[panel] != 1; });
+        [&](int, long long) {
+            wrong = wrong || screen.paints.count[panel] != 1;
+            lcdKept = lcdKept || !lcdRedrawn(screen.paints, *panel, name);
+        });
     if (wrong)
         state.SkipWithError("a dump did not paint the panel exactly once");
+    if (lcdKept)
+        state.SkipWithError("a dump did not show a new name on the LCD");
 }
 BENCHMARK(BM_ProgramDumpToScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -378,8 +414,12 @@ void BM_ComboDumpToScreen(benchmark::State &state)
     QTest::qWait(100);
     const QByteArray dumps[2] = {ZZZZZ::Format_Rodev_Combo_Edit(comboWith(1)),
                                  ZZZZZ::Format_Rodev_Combo_Edit(comboWith(2))};
-    int n = 0;
+    static int n = 0;
     bool wrong = false;
+    bool lcdKept = false;
+    std::array<QString, 4> names;
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = screen.editor->CEA[i]->LCD_M->NamePrgX;
     measureWithAnchor(
         state,
         [&] {
@@ -387,11 +427,16 @@ void BM_ComboDumpToScreen(benchmark::State &state)
             return 4;
         },
         [&](int, long long) {
-            for (Voice_Class *panel : screen.editor->CEA)
+            for (size_t i = 0; i < names.size(); ++i) {
+                Voice_Class *panel = screen.editor->CEA[i];
                 wrong = wrong || screen.paints.count[panel] != 1;
+                lcdKept = lcdKept || !lcdRedrawn(screen.paints, *panel, names[i]);
+            }
         });
     if (wrong)
         state.SkipWithError("a dump did not paint each of the four strips exactly once");
+    if (lcdKept)
+        state.SkipWithError("a dump did not show a new name on each strip's LCD");
     state.counters["panels painted"] = 4;
     Module_Conf::Switch_View(false);
     Module_Conf::Switch_Mode(Program_Module::ModeProgram, false);

@@ -16,7 +16,9 @@
 // wheel turns.
 //
 // The host makes its page through a maker that the application installs
-// (EditX::makeSequencerPage); without one it has no page.
+// (EditX::makeSequencerPage); without one it has no page. A page may build
+// what it shows only when it is first initialised or restored (InitializeMe,
+// RestoreMe); until then it follows the roads all the same.
 
 #include <QByteArray>
 #include <QPoint>

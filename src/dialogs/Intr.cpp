@@ -21,6 +21,7 @@ namespace {
 
 SingleWindow<Intr> instance;
 bool startUpRunning = false;
+int tickMs = Intr::TickMs;
 
 QLabel *makeLabel(QWidget *parent, const QString &text, QRect geometry, const QFont &font, QRgb colour)
 {
@@ -55,6 +56,16 @@ void Intr::setStartUpRunning(bool running)
     startUpRunning = running;
 }
 
+void Intr::setTickIntervalForTiming(int ms)
+{
+    tickMs = ms < 0 ? TickMs : ms;
+}
+
+int Intr::tickInterval()
+{
+    return tickMs;
+}
+
 int Intr::splashLeft(int screenWidth, int windowWidth)
 {
     return static_cast<int>((screenWidth - windowWidth) / 2.0);
@@ -72,7 +83,7 @@ Intr::Intr()
     }
 
     Timer3 = new QTimer(this);
-    Timer3->setInterval(300);
+    Timer3->setInterval(tickMs);
     connect(Timer3, &QTimer::timeout, this, &Intr::Timer3_Action);
 
     Labver = makeLabel(this, QStringLiteral("Label:"), QRect(354, 109, 160, 17), Skin::font(QStringLiteral("System"), 11),

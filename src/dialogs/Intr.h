@@ -47,6 +47,13 @@ public:
     // rely on the stores, settings and ports that start-up sets up.
     static void setStartUpRunning(bool running);
 
+    // The timer's period, 300 ms. A timing harness shortens it (before the
+    // splash is made) so that what start-up does after the ticks can be
+    // measured apart from them.
+    static constexpr int TickMs = 300;
+    static void setTickIntervalForTiming(int ms);
+    static int tickInterval();
+
     int g3 = 0;         // timer ticks counted (1, 2, 3, 7, 8, 9)
     QImage Pic;         // the composed splash picture with its shape as alpha
     bool cg = false;    // the window could be made transparent

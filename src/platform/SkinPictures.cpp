@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QResource>
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +17,31 @@ namespace {
 constexpr double SweepDegrees = 290.0;
 constexpr double LowestDegrees = -145.0;
 constexpr QRgb Amber = 0xFFE8BC39;
+
+// The bytes of a picture resource (pictures drawn when the program was
+// built: their pixels in PictureResourceFormat, row after row, picture after
+// picture), read where they lie when kept uncompressed. Bare pixels: an image
+// file would have its reader look for image format plugins first.
+QByteArray resourcePixels(const QString &name)
+{
+    const QResource resource(name);
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return resource.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                   static_cast<qsizetype>(resource.size()));
+}
+
+// Picture `index` of `size` from such bytes, premultiplied ARGB; null when
+// the bytes do not hold it.
+QImage pictureFromPixels(const QByteArray &pixels, QSize size, int index)
+{
+    const qsizetype bytes = static_cast<qsizetype>(size.width()) * size.height() * 4;
+    if (index < 0 || pixels.size() < bytes * (index + 1))
+        return QImage();
+    return QImage(reinterpret_cast<const uchar *>(pixels.constData() + bytes * index), size.width(), size.height(),
+                  size.width() * 4, PictureResourceFormat)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 QImage newPicture(QSize size, QRgb fill)
 {
@@ -182,23 +208,6 @@ QImage drawSplashArt()
     return art;
 }
 
-QImage composeSplash()
-{
-    QImage art = drawSplashArt();
-    const QImage &mask = p08splmask();
-    for (int y = 0; y < art.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(art.scanLine(y));
-        const uchar *maskLine = mask.constScanLine(y);
-        for (int x = 0; x < art.width(); ++x) {
-            // White is the picture's transparent colour; the mask shapes the rest.
-            int alpha = (line[x] & 0xFFFFFF) == 0xFFFFFF ? 0 : qAlpha(line[x]);
-            alpha = std::min(alpha, 255 - maskLine[x]);
-            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha);
-        }
-    }
-    return art.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 } // namespace
 
 namespace {
@@ -289,17 +298,30 @@ const QImage &sknb(int position)
     return sources[static_cast<size_t>(position)];
 }
 
+std::array<QImage, KnobFrameCount> drawKnobFrames()
+{
+    std::array<QImage, KnobFrameCount> list;
+    for (int i = 0; i < KnobPositions; ++i) {
+        // The source's area from (0, 8); from row 43 down the panel colour.
+        QImage frame = sknb(i).copy(QRect(0, 8, KnobFrameSize.width(), KnobFrameSize.height()));
+        for (int y = 43; y < KnobFrameSize.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(frame.scanLine(y)), frame.width(), PanelColour);
+        list[static_cast<size_t>(i)] = frame;
+    }
+    for (int i = KnobPositions; i < KnobFrameCount; ++i)
+        list[static_cast<size_t>(i)] = list[static_cast<size_t>(KnobPositions - 1)];
+    return list;
+}
+
 const std::array<QImage, KnobFrameCount> &knobFrames()
 {
+    // Drawn once, when the program was built (drawKnobFrames), and carried
+    // in its resources: start-up only copies them.
     static const std::array<QImage, KnobFrameCount> frames = [] {
         std::array<QImage, KnobFrameCount> list;
-        for (int i = 0; i < KnobPositions; ++i) {
-            // The source's area from (0, 8); from row 43 down the panel colour.
-            QImage frame = sknb(i).copy(QRect(0, 8, KnobFrameSize.width(), KnobFrameSize.height()));
-            for (int y = 43; y < KnobFrameSize.height(); ++y)
-                std::fill_n(reinterpret_cast<QRgb *>(frame.scanLine(y)), frame.width(), PanelColour);
-            list[static_cast<size_t>(i)] = frame;
-        }
+        const QByteArray pixels = resourcePixels(QStringLiteral(":/skin/knobs.rgba"));
+        for (int i = 0; i < KnobPositions; ++i)
+            list[static_cast<size_t>(i)] = pictureFromPixels(pixels, KnobFrameSize, i);
         for (int i = KnobPositions; i < KnobFrameCount; ++i)
             list[static_cast<size_t>(i)] = list[static_cast<size_t>(KnobPositions - 1)];
         return list;
@@ -313,9 +335,28 @@ const QImage &p08splmask()
     return mask;
 }
 
+QImage drawSplashPicture()
+{
+    QImage art = drawSplashArt();
+    const QImage &mask = p08splmask();
+    for (int y = 0; y < art.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(art.scanLine(y));
+        const uchar *maskLine = mask.constScanLine(y);
+        for (int x = 0; x < art.width(); ++x) {
+            // White is the picture's transparent colour; the mask shapes the rest.
+            int alpha = (line[x] & 0xFFFFFF) == 0xFFFFFF ? 0 : qAlpha(line[x]);
+            alpha = std::min(alpha, 255 - maskLine[x]);
+            line[x] = qRgba(qRed(line[x]), qGreen(line[x]), qBlue(line[x]), alpha);
+        }
+    }
+    return art;
+}
+
 const QImage &p08spl()
 {
-    static const QImage splash = composeSplash();
+    // Drawn once, when the program was built (drawSplashPicture), and
+    // carried in its resources: start-up only copies it.
+    static const QImage splash = pictureFromPixels(resourcePixels(QStringLiteral(":/skin/p08spl.rgba")), SplashSize, 0);
     return splash;
 }
 

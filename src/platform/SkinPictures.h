@@ -15,6 +15,10 @@ namespace Skin {
 
 inline constexpr QRgb PanelColour = 0xFF221E1E;
 
+// The pictures drawn when the program is built keep their pixels in the
+// program's resources in this format, row after row, picture after picture.
+inline constexpr QImage::Format PictureResourceFormat = QImage::Format_RGBA8888_Premultiplied;
+
 // Knob source pictures sknb0 .. sknb56: the knob from its lowest position (0)
 // to its highest (56), over a 290-degree sweep; 51 x 54, knob centre at
 // (25.5, 29.5). The start-up takes each one's area from (0, 8), 51 x 46.
@@ -25,9 +29,14 @@ const QImage &sknb(int position);
 // The knob frames as the start-up composes them (KNOBimg 0..57): 51 x 48, frame
 // i from sknb(i) (frame 57 repeats 56), the rows from y = 43 down in the panel
 // colour, where a knob's value text is drawn.
+// They are drawn once, when the program is built (make_skin_pictures draws
+// drawKnobFrames 0..56 into the program's resource ":/skin/knobs.rgba"), and
+// read from there.
 inline constexpr int KnobFrameCount = 58;
 inline constexpr QSize KnobFrameSize{51, 48};
 const std::array<QImage, KnobFrameCount> &knobFrames();
+// The knob frames as the code draws them.
+std::array<QImage, KnobFrameCount> drawKnobFrames();
 
 // Draws a knob centred at centre at scale (1: the frames' size), its pointer
 // at angleDegrees from straight up, clockwise (-145 lowest .. 145 highest).
@@ -35,8 +44,14 @@ void paintKnob(QPainter &painter, QPointF centre, double scale, double angleDegr
 
 // The splash artwork p08spl, 557 x 276, with its shape applied: pixels outside
 // the shape (and pure white ones) are transparent. Premultiplied ARGB.
+// It is drawn once, when the program is built (make_skin_pictures draws
+// drawSplashPicture into the program's resource ":/skin/p08spl.rgba"), and
+// read from there.
 inline constexpr QSize SplashSize{557, 276};
 const QImage &p08spl();
+// The splash artwork as the code draws it, with its shape applied, in
+// ARGB32 (not premultiplied); needs the application's fonts.
+QImage drawSplashPicture();
 // The shape p08splmask, 557 x 276 greyscale: black shows, white hides.
 const QImage &p08splmask();
 

@@ -114,6 +114,21 @@ SeqAE::SeqAE(QWidget *parent)
     instance = this;
     setFixedSize(PageWidth, PageHeight);
     m_controlValues.fill(-1);
+    ScaleWN = 1.0f;
+    StepWidth = SeqClass::DefaultWidth / 16;
+
+    // The small voice panel's place, which the host fills before the page
+    // is built.
+    EAsm = new QWidget(this);
+    EAsm->setGeometry(653, 165, 459, 268);
+    EAsm->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void SeqAE::buildPage()
+{
+    if (m_built)
+        return;
+    m_built = true;
 
     buildTemplateArea();
 
@@ -132,10 +147,6 @@ SeqAE::SeqAE(QWidget *parent)
     }
     TBarS = button(this, QStringLiteral("Program Parameters"), {831, 112, 125, 18});
     connect(TBarS, &ButtonClass::Click, this, &SeqAE::TBarS_Click);
-
-    EAsm = new QWidget(this);
-    EAsm->setGeometry(653, 165, 459, 268);
-    EAsm->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     const QString barCaptions[4] = {QStringLiteral("Layer B"), QStringLiteral("Voice 2"), QStringLiteral("Voice 3"),
                                     QStringLiteral("Voice 4")};
@@ -163,11 +174,27 @@ SeqAE::SeqAE(QWidget *parent)
         ButE[i]->NotCentered = true;
         connect(ButE[i], &ButtonClass::Click, this, [this, t] { ButE_Click(t); });
     }
-
-    // The page's open event.
-    ScaleWN = 1.0f;
     StepWidth = SeqC[0]->StepWidth;
 
+    // What reached the page before it was built: the tracks' destinations,
+    // the steps in the mirror, the links and the template list.
+    for (int t = 0; t < 4; ++t) {
+        const int destination = m_controlValues[static_cast<size_t>(107 + t - FirstControl)];
+        if (destination >= 0)
+            SeqC[static_cast<size_t>(t)]->Assoc = Seq_Module::isPitchDestination(destination) ? 1 : 0;
+        SeqC[static_cast<size_t>(t)]->SetAllSliders();
+    }
+    linkFlagsChanged();
+    const ListBeforeBuilt list = std::move(m_listBeforeBuilt);
+    m_listBeforeBuilt = {};
+    for (const auto &[number, name] : list.rows)
+        addRow(number, name);
+    if (list.height)
+        setListHeight(*list.height);
+    if (list.visible)
+        setListVisible(*list.visible);
+    // The small voice panel stands above the rest.
+    EAsm->raise();
 }
 
 SeqAE::~SeqAE()
@@ -240,6 +267,7 @@ void SeqAE::buildTemplateArea()
 
 void SeqAE::InitializeMe()
 {
+    buildPage();
     const int layer = Program_Module::Layer_ID;
     const bool programLayer = layer == 0 || layer == LayerBBase;
     if (programLayer) {
@@ -276,6 +304,7 @@ void SeqAE::Display_Sequencer()
 
 void SeqAE::RestoreMe()
 {
+    buildPage();
     setGeometry(0, 23, PageWidth, PageHeight);
     setVisible(true);
 }
@@ -289,7 +318,8 @@ void SeqAE::HideMe()
 void SeqAE::CloseMe()
 {
     for (SeqClass *track : SeqC)
-        track->SelectSliders(0, 15, false);
+        if (track)
+            track->SelectSliders(0, 15, false);
     if (Declaration_Module::SeqFun_Win > 0)
         if (SeqFn *functions = SeqFn::current())
             functions->hide();
@@ -361,7 +391,9 @@ void SeqAE::Display_Voice(int offset, int value, int base)
     case 110: {
         SeqClass *track = SeqC[static_cast<size_t>(offset - 107)];
         const int assoc = Seq_Module::isPitchDestination(value) ? 1 : 0;
-        if (track->Assoc != assoc) {
+        // Before the page is built its value is kept (ParV_SetValue) and
+        // the track takes it when built.
+        if (track && track->Assoc != assoc) {
             track->Assoc = assoc;
             track->SetAllSliders();
         }
@@ -377,9 +409,10 @@ void SeqAE::Display_Voice(int offset, int value, int base)
 
 void SeqAE::Set_SeqSlider(int step)
 {
-    if (step < 0 || step >= Seq_Module::Steps)
+    SeqClass *track = step >= 0 && step < Seq_Module::Steps ? SeqC[static_cast<size_t>(step / 16)] : nullptr;
+    if (!track)
         return;
-    SeqC[static_cast<size_t>(step / 16)]->SetSlider(step % 16, Seq_Module::SEQ_PARM[static_cast<size_t>(step)]);
+    track->SetSlider(step % 16, Seq_Module::SEQ_PARM[static_cast<size_t>(step)]);
 }
 
 void SeqAE::ParV_SetValue(int p, int value)
@@ -535,11 +568,19 @@ QString SeqAE::statusText() const
 
 void SeqAE::clearRows()
 {
+    if (!LBGrid) {
+        m_listBeforeBuilt.rows.clear();
+        return;
+    }
     LBGrid->clear();
 }
 
 void SeqAE::addRow(const QString &number, const QByteArray &name)
 {
+    if (!LBGrid) {
+        m_listBeforeBuilt.rows.emplace_back(number, name);
+        return;
+    }
     auto *item = new QTreeWidgetItem(LBGrid);
     item->setText(0, number);
     item->setText(1, QString::fromLatin1(name));
@@ -548,6 +589,10 @@ void SeqAE::addRow(const QString &number, const QByteArray &name)
 
 void SeqAE::setListVisible(bool visible)
 {
+    if (!LBGrid) {
+        m_listBeforeBuilt.visible = visible;
+        return;
+    }
     LBGrid->setVisible(visible);
 }
 
@@ -560,6 +605,10 @@ void SeqAE::linkFlagsChanged()
 
 void SeqAE::setListHeight(int height)
 {
+    if (!LBGrid) {
+        m_listBeforeBuilt.height = height;
+        return;
+    }
     LBGrid->resize(LBGrid->width(), height);
 }
 
@@ -618,7 +667,7 @@ void SeqAE::ButE_Click(int track)
 
 void SeqAE::TBarL_Click(int index)
 {
-    if (index < 0 || index > 3)
+    if (index < 0 || index > 3 || !TBarL[static_cast<size_t>(index)])
         return;
     const QString caption = TBarL[static_cast<size_t>(index)]->Caption();
     struct Switch
@@ -659,6 +708,8 @@ void SeqAE::SelectPenMode(int mode)
 {
     Declaration_Module::GrMode = mode;
     for (SeqClass *track : SeqC) {
+        if (!track)
+            continue;
         if (mode == 1)
             track->setCursor(Qt::CrossCursor);
         else
@@ -688,7 +739,7 @@ void SeqAE::BevelButton3_Action()
 
 void SeqAE::LBGrid_CellClick(int row, int column)
 {
-    if (column != 2 || row < 0)
+    if (column != 2 || row < 0 || !LBGrid)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LBGrid->setCurrentItem(LBGrid->topLevelItem(row));

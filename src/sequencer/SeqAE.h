@@ -12,6 +12,13 @@
 // and hides the page, hands it its small voice panel and the sequencer's own
 // controls, and reaches it through that interface only.
 //
+// The page is made with the editor window but builds its tracks, buttons,
+// LEDs and template list only when it is first initialised or shown
+// (InitializeMe, RestoreMe): the editor opens on its voice panels. Until
+// then it follows the roads all the same (the mirrored steps, the controls'
+// values, the links and the template list are kept) and shows what they
+// hold when it is built. Its child pointers below are null until then.
+//
 // The page is the road's sequencer page (SequencerPageView) and sequencer
 // panel (SequencerPanelView) while it lives, and the template list's view.
 
@@ -28,6 +35,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class ButtonClass;
 class LedClass;
@@ -154,6 +164,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    // Builds what the page shows, once.
+    void buildPage();
     void ParV_SetValue(int p, int value);
     void buildTemplateArea();
 
@@ -171,6 +183,15 @@ private:
     std::array<SequencerPageControl *, 10> m_controls{};
     bool m_dragging = false; // the last press was taken by a control
     QImage m_backdrop; // made at the first paint
+    bool m_built = false;
+    // What the template list was told before the page was built.
+    struct ListBeforeBuilt
+    {
+        std::vector<std::pair<QString, QByteArray>> rows;
+        std::optional<bool> visible;
+        std::optional<int> height;
+    };
+    ListBeforeBuilt m_listBeforeBuilt;
 
     // The road's page and panel and the template list's view while the page
     // lives.

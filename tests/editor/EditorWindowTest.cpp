@@ -507,7 +507,9 @@ TEST_F(EditorWindow, OtherKeysPlayNotesAndAKeyWithoutTextDoesNothing)
 
 TEST_F(EditorWindow, SyncModeShowsTheLinkOnTheFirstPanelAndThePage)
 {
-    step("mode 49");
+    // The page, once shown, follows the flag while it is hidden too.
+    for (const char *s : {"page 1", "page 0", "mode 49"})
+        step(QString::fromLatin1(s));
     editor->SyncMode(2, true);
     EXPECT_TRUE(SyncV[2]);
     EXPECT_TRUE(editor->CEA[0]->SLed[2]->mValue);

@@ -1,6 +1,10 @@
 #include "platform/SkinPictures.h"
 
+#include <QResource>
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,44 @@ TEST(SkinPictures, SplashAndItsShape)
     EXPECT_EQ(qAlpha(art.pixel(278, 138)), 255);
     EXPECT_EQ(qGray(mask.pixel(0, 0)), 255);
     EXPECT_EQ(qGray(mask.pixel(278, 138)), 0);
+}
+
+// The splash and the knob frames come from the pictures drawn when the
+// program was built, which the program's resources carry: the ones the code
+// draws now.
+TEST(SkinPictures, TheSplashAndTheKnobFramesAreThePicturesTheCodeDraws)
+{
+    const auto drawnKnobs = Skin::drawKnobFrames();
+    struct Case
+    {
+        const char *resource;
+        std::vector<QImage> pictures; // as the program has them
+        std::vector<QImage> drawn;
+    };
+    const Case cases[] = {
+        {":/skin/p08spl.rgba", {Skin::p08spl()}, {Skin::drawSplashPicture()}},
+        {":/skin/knobs.rgba",
+         {Skin::knobFrames().begin(), Skin::knobFrames().begin() + Skin::KnobPositions},
+         {drawnKnobs.begin(), drawnKnobs.begin() + Skin::KnobPositions}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.resource);
+        const QByteArray pixels = QResource(QString::fromLatin1(c.resource)).uncompressedData();
+        qsizetype at = 0;
+        for (size_t i = 0; i < c.pictures.size(); ++i) {
+            const QImage &picture = c.pictures[i];
+            EXPECT_EQ(picture.format(), QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(picture, c.drawn[i].convertToFormat(QImage::Format_ARGB32_Premultiplied)) << i;
+            // The same pixels in the resource, one picture after the other.
+            const qsizetype bytes = static_cast<qsizetype>(picture.width()) * picture.height() * 4;
+            ASSERT_LE(at + bytes, pixels.size()) << i;
+            const QImage carried(reinterpret_cast<const uchar *>(pixels.constData() + at), picture.width(),
+                                 picture.height(), picture.width() * 4, QImage::Format_RGBA8888_Premultiplied);
+            EXPECT_EQ(picture, carried.convertToFormat(QImage::Format_ARGB32_Premultiplied)) << i;
+            at += bytes;
+        }
+        EXPECT_EQ(at, pixels.size());
+    }
 }
 
 TEST(SkinPictures, ButtonEdgesAndLeds)

@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 #include <QTreeWidget>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -450,6 +452,94 @@ TEST_F(SequencerPage, TemplatesFromABankAreSentIntoTheShownLayerWithOneClick)
     page->BevelButton3_Action();
     EXPECT_TRUE(page->LBGrid->isVisibleTo(page.get()));
     EXPECT_EQ(page->LBGrid->height(), 35);
+}
+
+// The page as the editor window makes it: built only when first shown, and
+// following the roads until then.
+class UnshownPage : public Fixture
+{
+protected:
+    std::unique_ptr<SeqAE> page;
+
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        page = std::make_unique<SeqAE>();
+        world->clearSent();
+    }
+
+    void TearDown() override
+    {
+        page.reset();
+        Fixture::TearDown();
+    }
+
+    // As the editor's page switch shows it.
+    void show()
+    {
+        page->InitializeMe();
+        page->RestoreMe();
+    }
+};
+
+TEST_F(UnshownPage, ShowsTheStepsAndDestinationsTheRoadsChangedBeforeItWasFirstShown)
+{
+    ASSERT_EQ(page->SeqC[1], nullptr); // nothing built yet
+    // A step through the parameter road (as a received NRPN takes it), one
+    // through the step road, and track 2's destination turned to "Osc 2 Freq"
+    // (its steps then read as notes).
+    Program_Module::PRG_Parameter(0, 120 + 19, 77);
+    Seq_Module::writeStep(0, 40, 5);
+    Program_Module::PRG_Parameter(0, 108, 2);
+    EXPECT_EQ(Seq_Module::SEQ_PARM[19], 77);
+    EXPECT_EQ(byteOf(0, 40), 5);
+
+    show();
+    ASSERT_NE(page->SeqC[1], nullptr);
+    EXPECT_EQ(page->SeqC[1]->mValue[3], 77);
+    EXPECT_EQ(page->SeqC[2]->mValue[8], 5);
+    EXPECT_EQ(page->SeqC[1]->Assoc, 1);
+    EXPECT_EQ(page->SeqC[0]->Assoc, 0);
+    EXPECT_EQ(page->controlValue(108), 2);
+}
+
+TEST_F(UnshownPage, ShowsTheTemplateListAsItWasLeftBeforeItWasFirstShown)
+{
+    TestRecords::fillBanks();
+    struct Case
+    {
+        const char *what;
+        std::function<void()> before;
+        int rows;
+        bool shown;
+        int height;
+    };
+    const Case cases[] = {
+        {"a bank loaded", [] { Seq_Module::loadTemplatesFromBank(1); }, 128, true, 183},
+        {"one added", [] { Seq_Module::addCurrentTemplate(); }, 1, true, 35},
+        {"a bank loaded, then cleared",
+         [] {
+             Seq_Module::loadTemplatesFromBank(1);
+             Seq_Module::clearTemplates();
+         },
+         0, false, 183},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Seq_Module::clearTemplates();
+        page.reset();
+        page = std::make_unique<SeqAE>();
+        c.before();
+        show();
+        ASSERT_NE(page->LBGrid, nullptr);
+        EXPECT_EQ(page->LBGrid->topLevelItemCount(), c.rows);
+        EXPECT_EQ(page->LBGrid->isVisibleTo(page.get()), c.shown);
+        EXPECT_EQ(page->LBGrid->height(), c.height);
+        if (c.rows > 0) {
+            EXPECT_EQ(page->LBGrid->topLevelItem(0)->text(0), QStringLiteral("001"));
+            EXPECT_EQ(page->LBGrid->topLevelItem(0)->text(2), QStringLiteral("->"));
+        }
+    }
 }
 
 namespace {
