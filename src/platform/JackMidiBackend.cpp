@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -172,10 +173,9 @@ struct JackMidiBackend::Engine
     int wakeWrite = -1;
     std::atomic<bool> wakePending{false};
     // The other programs' ports, listed on the thread that opened the client,
-    // for the first listing after it is taken.
-    bool listedAhead = false;
-    QList<Endpoint> sourcesAhead;
-    QList<Endpoint> destinationsAhead;
+    // for the first listing of each kind after it is taken.
+    std::optional<QList<Endpoint>> sourcesAhead;
+    std::optional<QList<Endpoint>> destinationsAhead;
 
     // The process callback's own: events of each input lost since the last
     // one it passed on, and the last period it saw.
@@ -527,7 +527,6 @@ std::unique_ptr<JackMidiBackend::Engine> JackMidiBackend::openEngine(const QStri
     // the first time: done here, beside what the GUI thread does meanwhile.
     engine->sourcesAhead = engine->list(JackPortIsOutput);
     engine->destinationsAhead = engine->list(JackPortIsInput);
-    engine->listedAhead = true;
     return engine;
 }
 
@@ -791,15 +790,12 @@ QList<Endpoint> JackMidiBackend::endpoints(unsigned long flags) const
 {
     if (!m_engine || !m_engine->client || m_engine->shutDown.load())
         return {};
-    // The first listing after the client opened was made on its thread.
-    if (m_engine->listedAhead) {
-        QList<Endpoint> &ahead = flags == JackPortIsOutput ? m_engine->sourcesAhead : m_engine->destinationsAhead;
-        const QList<Endpoint> listed = std::exchange(ahead, {});
-        if (m_engine->sourcesAhead.isEmpty() && m_engine->destinationsAhead.isEmpty())
-            m_engine->listedAhead = false;
-        // Ports that came or went since are told as news, which lists again.
-        return listed;
-    }
+    // The first listing after the client opened was made on its thread;
+    // ports that came or went since are told as news, which lists again.
+    std::optional<QList<Endpoint>> &ahead =
+        flags == JackPortIsOutput ? m_engine->sourcesAhead : m_engine->destinationsAhead;
+    if (ahead)
+        return *std::exchange(ahead, std::nullopt);
     return m_engine->list(flags);
 }
 
