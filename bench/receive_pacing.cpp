@@ -14,6 +14,8 @@
 #include "FreshStores.h"
 
 #include "core/ViewRegistry.h"
+#include "core/SlotMarks.h"
+#include "core/Stores.h"
 #include "files/DataContainer.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/MidiState.h"
@@ -56,14 +58,21 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // The computer's banks are replaced without a question: none is marked.
+    for (int bank = 0; bank < Declaration_Module::ProgramBanks; ++bank)
+        SlotMarks::setProgramBankMarks(bank, false);
+    SlotMarks::setComboBankMarks(0, false);
+
     MIDI_Module::Receive_TYPE = 7;
     M_REC *window = M_REC::accessor();
     window->Show();
     QElapsedTimer clock;
     qint64 tookNs = -1;
     QTimer poll;
+    // The receive ends when its window closes, or stops on its last reply
+    // saying that the server was interrupted meanwhile.
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!M_REC::current()) {
+        if (!M_REC::current() || !Program_Module::Receive_ON) {
             tookNs = clock.nsecsElapsed();
             QCoreApplication::quit();
         }

@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 struct MidiLink
 {
     virtual ~MidiLink() = default;
@@ -19,6 +21,13 @@ struct MidiLink
     // One whole sysex message for the synth, copied to the virtual source.
     // True when it went out to the synth.
     virtual bool sendSysex(const QByteArray &message) = 0;
+    // The same; where the message has not left yet when it is taken, `lost`
+    // is called later if it then finds no connected destination.
+    virtual bool sendSysexWatched(const QByteArray &message, std::function<void()> lost)
+    {
+        static_cast<void>(lost);
+        return sendSysex(message);
+    }
     // Bank select (controller 32) and program change on the current part's
     // channel, both copied to the virtual source.
     virtual void selectSlot(int bank, int slot) = 0;
@@ -39,6 +48,15 @@ inline bool sendSysex(const QByteArray &message)
 {
     bool sent = false;
     Views::notify<MidiLink>([&](MidiLink &link) { sent = link.sendSysex(message); });
+    return sent;
+}
+
+// As sendSysex; `lost` is called later if the message, taken for the synth,
+// did not reach it after all.
+inline bool sendSysexWatched(const QByteArray &message, std::function<void()> lost)
+{
+    bool sent = false;
+    Views::notify<MidiLink>([&](MidiLink &link) { sent = link.sendSysexWatched(message, lost); });
     return sent;
 }
 

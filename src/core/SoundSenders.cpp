@@ -87,10 +87,12 @@ void putInSlot(Banks &banks, const Record &sound, int bank, int slot)
     banks[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(copy);
 }
 
-// Sends a slot's dump; true when it went out to the synth.
-bool sendSlotDump(const QByteArray &dump)
+// Sends a slot's dump; true when it went out to the synth. A dump that the
+// MIDI service took but that then found the synth's port gone marks the
+// slot after all (`markAgain`).
+bool sendSlotDump(const QByteArray &dump, std::function<void()> markAgain)
 {
-    return !dump.isEmpty() && Midi::sendSysex(dump);
+    return !dump.isEmpty() && Midi::sendSysexWatched(dump, std::move(markAgain));
 }
 
 } // namespace
@@ -107,7 +109,9 @@ void Send_Write_Program(Rodev_program &program, int bank, int slot)
     putInSlot(Declaration_Module::EVL_PROG, program, bank, slot);
     Program_Module::PrgBankList(bank, slot);
     // The synth holds the slot's sound only when the dump went out.
-    SlotMarks::setProgramMark(bank, slot, !sendSlotDump(MIDIOutXBuffer));
+    SlotMarks::setProgramMark(bank, slot, !sendSlotDump(MIDIOutXBuffer, [bank, slot] {
+        SlotMarks::setProgramMark(bank, slot, true);
+    }));
 }
 
 void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
@@ -118,7 +122,9 @@ void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
     MIDIOutXBuffer = Format_Rodev_Combo(combo, bank, slot);
     putInSlot(Declaration_Module::TRT_COMB, combo, bank, slot);
     Program_Module::CmbBankList(bank, slot);
-    SlotMarks::setComboMark(bank, slot, !sendSlotDump(MIDIOutXBuffer));
+    SlotMarks::setComboMark(bank, slot, !sendSlotDump(MIDIOutXBuffer, [bank, slot] {
+        SlotMarks::setComboMark(bank, slot, true);
+    }));
 }
 
 namespace {

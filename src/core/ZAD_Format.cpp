@@ -64,7 +64,7 @@ void Format_Combo_Set(const Rodev_Combo &combo, int bank, int number)
     queuedSounds.append(QueuedSound{dump, combo.Data, true, 0, number});
 }
 
-void Item_Sent(int index)
+void Item_Sent(int index, bool reached)
 {
     using namespace Declaration_Module;
     if (index < 0 || index >= queuedSounds.size() || index >= Q_BANK_Q.size())
@@ -78,11 +78,11 @@ void Item_Sent(int index)
     if (item.combo) {
         if (takeInto(TRT_COMB[0][slot], item.data))
             Program_Module::CmbBankList(0, item.slot);
-        SlotMarks::setComboMark(0, item.slot, false);
+        SlotMarks::setComboMark(0, item.slot, !reached);
     } else if (item.bank >= 0 && item.bank < ProgramBanks) {
         if (takeInto(EVL_PROG[static_cast<size_t>(item.bank)][slot], item.data))
             Program_Module::PrgBankList(item.bank, item.slot);
-        SlotMarks::setProgramMark(item.bank, item.slot, false);
+        SlotMarks::setProgramMark(item.bank, item.slot, !reached);
     }
 }
 

@@ -28,8 +28,10 @@ void Format_Combo_Bank(int bank, bool startNewQueue);
 // Queue item `index` (from 0) went out to the synth: the bank slot it wrote
 // holds on the computer the sound that was queued (a new record, and its rows
 // shown anew, only where the slot held something else, as after a phantom
-// bank's dump), and the slot's mark clears (SlotMarks.h). An item that the
-// functions above did not queue changes nothing.
-void Item_Sent(int index);
+// bank's dump), and the slot's mark clears (SlotMarks.h) where it surely
+// reached the synth (`reached`): one that left while the MIDI service was
+// interrupted keeps the slot marked. An item that the functions above did
+// not queue changes nothing.
+void Item_Sent(int index, bool reached = true);
 
 } // namespace ZAD_Format

@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -251,12 +252,35 @@ QString EditX::notConnectedText()
 
 void EditX::synthOutputChanged(bool open)
 {
-    if (SynthStatus->isVisibleTo(this) == !open)
+    // A note being shown keeps the line until its time is up.
+    if (m_noteEnd && m_noteEnd->isActive())
         return;
-    SynthStatus->setVisible(!open);
+    showStatusLine(!open);
+}
+
+void EditX::synthOutputNote(const QString &text)
+{
+    if (!m_noteEnd) {
+        m_noteEnd = new QTimer(this);
+        m_noteEnd->setSingleShot(true);
+        connect(m_noteEnd, &QTimer::timeout, this, [this] {
+            SynthStatus->setText(notConnectedText());
+            showStatusLine(!MIDI_OSX_Module::synthOutputOpen());
+        });
+    }
+    SynthStatus->setText(text);
+    showStatusLine(true);
+    m_noteEnd->start(StatusNoteMs);
+}
+
+void EditX::showStatusLine(bool visible)
+{
+    if (SynthStatus->isVisibleTo(this) == visible)
+        return;
+    SynthStatus->setVisible(visible);
     // The window grows by the line and gives it back, so that the panels
     // keep their whole area.
-    const int change = open ? -SynthStatus->height() : SynthStatus->height();
+    const int change = visible ? SynthStatus->height() : -SynthStatus->height();
     if (!isMaximized() && !isFullScreen()) {
         resize(width(), height() + change);
         if (isVisible())

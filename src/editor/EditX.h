@@ -34,6 +34,7 @@
 class QLabel;
 class QMenuBar;
 class SequencerPageKnob;
+class QTimer;
 class QVBoxLayout;
 class Voice_Class;
 class VoicePanels;
@@ -125,6 +126,10 @@ public:
     void CategoryPop(const QString &tag) override;
     // SynthOutputView: the status line follows the port to the synth.
     void synthOutputChanged(bool open) override;
+    // Shows the text in the status line for StatusNoteMs; then the line
+    // follows the port again.
+    void synthOutputNote(const QString &text) override;
+    static constexpr int StatusNoteMs = 8000;
 
     // What the status line says while the synth is not connected.
     static QString notConnectedText();
@@ -143,6 +148,9 @@ private:
     bool pageKey(bool up);
 
     QVBoxLayout *m_layout = nullptr;
+    // Ends a note shown in the status line; made with the first note.
+    QTimer *m_noteEnd = nullptr;
+    void showStatusLine(bool visible);
     QMenuBar *m_bar = nullptr;
     Views::Registration<EditorModeView> m_modeRegistration;
     Views::Registration<LayerSwitchHandler> m_layerRegistration;

@@ -3,6 +3,7 @@
 #include "core/MidiLink.h"
 #include "midi/DumpRequests.h"
 #include "midi/MidiSenders.h"
+#include "midi/PortLayer.h"
 
 namespace MIDI_Module {
 
@@ -12,6 +13,13 @@ struct Link : MidiLink
 {
     void sendNrpn(int number, int value) override { Send_NRPN(number, value); }
     bool sendSysex(const QByteArray &message) override { return Send_sysex(true, message); }
+    bool sendSysexWatched(const QByteArray &message, std::function<void()> lost) override
+    {
+        if (!Send_sysex(true, message))
+            return false;
+        MIDI_OSX_Module::whenLastSendLost(std::move(lost));
+        return true;
+    }
     void selectSlot(int bank, int slot) override
     {
         const int channel = currentPartChannel();

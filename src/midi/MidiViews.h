@@ -82,4 +82,15 @@ struct SynthOutputView
 {
     virtual ~SynthOutputView() = default;
     virtual void synthOutputChanged(bool open) = 0;
+    // Something to say about the link to the synth for a moment (a port that
+    // came back and was connected again, a MIDI service that answers again).
+    virtual void synthOutputNote(const QString &text) { static_cast<void>(text); }
+};
+
+// The MIDI Setup window while it exists: the ports or their connections
+// changed, so its lists show them again.
+struct MidiSetupPortsView
+{
+    virtual ~MidiSetupPortsView() = default;
+    virtual void portsChanged() = 0;
 };

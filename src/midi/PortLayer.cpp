@@ -8,6 +8,9 @@
 #include "midi/SendFailures.h"
 #include "platform/SystemMidiBackend.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace MIDI_OSX_Module {
 
 const QString VirtualSourceName = QStringLiteral("Rodev V-Output Port");
@@ -21,6 +24,9 @@ QString currentSourceKBD;
 std::unique_ptr<MIDIInVirtual> outportVIR;
 
 namespace {
+
+// How often sends of unknown delivery are looked at.
+constexpr int DeliveryCheckMs = 20;
 
 using MidiPlatform::Input;
 using MidiPlatform::Output;
@@ -134,7 +140,168 @@ void tellOutputState()
     Views::notify<SynthOutputView>([open](SynthOutputView &view) { view.synthOutputChanged(open); });
 }
 
+void tellOutputNote(const QString &text)
+{
+    Views::notify<SynthOutputView>([&text](SynthOutputView &view) { view.synthOutputNote(text); });
+}
+
+using NameList = std::array<QString, MIDI_Module::MaxListedPorts + 1>;
+
+QStringList listedNames(int count, const NameList &names)
+{
+    QStringList list;
+    for (int k = 1; k <= count; ++k)
+        list.append(names[static_cast<size_t>(k)]);
+    return list;
+}
+
+// Connects each chosen port (a saved name) whose endpoint is listed, by
+// name; the others are left unconnected with number -1.
+void connectSavedPorts()
+{
+    using namespace MIDI_Module;
+    MIDI_IN_NUMBER = lastMatch(MIDI_IN_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
+    MIDI_KBD_NUMBER = lastMatch(MIDI_KBD_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
+    MIDI_OUT_NUMBER = lastMatch(MIDI_OUT_STRING, MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
+    if (MIDI_OUT_NUMBER >= 0)
+        MIDI_OUT_OSX_ACTIVATE();
+    if (MIDI_IN_NUMBER >= 0)
+        MIDI_IN_OSX_ACTIVATE();
+    if (MIDI_KBD_NUMBER >= 0)
+        MIDI_KBD_OSX_ACTIVATE();
+}
+
+// One chosen port after the ports changed: connected again by name when its
+// endpoint came back (listed now, not at the listing before), disconnected
+// with number -1 when it went; otherwise it keeps its connection (a
+// connection that another program cut stays cut) and the number of its row.
+// True when it was connected again.
+template <typename Connected, typename Activate, typename Deactivate>
+bool followChosen(int &number, const QString &name, const QStringList &before, int count, const NameList &names,
+                  Connected connected, Activate activate, Deactivate deactivate)
+{
+    if (name.isEmpty())
+        return false;
+    const int listed = lastMatch(name, count, names);
+    if (listed < 0) {
+        if (number >= 0 || connected())
+            deactivate();
+        number = -1;
+        return false;
+    }
+    if (!before.contains(name) && !connected()) {
+        number = listed;
+        activate();
+        return connected();
+    }
+    number = connected() ? listed : -1;
+    return false;
+}
+
+void refreshMidiSetup()
+{
+    Views::notify<MidiSetupPortsView>([](MidiSetupPortsView &view) { view.portsChanged(); });
+}
+
+// Ports of other programs came or went.
+void followPorts()
+{
+    using namespace MIDI_Module;
+    MidiPlatform::MidiBackend *midi = backend();
+    if (!midi)
+        return;
+    const QStringList destinationsBefore = listedNames(MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
+    const QStringList sourcesBefore = listedNames(MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
+    GetDeviceNamesOSX();
+    QStringList back;
+    if (followChosen(MIDI_OUT_NUMBER, MIDI_OUT_STRING, destinationsBefore, MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME,
+                     [midi] { return midi->destinationConnected(); }, MIDI_OUT_OSX_ACTIVATE, MIDI_OUT_OSX_DEACTIVATE))
+        back.append(MIDI_OUT_STRING);
+    if (followChosen(MIDI_IN_NUMBER, MIDI_IN_STRING, sourcesBefore, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME,
+                     [midi] { return midi->sourceConnected(Input::Synth); }, MIDI_IN_OSX_ACTIVATE,
+                     MIDI_IN_OSX_DEACTIVATE))
+        back.append(MIDI_IN_STRING);
+    if (followChosen(MIDI_KBD_NUMBER, MIDI_KBD_STRING, sourcesBefore, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME,
+                     [midi] { return midi->sourceConnected(Input::Keyboard); }, MIDI_KBD_OSX_ACTIVATE,
+                     MIDI_KBD_OSX_DEACTIVATE))
+        back.append(MIDI_KBD_STRING);
+    back.removeDuplicates();
+    tellOutputState();
+    if (!back.isEmpty())
+        tellOutputNote(QStringLiteral("Connected again to %1: the port is back.").arg(back.join(QStringLiteral(", "))));
+    refreshMidiSetup();
+}
+
+// Connections changed (made here, or by another program): each chosen
+// port's number says again whether it is connected.
+void followConnections()
+{
+    using namespace MIDI_Module;
+    MidiPlatform::MidiBackend *midi = backend();
+    if (!midi)
+        return;
+    if (MIDI_OUT_NUMBER >= 0 && !midi->destinationConnected())
+        MIDI_OUT_NUMBER = -1;
+    if (MIDI_IN_NUMBER >= 0 && !midi->sourceConnected(Input::Synth))
+        MIDI_IN_NUMBER = -1;
+    if (MIDI_KBD_NUMBER >= 0 && !midi->sourceConnected(Input::Keyboard))
+        MIDI_KBD_NUMBER = -1;
+    tellOutputState();
+    refreshMidiSetup();
+}
+
+// The MIDI service answers again (a new client): its ports are listed and
+// the chosen ones connected by name.
+void reconnectAfterReturn(const QString &news)
+{
+    MIDI_OSX_Module::GetDeviceNamesOSX();
+    connectSavedPorts();
+    tellOutputState();
+    QString text = news;
+    if (!synthOutputOpen())
+        text += QStringLiteral(" The synth's port is not there yet: it is connected when it comes.");
+    tellOutputNote(text);
+    refreshMidiSetup();
+}
+
+void takeNews(MidiPlatform::ServiceNews news)
+{
+    using MidiPlatform::ServiceNews;
+    switch (news) {
+    case ServiceNews::PortsChanged:
+        followPorts();
+        break;
+    case ServiceNews::ConnectionsChanged:
+        followConnections();
+        break;
+    case ServiceNews::ServiceLost:
+        MIDI_Module::MIDI_OUT_NUMBER = -1;
+        MIDI_Module::MIDI_IN_NUMBER = -1;
+        MIDI_Module::MIDI_KBD_NUMBER = -1;
+        tellOutputState();
+        refreshMidiSetup();
+        // The message is the report of every send that fails meanwhile.
+        MIDI_Module::countAsReported();
+        MIDI_Module::tellUserLater(serverStoppedText());
+        break;
+    case ServiceNews::ServiceBack:
+        reconnectAfterReturn(QStringLiteral("The JACK server is back: MIDI is on again."));
+        break;
+    }
+}
+
 } // namespace
+
+QString serverStoppedText()
+{
+    return QStringLiteral("The JACK server has stopped: MIDI is off. Start the server again; "
+                          "the program reconnects when it is back.");
+}
+
+QString serverNotAnsweringText()
+{
+    return QStringLiteral("The JACK server does not answer: MIDI is off. Choose the ports in MIDI Setup when it is back.");
+}
 
 bool synthOutputOpen()
 {
@@ -182,27 +349,37 @@ void Initialize_MIDI_OSX()
     currentBackend() = factory() ? factory()() : std::make_unique<MidiPlatform::SystemMidiBackend>();
     MidiPlatform::MidiBackend *midi = currentBackend().get();
     midi->setInputHandler(route);
+    midi->setNewsHandler(takeNews);
     if (!midi->open()) {
-        Views::notify<MidiUserNotice>(
-            [](MidiUserNotice &notice) { notice.showMessage(QStringLiteral("Couldn't create a MIDI Client...")); });
+        const QString text = midi->openFailure() == MidiPlatform::OpenFailure::NotAnswering
+            ? serverNotAnsweringText()
+            : QStringLiteral("Couldn't create a MIDI Client...");
+        Views::notify<MidiUserNotice>([&text](MidiUserNotice &notice) { notice.showMessage(text); });
+        // That message is the report of every send that fails meanwhile.
+        MIDI_Module::countAsReported();
     }
     midi->createVirtualSource(VirtualSourceName);
     midi->createVirtualDestination(VirtualDestinationName);
 
     GetDeviceNamesOSX();
-    MIDI_IN_NUMBER = -1;
-    MIDI_OUT_NUMBER = -1;
-    MIDI_KBD_NUMBER = -1;
     // Of several ports with the saved name, the one listed last is taken.
-    MIDI_IN_NUMBER = lastMatch(MIDI_IN_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
-    MIDI_KBD_NUMBER = lastMatch(MIDI_KBD_STRING, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME);
-    MIDI_OUT_NUMBER = lastMatch(MIDI_OUT_STRING, MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME);
-    if (MIDI_OUT_NUMBER >= 0)
-        MIDI_OUT_OSX_ACTIVATE();
-    if (MIDI_IN_NUMBER >= 0)
-        MIDI_IN_OSX_ACTIVATE();
-    if (MIDI_KBD_NUMBER >= 0)
-        MIDI_KBD_OSX_ACTIVATE();
+    connectSavedPorts();
+}
+
+bool reviveMidiService()
+{
+    MidiPlatform::MidiBackend *midi = backend();
+    if (!midi || midi->isOpen())
+        return false;
+    if (!midi->open()) {
+        if (midi->openFailure() == MidiPlatform::OpenFailure::NotAnswering)
+            MIDI_Module::tellUserLater(serverNotAnsweringText());
+        return false;
+    }
+    midi->createVirtualSource(VirtualSourceName);
+    midi->createVirtualDestination(VirtualDestinationName);
+    reconnectAfterReturn(QStringLiteral("MIDI is on again."));
+    return true;
 }
 
 void KillMIDI_OSX()
@@ -329,8 +506,11 @@ bool sendToSynth(MidiPlatform::MidiBackend *midi, const QByteArray &message)
 {
     const MidiPlatform::SendResult result = handOver(midi, Output::Synth, message);
     QString why;
+    // A port chosen but not connected (gone, or cut by another program) is
+    // named; with none chosen, no port is open.
     if (result == MidiPlatform::SendResult::NoPort)
-        why = MIDI_Module::noOutputPortReason();
+        why = MIDI_Module::MIDI_OUT_STRING.isEmpty() ? MIDI_Module::noOutputPortReason()
+                                                     : MIDI_Module::notConnectedReason(MIDI_Module::MIDI_OUT_STRING);
     else if (result == MidiPlatform::SendResult::Failed)
         why = MIDI_Module::refusedReason(midi->lastSendError());
     MIDI_Module::noteSendToSynth(message, result == MidiPlatform::SendResult::Sent, why);
@@ -360,6 +540,94 @@ void withdrawTimedSends()
 {
     if (MidiPlatform::MidiBackend *midi = backend())
         midi->withdrawTimedSends();
+}
+
+quint64 lastSendNumber()
+{
+    const MidiPlatform::MidiBackend *midi = backend();
+    return midi ? midi->lastSendNumber() : 0;
+}
+
+MidiPlatform::Delivery delivery(quint64 number)
+{
+    const MidiPlatform::MidiBackend *midi = backend();
+    return midi ? midi->delivery(number) : MidiPlatform::Delivery::Lost;
+}
+
+quint64 interruptions()
+{
+    const MidiPlatform::MidiBackend *midi = backend();
+    return midi ? midi->interruptions() : 0;
+}
+
+namespace {
+
+// Sends whose delivery is not known yet, with what to do if they are lost.
+struct DeliveryWatch
+{
+    const MidiPlatform::MidiBackend *backend;
+    quint64 number;
+    std::function<void()> lost;
+};
+
+QList<DeliveryWatch> &deliveryWatches()
+{
+    static QList<DeliveryWatch> watches;
+    return watches;
+}
+
+void checkDeliveries();
+
+QTimer &deliveryTimer()
+{
+    static QTimer *timer = [] {
+        auto *t = new QTimer(QCoreApplication::instance());
+        t->setInterval(DeliveryCheckMs);
+        QObject::connect(t, &QTimer::timeout, checkDeliveries);
+        return t;
+    }();
+    return *timer;
+}
+
+void checkDeliveries()
+{
+    QList<std::function<void()>> lost;
+    QList<DeliveryWatch> &watches = deliveryWatches();
+    const MidiPlatform::MidiBackend *midi = backend();
+    for (qsizetype i = 0; i < watches.size();) {
+        // A backend that has been replaced took what it had not sent with it.
+        const MidiPlatform::Delivery state = watches[i].backend != midi ? MidiPlatform::Delivery::Lost
+                                                                        : midi->delivery(watches[i].number);
+        if (state == MidiPlatform::Delivery::Pending) {
+            ++i;
+            continue;
+        }
+        if (state == MidiPlatform::Delivery::Lost)
+            lost.append(watches[i].lost);
+        watches.removeAt(i);
+    }
+    if (watches.isEmpty())
+        deliveryTimer().stop();
+    if (lost.isEmpty())
+        return;
+    for (const auto &then : lost)
+        then();
+    MIDI_Module::reportSendFailure(QStringLiteral("Not sent to the synth: %1.").arg(MIDI_Module::lostOnTheWayReason()));
+}
+
+} // namespace
+
+void whenLastSendLost(std::function<void()> lost)
+{
+    const MidiPlatform::MidiBackend *midi = backend();
+    if (!midi || !QCoreApplication::instance())
+        return;
+    const quint64 number = midi->lastSendNumber();
+    if (number == 0 || midi->delivery(number) == MidiPlatform::Delivery::Delivered)
+        return;
+    deliveryWatches().append({midi, number, std::move(lost)});
+    if (!deliveryTimer().isActive())
+        deliveryTimer().start();
 }
 
 std::optional<MidiPlatform::MidiClock::time_point> arrivalOfCurrentInput()

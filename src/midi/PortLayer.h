@@ -52,6 +52,14 @@ void Initialize_MIDI_OSX();
 // open event, so that the service's own work overlaps the open event's first
 // steps. Does nothing while a test's backend factory is installed.
 void openMidiServiceAhead();
+// Where the MIDI service stopped, or never opened: opens it again (a server
+// that does not answer is waited for at most a few seconds and said so),
+// makes the virtual ports and connects the chosen ports by name. True when
+// it opened now. MIDI Setup calls it when it is shown and on "Poll".
+bool reviveMidiService();
+// What the user is told when the JACK server stops, or does not answer.
+QString serverStoppedText();
+QString serverNotAnsweringText();
 // Writes the MIDI settings file, closes the MIDI service and the virtual
 // source, disconnects the ports.
 void KillMIDI_OSX();
@@ -117,6 +125,18 @@ private:
 };
 // Messages handed over with a due time that have not left yet do not leave.
 void withdrawTimedSends();
+
+// The delivery number of the last message the synth output took (0 where a
+// message has left when it is taken), and what became of a message of that
+// number; see MidiPlatform::MidiBackend::delivery.
+quint64 lastSendNumber();
+MidiPlatform::Delivery delivery(quint64 number);
+// How often the MIDI service was interrupted (JACK's xruns) since it opened.
+quint64 interruptions();
+// Calls `lost` (on the GUI thread, later) if the last message the synth
+// output took turns out not to have reached a connected destination, and
+// says so to the user once. Nothing when it has left already.
+void whenLastSendLost(std::function<void()> lost);
 // While a received message is handled: when it arrived, where the MIDI
 // service tells; empty otherwise.
 std::optional<MidiPlatform::MidiClock::time_point> arrivalOfCurrentInput();

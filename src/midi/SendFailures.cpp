@@ -40,6 +40,16 @@ QString noOutputPortReason()
     return QStringLiteral("no MIDI output port is open");
 }
 
+QString notConnectedReason(const QString &port)
+{
+    return QStringLiteral("the synth's port \"%1\" is not connected").arg(port);
+}
+
+QString lostOnTheWayReason()
+{
+    return QStringLiteral("the synth's port was disconnected before the message left");
+}
+
 QString refusedReason(const QString &serviceWords)
 {
     return QStringLiteral("the MIDI service refused it (%1)").arg(serviceWords.trimmed());
@@ -70,9 +80,19 @@ void noteSendToSynth(const QByteArray &message, bool sent, const QString &why)
         return;
     reported = true;
     QString text = QStringLiteral("Not sent to the synth: %1.").arg(why);
-    if (why == noOutputPortReason())
+    if (why == noOutputPortReason() || why == notConnectedReason(MIDI_OUT_STRING))
         text += QStringLiteral(" Choose the synth's port in MIDI Setup.");
     showLater(text);
+}
+
+void tellUserLater(const QString &text)
+{
+    showLater(text);
+}
+
+void countAsReported()
+{
+    reported = true;
 }
 
 void forgetReportedSendFailure()

@@ -19,6 +19,10 @@ namespace MIDI_Module {
 // The reasons, as the reports word them.
 QString noOutputPortReason();
 QString refusedReason(const QString &serviceWords);
+// The synth's port of that name is chosen but not connected.
+QString notConnectedReason(const QString &port);
+// A message taken for the synth whose destination went away before it left.
+QString lostOnTheWayReason();
 
 // The port layer's account of one message for the synth: sent, or not and why.
 void noteSendToSynth(const QByteArray &message, bool sent, const QString &why);
@@ -45,6 +49,15 @@ private:
     SendWatch *m_outer;
     QString m_failure;
 };
+
+// Shows the text to the user in a plain message, after the event being
+// handled (a box in the middle of it would run the event loop under it).
+void tellUserLater(const QString &text);
+
+// The user has been told already why nothing goes out (the MIDI service
+// stopped, say): the next failures stay quiet until a message goes out
+// again or another output port is chosen.
+void countAsReported();
 
 // Shows the text to the user now; it counts as the report of the failure, so
 // the general report stays quiet until a message goes out again.

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -12,10 +13,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
-#include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -30,12 +32,15 @@ const char *const KeyboardInPort = "keyboard";
 
 constexpr int InputSlots = 3;  // synth, keyboard, virtual destination
 constexpr int OutputSlots = 2; // synth, virtual source
+constexpr int SynthOutput = 0;
 
 // What the GUI thread waits for at most: the process callback to leave a
 // port alone, an output to empty, room in an output's ring.
 constexpr auto CallbackWait = std::chrono::seconds(1);
 constexpr auto DrainWait = std::chrono::milliseconds(500);
-constexpr auto RoomWait = std::chrono::seconds(2);
+constexpr auto RoomWait = std::chrono::milliseconds(500);
+// How long after the server went away its client is closed.
+constexpr int DeadClientCloseMs = 200;
 
 qint64 nanoseconds(MidiClock::time_point t)
 {
@@ -54,20 +59,14 @@ struct OutHeader
 struct InHeader
 {
     quint32 size;
-    quint32 input; // 0 synth, 1 keyboard, 2 virtual destination
-    qint64 arrivedNs;
+    quint16 input;     // 0 synth, 1 keyboard, 2 virtual destination
+    quint16 gapBefore; // events of this input were lost just before this one
+    qint64 arrivedNs;  // the time of its frame, on MidiClock
 };
 
-void quietJack(const char *) {}
-
-void jackError(const char *message)
+bool isRealTime(unsigned char byte)
 {
-    qCWarning(lcMidi).noquote() << "JACK:" << message;
-}
-
-void jackInfo(const char *message)
-{
-    qCDebug(lcMidi).noquote() << "JACK:" << message;
+    return byte >= 0xF8;
 }
 
 Input inputOf(int slot)
@@ -75,9 +74,73 @@ Input inputOf(int slot)
     return slot == 0 ? Input::Synth : slot == 1 ? Input::Keyboard : Input::VirtualDestination;
 }
 
-bool isRealTime(unsigned char byte)
+// JACK reports through one error and one info function for the whole
+// process. On JACK's real-time thread they must not log (a QString, Qt's
+// message lock, a write to stderr): there the first text is kept in a fixed
+// buffer for the GUI thread, and the others are only counted. A thread that
+// is opening a client, or closing one whose server went away, stays quiet:
+// no server there is no news.
+std::atomic<std::thread::id> realTimeThread{};
+std::atomic<int> realTimeMessages{0};
+// 0: free, 1: being written on the real-time thread, 2: written.
+std::atomic<int> realTimeTextState{0};
+char realTimeText[256];
+thread_local bool quietHere = false;
+
+bool onRealTimeThread()
 {
-    return byte >= 0xF8;
+    return std::this_thread::get_id() == realTimeThread.load(std::memory_order_relaxed);
+}
+
+void keepRealTimeText(const char *message)
+{
+    realTimeMessages.fetch_add(1, std::memory_order_relaxed);
+    int free = 0;
+    if (!realTimeTextState.compare_exchange_strong(free, 1, std::memory_order_acquire))
+        return;
+    std::strncpy(realTimeText, message ? message : "", sizeof realTimeText - 1);
+    realTimeText[sizeof realTimeText - 1] = '\0';
+    realTimeTextState.store(2, std::memory_order_release);
+}
+
+void jackError(const char *message)
+{
+    if (onRealTimeThread()) {
+        keepRealTimeText(message);
+        return;
+    }
+    if (!quietHere)
+        qCWarning(lcMidi).noquote() << "JACK:" << message;
+}
+
+void jackInfo(const char *message)
+{
+    if (onRealTimeThread() || quietHere)
+        return;
+    qCDebug(lcMidi).noquote() << "JACK:" << message;
+}
+
+// What JACK said on its real-time thread since the last call, logged here.
+void logRealTimeMessages()
+{
+    const int count = realTimeMessages.exchange(0, std::memory_order_acq_rel);
+    if (count == 0)
+        return;
+    QString text;
+    if (realTimeTextState.load(std::memory_order_acquire) == 2) {
+        text = QString::fromLocal8Bit(realTimeText);
+        realTimeTextState.store(0, std::memory_order_release);
+    }
+    qCWarning(lcMidi).noquote() << "JACK on its real-time thread (" << count << "messages):" << text;
+}
+
+void installReporting()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        jack_set_error_function(jackError);
+        jack_set_info_function(jackInfo);
+    });
 }
 
 } // namespace
@@ -97,16 +160,40 @@ struct JackMidiBackend::Engine
     std::atomic<quint64> droppedInput{0};
     // Messages with a due time numbered up to this one are withdrawn.
     std::atomic<quint64> withdrawnUpTo{0};
+    // The synth output's messages: the last one that left or was lost, and
+    // the last one lost (no destination connected when it was due).
+    std::atomic<quint64> synthDoneUpTo{0};
+    std::atomic<quint64> synthLostUpTo{0};
+    // The server's news since the GUI thread last looked.
+    std::atomic<quint64> xruns{0};
+    std::atomic<bool> portsChanged{false};
+    std::atomic<bool> connectionsChanged{false};
     // The GUI thread's wake-up: one byte into the pipe while none is pending.
     int wakeRead = -1;
     int wakeWrite = -1;
     std::atomic<bool> wakePending{false};
+    // The other programs' ports, listed on the thread that opened the client,
+    // for the first listing of each kind after it is taken.
+    std::optional<QList<Endpoint>> sourcesAhead;
+    std::optional<QList<Endpoint>> destinationsAhead;
+
+    // The process callback's own: events of each input lost since the last
+    // one it passed on, and the last period it saw.
+    std::array<bool, InputSlots> gap{};
+    bool seenPeriod = false;
+    jack_nframes_t lastPeriodStart = 0;
+    jack_nframes_t lastPeriodFrames = 0;
 
     ~Engine()
     {
         if (client) {
-            jack_deactivate(client);
+            // A client whose server went away is only closed, quietly.
+            const bool dead = shutDown.load();
+            if (!dead)
+                jack_deactivate(client);
+            quietHere = dead;
             jack_client_close(client);
+            quietHere = false;
         }
         if (input)
             jack_ringbuffer_free(input);
@@ -119,6 +206,9 @@ struct JackMidiBackend::Engine
         if (wakeWrite >= 0)
             ::close(wakeWrite);
     }
+
+    // Opens a client (JackMidiBackend::openEngine), for the thread that opens it.
+    static std::unique_ptr<Engine> open(const QString &virtualSource, const QString &virtualDestination);
 
     jack_port_t *port(Slot slot) const { return ports[static_cast<size_t>(slot)].load(); }
 
@@ -148,6 +238,24 @@ struct JackMidiBackend::Engine
         return true;
     }
 
+    // The other programs' MIDI ports of that direction.
+    QList<Endpoint> list(unsigned long flags) const
+    {
+        QList<Endpoint> endpoints;
+        const char **names = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+        if (!names)
+            return endpoints;
+        for (const char **name = names; *name; ++name) {
+            jack_port_t *port = jack_port_by_name(client, *name);
+            if (!port || jack_port_is_mine(client, port))
+                continue;
+            const QString full = QString::fromUtf8(*name);
+            endpoints.append({full, full});
+        }
+        jack_free(names);
+        return endpoints;
+    }
+
     void wake()
     {
         if (!wakePending.exchange(true)) {
@@ -156,11 +264,35 @@ struct JackMidiBackend::Engine
         }
     }
 
-    // JACK's real-time thread: nothing here allocates, locks or waits.
+    // JACK's real-time thread: nothing here allocates, locks, logs or waits.
     int process(jack_nframes_t frames)
     {
+        realTimeThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
         inProcess.store(true);
-        const qint64 now = nanoseconds(MidiClock::now());
+        // This period's first frame and its time, and the next period's.
+        jack_nframes_t start = 0;
+        jack_time_t startUs = 0;
+        jack_time_t nextUs = 0;
+        float periodUs = 0;
+        if (jack_get_cycle_times(client, &start, &startUs, &nextUs, &periodUs) != 0 || nextUs <= startUs) {
+            start = jack_last_frame_time(client);
+            startUs = jack_get_time();
+            nextUs = startUs + static_cast<jack_time_t>(1e6 * frames / std::max<jack_nframes_t>(1, jack_get_sample_rate(client)));
+        }
+        // JACK's clock in MidiClock's terms.
+        const qint64 offsetNs = nanoseconds(MidiClock::now()) - static_cast<qint64>(jack_get_time()) * 1000;
+        const qint64 startNs = static_cast<qint64>(startUs) * 1000 + offsetNs;
+        const qint64 endNs = static_cast<qint64>(nextUs) * 1000 + offsetNs;
+        const double nsPerFrame = frames > 0 ? static_cast<double>(endNs - startNs) / frames : 0.0;
+
+        // A period that does not follow the last one: the periods between
+        // were lost, and with them what arrived in them.
+        if (seenPeriod && start != lastPeriodStart + lastPeriodFrames)
+            gap.fill(true);
+        seenPeriod = true;
+        lastPeriodStart = start;
+        lastPeriodFrames = frames;
+
         bool arrived = false;
         for (int slot = 0; slot < InputSlots; ++slot) {
             jack_port_t *in = ports[static_cast<size_t>(slot)].load();
@@ -172,27 +304,31 @@ struct JackMidiBackend::Engine
                 jack_midi_event_t event;
                 if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
                     continue;
-                const InHeader header{static_cast<quint32>(event.size), static_cast<quint32>(slot), now};
+                const qint64 at = startNs + static_cast<qint64>(event.time * nsPerFrame);
+                const InHeader header{static_cast<quint32>(event.size), static_cast<quint16>(slot),
+                                      static_cast<quint16>(gap[static_cast<size_t>(slot)] ? 1 : 0), at};
                 if (jack_ringbuffer_write_space(input) < sizeof header + event.size) {
                     droppedInput.fetch_add(event.size);
+                    gap[static_cast<size_t>(slot)] = true;
                     continue;
                 }
                 jack_ringbuffer_write(input, reinterpret_cast<const char *>(&header), sizeof header);
                 jack_ringbuffer_write(input, reinterpret_cast<const char *>(event.buffer), event.size);
+                gap[static_cast<size_t>(slot)] = false;
                 arrived = true;
             }
         }
         if (arrived)
             wake();
         for (int o = 0; o < OutputSlots; ++o)
-            hand(o, frames, now);
+            hand(o, frames, startNs, endNs, nsPerFrame);
         inProcess.store(false);
         return 0;
     }
 
-    // Hands the output's due messages to its port buffer, in order, as many
-    // as fit this period.
-    void hand(int o, jack_nframes_t frames, qint64 now)
+    // Hands the output's messages due in this period to its port buffer, in
+    // order, each at the frame of its due time, as many as fit.
+    void hand(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, double nsPerFrame)
     {
         jack_port_t *out = ports[static_cast<size_t>(Slot::SynthOut) + static_cast<size_t>(o)].load();
         void *buffer = out ? jack_port_get_buffer(out, frames) : nullptr;
@@ -200,7 +336,11 @@ struct JackMidiBackend::Engine
             jack_midi_clear_buffer(buffer);
             largestEvent[static_cast<size_t>(o)].store(jack_midi_max_event_size(buffer));
         }
+        const bool synth = o == SynthOutput;
+        // The synth's messages leave only while someone listens.
+        const bool listened = buffer && (!synth || jack_port_connected(out) > 0);
         jack_ringbuffer_t *ring = outputs[static_cast<size_t>(o)];
+        jack_nframes_t lastFrame = 0;
         for (;;) {
             OutHeader header;
             if (jack_ringbuffer_peek(ring, reinterpret_cast<char *>(&header), sizeof header) != sizeof header)
@@ -209,23 +349,46 @@ struct JackMidiBackend::Engine
                 return; // still being written
             if (header.dueNs != 0 && header.sequence <= withdrawnUpTo.load()) {
                 jack_ringbuffer_read_advance(ring, sizeof header + header.size);
+                if (synth)
+                    synthDoneUpTo.store(header.sequence);
                 continue;
             }
-            if (header.dueNs > now)
-                return; // not due: it and everything behind it wait
-            if (buffer) {
-                jack_midi_data_t *room = jack_midi_event_reserve(buffer, 0, header.size);
-                if (!room && jack_midi_get_event_count(buffer) > 0)
-                    return; // this period is full: the next one takes it
-                jack_ringbuffer_read_advance(ring, sizeof header);
-                if (room)
-                    jack_ringbuffer_read(ring, reinterpret_cast<char *>(room), header.size);
-                else
-                    jack_ringbuffer_read_advance(ring, header.size); // larger than any period takes
-            } else {
-                // The port has gone: what was meant for it goes with it.
+            if (header.dueNs >= endNs)
+                return; // due in a later period: it and everything behind it wait
+            jack_nframes_t frame = 0;
+            if (header.dueNs > startNs && nsPerFrame > 0)
+                frame = std::min<jack_nframes_t>(frames - 1, static_cast<jack_nframes_t>((header.dueNs - startNs) / nsPerFrame));
+            frame = std::max(frame, lastFrame); // a buffer's events stand in time order
+            if (!listened) {
+                // Nobody to take it (the port has gone, or nothing is
+                // connected): what was meant for it goes, and counts as lost.
                 jack_ringbuffer_read_advance(ring, sizeof header + header.size);
+                if (synth) {
+                    synthLostUpTo.store(header.sequence);
+                    synthDoneUpTo.store(header.sequence);
+                }
+                continue;
             }
+            if (header.size > jack_midi_max_event_size(buffer)) {
+                if (jack_midi_get_event_count(buffer) > 0)
+                    return; // this period is full: the next one takes it
+                // Larger than any period takes (sendAt refuses those once it
+                // knows the size): it cannot leave.
+                jack_ringbuffer_read_advance(ring, sizeof header + header.size);
+                if (synth) {
+                    synthLostUpTo.store(header.sequence);
+                    synthDoneUpTo.store(header.sequence);
+                }
+                continue;
+            }
+            jack_midi_data_t *room = jack_midi_event_reserve(buffer, frame, header.size);
+            if (!room)
+                return; // not expected after the size check: the next period tries again
+            jack_ringbuffer_read_advance(ring, sizeof header);
+            jack_ringbuffer_read(ring, reinterpret_cast<char *>(room), header.size);
+            lastFrame = frame;
+            if (synth)
+                synthDoneUpTo.store(header.sequence);
         }
     }
 
@@ -248,6 +411,8 @@ int onProcess(jack_nframes_t frames, void *engine)
     return static_cast<JackMidiBackend::Engine *>(engine)->process(frames);
 }
 
+// The server's notifications come on a thread of JACK's own: they only set
+// flags and wake the GUI thread.
 void onShutdown(void *engine)
 {
     auto *e = static_cast<JackMidiBackend::Engine *>(engine);
@@ -255,16 +420,55 @@ void onShutdown(void *engine)
     e->wake();
 }
 
+int onXrun(void *engine)
+{
+    auto *e = static_cast<JackMidiBackend::Engine *>(engine);
+    e->xruns.fetch_add(1);
+    e->wake();
+    return 0;
+}
+
+void onPortRegistration(jack_port_id_t, int, void *engine)
+{
+    auto *e = static_cast<JackMidiBackend::Engine *>(engine);
+    e->portsChanged.store(true);
+    e->wake();
+}
+
+void onPortConnection(jack_port_id_t, jack_port_id_t, int, void *engine)
+{
+    auto *e = static_cast<JackMidiBackend::Engine *>(engine);
+    e->connectionsChanged.store(true);
+    e->wake();
+}
+
+// A client being opened on a thread of its own, or opened and not yet
+// taken. One at a time: while one is under way (a server that does not
+// answer can hold it for long), no other is begun.
+struct Opening
+{
+    QString virtualSource;
+    QString virtualDestination;
+    std::mutex mutex;
+    std::condition_variable finishedSignal;
+    bool finished = false;
+    // Nobody will take it: the thread closes what it opened.
+    bool abandoned = false;
+    std::unique_ptr<JackMidiBackend::Engine> engine;
+};
+
+std::mutex openingMutex;
+std::shared_ptr<Opening> currentOpening;
+
 } // namespace
 
 JackMidiBackend::JackMidiBackend() = default;
 
 JackMidiBackend::~JackMidiBackend()
 {
-    if (m_engine && m_engine->client) {
-        for (Slot slot : {Slot::SynthOut, Slot::VirtualOut})
-            drainOutput(slot);
-    }
+    m_reopen.reset();
+    if (m_engine && m_engine->client && !m_engine->shutDown.load())
+        drainAndCount();
     closeClient();
 }
 
@@ -276,6 +480,7 @@ QString JackMidiBackend::clientName() const
 std::unique_ptr<JackMidiBackend::Engine> JackMidiBackend::openEngine(const QString &virtualSource,
                                                                     const QString &virtualDestination)
 {
+    installReporting();
     auto engine = std::make_unique<Engine>();
     int fds[2];
     if (::pipe(fds) != 0) {
@@ -289,24 +494,25 @@ std::unique_ptr<JackMidiBackend::Engine> JackMidiBackend::openEngine(const QStri
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
     engine->input = jack_ringbuffer_create(InputRingBytes);
-    for (jack_ringbuffer_t *&ring : engine->outputs)
-        ring = jack_ringbuffer_create(OutputRingBytes);
+    engine->outputs[0] = jack_ringbuffer_create(OutputRingBytes);
+    engine->outputs[1] = jack_ringbuffer_create(OutputRingBytes);
     if (!engine->input || !engine->outputs[0] || !engine->outputs[1])
         return nullptr;
 
     // No server is started, and one that is not there is not complained about.
-    jack_set_error_function(quietJack);
-    jack_set_info_function(quietJack);
     jack_status_t status;
+    quietHere = true;
     engine->client = jack_client_open(ClientName, JackNoStartServer, &status);
-    jack_set_error_function(jackError);
-    jack_set_info_function(jackInfo);
+    quietHere = false;
     if (!engine->client) {
         qCDebug(lcMidi) << "No JACK server answers; status" << Qt::hex << static_cast<int>(status);
         return nullptr;
     }
     jack_set_process_callback(engine->client, onProcess, engine.get());
     jack_on_shutdown(engine->client, onShutdown, engine.get());
+    jack_set_xrun_callback(engine->client, onXrun, engine.get());
+    jack_set_port_registration_callback(engine->client, onPortRegistration, engine.get());
+    jack_set_port_connect_callback(engine->client, onPortConnection, engine.get());
     if (!engine->registerPort(Slot::SynthOut, QLatin1String(SynthOutPort), true)
         || !engine->registerPort(Slot::SynthIn, QLatin1String(SynthInPort), false)
         || jack_activate(engine->client) != 0) {
@@ -317,60 +523,161 @@ std::unique_ptr<JackMidiBackend::Engine> JackMidiBackend::openEngine(const QStri
         engine->registerVirtual(Slot::VirtualOut, virtualSource);
     if (!virtualDestination.isEmpty())
         engine->registerVirtual(Slot::VirtualIn, virtualDestination);
+    // The first listing touches the server's port table, which takes a while
+    // the first time: done here, beside what the GUI thread does meanwhile.
+    engine->sourcesAhead = engine->list(JackPortIsOutput);
+    engine->destinationsAhead = engine->list(JackPortIsInput);
     return engine;
 }
 
 namespace {
 
-// A client being opened, or opened, ahead of the backend that takes it.
-std::mutex aheadMutex;
-std::future<std::unique_ptr<JackMidiBackend::Engine>> aheadEngine;
+std::shared_ptr<Opening> beginOpening(const QString &virtualSource, const QString &virtualDestination)
+{
+    const std::lock_guard lock(openingMutex);
+    if (!currentOpening) {
+        auto opening = std::make_shared<Opening>();
+        opening->virtualSource = virtualSource;
+        opening->virtualDestination = virtualDestination;
+        currentOpening = opening;
+        std::thread([opening] {
+            std::unique_ptr<JackMidiBackend::Engine> engine =
+                JackMidiBackend::Engine::open(opening->virtualSource, opening->virtualDestination);
+            std::unique_lock lock(opening->mutex);
+            if (opening->abandoned) {
+                lock.unlock();
+                return; // closed here, as nobody takes it
+            }
+            opening->engine = std::move(engine);
+            opening->finished = true;
+            opening->finishedSignal.notify_all();
+        }).detach();
+    }
+    return currentOpening;
+}
 
 } // namespace
 
+std::unique_ptr<JackMidiBackend::Engine> JackMidiBackend::Engine::open(const QString &virtualSource,
+                                                                      const QString &virtualDestination)
+{
+    return JackMidiBackend::openEngine(virtualSource, virtualDestination);
+}
+
 void JackMidiBackend::openAhead(const QString &virtualSource, const QString &virtualDestination)
 {
-    const std::lock_guard lock(aheadMutex);
-    if (!aheadEngine.valid())
-        aheadEngine = std::async(std::launch::async, &JackMidiBackend::openEngine, virtualSource, virtualDestination);
+    beginOpening(virtualSource, virtualDestination);
 }
 
 void JackMidiBackend::discardOpenedAhead()
 {
-    std::future<std::unique_ptr<Engine>> ahead;
+    std::shared_ptr<Opening> opening;
     {
-        const std::lock_guard lock(aheadMutex);
-        ahead = std::move(aheadEngine);
+        const std::lock_guard lock(openingMutex);
+        opening = std::move(currentOpening);
     }
-    if (ahead.valid())
-        ahead.get().reset();
+    if (!opening)
+        return;
+    std::unique_ptr<Engine> engine;
+    {
+        // An opening about to end is waited for, so that its client is gone
+        // on return; one that a server holds up is left to close itself.
+        std::unique_lock lock(opening->mutex);
+        if (opening->finishedSignal.wait_for(lock, OpenWait, [&] { return opening->finished; }))
+            engine = std::move(opening->engine);
+        else
+            opening->abandoned = true;
+    }
 }
+
+namespace {
+
+// The client of the opening under way (begun now if none is), once it has
+// opened: waits at most `wait`. Nothing when it has not finished by then
+// (`finished` false) or when no server answered.
+std::unique_ptr<JackMidiBackend::Engine> takeOpened(const QString &virtualSource, const QString &virtualDestination,
+                                                    std::chrono::milliseconds wait, bool &finished)
+{
+    const std::shared_ptr<Opening> opening = beginOpening(virtualSource, virtualDestination);
+    std::unique_ptr<JackMidiBackend::Engine> engine;
+    {
+        std::unique_lock lock(opening->mutex);
+        finished = opening->finishedSignal.wait_for(lock, wait, [&] { return opening->finished; });
+        if (!finished)
+            return nullptr;
+        engine = std::move(opening->engine);
+    }
+    const std::lock_guard lock(openingMutex);
+    if (currentOpening == opening)
+        currentOpening.reset();
+    return engine;
+}
+
+} // namespace
 
 bool JackMidiBackend::open()
 {
     close();
     closeClient();
-    {
-        std::future<std::unique_ptr<Engine>> ahead;
-        {
-            const std::lock_guard lock(aheadMutex);
-            ahead = std::move(aheadEngine);
-        }
-        m_engine = ahead.valid() ? ahead.get() : openEngine(QString(), QString());
-    }
-    if (!m_engine)
+    m_reopen.reset();
+    bool finished = false;
+    std::unique_ptr<Engine> engine = takeOpened(m_virtualSourceName, m_virtualDestinationName, OpenWait, finished);
+    if (!finished) {
+        m_openFailure = OpenFailure::NotAnswering;
+        qCWarning(lcMidi) << "The JACK server does not answer: MIDI is off";
         return false;
+    }
+    if (!engine) {
+        m_openFailure = OpenFailure::NoService;
+        return false;
+    }
+    takeEngine(std::move(engine));
+    return true;
+}
+
+void JackMidiBackend::takeEngine(std::unique_ptr<Engine> engine)
+{
+    m_wake.reset();
+    retireEngine();
+    m_engine = std::move(engine);
+    m_openFailure = OpenFailure::None;
+    m_shutDownTold = false;
+    m_stalled = {};
+    for (Assembly &assembly : m_assembly)
+        assembly = Assembly();
+    m_synthSource.clear();
+    m_keyboardSource.clear();
+    m_destination.clear();
     m_wake = std::make_unique<QSocketNotifier>(m_engine->wakeRead, QSocketNotifier::Read);
     QObject::connect(m_wake.get(), &QSocketNotifier::activated, m_wake.get(), [this] { takeInput(); });
-    return true;
+}
+
+bool JackMidiBackend::isOpen() const
+{
+    return m_engine && m_engine->client && !m_engine->shutDown.load();
+}
+
+void JackMidiBackend::retireEngine()
+{
+    if (!m_engine)
+        return;
+    const quint64 done = m_engine->synthDoneUpTo.load();
+    quint64 lost = std::max(m_retiredLostUpTo, m_engine->synthLostUpTo.load());
+    // What had not left when the client went never will.
+    if (m_lastSynthNumber > done)
+        lost = m_lastSynthNumber;
+    m_retiredLostUpTo = lost;
+    m_retiredUpTo = m_lastSequence;
+    m_retiredInterruptions += m_engine->xruns.load();
+    m_engine.reset();
 }
 
 void JackMidiBackend::closeClient()
 {
     m_wake.reset();
-    m_engine.reset();
-    for (QByteArray &partial : m_partial)
-        partial.clear();
+    retireEngine();
+    for (Assembly &assembly : m_assembly)
+        assembly = Assembly();
     m_synthSource.clear();
     m_keyboardSource.clear();
     m_destination.clear();
@@ -380,15 +687,14 @@ void JackMidiBackend::close()
 {
     if (!m_engine || !m_engine->client)
         return;
-    for (Slot slot : {Slot::SynthOut, Slot::VirtualOut})
-        drainOutput(slot);
+    drainAndCount();
     for (Slot slot : {Slot::SynthOut, Slot::SynthIn, Slot::KeyboardIn, Slot::VirtualOut})
         unregisterPort(slot);
     m_synthSource.clear();
     m_keyboardSource.clear();
     m_destination.clear();
-    m_partial[0].clear();
-    m_partial[1].clear();
+    m_assembly[0] = Assembly();
+    m_assembly[1] = Assembly();
     if (!m_engine->port(Slot::VirtualIn))
         closeClient();
 }
@@ -416,6 +722,40 @@ void JackMidiBackend::drainOutput(Slot slot)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
+void JackMidiBackend::drainAndCount()
+{
+    for (Slot slot : {Slot::SynthOut, Slot::VirtualOut})
+        drainOutput(slot);
+    const int left = messagesLeft(Slot::SynthOut) + messagesLeft(Slot::VirtualOut);
+    if (left > 0)
+        qCWarning(lcMidi) << "Closing the MIDI ports dropped" << left << "messages that had not left";
+}
+
+int JackMidiBackend::messagesLeft(Slot slot) const
+{
+    if (!m_engine)
+        return 0;
+    jack_ringbuffer_t *ring = m_engine->outputs[static_cast<size_t>(slot) - static_cast<size_t>(Slot::SynthOut)];
+    if (!ring)
+        return 0;
+    // Counted on a copy of the read position: the ring itself is not touched.
+    jack_ringbuffer_data_t parts[2];
+    jack_ringbuffer_get_read_vector(ring, parts);
+    QByteArray bytes(parts[0].buf, static_cast<qsizetype>(parts[0].len));
+    bytes.append(parts[1].buf, static_cast<qsizetype>(parts[1].len));
+    int count = 0;
+    qsizetype at = 0;
+    while (at + static_cast<qsizetype>(sizeof(OutHeader)) <= bytes.size()) {
+        OutHeader header;
+        std::memcpy(&header, bytes.constData() + at, sizeof header);
+        at += static_cast<qsizetype>(sizeof header) + header.size;
+        if (at > bytes.size())
+            break;
+        ++count;
+    }
+    return count;
+}
+
 QString JackMidiBackend::portName(Slot slot) const
 {
     jack_port_t *port = m_engine ? m_engine->port(slot) : nullptr;
@@ -424,6 +764,7 @@ QString JackMidiBackend::portName(Slot slot) const
 
 bool JackMidiBackend::createVirtual(Slot slot, const QString &name)
 {
+    (slot == Slot::VirtualOut ? m_virtualSourceName : m_virtualDestinationName) = name;
     if (!m_engine)
         return false;
     // One opened ahead under that name is taken as it is.
@@ -447,21 +788,15 @@ bool JackMidiBackend::createVirtualDestination(const QString &name)
 
 QList<Endpoint> JackMidiBackend::endpoints(unsigned long flags) const
 {
-    QList<Endpoint> list;
     if (!m_engine || !m_engine->client || m_engine->shutDown.load())
-        return list;
-    const char **names = jack_get_ports(m_engine->client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
-    if (!names)
-        return list;
-    for (const char **name = names; *name; ++name) {
-        jack_port_t *port = jack_port_by_name(m_engine->client, *name);
-        if (!port || jack_port_is_mine(m_engine->client, port))
-            continue;
-        const QString full = QString::fromUtf8(*name);
-        list.append({full, full});
-    }
-    jack_free(names);
-    return list;
+        return {};
+    // The first listing after the client opened was made on its thread;
+    // ports that came or went since are told as news, which lists again.
+    std::optional<QList<Endpoint>> &ahead =
+        flags == JackPortIsOutput ? m_engine->sourcesAhead : m_engine->destinationsAhead;
+    if (ahead)
+        return *std::exchange(ahead, std::nullopt);
+    return m_engine->list(flags);
 }
 
 QList<Endpoint> JackMidiBackend::sources()
@@ -474,12 +809,25 @@ QList<Endpoint> JackMidiBackend::destinations()
     return endpoints(JackPortIsInput);
 }
 
-bool JackMidiBackend::connectInput(Slot slot, const QString &id)
+void JackMidiBackend::disconnectPair(Slot slot, const QString &theirs)
+{
+    jack_port_t *ours = m_engine && m_engine->client ? m_engine->port(slot) : nullptr;
+    if (!ours || theirs.isEmpty() || m_engine->shutDown.load())
+        return;
+    const QByteArray mine = QByteArray(jack_port_name(ours));
+    const QByteArray other = theirs.toUtf8();
+    if (jack_port_flags(ours) & JackPortIsOutput)
+        jack_disconnect(m_engine->client, mine.constData(), other.constData());
+    else
+        jack_disconnect(m_engine->client, other.constData(), mine.constData());
+}
+
+bool JackMidiBackend::connectInput(Slot slot, const QString &previous, const QString &id)
 {
     jack_port_t *ours = m_engine->port(slot);
     if (!ours)
         return false;
-    jack_port_disconnect(m_engine->client, ours);
+    disconnectPair(slot, previous);
     const QByteArray theirs = id.toUtf8();
     jack_port_t *port = jack_port_by_name(m_engine->client, theirs.constData());
     if (!port || jack_port_is_mine(m_engine->client, port) || !(jack_port_flags(port) & JackPortIsOutput))
@@ -490,24 +838,24 @@ bool JackMidiBackend::connectInput(Slot slot, const QString &id)
 
 bool JackMidiBackend::connectSource(Input input, const QString &id)
 {
-    if (!m_engine || !m_engine->client || input == Input::VirtualDestination)
+    if (!m_engine || !m_engine->client || m_engine->shutDown.load() || input == Input::VirtualDestination)
         return false;
     if (input == Input::Synth) {
-        m_synthSource.clear();
-        if (connectInput(Slot::SynthIn, id))
+        const QString previous = std::exchange(m_synthSource, QString());
+        if (connectInput(Slot::SynthIn, previous, id))
             m_synthSource = id;
         return !m_synthSource.isEmpty();
     }
     // The keyboard's port is there only while it serves a keyboard.
-    m_keyboardSource.clear();
+    const QString previous = std::exchange(m_keyboardSource, QString());
     if (!m_engine->port(Slot::KeyboardIn) && !registerPort(Slot::KeyboardIn, QLatin1String(KeyboardInPort), false))
         return false;
-    if (connectInput(Slot::KeyboardIn, id)) {
+    if (connectInput(Slot::KeyboardIn, previous, id)) {
         m_keyboardSource = id;
         return true;
     }
     unregisterPort(Slot::KeyboardIn);
-    m_partial[1].clear();
+    m_assembly[1] = Assembly();
     return false;
 }
 
@@ -518,25 +866,23 @@ void JackMidiBackend::disconnectSource(Input input)
     if (input == Input::Keyboard) {
         m_keyboardSource.clear();
         unregisterPort(Slot::KeyboardIn);
-        m_partial[1].clear();
+        m_assembly[1] = Assembly();
     } else if (input == Input::Synth) {
-        m_synthSource.clear();
-        if (jack_port_t *port = m_engine->port(Slot::SynthIn))
-            jack_port_disconnect(m_engine->client, port);
+        disconnectPair(Slot::SynthIn, std::exchange(m_synthSource, QString()));
     }
 }
 
 bool JackMidiBackend::connectDestination(const QString &id)
 {
-    m_destination.clear();
-    if (!m_engine || !m_engine->client)
+    const QString previous = std::exchange(m_destination, QString());
+    if (!m_engine || !m_engine->client || m_engine->shutDown.load())
         return false;
     jack_port_t *ours = m_engine->port(Slot::SynthOut);
     if (!ours)
         return false;
     // What was meant for the last destination reaches it first.
     drainOutput(Slot::SynthOut);
-    jack_port_disconnect(m_engine->client, ours);
+    disconnectPair(Slot::SynthOut, previous);
     const QByteArray theirs = id.toUtf8();
     jack_port_t *port = jack_port_by_name(m_engine->client, theirs.constData());
     if (!port || jack_port_is_mine(m_engine->client, port) || !(jack_port_flags(port) & JackPortIsInput))
@@ -549,13 +895,11 @@ bool JackMidiBackend::connectDestination(const QString &id)
 
 void JackMidiBackend::disconnectDestination()
 {
-    m_destination.clear();
-    if (!m_engine || !m_engine->client)
+    const QString previous = std::exchange(m_destination, QString());
+    if (!m_engine || !m_engine->client || !m_engine->port(Slot::SynthOut))
         return;
-    if (jack_port_t *ours = m_engine->port(Slot::SynthOut)) {
-        drainOutput(Slot::SynthOut);
-        jack_port_disconnect(m_engine->client, ours);
-    }
+    drainOutput(Slot::SynthOut);
+    disconnectPair(Slot::SynthOut, previous);
 }
 
 bool JackMidiBackend::sourceConnected(Input input)
@@ -586,13 +930,18 @@ SendResult JackMidiBackend::sendAt(Output output, const QByteArray &message, Mid
     if (message.isEmpty())
         return SendResult::Sent;
     const Slot slot = output == Output::Synth ? Slot::SynthOut : Slot::VirtualOut;
-    if (!m_engine || !m_engine->client || !m_engine->port(slot) || (output == Output::Synth && m_destination.isEmpty()))
-        return SendResult::NoPort;
     m_sendError.clear();
-    if (m_engine->shutDown.load()) {
+    if ((m_engine && m_engine->shutDown.load()) || (!m_engine && m_shutDownTold)) {
         m_sendError = QStringLiteral("the JACK server has shut down");
         return SendResult::Failed;
     }
+    if (!m_engine || !m_engine->client || !m_engine->port(slot))
+        return SendResult::NoPort;
+    // Nothing goes to a synth that is not connected: the connection may have
+    // gone since it was made (another program cut it, or the synth's port
+    // went away).
+    if (output == Output::Synth && !destinationConnected())
+        return SendResult::NoPort;
     const size_t o = static_cast<size_t>(slot) - static_cast<size_t>(Slot::SynthOut);
     const size_t size = static_cast<size_t>(message.size());
     const size_t largest = m_engine->largestEvent[o].load();
@@ -610,18 +959,33 @@ SendResult JackMidiBackend::sendAt(Output output, const QByteArray &message, Mid
         m_sendError = QStringLiteral("a message of %1 bytes is longer than the MIDI output holds").arg(size);
         return SendResult::Failed;
     }
-    // A burst larger than the ring waits for JACK to take some of it.
-    const auto until = MidiClock::now() + RoomWait;
-    while (jack_ringbuffer_write_space(ring) < needed) {
-        if (m_engine->shutDown.load() || MidiClock::now() >= until) {
-            m_sendError = QStringLiteral("JACK takes nothing from the MIDI output");
+    // A burst larger than the ring waits once for JACK to take some of it. A
+    // ring that JACK takes nothing from refuses at once, until JACK takes
+    // from it again, so that the GUI thread never waits on it for long.
+    const QString stalled = QStringLiteral("JACK takes nothing from the MIDI output");
+    if (jack_ringbuffer_write_space(ring) < needed) {
+        if (m_stalled[o] && jack_ringbuffer_read_space(ring) >= m_stalledAt[o]) {
+            m_sendError = stalled;
             return SendResult::Failed;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        m_stalled[o] = false;
+        const auto until = MidiClock::now() + RoomWait;
+        while (jack_ringbuffer_write_space(ring) < needed) {
+            if (m_engine->shutDown.load() || MidiClock::now() >= until) {
+                m_stalled[o] = true;
+                m_stalledAt[o] = jack_ringbuffer_read_space(ring);
+                m_sendError = stalled;
+                return SendResult::Failed;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
     }
+    m_stalled[o] = false;
     jack_ringbuffer_write(ring, reinterpret_cast<const char *>(&header), sizeof header);
     jack_ringbuffer_write(ring, message.constData(), size);
     ++m_lastSequence;
+    if (output == Output::Synth)
+        m_lastSynthNumber = m_lastSequence;
     return SendResult::Sent;
 }
 
@@ -636,6 +1000,57 @@ QString JackMidiBackend::lastSendError() const
     return m_sendError;
 }
 
+Delivery JackMidiBackend::delivery(quint64 number) const
+{
+    if (number == 0 || number > m_lastSequence)
+        return Delivery::Delivered;
+    if (number <= m_retiredUpTo)
+        return number <= m_retiredLostUpTo ? Delivery::Lost : Delivery::Delivered;
+    if (!m_engine || !m_engine->client)
+        return Delivery::Lost;
+    if (number > m_engine->synthDoneUpTo.load())
+        return m_engine->shutDown.load() ? Delivery::Lost : Delivery::Pending;
+    return number <= m_engine->synthLostUpTo.load() ? Delivery::Lost : Delivery::Delivered;
+}
+
+quint64 JackMidiBackend::interruptions() const
+{
+    return m_retiredInterruptions + (m_engine ? m_engine->xruns.load() : 0);
+}
+
+void JackMidiBackend::closeDeadClient()
+{
+    if (m_engine && m_engine->shutDown.load())
+        retireEngine();
+}
+
+void JackMidiBackend::stopReopening()
+{
+    // Called from the timer's own signal: it goes once that has returned.
+    if (m_reopen) {
+        m_reopen->stop();
+        m_reopen.release()->deleteLater();
+    }
+}
+
+void JackMidiBackend::tryReopen()
+{
+    if (isOpen()) {
+        stopReopening();
+        return;
+    }
+    closeDeadClient();
+    bool finished = false;
+    std::unique_ptr<Engine> engine =
+        takeOpened(m_virtualSourceName, m_virtualDestinationName, std::chrono::milliseconds(0), finished);
+    if (!finished || !engine)
+        return; // still under way, or no server yet: the next tick tries again
+    stopReopening();
+    takeEngine(std::move(engine));
+    qCInfo(lcMidi) << "The JACK server answers again: a new client opened";
+    tell(ServiceNews::ServiceBack);
+}
+
 void JackMidiBackend::takeInput()
 {
     if (!m_engine)
@@ -644,16 +1059,44 @@ void JackMidiBackend::takeInput()
     while (::read(m_engine->wakeRead, bytes, sizeof bytes) > 0) {
     }
     m_engine->wakePending.store(false);
+    logRealTimeMessages();
     if (const quint64 dropped = m_engine->droppedInput.exchange(0))
         qCWarning(lcMidi) << "MIDI input came faster than the program took it:" << dropped << "bytes were dropped";
-    if (m_engine->shutDown.load() && !m_shutDownLogged) {
-        m_shutDownLogged = true;
-        qCWarning(lcMidi) << "The JACK server has shut down: MIDI stops until the ports are opened again";
-    }
-    jack_ringbuffer_t *ring = m_engine->input;
     // Gone when a handler closes or replaces this backend: what is left in
     // the ring goes with it.
     const QPointer<QSocketNotifier> alive(m_wake.get());
+    if (m_engine->shutDown.load()) {
+        if (!m_shutDownTold) {
+            m_shutDownTold = true;
+            qCWarning(lcMidi) << "The JACK server has shut down: MIDI stops until it answers again";
+            // The wake-up goes once this call returns. The client the server
+            // left behind is closed a moment later, once libjack's own
+            // threads are done with the shutdown, and before any other client
+            // of this process opens: libjack keeps one server's state per
+            // process, and closing an old client after a new one opened
+            // breaks it.
+            m_wake->setEnabled(false);
+            m_wake.release()->deleteLater();
+            m_reopen = std::make_unique<QTimer>();
+            m_reopen->setInterval(ReopenInterval);
+            QObject::connect(m_reopen.get(), &QTimer::timeout, m_reopen.get(), [this] { tryReopen(); });
+            m_reopen->start();
+            QTimer::singleShot(DeadClientCloseMs, m_reopen.get(), [this] { closeDeadClient(); });
+            tell(ServiceNews::ServiceLost);
+        }
+        return;
+    }
+    if (m_engine->portsChanged.exchange(false)) {
+        tell(ServiceNews::PortsChanged);
+        if (!alive)
+            return;
+    }
+    if (m_engine->connectionsChanged.exchange(false)) {
+        tell(ServiceNews::ConnectionsChanged);
+        if (!alive)
+            return;
+    }
+    jack_ringbuffer_t *ring = m_engine->input;
     // One message at a time from the ring: a handler that opens an event
     // loop of its own takes the later ones there, in their order.
     for (;;) {
@@ -669,38 +1112,63 @@ void JackMidiBackend::takeInput()
         if (header.input >= InputSlots)
             continue;
         const MidiClock::time_point arrived{std::chrono::nanoseconds(header.arrivedNs)};
-        const Input input = inputOf(static_cast<int>(header.input));
-        QByteArray &partial = m_partial[header.input];
-        const auto first = static_cast<unsigned char>(event.front());
-        const bool ends = static_cast<unsigned char>(event.back()) == 0xF7;
-        if (!partial.isEmpty()) {
-            if (event.size() == 1 && isRealTime(first)) {
-                deliver(input, event, arrived); // real time runs through a sysex
-                continue;
-            }
-            if (first < 0x80) {
-                // The next piece of a sysex that came in several events.
-                if (partial.size() + event.size() > MaxReassembledBytes) {
-                    partial.clear();
-                    continue;
-                }
-                partial += event;
-                if (ends) {
-                    const QByteArray whole = partial;
-                    partial.clear();
-                    deliver(input, whole, arrived);
-                }
-                continue;
-            }
-            // A new message: the sysex in progress never ended.
-            partial.clear();
+        const Input input = inputOf(header.input);
+        for (const QByteArray &message : takeEvent(header.input, event, header.gapBefore != 0)) {
+            if (!alive)
+                return;
+            deliver(input, message, arrived);
         }
-        if (first == 0xF0 && !ends) {
-            partial = event.size() <= MaxReassembledBytes ? event : QByteArray();
+    }
+}
+
+QList<QByteArray> JackMidiBackend::takeEvent(int slot, const QByteArray &event, bool gapBefore)
+{
+    Assembly &assembly = m_assembly[static_cast<size_t>(slot)];
+    // A piece lost before this one: the sysex in progress cannot be whole,
+    // and the pieces of it still to come continue nothing.
+    if (gapBefore)
+        assembly.partial.clear();
+    const auto first = static_cast<unsigned char>(event.front());
+    if (event.size() == 1 && isRealTime(first))
+        return {event}; // real time runs through a sysex
+    const bool continues = first < 0x80 || first == 0xF7;
+    if (!continues && first != 0xF0) {
+        // Any other status ends a sysex in progress, which never ended.
+        assembly.partial.clear();
+        return {event};
+    }
+    // A piece of no message in progress is dropped.
+    const bool taken = first == 0xF0 || !assembly.partial.isEmpty();
+    if (first == 0xF0)
+        assembly.partial.clear();
+    // The bytes of the sysex; real-time bytes among them go on by themselves.
+    QList<QByteArray> messages;
+    bool ends = false;
+    QByteArray bytes;
+    bytes.reserve(event.size());
+    for (const char c : event) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isRealTime(byte)) {
+            messages.append(QByteArray(1, c));
             continue;
         }
-        deliver(input, event, arrived);
+        bytes.append(c);
+        if (byte == 0xF7) {
+            ends = true;
+            break;
+        }
     }
+    if (!taken)
+        return messages;
+    // Past its cap the sysex is dropped, and its later pieces with it.
+    if (assembly.partial.size() + bytes.size() > MaxReassembledBytes) {
+        assembly.partial.clear();
+        return messages;
+    }
+    assembly.partial += bytes;
+    if (ends)
+        messages.append(std::exchange(assembly.partial, QByteArray()));
+    return messages;
 }
 
 } // namespace MidiPlatform

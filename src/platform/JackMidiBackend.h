@@ -3,12 +3,15 @@
 #include "platform/MidiBackend.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <memory>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace MidiPlatform {
 
@@ -25,8 +28,16 @@ namespace MidiPlatform {
 // what arrives goes into a ring that the GUI thread drains (woken through a
 // pipe), what leaves comes from a ring per output that the GUI thread fills.
 // A message leaves whole, in the order it was handed over; one handed over
-// with a due time (sendAt) leaves in the first period that starts at or
-// after that time, and those handed over after it wait behind it.
+// with a due time (sendAt) leaves in the period that holds that time, at the
+// frame of that time, and those handed over after it wait behind it. A
+// message for the synth leaves only while the output is connected; one that
+// finds it unconnected is lost and counted as such (delivery()). Input
+// carries the time of its frame.
+//
+// The server's news (ports registered or gone, connections changed, xruns,
+// the server stopping) reaches the GUI thread through the same pipe and goes
+// to the news handler. After the server stopped, the backend tries once a
+// second to open a new client; when one opens it says ServiceBack.
 class JackMidiBackend : public MidiBackend
 {
 public:
@@ -35,6 +46,10 @@ public:
     static constexpr size_t OutputRingBytes = 256 * 1024;
     // A sysex that arrives in pieces is put together up to this length.
     static constexpr qsizetype MaxReassembledBytes = 1024 * 1024;
+    // The longest the GUI thread waits for a client being opened.
+    static constexpr std::chrono::milliseconds OpenWait{3000};
+    // How often a backend whose server stopped tries to open a new client.
+    static constexpr std::chrono::milliseconds ReopenInterval{1000};
 
     JackMidiBackend();
     ~JackMidiBackend() override;
@@ -43,17 +58,24 @@ public:
     // virtual ports of those names (none for an empty name), on a thread of
     // its own, so that the server's part of the work (tens of milliseconds)
     // overlaps what the program does meanwhile; the next open() takes that
-    // client (waiting for it if need be) instead of opening one, and
+    // client (waiting for it at most OpenWait) instead of opening one, and
     // createVirtualSource and createVirtualDestination take its virtual
-    // ports. Nothing else runs on that thread.
+    // ports. The thread also lists the other programs' ports once, for the
+    // first listing after open(). Nothing else runs on that thread.
     static void openAhead(const QString &virtualSource, const QString &virtualDestination);
-    // Closes a client opened ahead that no open() has taken.
+    // Closes a client opened ahead that no open() has taken; one still being
+    // opened is closed when its opening ends.
     static void discardOpenedAhead();
 
     // Opens the client "Rodev" on the running JACK server (never starting
     // one) with the synth output and input, and activates it (or takes the
-    // one openAhead() opened).
+    // one openAhead() opened). The opening runs on a thread of its own and is
+    // waited for at most OpenWait: a server that does not answer by then
+    // fails it with OpenFailure::NotAnswering, and the next open() takes
+    // the client if it opened meanwhile.
     bool open() override;
+    bool isOpen() const override;
+    OpenFailure openFailure() const override { return m_openFailure; }
     // The synth output and input, the keyboard input and the virtual source
     // go, after what was handed to the outputs has left; the client stays
     // for the virtual destination, or goes when there is none.
@@ -62,17 +84,26 @@ public:
     bool createVirtualDestination(const QString &name) override;
     QList<Endpoint> sources() override;
     QList<Endpoint> destinations() override;
+    // Connecting replaces only the connection the backend itself made;
+    // connections that others made to its ports stay.
     bool connectSource(Input input, const QString &id) override;
     void disconnectSource(Input input) override;
     bool connectDestination(const QString &id) override;
     void disconnectDestination() override;
     bool sourceConnected(Input input) override;
     bool destinationConnected() override;
+    // Refused (NoPort) while the synth output is not connected to its
+    // destination. Where the output's ring is full, one wait (at most
+    // RoomWait) for JACK to take some of it; a ring JACK takes nothing from
+    // refuses at once until it does again.
     SendResult send(Output output, const QByteArray &message) override;
     bool timesSends() const override { return true; }
     SendResult sendAt(Output output, const QByteArray &message, MidiClock::time_point due) override;
     void withdrawTimedSends() override;
     QString lastSendError() const override;
+    quint64 lastSendNumber() const override { return m_lastSynthNumber; }
+    Delivery delivery(quint64 number) const override;
+    quint64 interruptions() const override;
 
     // The client's name on the server ("Rodev", or the name JACK gave it
     // when another client holds that one); empty while closed.
@@ -84,35 +115,78 @@ public:
 private:
     enum class Slot { SynthIn, KeyboardIn, VirtualIn, SynthOut, VirtualOut, Count };
 
+    // One input's sysex being put together from several events; empty while
+    // none is, so that pieces of a sysex that lost a piece, or grew past its
+    // cap, are dropped until the next F0.
+    struct Assembly
+    {
+        QByteArray partial;
+    };
+
     // The client with its synth output and input, active, and the virtual
     // ports named; null when no server answers.
     static std::unique_ptr<Engine> openEngine(const QString &virtualSource, const QString &virtualDestination);
+    // Takes over an engine that opened: its wake-up, a clean state.
+    void takeEngine(std::unique_ptr<Engine> engine);
     bool createVirtual(Slot slot, const QString &name);
 
     bool registerPort(Slot slot, const QString &name, bool output);
     void unregisterPort(Slot slot);
     // Waits (bounded) until what was handed to that output has left.
     void drainOutput(Slot slot);
+    // Waits (bounded) until both outputs have emptied, and logs what did not leave.
+    void drainAndCount();
+    // The messages still in the output's ring.
+    int messagesLeft(Slot slot) const;
     // The JACK name of one of our ports, or empty.
     QString portName(Slot slot) const;
-    // Takes everything that arrived, in arrival order, and hands it over.
+    // Takes the server's news and everything that arrived, in arrival
+    // order, and hands it over.
     void takeInput();
+    // One event of an input: the messages it completes, in order. Realtime
+    // bytes go on by themselves, a sysex in pieces is put together.
+    QList<QByteArray> takeEvent(int input, const QByteArray &event, bool gapBefore);
     void closeClient();
+    // Keeps what the present client knows of deliveries and xruns.
+    void retireEngine();
     QList<Endpoint> endpoints(unsigned long flags) const;
-    bool connectInput(Slot slot, const QString &id);
+    // Disconnects our port from theirs, where the backend had connected it.
+    void disconnectPair(Slot slot, const QString &theirs);
+    bool connectInput(Slot slot, const QString &previous, const QString &id);
+    // After the server stopped: a new client when one opens.
+    void tryReopen();
+    void stopReopening();
+    // Closes the client whose server went away, where it is still there.
+    void closeDeadClient();
 
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<QSocketNotifier> m_wake;
+    std::unique_ptr<QTimer> m_reopen;
     // Per input: a sysex begun in one event and not yet ended.
-    std::array<QByteArray, 3> m_partial;
+    std::array<Assembly, 3> m_assembly;
     // The endpoints each connection port was connected to; empty for none.
     QString m_synthSource;
     QString m_keyboardSource;
     QString m_destination;
+    // The virtual ports' names, for a client opened again.
+    QString m_virtualSourceName;
+    QString m_virtualDestinationName;
     QString m_sendError;
-    bool m_shutDownLogged = false;
-    // Numbers the messages handed to the outputs, from 1.
+    OpenFailure m_openFailure = OpenFailure::None;
+    bool m_shutDownTold = false;
+    // Per output: its ring was full and JACK took nothing for RoomWait.
+    std::array<bool, 2> m_stalled{};
+    std::array<size_t, 2> m_stalledAt{};
+    // Numbers the messages handed to the outputs, from 1; the synth
+    // output's last one is also its delivery number.
     quint64 m_lastSequence = 0;
+    quint64 m_lastSynthNumber = 0;
+    // What clients closed before the present one did: every message up to
+    // m_retiredUpTo has left or was lost, up to m_retiredLostUpTo.
+    quint64 m_retiredUpTo = 0;
+    quint64 m_retiredLostUpTo = 0;
+    // The xruns of clients closed before the present one.
+    quint64 m_retiredInterruptions = 0;
 };
 
 } // namespace MidiPlatform

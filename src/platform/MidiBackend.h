@@ -35,10 +35,25 @@ struct Endpoint
 // because no port is open there, or refused by the MIDI service.
 enum class SendResult { Sent, NoPort, Failed };
 
+// What became of a message the synth output took (send returned Sent): not
+// out yet, handed to a connected destination, or lost on the way (the
+// destination went away before it left).
+enum class Delivery { Pending, Delivered, Lost };
+
+// What the MIDI service tells of its own accord, handed over on the GUI
+// thread: ports came or went, connections changed, the service stopped, or
+// it answers again after it stopped (a new client with the same ports, none
+// of them connected).
+enum class ServiceNews { PortsChanged, ConnectionsChanged, ServiceLost, ServiceBack };
+
+// Why open() failed: no MIDI service there, or one that does not answer.
+enum class OpenFailure { None, NoService, NotAnswering };
+
 class MidiBackend
 {
 public:
     using InputHandler = std::function<void(Input, const QByteArray &)>;
+    using NewsHandler = std::function<void(ServiceNews)>;
 
     virtual ~MidiBackend() = default;
 
@@ -46,6 +61,11 @@ public:
     // False when no MIDI service can be reached; every other call is then
     // harmless and does nothing.
     virtual bool open() = 0;
+    // Whether the service opened and still serves (a JACK server can stop
+    // under an open backend).
+    virtual bool isOpen() const { return true; }
+    // After a failed open(): why.
+    virtual OpenFailure openFailure() const { return OpenFailure::NoService; }
     // Closes the synth output, both inputs and the virtual source. The
     // virtual destination lives until the backend is destroyed.
     virtual void close() = 0;
@@ -80,6 +100,23 @@ public:
     virtual SendResult send(Output output, const QByteArray &message) = 0;
     virtual QString lastSendError() const = 0;
 
+    // Where messages leave after send() returned (JACK: in the next period),
+    // each message the synth output took is numbered, from 1; this is the
+    // number of the last one. 0 where a message has left when send()
+    // returns.
+    virtual quint64 lastSendNumber() const { return 0; }
+    // What became of the synth output's message of that number. Lost when it,
+    // or one the output took after it, found no destination connected when
+    // it was to leave (only the latest loss is kept).
+    virtual Delivery delivery(quint64 number) const
+    {
+        static_cast<void>(number);
+        return Delivery::Delivered;
+    }
+    // How often the MIDI service was interrupted (JACK: xruns) since it
+    // opened; what was sent or received meanwhile may not have arrived.
+    virtual quint64 interruptions() const { return 0; }
+
     // Whether the backend can hold a message until it is due (sendAt), off
     // the GUI thread, so that what the GUI thread is busy with meanwhile does
     // not make it late.
@@ -97,6 +134,7 @@ public:
     virtual void withdrawTimedSends() {}
 
     void setInputHandler(InputHandler handler) { m_handler = std::move(handler); }
+    void setNewsHandler(NewsHandler handler) { m_news = std::move(handler); }
 
     // While a received message is being handed to the handler: when it
     // arrived, where the backend knows; empty otherwise.
@@ -108,6 +146,12 @@ protected:
     {
         if (m_handler)
             m_handler(input, message);
+    }
+    // Tells the news to the handler; called on the GUI thread.
+    void tell(ServiceNews news) const
+    {
+        if (m_news)
+            m_news(news);
     }
     // The same, for a message whose arrival time is known.
     void deliver(Input input, const QByteArray &message, MidiClock::time_point arrived) const
@@ -124,6 +168,7 @@ protected:
 
 private:
     InputHandler m_handler;
+    NewsHandler m_news;
     mutable std::optional<MidiClock::time_point> m_arrival;
 };
 

@@ -57,23 +57,41 @@ bool SystemMidiBackend::openOn(MidiApi api)
         else
             deliver(input, message);
     });
-    if (!m_backend->open())
+    inner->setNewsHandler([this](ServiceNews news) { tell(news); });
+    if (!m_backend->open()) {
+        m_failure = m_backend->openFailure();
         return false;
+    }
     m_api = api;
+    m_failure = OpenFailure::None;
     return true;
 }
 
 bool SystemMidiBackend::open()
 {
+    m_failure = OpenFailure::NoService;
     const MidiApi api = chooseMidiApi();
     if (openOn(api))
         return true;
+    // A server that does not answer is said as such, and not tried again now.
+    if (m_failure == OpenFailure::NotAnswering)
+        return false;
     // ALSA was there but would not open: JACK, if a server runs.
     const bool chosenByUser = !qgetenv("RODEV_MIDI_API").trimmed().isEmpty();
     if (!chosenByUser && api == MidiApi::Alsa && openOn(MidiApi::Jack))
         return true;
     // Every later call is harmless on the backend that did not open.
     return false;
+}
+
+bool SystemMidiBackend::isOpen() const
+{
+    return m_api != MidiApi::None && m_backend->isOpen();
+}
+
+OpenFailure SystemMidiBackend::openFailure() const
+{
+    return m_failure;
 }
 
 void SystemMidiBackend::close()
@@ -162,6 +180,21 @@ void SystemMidiBackend::withdrawTimedSends()
 {
     if (m_api != MidiApi::None)
         m_backend->withdrawTimedSends();
+}
+
+quint64 SystemMidiBackend::lastSendNumber() const
+{
+    return m_api != MidiApi::None ? m_backend->lastSendNumber() : 0;
+}
+
+Delivery SystemMidiBackend::delivery(quint64 number) const
+{
+    return m_api != MidiApi::None ? m_backend->delivery(number) : Delivery::Delivered;
+}
+
+quint64 SystemMidiBackend::interruptions() const
+{
+    return m_api != MidiApi::None ? m_backend->interruptions() : 0;
 }
 
 } // namespace MidiPlatform

@@ -26,6 +26,8 @@ public:
     static void discardOpenedAhead();
 
     bool open() override;
+    bool isOpen() const override;
+    OpenFailure openFailure() const override;
     void close() override;
     bool createVirtualSource(const QString &name) override;
     bool createVirtualDestination(const QString &name) override;
@@ -42,6 +44,9 @@ public:
     bool timesSends() const override;
     SendResult sendAt(Output output, const QByteArray &message, MidiClock::time_point due) override;
     void withdrawTimedSends() override;
+    quint64 lastSendNumber() const override;
+    Delivery delivery(quint64 number) const override;
+    quint64 interruptions() const override;
 
     // The service that opened; None before open() and when none did.
     MidiApi api() const;
@@ -51,6 +56,7 @@ private:
 
     std::unique_ptr<MidiBackend> m_backend;
     MidiApi m_api;
+    OpenFailure m_failure = OpenFailure::None;
 };
 
 } // namespace MidiPlatform

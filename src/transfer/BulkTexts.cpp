@@ -121,4 +121,16 @@ QString notSentText(const QString &why, int sent, int total)
     return QStringLiteral("Stopped, %1 of %2 sent: %3").arg(sent).arg(total).arg(why);
 }
 
+QString notLeftReason()
+{
+    return QStringLiteral("the MIDI service did not send it within 2 seconds");
+}
+
+QString interruptionsText(quint64 count, bool receive)
+{
+    const QString what = count == 1 ? QStringLiteral("1 interruption") : QStringLiteral("%1 interruptions").arg(count);
+    return what + QStringLiteral(" of the JACK server during the transfer: check the sounds or ")
+        + (receive ? QStringLiteral("receive again.") : QStringLiteral("send again."));
+}
+
 } // namespace BulkTexts

@@ -48,5 +48,11 @@ QString transmitEndText(int type);
 // The status line of a transmit stopped by a message that did not go out:
 // why, and how many of the messages went out before it.
 QString notSentText(const QString &why, int sent, int total);
+// Why a transmit stopped when the MIDI service kept an item for too long.
+QString notLeftReason();
+// The end of a transfer during which the MIDI service (JACK) was interrupted
+// `count` times: "2 interruptions of the JACK server during the transfer:
+// check the sounds or send again." ("receive again." for a receive).
+QString interruptionsText(quint64 count, bool receive);
 
 } // namespace BulkTexts

@@ -167,6 +167,14 @@ void M_REC::setStatus(const QString &text)
 
 void M_REC::closeWindow()
 {
+    // A receive that the MIDI service interrupted may have missed a reply or
+    // a request: it says so and stays open.
+    const quint64 interruptions = MIDI_OSX_Module::interruptions() - interruptionsAtStart_;
+    if (interruptions > 0) {
+        stopReceive();
+        Stat->setText(BulkTexts::interruptionsText(interruptions, true));
+        return;
+    }
     close();
 }
 
@@ -191,6 +199,7 @@ void M_REC::StartCom_Action()
     MIDI_OSX_Module::withdrawTimedSends();
     Program_Module::clearRequestInFlight();
     slowestReply_ = {};
+    interruptionsAtStart_ = MIDI_OSX_Module::interruptions();
     const std::optional<BulkTexts::FirstRequest> first = BulkTexts::firstRequest(MIDI_Module::Receive_TYPE);
     if (!first)
         return;

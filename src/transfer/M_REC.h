@@ -106,6 +106,7 @@ private:
     Clock::time_point requestLeaves_;
     Clock::time_point lastReply_;
     Clock::duration slowestReply_{};
+    quint64 interruptionsAtStart_ = 0;
     bool closed_ = false;
     Views::Registration<ReceiveWindowView> registration_;
 };

@@ -5,6 +5,7 @@
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
 #include "midi/MidiSenders.h"
+#include "midi/PortLayer.h"
 #include "midi/SendFailures.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
@@ -115,6 +116,9 @@ void M_TRN::StartCom_Click()
     Timer2->stop();
     Program_Module::Receive_ON = true;
     TRNINcR = 1;
+    inFlight_.reset();
+    interrupted_ = false;
+    interruptionsAtStart_ = MIDI_OSX_Module::interruptions();
     Stat->setText(QStringLiteral("Check MIDI Communication"));
     PBar->setMaximum(static_cast<int>(ZAD_Format::Q_BANK_Q.size()) + 1);
     PBar->setValue(0);
@@ -133,9 +137,13 @@ void M_TRN::Fire_Sysex()
     if (!BulkTexts::isTransferKind(type))
         return;
     const auto &queue = ZAD_Format::Q_BANK_Q;
+    const int total = static_cast<int>(queue.size());
+    // The item handed over last counts once it has left; until then nothing
+    // more goes out.
+    if (inFlight_ && !confirmInFlight(total))
+        return;
     if (TRNINcR >= 1 && TRNINcR <= queue.size()) {
         const QByteArray item = queue[TRNINcR - 1];
-        const int p = PBar->value();
         if (const std::optional<BulkTexts::TransmitItem> shown = BulkTexts::transmitItem(type, item)) {
             Stat->setText(shown->status);
             if (shown->combo)
@@ -147,15 +155,14 @@ void M_TRN::Fire_Sysex()
         MIDI_Module::Send_sysex(true, item);
         if (!watch.allSent()) {
             // Nothing more goes out, and nothing says "Sent".
-            Timer1->stop();
-            StartCom->setEnabled(true);
-            Stat->setText(BulkTexts::notSentText(watch.failure(), p, static_cast<int>(queue.size())));
+            stopTransmit(BulkTexts::notSentText(watch.failure(), PBar->value(), total));
             return;
         }
-        // The synth holds what went out: so does the computer's bank.
-        ZAD_Format::Item_Sent(TRNINcR - 1);
-        PBar->setValue(p + 1);
+        inFlight_ = InFlight{TRNINcR - 1, MIDI_OSX_Module::lastSendNumber(), MIDI_OSX_Module::interruptions(), 0};
         ++TRNINcR;
+        // Where the MIDI service sends at once, the item counts now.
+        if (MIDI_OSX_Module::delivery(inFlight_->number) != MidiPlatform::Delivery::Pending)
+            confirmInFlight(total);
         if (!Program_Module::Receive_ON) {
             Timer1->stop();
             StartCom->setEnabled(true);
@@ -164,9 +171,45 @@ void M_TRN::Fire_Sysex()
     }
     Timer1->stop();
     StartCom->setEnabled(true);
-    Stat->setText(BulkTexts::transmitEndText(type));
+    // What the program cannot know, it says: an interrupted server may have
+    // lost some of what it was given.
+    const quint64 interruptions = MIDI_OSX_Module::interruptions() - interruptionsAtStart_;
+    interrupted_ = interruptions > 0;
+    Stat->setText(interrupted_ ? BulkTexts::interruptionsText(interruptions, false) : BulkTexts::transmitEndText(type));
     PBar->setValue(0);
     Timer2->start();
+}
+
+bool M_TRN::confirmInFlight(int total)
+{
+    const MidiPlatform::Delivery state = MIDI_OSX_Module::delivery(inFlight_->number);
+    if (state == MidiPlatform::Delivery::Pending) {
+        if (++inFlight_->waitedTicks < LongestDeliveryWaitTicks)
+            return false;
+        stopTransmit(BulkTexts::notSentText(BulkTexts::notLeftReason(), PBar->value(), total));
+        return false;
+    }
+    if (state == MidiPlatform::Delivery::Lost) {
+        // The synth's port went away after the item was handed over: it and
+        // what follows stay the computer's alone.
+        stopTransmit(BulkTexts::notSentText(MIDI_Module::lostOnTheWayReason(), PBar->value(), total));
+        return false;
+    }
+    // An item that left while the server was interrupted may not have
+    // arrived: its slot stays marked.
+    const bool sure = MIDI_OSX_Module::interruptions() == inFlight_->interruptionsAt;
+    ZAD_Format::Item_Sent(inFlight_->index, sure);
+    PBar->setValue(PBar->value() + 1);
+    inFlight_.reset();
+    return true;
+}
+
+void M_TRN::stopTransmit(const QString &text)
+{
+    inFlight_.reset();
+    Timer1->stop();
+    StartCom->setEnabled(true);
+    Stat->setText(text);
 }
 
 void M_TRN::Timer2_Action()
@@ -177,7 +220,9 @@ void M_TRN::Timer2_Action()
         SelectPrg(Cur_SBn, Cur_SPr, Requests::Once);
     else if (Rodev_Mode == ModeCombo)
         SelectCmb(Cur_CBn, Cur_CPr);
-    close();
+    // A transfer the server interrupted stays open with what it says.
+    if (!interrupted_)
+        close();
 }
 
 void M_TRN::PushButton1_Action()
@@ -188,6 +233,10 @@ void M_TRN::PushButton1_Action()
 void M_TRN::Event_Close()
 {
     closed_ = true;
+    // The item on its way when the window closes counts if it has left.
+    if (inFlight_ && MIDI_OSX_Module::delivery(inFlight_->number) == MidiPlatform::Delivery::Delivered)
+        ZAD_Format::Item_Sent(inFlight_->index, MIDI_OSX_Module::interruptions() == inFlight_->interruptionsAt);
+    inFlight_.reset();
     Timer1->stop();
     Timer2->stop();
     Program_Module::Receive_ON = false;

@@ -2,14 +2,17 @@
 
 // The "Transmit" window: sends the prepared queue ZAD_Format::Q_BANK_Q to the
 // synth, one message per tick of a repeating 50 ms timer, with progress (each
-// dump that went out leaves its sound in its bank slot on the computer); at
-// the end it shows the end text, selects the current sound on the synth again
-// 100 ms later and closes. Whoever opens it fills the queue and sets
+// dump that reached the synth's port leaves its sound in its bank slot on the
+// computer; the next goes out once it has); at the end it shows the end text,
+// selects the current sound on the synth again 100 ms later and closes. A
+// transmit that the MIDI service interrupted says so and stays open. Whoever opens it fills the queue and sets
 // MIDI_Module::Receive_TYPE first.
 
 #include "transfer/StatusText.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -28,6 +31,9 @@ public:
     void Show();
 
     static constexpr int TickMs = 50;
+    // The ticks an item handed to the MIDI service may take to leave before
+    // the transmit stops.
+    static constexpr int LongestDeliveryWaitTicks = 40;
     static constexpr int ClosingStepMs = 100;
 
     // The number (from 1) of the next queue item to send.
@@ -59,5 +65,23 @@ protected:
 
 private:
     M_TRN();
+    // The queue item handed over last, until it has left: its index, its
+    // delivery number, the MIDI service's interruptions when it was handed
+    // over, and the ticks waited for it.
+    struct InFlight
+    {
+        int index;
+        quint64 number;
+        quint64 interruptionsAt;
+        int waitedTicks;
+    };
+    // The item in flight has left (it now counts as sent), or the transmit
+    // stopped: false while it waits or after stopping.
+    bool confirmInFlight(int total);
+    void stopTransmit(const QString &text);
+
     bool closed_ = false;
+    std::optional<InFlight> inFlight_;
+    quint64 interruptionsAtStart_ = 0;
+    bool interrupted_ = false;
 };

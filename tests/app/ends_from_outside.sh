@@ -99,10 +99,17 @@ quit_answering() {
     question=$(wait_for_dialog 50) || fail "quitting did not ask about the snapshots"
     press_in "$question" $keys
   done
+  # The last box answered may take a moment to go.
+  wait_until_no_dialog 20
   for _ in $(seq 1 100); do
     alive || break
-    # A question more than expected keeps the program running.
-    [ -n "$(find_dialog)" ] && fail "quitting asked one question more than expected"
+    # A question more than expected stays and keeps the program running.
+    local extra
+    extra=$(find_dialog)
+    if [ -n "$extra" ]; then
+      sleep 1
+      alive && [ "$(find_dialog)" = "$extra" ] && fail "quitting asked one question more than expected"
+    fi
     sleep 0.1
   done
   alive && fail "the program did not quit"

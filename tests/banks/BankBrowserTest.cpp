@@ -747,7 +747,7 @@ TEST_F(BankBrowser, AWriteThatDoesNotReachTheSynthSaysSoAndTheEditorsBankHoldsIt
     TestMidi::Registration<MidiUserNotice> registration(&notice);
     world->connectedDestination.clear();
     const QString said =
-        QStringLiteral("Written to the editor's bank only. Not sent to the synth: no MIDI output port is open.");
+        QStringLiteral("Written to the editor's bank only. Not sent to the synth: the synth's port \"Synth:in\" is not connected.");
 
     Access_Module::Access(701, 0);
     writesnd *program = writesnd::current();

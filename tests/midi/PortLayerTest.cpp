@@ -251,3 +251,152 @@ TEST_F(PortLayer, ShortMessagesLeaveWithTheBytesTheirStatusTakes)
         EXPECT_EQ(MIDI_OSX_Module::shortMessage(c.status, c.data1, c.data2), hex(c.bytes));
     }
 }
+
+namespace {
+
+// What the status line of the editor is told.
+struct FakeOutputView : SynthOutputView
+{
+    QList<bool> states;
+    QStringList notes;
+    void synthOutputChanged(bool open) override { states.append(open); }
+    void synthOutputNote(const QString &text) override { notes.append(text); }
+};
+
+} // namespace
+
+// The port layer follows what the MIDI service tells: a chosen port that
+// comes back is connected again by name and the status line says so; a
+// connection that another program cuts stays cut and shows at once.
+TEST_F(PortLayer, AChosenPortThatComesBackIsConnectedAgainAndACutConnectionStaysCut)
+{
+    saveChoices(QStringLiteral("Synth:out"), {}, QStringLiteral("Synth:in"));
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    ASSERT_EQ(world->connectedDestination, QStringLiteral("d1"));
+    FakeOutputView view;
+    TestMidi::Registration<SynthOutputView> viewRegistration(&view);
+
+    // The synth is switched off: its ports go.
+    world->unplug(QStringLiteral("s1"), QStringLiteral("d1"));
+    world->tell(MidiPlatform::ServiceNews::PortsChanged);
+    EXPECT_EQ(view.states.last(), false);
+    EXPECT_EQ(MIDI_OUT_NUMBER, -1);
+    EXPECT_EQ(MIDI_IN_NUMBER, -1);
+    EXPECT_EQ(MIDI_OUT_STRING, QStringLiteral("Synth:in"));
+    EXPECT_FALSE(Send_CC(true, 0xB0, 7, 100));
+
+    // And on again, listed now at other rows.
+    world->plugIn({QStringLiteral("s9"), QStringLiteral("Synth:out")}, {QStringLiteral("d9"), QStringLiteral("Synth:in")});
+    world->tell(MidiPlatform::ServiceNews::PortsChanged);
+    EXPECT_EQ(world->connectedDestination, QStringLiteral("d9"));
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("s9"));
+    EXPECT_EQ(MIDI_OUT_NUMBER, 1);
+    EXPECT_EQ(view.states.last(), true);
+    EXPECT_EQ(view.notes,
+              QStringList{QStringLiteral("Connected again to Synth:in, Synth:out: the port is back.")});
+    EXPECT_TRUE(Send_CC(true, 0xB0, 7, 101));
+
+    // Another program cuts the connection: shown at once, and not undone
+    // when some other port comes or goes.
+    world->connectedDestination.clear();
+    world->tell(MidiPlatform::ServiceNews::ConnectionsChanged);
+    EXPECT_EQ(view.states.last(), false);
+    EXPECT_EQ(MIDI_OUT_NUMBER, -1);
+    world->plugIn({QStringLiteral("s5"), QStringLiteral("Keys2:out")}, {QStringLiteral("d5"), QStringLiteral("Keys2:in")});
+    world->tell(MidiPlatform::ServiceNews::PortsChanged);
+    EXPECT_TRUE(world->connectedDestination.isEmpty());
+    EXPECT_EQ(view.notes.size(), 1);
+}
+
+// The MIDI service stops: the user is told what happened and what to do;
+// when it answers again the chosen ports are connected again by name.
+TEST_F(PortLayer, AStoppedServiceIsToldAndItsReturnReconnectsTheChosenPorts)
+{
+    saveChoices(QStringLiteral("Synth:out"), {}, QStringLiteral("Synth:in"));
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    FakeOutputView view;
+    TestMidi::Registration<SynthOutputView> viewRegistration(&view);
+    TestSupport::runEventsFor(10);
+    notice.messages.clear();
+
+    world->stopped = true;
+    world->connectedDestination.clear();
+    world->connectedSynthSource.clear();
+    world->tell(MidiPlatform::ServiceNews::ServiceLost);
+    EXPECT_EQ(view.states.last(), false);
+    EXPECT_TRUE(notice.messages.isEmpty()) << "not in the middle of the news";
+    TestSupport::runEventsFor(10);
+    EXPECT_EQ(notice.messages, QStringList{MIDI_OSX_Module::serverStoppedText()});
+    // That message says it all: sends that fail meanwhile add nothing.
+    EXPECT_FALSE(Send_CC(true, 0xB0, 7, 100));
+    TestSupport::runEventsFor(10);
+    EXPECT_EQ(notice.messages.size(), 1);
+
+    world->stopped = false;
+    world->tell(MidiPlatform::ServiceNews::ServiceBack);
+    EXPECT_EQ(world->connectedDestination, QStringLiteral("d1"));
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("s1"));
+    EXPECT_EQ(view.states.last(), true);
+    EXPECT_EQ(view.notes, QStringList{QStringLiteral("The JACK server is back: MIDI is on again.")});
+}
+
+// A service that did not open (none there, or one that did not answer) is
+// said as such at start, and MIDI Setup's opening or Poll opens it later.
+TEST_F(PortLayer, AServiceThatDidNotOpenIsSaidAndOpensWhenAskedAgain)
+{
+    struct Case
+    {
+        MidiPlatform::OpenFailure failure;
+        QString said;
+    };
+    const QList<Case> cases{
+        {MidiPlatform::OpenFailure::NoService, QStringLiteral("Couldn't create a MIDI Client...")},
+        {MidiPlatform::OpenFailure::NotAnswering, MIDI_OSX_Module::serverNotAnsweringText()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        notice.messages.clear();
+        world->connectedDestination.clear();
+        world->connectedSynthSource.clear();
+        world->available = false;
+        world->failure = c.failure;
+        saveChoices(QStringLiteral("Synth:out"), {}, QStringLiteral("Synth:in"));
+        MIDI_OSX_Module::Initialize_MIDI_OSX();
+        EXPECT_EQ(notice.messages, QStringList{c.said});
+        EXPECT_TRUE(world->connectedDestination.isEmpty());
+
+        world->available = true;
+        EXPECT_TRUE(MIDI_OSX_Module::reviveMidiService());
+        EXPECT_EQ(world->connectedDestination, QStringLiteral("d1"));
+        EXPECT_EQ(world->connectedSynthSource, QStringLiteral("s1"));
+        EXPECT_EQ(world->virtualSource, MIDI_OSX_Module::VirtualSourceName);
+        // An open service is left as it is.
+        EXPECT_FALSE(MIDI_OSX_Module::reviveMidiService());
+    }
+}
+
+// A send the service took but that found no connected destination when it
+// was to leave is told to whoever asked to know.
+TEST_F(PortLayer, ASendLostOnTheWayIsToldAndSaid)
+{
+    saveChoices(QStringLiteral("Synth:out"), {}, QStringLiteral("Synth:in"));
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    world->leavesLater = true;
+    struct Case
+    {
+        MidiPlatform::Delivery outcome;
+        bool told;
+    };
+    for (const Case c : {Case{MidiPlatform::Delivery::Delivered, false}, Case{MidiPlatform::Delivery::Lost, true}}) {
+        notice.messages.clear();
+        bool lost = false;
+        ASSERT_TRUE(Send_sysex(true, hex("F0 01 26 06 F7")));
+        MIDI_OSX_Module::whenLastSendLost([&lost] { lost = true; });
+        TestSupport::runEventsFor(60);
+        EXPECT_FALSE(lost) << "still on its way";
+        world->settle(c.outcome);
+        TestSupport::runEventsFor(60);
+        EXPECT_EQ(lost, c.told);
+        EXPECT_EQ(notice.messages.size(), c.told ? 1 : 0);
+    }
+}

@@ -13,8 +13,9 @@ using TestMidi::hex;
 
 namespace {
 
-const QString PortGone =
-    QStringLiteral("Not sent to the synth: no MIDI output port is open. Choose the synth's port in MIDI Setup.");
+// A port is chosen, but its connection is gone.
+const QString PortGone = QStringLiteral(
+    "Not sent to the synth: the synth's port \"Synth:in\" is not connected. Choose the synth's port in MIDI Setup.");
 
 } // namespace
 
@@ -84,10 +85,10 @@ TEST_F(SendFailures, AWatchTakesTheFailureOverAndItsReportCountsForTheRest)
         {
             const SendWatch inner;
             Send_CC(true, 0xC0, 5, 0);
-            EXPECT_EQ(inner.failure(), noOutputPortReason());
+            EXPECT_EQ(inner.failure(), notConnectedReason(QStringLiteral("Synth:in")));
         }
         EXPECT_FALSE(outer.allSent());
-        EXPECT_EQ(outer.failure(), noOutputPortReason());
+        EXPECT_EQ(outer.failure(), notConnectedReason(QStringLiteral("Synth:in")));
         reportSendFailure(QStringLiteral("The write did not reach the synth."));
     }
     EXPECT_EQ(notice.messages, QStringList{QStringLiteral("The write did not reach the synth.")});

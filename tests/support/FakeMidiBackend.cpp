@@ -45,6 +45,20 @@ void FakeMidiWorld::injectAt(Input input, const QByteArray &message, MidiPlatfor
         current->receiveAt(input, message, arrived);
 }
 
+void FakeMidiWorld::settle(MidiPlatform::Delivery outcome)
+{
+    for (auto it = deliveries.begin(); it != deliveries.end(); ++it) {
+        if (it.value() == MidiPlatform::Delivery::Pending)
+            it.value() = outcome;
+    }
+}
+
+void FakeMidiWorld::tell(MidiPlatform::ServiceNews news)
+{
+    if (current)
+        current->news(news);
+}
+
 void FakeMidiWorld::unplug(const QString &sourceId, const QString &destinationId)
 {
     sources.removeIf([&](const Endpoint &e) { return e.id == sourceId; });
@@ -79,6 +93,7 @@ FakeMidiBackend::~FakeMidiBackend()
 
 bool FakeMidiBackend::open()
 {
+    m_world->stopped = false;
     m_world->open = m_world->available;
     return m_world->open;
 }
@@ -175,6 +190,8 @@ MidiPlatform::SendResult FakeMidiBackend::send(Output output, const QByteArray &
     if (output == Output::Synth && !m_world->failSends.isEmpty())
         return SendResult::Failed;
     m_world->sent.append({output, message});
+    if (output == Output::Synth && m_world->leavesLater)
+        m_world->deliveries.insert(++m_world->lastNumber, MidiPlatform::Delivery::Pending);
     return SendResult::Sent;
 }
 

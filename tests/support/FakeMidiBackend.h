@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -45,6 +46,22 @@ struct FakeMidiWorld
     // does); how often the messages that had not left were withdrawn.
     bool timesSends = false;
     int withdrawals = 0;
+    // Where set, the synth's messages leave later, as JACK's do: each is
+    // numbered and stays Pending until settle() says what became of it.
+    bool leavesLater = false;
+    quint64 lastNumber = 0;
+    QMap<quint64, MidiPlatform::Delivery> deliveries;
+    // The service's interruptions (JACK's xruns) so far.
+    quint64 interruptions = 0;
+    // The service stopped under the open backend.
+    bool stopped = false;
+    // Why open() fails while `available` is false.
+    MidiPlatform::OpenFailure failure = MidiPlatform::OpenFailure::NoService;
+
+    // Every message still pending has left (Delivered) or was lost.
+    void settle(MidiPlatform::Delivery outcome);
+    // The service tells its news to the port layer, as JACK's does.
+    void tell(MidiPlatform::ServiceNews news);
 
     // What reached the synth output / the virtual source, in order.
     QList<QByteArray> sentToSynth() const;
@@ -72,6 +89,8 @@ public:
     ~FakeMidiBackend() override;
 
     bool open() override;
+    bool isOpen() const override { return m_world->open && !m_world->stopped; }
+    MidiPlatform::OpenFailure openFailure() const override { return m_world->failure; }
     void close() override;
     bool createVirtualSource(const QString &name) override;
     bool createVirtualDestination(const QString &name) override;
@@ -89,6 +108,13 @@ public:
     MidiPlatform::SendResult sendAt(MidiPlatform::Output output, const QByteArray &message,
                                     MidiPlatform::MidiClock::time_point due) override;
     void withdrawTimedSends() override { ++m_world->withdrawals; }
+    quint64 lastSendNumber() const override { return m_world->leavesLater ? m_world->lastNumber : 0; }
+    MidiPlatform::Delivery delivery(quint64 number) const override
+    {
+        return m_world->deliveries.value(number, MidiPlatform::Delivery::Delivered);
+    }
+    quint64 interruptions() const override { return m_world->interruptions; }
+    void news(MidiPlatform::ServiceNews news) { tell(news); }
 
     void receive(MidiPlatform::Input input, const QByteArray &message) { deliver(input, message); }
     void receiveAt(MidiPlatform::Input input, const QByteArray &message, MidiPlatform::MidiClock::time_point arrived)

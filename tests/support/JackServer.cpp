@@ -111,6 +111,19 @@ QByteArray JackServer::log() const
 bool JackServer::start(QString *why)
 {
     stop();
+    static std::atomic<int> counter{0};
+    m_name = QStringLiteral("rodev-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(counter++);
+    return launch(why);
+}
+
+bool JackServer::startAgain(QString *why)
+{
+    stop();
+    return launch(why);
+}
+
+bool JackServer::launch(QString *why)
+{
     const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
     if (jackd.isEmpty()) {
         *why = QStringLiteral("jackd was not found; scripts/install-deps installs the package jackd2");
@@ -119,8 +132,6 @@ bool JackServer::start(QString *why)
 #ifdef __linux__
     freeEntriesOfDeadTestServers();
 #endif
-    static std::atomic<int> counter{0};
-    m_name = QStringLiteral("rodev-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(counter++);
 
     m_process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -202,8 +213,53 @@ bool JackServer::connect(const QString &source, const QString &destination) cons
     return result == 0 || result == EEXIST;
 }
 
+bool JackServer::disconnect(const QString &source, const QString &destination) const
+{
+    jack_client_t *probe = openProbe(m_name);
+    if (!probe)
+        return false;
+    const int result = jack_disconnect(probe, source.toUtf8().constData(), destination.toUtf8().constData());
+    jack_client_close(probe);
+    return result == 0;
+}
+
+QStringList JackServer::connectionsOf(const QString &port) const
+{
+    QStringList connections;
+    jack_client_t *probe = openProbe(m_name);
+    if (!probe)
+        return connections;
+    if (jack_port_t *p = jack_port_by_name(probe, port.toUtf8().constData())) {
+        if (const char **names = jack_port_get_all_connections(probe, p)) {
+            for (const char **name = names; *name; ++name)
+                connections.append(QString::fromUtf8(*name));
+            jack_free(names);
+        }
+    }
+    jack_client_close(probe);
+    connections.sort();
+    return connections;
+}
+
+void JackServer::freeze()
+{
+#ifdef __linux__
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(m_process->processId()), SIGSTOP);
+#endif
+}
+
+void JackServer::thaw()
+{
+#ifdef __linux__
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(m_process->processId()), SIGCONT);
+#endif
+}
+
 void JackServer::stop()
 {
+    thaw();
     if (m_process) {
         if (m_process->state() != QProcess::NotRunning) {
             m_process->terminate();

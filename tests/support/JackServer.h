@@ -32,6 +32,12 @@ public:
     // reply come back sooner.
     void setPeriodFrames(int frames) { m_periodFrames = frames; }
     void stop();
+    // Starts the server again under the name it had (stopping it first).
+    bool startAgain(QString *why);
+    // Stops the server's process (SIGSTOP), as a server that hangs; thaw()
+    // lets it run on.
+    void freeze();
+    void thaw();
     QString name() const { return m_name; }
     // What the server printed.
     QByteArray log() const;
@@ -43,8 +49,14 @@ public:
     // Connects two ports by any of their names (full name or alias), as a
     // patchbay does; true when they are connected then.
     bool connect(const QString &source, const QString &destination) const;
+    // Cuts that connection, as a patchbay does; true when it was cut.
+    bool disconnect(const QString &source, const QString &destination) const;
+    // The full names of the ports connected to that port, sorted.
+    QStringList connectionsOf(const QString &port) const;
 
 private:
+    bool launch(QString *why);
+
     std::unique_ptr<QProcess> m_process;
     QTemporaryDir m_logDir;
     QString m_name;

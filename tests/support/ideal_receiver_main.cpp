@@ -1,50 +1,140 @@
-// The receive of all data as an ideal client asks for it, for comparing the
-// editor's receive with: a minimal RtMidi client on the JACK server that
-// JACK_DEFAULT_SERVER names, connected to the synth simulator's ports, that
-// asks for the 512 programs and the 128 combos one after the other, each
-// exactly 10 ms after the reply to the one before arrived (a thread of its
-// own waits out the 10 ms, so that nothing else delays the request).
+// The receive of all data as a frame-accurate client asks for it, for
+// comparing the editor's receive with: a client on libjack itself, on the
+// JACK server that JACK_DEFAULT_SERVER names, connected to the synth
+// simulator's ports, that asks for the 512 programs and the 128 combos one
+// after the other. Everything happens in its process callback: each request
+// is written at the frame exactly 10 ms after the frame of the reply to the
+// one before, in the same period where that frame falls in it.
 //
 //   ideal_receiver [pause ms]
 //
-// It prints "requests N", "seconds S" (first request sent to last reply
-// received) and "mean_reply_ms R" (from each request sent to its reply), and
-// exits 1 when a reply did not come within 5 s.
+// It prints "requests N", "seconds S" (from the first request's frame to the
+// last reply's frame) and "mean_reply_ms R" (from each request's frame to its
+// reply's), and exits 1 when a reply did not come within 5 s.
 
-#include "support/JackMidiPeer.h"
 #include "support/SynthSimulator.h"
 
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-QByteArray request(int kind, int bank, int slot)
+struct Item
 {
-    QByteArray message = QByteArray::fromHex("F00126");
-    message.append(static_cast<char>(kind));
-    if (kind == 0x05)
-        message.append(static_cast<char>(bank));
-    message.append(static_cast<char>(slot));
-    message.append('\xF7');
+    int kind, bank, slot;
+};
+
+std::vector<unsigned char> request(const Item &item)
+{
+    std::vector<unsigned char> message{0xF0, 0x01, 0x26, static_cast<unsigned char>(item.kind)};
+    if (item.kind == 0x05)
+        message.push_back(static_cast<unsigned char>(item.bank));
+    message.push_back(static_cast<unsigned char>(item.slot));
+    message.push_back(0xF7);
     return message;
 }
 
 // Whether the message is the reply to that request: a program dump (02) with
 // its bank and slot, or a combo dump (22) with its slot.
-bool answers(const QByteArray &reply, int kind, int bank, int slot)
+bool answers(const std::vector<unsigned char> &reply, const Item &item)
 {
-    auto at = [&](int i) { return i < reply.size() ? static_cast<unsigned char>(reply[i]) : -1; };
-    if (kind == 0x05)
-        return reply.size() > 400 && at(3) == 0x02 && at(4) == bank && at(5) == slot;
-    return reply.size() > 1000 && at(3) == 0x22 && at(4) == slot;
+    auto at = [&](size_t i) { return i < reply.size() ? static_cast<int>(reply[i]) : -1; };
+    if (item.kind == 0x05)
+        return reply.size() > 400 && at(3) == 0x02 && at(4) == item.bank && at(5) == item.slot;
+    return reply.size() > 1000 && at(3) == 0x22 && at(4) == item.slot;
+}
+
+struct Receiver
+{
+    jack_client_t *client = nullptr;
+    jack_port_t *in = nullptr;
+    jack_port_t *out = nullptr;
+    std::vector<Item> items;
+    std::vector<std::vector<unsigned char>> requests;
+    jack_nframes_t pauseFrames = 0;
+    // The process callback's own.
+    size_t next = 0;         // the item whose request goes out next
+    bool awaiting = false;   // its request is out, its reply awaited
+    bool started = false;
+    jack_nframes_t due = 0;  // the frame of the next request
+    jack_nframes_t requestFrame = 0;
+    std::vector<unsigned char> partial;
+    // Set by the main thread once the connections stand.
+    std::atomic<bool> go{false};
+    // Read by the main thread.
+    std::atomic<size_t> replies{0};
+    std::atomic<bool> done{false};
+    jack_nframes_t firstRequestFrame = 0;
+    jack_nframes_t lastReplyFrame = 0;
+    double replyFramesSum = 0;
+
+    int process(jack_nframes_t frames)
+    {
+        const jack_nframes_t start = jack_last_frame_time(client);
+        if (!go.load()) {
+            jack_midi_clear_buffer(jack_port_get_buffer(out, frames));
+            return 0;
+        }
+        if (!started) {
+            started = true;
+            due = start;
+        }
+        void *input = jack_port_get_buffer(in, frames);
+        const jack_nframes_t count = jack_midi_get_event_count(input);
+        for (jack_nframes_t i = 0; i < count; ++i) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, input, i) != 0 || event.size == 0)
+                continue;
+            if (event.buffer[0] == 0xF0)
+                partial.clear();
+            partial.insert(partial.end(), event.buffer, event.buffer + event.size);
+            if (partial.back() != 0xF7)
+                continue;
+            if (awaiting && answers(partial, items[next - 1])) {
+                const jack_nframes_t replyFrame = start + event.time;
+                lastReplyFrame = replyFrame;
+                replyFramesSum += static_cast<double>(replyFrame - requestFrame);
+                awaiting = false;
+                due = replyFrame + pauseFrames;
+                replies.fetch_add(1);
+                if (next == items.size())
+                    done.store(true);
+            }
+            partial.clear();
+        }
+        void *output = jack_port_get_buffer(out, frames);
+        jack_midi_clear_buffer(output);
+        // Frames from this period's first to the request's; below 0 when it
+        // is overdue (only the first can be).
+        const int ahead = static_cast<int>(due - start);
+        if (!awaiting && next < items.size() && ahead < static_cast<int>(frames)) {
+            const jack_nframes_t offset = ahead > 0 ? static_cast<jack_nframes_t>(ahead) : 0;
+            const std::vector<unsigned char> &message = requests[next];
+            if (jack_midi_event_write(output, offset, message.data(), message.size()) == 0) {
+                requestFrame = start + offset;
+                if (next == 0)
+                    firstRequestFrame = requestFrame;
+                ++next;
+                awaiting = true;
+            }
+        }
+        return 0;
+    }
+};
+
+int onProcess(jack_nframes_t frames, void *receiver)
+{
+    return static_cast<Receiver *>(receiver)->process(frames);
 }
 
 } // namespace
@@ -53,70 +143,60 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const auto pause = std::chrono::milliseconds(args.size() > 1 ? args[1].toInt() : 10);
+    const int pauseMs = args.size() > 1 ? args[1].toInt() : 10;
 
-    std::mutex mutex;
-    std::condition_variable arrived;
-    QByteArray lastReply;
-    Clock::time_point lastArrival;
-    quint64 replies = 0;
-
-    TestJack::JackMidiPeer peer(QStringLiteral("Ideal Receiver"));
-    peer.setHandler([&](const QByteArray &message) {
-        {
-            const std::lock_guard lock(mutex);
-            lastReply = message;
-            lastArrival = Clock::now();
-            ++replies;
-        }
-        arrived.notify_all();
-    });
-    if (!peer.listenTo(TestJack::SynthSimulator::sourceName())
-        || !peer.sendTo(TestJack::SynthSimulator::destinationName())) {
-        std::fprintf(stderr, "the synth simulator's ports were not found\n");
-        return 1;
-    }
-
-    struct Item
-    {
-        int kind, bank, slot;
-    };
-    std::vector<Item> items;
+    Receiver receiver;
     for (int bank = 0; bank < 4; ++bank)
         for (int slot = 0; slot < 128; ++slot)
-            items.push_back({0x05, bank, slot});
+            receiver.items.push_back({0x05, bank, slot});
     for (int slot = 0; slot < 128; ++slot)
-        items.push_back({0x21, 0, slot});
+        receiver.items.push_back({0x21, 0, slot});
+    for (const Item &item : receiver.items)
+        receiver.requests.push_back(request(item));
+    receiver.partial.reserve(4096);
 
-    Clock::time_point first;
-    Clock::time_point last;
-    Clock::duration replySum{};
-    Clock::time_point due = Clock::now();
-    for (const Item &item : items) {
-        std::this_thread::sleep_until(due);
-        quint64 before;
-        {
-            const std::lock_guard lock(mutex);
-            before = replies;
-        }
-        const Clock::time_point sent = Clock::now();
-        if (&item == &items.front())
-            first = sent;
-        peer.send(request(item.kind, item.bank, item.slot));
-        std::unique_lock lock(mutex);
-        const bool answered = arrived.wait_for(lock, std::chrono::seconds(5), [&] {
-            return replies > before && answers(lastReply, item.kind, item.bank, item.slot);
-        });
-        if (!answered) {
-            std::fprintf(stderr, "no reply to request %d %d %d\n", item.kind, item.bank, item.slot);
+    jack_status_t status;
+    receiver.client = jack_client_open("Frame Receiver", JackNoStartServer, &status);
+    if (!receiver.client) {
+        std::fprintf(stderr, "no JACK server answers\n");
+        return 1;
+    }
+    const double rate = jack_get_sample_rate(receiver.client);
+    receiver.pauseFrames = static_cast<jack_nframes_t>(rate * pauseMs / 1000.0 + 0.5);
+    receiver.in = jack_port_register(receiver.client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    receiver.out = jack_port_register(receiver.client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    jack_set_process_callback(receiver.client, onProcess, &receiver);
+    // Connected before it runs, so that the first request reaches the synth.
+    const QByteArray source = TestJack::SynthSimulator::sourceName().toUtf8();
+    const QByteArray destination = TestJack::SynthSimulator::destinationName().toUtf8();
+    if (!receiver.in || !receiver.out || jack_activate(receiver.client) != 0
+        || jack_connect(receiver.client, source.constData(), jack_port_name(receiver.in)) != 0
+        || jack_connect(receiver.client, jack_port_name(receiver.out), destination.constData()) != 0) {
+        std::fprintf(stderr, "the synth simulator's ports were not found\n");
+        jack_client_close(receiver.client);
+        return 1;
+    }
+    // The connections take effect with the server's next period or two.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    receiver.go.store(true);
+    size_t seen = 0;
+    auto lastProgress = std::chrono::steady_clock::now();
+    while (!receiver.done.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const size_t now = receiver.replies.load();
+        if (now != seen) {
+            seen = now;
+            lastProgress = std::chrono::steady_clock::now();
+        } else if (std::chrono::steady_clock::now() - lastProgress > std::chrono::seconds(5)) {
+            std::fprintf(stderr, "no reply to request %zu\n", seen);
+            jack_client_close(receiver.client);
             return 1;
         }
-        last = lastArrival;
-        replySum += lastArrival - sent;
-        due = lastArrival + pause;
     }
-    const double seconds = std::chrono::duration<double>(last - first).count();
-    const double meanReplyMs = std::chrono::duration<double, std::milli>(replySum).count() / items.size();
-    std::printf("requests %zu\nseconds %.4f\nmean_reply_ms %.3f\n", items.size(), seconds, meanReplyMs);
+    jack_deactivate(receiver.client);
+    const double seconds = (receiver.lastReplyFrame - receiver.firstRequestFrame) / rate;
+    const double meanReplyMs = receiver.replyFramesSum / receiver.items.size() / rate * 1000.0;
+    std::printf("requests %zu\nseconds %.4f\nmean_reply_ms %.3f\n", receiver.items.size(), seconds, meanReplyMs);
+    jack_client_close(receiver.client);
     return 0;
 }

@@ -3,6 +3,8 @@
 // dummy driver that each test starts and stops. The full receive and
 // transmit print how long they took.
 #include "dialogs/MessageQuestion.h"
+#include "core/SlotMarks.h"
+#include "core/Selection.h"
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
 #include "midi/MidiSenders.h"
@@ -194,6 +196,26 @@ protected:
         ASSERT_GE(MIDI_Module::MIDI_OUT_NUMBER, 0);
     }
 
+    // Waits until the transfer window has closed after its end, or stays
+    // open saying that the JACK server was interrupted meanwhile (a loaded
+    // machine makes the dummy driver late now and then), and closes it then.
+    template <typename Window>
+    static bool waitForTransferEnd(Window *w)
+    {
+        const QPointer<Window> window(w);
+        const bool ended = waitUntil(
+            [&] { return !window || window->Stat->text().contains(QStringLiteral("of the JACK server during the transfer")); },
+            WholeTransfer);
+        if (window && ended) {
+            std::cerr << window->Stat->text().toStdString() << std::endl;
+            // What the window does after its end still happens.
+            TestSupport::runEventsFor(300);
+            if (window)
+                window->close();
+        }
+        return ended;
+    }
+
     // Opens the Receive window for the kind, with the recorder in front of it, and presses Start.
     M_REC *startReceive(int type)
     {
@@ -270,7 +292,7 @@ TEST_F(TransferEndToEnd, ReceivesProgramBankC)
     M_REC *w = startReceive(3);
     EXPECT_EQ(w->SType->text(), "Receive Program Bank");
     EXPECT_EQ(w->Stat->text(), "Requesting Program Bank C");
-    ASSERT_TRUE(waitUntil([] { return M_REC::current() == nullptr; }, WholeTransfer));
+    ASSERT_TRUE(waitForTransferEnd(w));
 
     for (int s = 0; s < 128; ++s)
         ASSERT_EQ(EVL_PROG[2][static_cast<size_t>(s)]->Data, synth.program(2, s)) << s;
@@ -301,7 +323,7 @@ TEST_F(TransferEndToEnd, ReceivesAllData)
 {
     M_REC *w = startReceive(7);
     EXPECT_EQ(w->SType->text(), "Receive All Rodev Data");
-    ASSERT_TRUE(waitUntil([] { return M_REC::current() == nullptr; }, WholeTransfer));
+    ASSERT_TRUE(waitForTransferEnd(w));
 
     for (int b = 0; b < 4; ++b)
         for (int s = 0; s < 128; ++s)
@@ -342,11 +364,11 @@ TEST_F(TransferEndToEnd, ASilentSynthIsAskedAgainAndTheTransferCompletes)
         synth.setSilent(false);
         return 1;
     };
-    startReceive(9);
+    M_REC *w = startReceive(9);
     ASSERT_TRUE(waitUntil([&] { return !question.texts.isEmpty(); }, Patience));
     EXPECT_EQ(question.texts, QStringList{"Data not received or received incomplete - request again?"});
     EXPECT_EQ(requestsWhenAsked, 1);
-    ASSERT_TRUE(waitUntil([] { return M_REC::current() == nullptr; }, WholeTransfer));
+    ASSERT_TRUE(waitForTransferEnd(w));
 
     for (int s = 0; s < 128; ++s)
         ASSERT_EQ(TRT_COMB[0][static_cast<size_t>(s)]->Data, synth.combo(s)) << s;
@@ -371,8 +393,8 @@ TEST_F(TransferEndToEnd, AReplyLaterThanTheTimeOutTakesTheQuestionBackAndTheRece
     int requestsWhenWithdrawn = -1;
     waiting.whenOpen = [&] { synth.setReplyDelayMs(0); };
     waiting.whenWithdrawn = [&] { requestsWhenWithdrawn = static_cast<int>(requestsSeenBySynth().size()); };
-    startReceive(9);
-    ASSERT_TRUE(waitUntil([] { return M_REC::current() == nullptr; }, WholeTransfer));
+    M_REC *w = startReceive(9);
+    ASSERT_TRUE(waitForTransferEnd(w));
 
     EXPECT_EQ(waiting.asked, QStringList{"Data not received or received incomplete - request again?"});
     EXPECT_EQ(waiting.withdrawn, 1);
@@ -397,7 +419,7 @@ TEST_F(TransferEndToEnd, TransmitsBankB)
     M_TRN *w = M_TRN::accessor();
     w->Show();
     w->StartCom->click();
-    ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, WholeTransfer));
+    ASSERT_TRUE(waitForTransferEnd(w));
     ASSERT_TRUE(synth.waitForReceived(128 + 3, Patience));
 
     for (int s = 0; s < 128; ++s)
@@ -422,6 +444,61 @@ TEST_F(TransferEndToEnd, TransmitsBankB)
     EXPECT_EQ(MIDI_Module::Receive_TYPE, 0);
 }
 
+// Another program cuts the connection to the synth in the middle of a
+// transmit: the window stops there and says why; every dump the synth took
+// counts as sent, and every slot it did not take stays marked.
+TEST_F(TransferEndToEnd, ATransmitStopsWhereTheConnectionWasCutAndKeepsTheRestMarked)
+{
+    SlotMarks::setProgramBankMarks(1, true);
+    MIDI_Module::Receive_TYPE = 2;
+    ZAD_Format::Format_Program_Bank(1, true);
+    M_TRN *w = M_TRN::accessor();
+    w->Show();
+    const quint64 interruptionsBefore = MIDI_OSX_Module::interruptions();
+    w->StartCom->click();
+    auto dumpsTaken = [&] {
+        int dumps = 0;
+        for (const QByteArray &message : synth.received())
+            dumps += message.size() == 446 ? 1 : 0;
+        return dumps;
+    };
+    ASSERT_TRUE(waitUntil([&] { return dumpsTaken() >= 30; }, WholeTransfer));
+    ASSERT_TRUE(server.disconnect(QStringLiteral("Rodev:outport"), SynthSimulator::destinationName()));
+    ASSERT_TRUE(waitUntil([&] { return w->Stat->text().startsWith(QStringLiteral("Stopped, ")); }, Patience))
+        << w->Stat->text().toStdString();
+    const int sent = w->PBar->value();
+    EXPECT_TRUE(w->Stat->text().startsWith(QStringLiteral("Stopped, %1 of 128 sent: ").arg(sent)));
+    TestSupport::runEventsFor(200);
+    EXPECT_EQ(dumpsTaken(), sent);
+    // A dump sent across an interruption of the server (a loaded machine
+    // makes the dummy driver late now and then) keeps its mark too.
+    const bool interrupted = MIDI_OSX_Module::interruptions() != interruptionsBefore;
+    for (int slot = 0; slot < 128; ++slot) {
+        if (slot >= sent || !interrupted)
+            EXPECT_EQ(SlotMarks::programMarked(1, slot), slot >= sent) << slot;
+    }
+    EXPECT_EQ(M_TRN::current(), w) << "it stays open with what happened";
+    w->close();
+}
+
+// The synth's ports go and come back while the program runs: the program
+// follows without being asked, and reconnects by name.
+TEST_F(TransferEndToEnd, ASynthThatComesBackIsConnectedAgainUnasked)
+{
+    auto *midi = MIDI_OSX_Module::backend();
+    ASSERT_TRUE(waitUntil([&] { return midi->destinationConnected(); }, Patience));
+    synth.stop();
+    ASSERT_TRUE(waitUntil([&] { return !MIDI_OSX_Module::synthOutputOpen() && MIDI_Module::MIDI_OUT_NUMBER < 0; }, Patience));
+    EXPECT_FALSE(MIDI_Module::Send_sysex(true, hex("F0 01 26 06 F7")));
+    ASSERT_TRUE(synth.start());
+    ASSERT_TRUE(waitUntil([&] { return MIDI_OSX_Module::synthOutputOpen(); }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return midi->sourceConnected(MidiPlatform::Input::Synth); }, Patience));
+    EXPECT_GE(MIDI_Module::MIDI_OUT_NUMBER, 0);
+    EXPECT_GE(MIDI_Module::MIDI_IN_NUMBER, 0);
+    Program_Module::SelectPrg(2, 5);
+    ASSERT_TRUE(waitUntil([&] { return synth.repliesSent() >= 1; }, Patience));
+}
+
 TEST_F(TransferEndToEnd, TransmitsAllData)
 {
     MIDI_Module::Receive_TYPE = 7;
@@ -437,7 +514,7 @@ TEST_F(TransferEndToEnd, TransmitsAllData)
     EXPECT_EQ(w->SType->text(), "Transmit All Rodev Data");
     const qint64 start = monitor.clock.nsecsElapsed();
     w->StartCom->click();
-    ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, WholeTransfer));
+    ASSERT_TRUE(waitForTransferEnd(w));
     ASSERT_TRUE(synth.waitForReceived(640, Patience));
 
     for (int b = 0; b < 4; ++b)

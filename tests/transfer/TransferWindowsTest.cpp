@@ -534,7 +534,7 @@ TEST_F(TransferWindows, ARequestThatCannotBeSentStopsTheReceiveWithoutAQuestion)
     M_REC *w = M_REC::accessor();
     w->Show();
     w->StartCom->click();
-    EXPECT_EQ(w->Stat->text(), "Request not sent: no MIDI output port is open");
+    EXPECT_EQ(w->Stat->text(), "Request not sent: the synth's port \"Synth:in\" is not connected");
     EXPECT_FALSE(Program_Module::Receive_ON);
     EXPECT_FALSE(w->TimerREC->isActive());
     EXPECT_TRUE(w->StartCom->isEnabled());
@@ -662,7 +662,7 @@ TEST_F(TransferWindows, ATransmitThatCannotSendStopsAndNeverSaysSent)
         const char *status;
     };
     const Case cases[] = {
-        {0, false, "Stopped, 0 of 128 sent: no MIDI output port is open"},
+        {0, false, "Stopped, 0 of 128 sent: the synth's port \"Synth:in\" is not connected"},
         {5, true, "Stopped, 5 of 128 sent: the MIDI service refused it (port vanished)"},
     };
     for (const Case &c : cases) {
@@ -778,6 +778,94 @@ TEST_F(TransferWindows, ATransmitClearsTheMarksOfWhatWentOutOnly)
     for (int slot = 0; slot < 128; ++slot)
         EXPECT_EQ(SlotMarks::programMarked(0, slot), slot >= 5) << slot;
     w->close();
+    settle();
+}
+
+// Where the MIDI service sends later (JACK), an item counts as sent once it
+// has left for a connected port: nothing more goes out meanwhile. An item
+// that found the port gone is not counted, its slot stays marked, and the
+// transmit stops there saying why.
+TEST_F(TransferWindows, ATransmitCountsAnItemOnlyOnceItHasLeft)
+{
+    world->leavesLater = true;
+    SlotMarks::setProgramBankMarks(0, true);
+    MIDI_Module::Receive_TYPE = 1;
+    ZAD_Format::Format_Program_Bank(0, true);
+    M_TRN *w = M_TRN::accessor();
+    w->Show();
+    w->StartCom->click();
+    w->Timer1->stop();
+    w->Timer1_Action();
+    ASSERT_EQ(toSynth().size(), 1);
+    EXPECT_EQ(w->PBar->value(), 0);
+    EXPECT_TRUE(SlotMarks::programMarked(0, 0));
+    // Not left yet: the next tick waits for it.
+    w->Timer1_Action();
+    EXPECT_EQ(toSynth().size(), 1);
+    for (int item = 0; item < 4; ++item) {
+        world->settle(MidiPlatform::Delivery::Delivered);
+        w->Timer1_Action();
+    }
+    EXPECT_EQ(toSynth().size(), 5);
+    EXPECT_EQ(w->PBar->value(), 4);
+    world->settle(MidiPlatform::Delivery::Lost);
+    w->Timer1_Action();
+    EXPECT_EQ(w->Stat->text(),
+              "Stopped, 4 of 128 sent: the synth's port was disconnected before the message left");
+    EXPECT_EQ(toSynth().size(), 5);
+    EXPECT_TRUE(w->StartCom->isEnabled());
+    EXPECT_FALSE(w->Timer1->isActive());
+    for (int slot = 0; slot < 128; ++slot)
+        EXPECT_EQ(SlotMarks::programMarked(0, slot), slot >= 4) << slot;
+    w->close();
+    settle();
+}
+
+// Interruptions of the MIDI service during a transfer are counted and said
+// at its end; a window that says so stays open. The slot of an item that
+// left across an interruption stays marked.
+TEST_F(TransferWindows, ATransferTheServiceInterruptedSaysSoAtItsEnd)
+{
+    // Transmit.
+    world->leavesLater = true;
+    SlotMarks::setProgramBankMarks(0, true);
+    MIDI_Module::Receive_TYPE = 1;
+    ZAD_Format::Format_Program_Bank(0, true);
+    M_TRN *sender = M_TRN::accessor();
+    sender->Show();
+    sender->StartCom->click();
+    sender->Timer1->stop();
+    for (int item = 0; item < 128; ++item) {
+        sender->Timer1_Action();
+        if (item == 7 || item == 90)
+            ++world->interruptions;
+        world->settle(MidiPlatform::Delivery::Delivered);
+    }
+    sender->Timer1_Action();
+    EXPECT_EQ(sender->Stat->text(), "2 interruptions of the JACK server during the transfer: check the sounds or send again.");
+    for (int slot = 0; slot < 128; ++slot)
+        EXPECT_EQ(SlotMarks::programMarked(0, slot), slot == 7 || slot == 90) << slot;
+    runEventsFor(300);
+    EXPECT_EQ(M_TRN::current(), sender) << "it stays open with what it says";
+    sender->close();
+    settle();
+
+    // Receive.
+    MIDI_Module::Receive_TYPE = 3;
+    M_REC *receiver = M_REC::accessor();
+    receiver->Show();
+    receiver->StartCom->click();
+    for (int n = 0; n < 128; ++n) {
+        ASSERT_TRUE(waitUntil([&] { return !toSynth().isEmpty(); }, Patience)) << n;
+        if (n == 64)
+            ++world->interruptions;
+        world->clearSent();
+        fromSynth(programDump(500 + n, 2, n));
+    }
+    EXPECT_EQ(M_REC::current(), receiver);
+    EXPECT_EQ(receiver->Stat->text(), "1 interruption of the JACK server during the transfer: check the sounds or receive again.");
+    EXPECT_FALSE(Program_Module::Receive_ON);
+    receiver->close();
     settle();
 }
 
@@ -1337,7 +1425,7 @@ TEST_F(OsUpdateWindows, AnUpdateThatCannotBeSentStopsWithoutTheWaitOrTheInquiry)
         return true;
     });
     ZAD_FileL_Module::OSUPDATER();
-    EXPECT_EQ(status, "Stopped, 0 of 3 sent: no MIDI output port is open");
+    EXPECT_EQ(status, "Stopped, 0 of 3 sent: the synth's port \"Synth:in\" is not connected");
     EXPECT_TRUE(closable);
     runEventsFor(200);
     EXPECT_TRUE(toSynth().isEmpty());

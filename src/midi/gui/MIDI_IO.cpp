@@ -223,6 +223,7 @@ MIDI_IO::MIDI_IO()
     showOptions();
     m_statusRegistration.reset(this);
     m_channelRegistration.reset(this);
+    m_portsRegistration.reset(this);
 }
 
 MIDI_IO::~MIDI_IO()
@@ -258,6 +259,8 @@ void MIDI_IO::showTab(int index)
 
 void MIDI_IO::listAndPoll()
 {
+    // A MIDI service that stopped (or never opened) is opened again first.
+    MIDI_OSX_Module::reviveMidiService();
     Event_Activate();
     MIDI_Module::Poll();
 }
@@ -401,7 +404,15 @@ void MIDI_IO::qSc_Change()
 
 void MIDI_IO::Gtt_Action()
 {
+    if (MIDI_OSX_Module::reviveMidiService())
+        DisplayDevices();
     MIDI_Module::Poll();
+}
+
+void MIDI_IO::portsChanged()
+{
+    // Only shown again: the port layer has followed the change already.
+    DisplayDevices();
 }
 
 void MIDI_IO::GtReset_Action()

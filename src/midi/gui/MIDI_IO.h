@@ -27,7 +27,7 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 
-class MIDI_IO : public QDialog, public MidiSetupStatusView, public MidiSetupChannelView
+class MIDI_IO : public QDialog, public MidiSetupStatusView, public MidiSetupChannelView, public MidiSetupPortsView
 {
     Q_OBJECT
 public:
@@ -86,6 +86,8 @@ public:
     void setStat(const QString &text) override;
     // MidiSetupChannelView
     void selectGlobalChannel(int row) override;
+    // MidiSetupPortsView: the lists show the ports as they are now.
+    void portsChanged() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -111,4 +113,5 @@ private:
     QList<QWidget *> m_tabControls[2];
     Views::Registration<MidiSetupStatusView> m_statusRegistration;
     Views::Registration<MidiSetupChannelView> m_channelRegistration;
+    Views::Registration<MidiSetupPortsView> m_portsRegistration;
 };

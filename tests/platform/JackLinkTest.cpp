@@ -1,0 +1,411 @@
+// The JACK backend against a peer written on libjack itself, which sends
+// events exactly as it is told (a sysex in pieces, at chosen frames) and
+// reads the frame of each event it receives; and against a server that goes
+// away, comes back, or stops answering.
+#include "platform/JackMidiBackend.h"
+#include "support/JackRawPeer.h"
+#include "support/JackServer.h"
+#include "support/QtTestSupport.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <jack/jack.h>
+
+#include <atomic>
+#include <iostream>
+#include <thread>
+
+using namespace MidiPlatform;
+using TestSupport::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int Patience = 5000;
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+// Data bytes of that length, none of them a status byte.
+QByteArray dataBytes(int length, int seed)
+{
+    QByteArray bytes(length, Qt::Uninitialized);
+    for (int i = 0; i < length; ++i)
+        bytes[i] = static_cast<char>((seed + i * 7) % 0x80);
+    return bytes;
+}
+
+QByteArray sysex(int length, int seed)
+{
+    return hex("F0 01 26") + dataBytes(length - 4, seed) + hex("F7");
+}
+
+} // namespace
+
+class JackLink : public ::testing::Test
+{
+protected:
+    TestJack::JackServer server;
+    std::unique_ptr<JackMidiBackend> backend;
+    std::unique_ptr<TestJack::JackRawPeer> raw;
+    QList<QByteArray> arrived;
+    QList<MidiClock::time_point> arrivedAt;
+    QList<ServiceNews> news;
+
+    void SetUp() override
+    {
+        QString why;
+        ASSERT_TRUE(server.start(&why)) << why.toStdString();
+        ASSERT_NO_FATAL_FAILURE(openBackendWithPeer());
+    }
+
+    void openBackendWithPeer()
+    {
+        raw = std::make_unique<TestJack::JackRawPeer>(QStringLiteral("Raw"));
+        ASSERT_TRUE(raw->open());
+        backend = std::make_unique<JackMidiBackend>();
+        backend->setInputHandler([this](Input input, const QByteArray &message) {
+            if (input != Input::Synth)
+                return;
+            arrived.append(message);
+            arrivedAt.append(backend->arrivalOfDelivered().value_or(MidiClock::time_point()));
+        });
+        backend->setNewsHandler([this](ServiceNews n) { news.append(n); });
+        ASSERT_TRUE(backend->open());
+        ASSERT_TRUE(backend->connectDestination(QStringLiteral("Raw:in")));
+        ASSERT_TRUE(backend->connectSource(Input::Synth, QStringLiteral("Raw:out")));
+    }
+
+    void TearDown() override
+    {
+        backend.reset();
+        raw.reset();
+        if (HasFailure())
+            std::cerr << "JACK server log:\n" << server.log().toStdString() << std::endl;
+        server.stop();
+    }
+
+    QList<QByteArray> receivedBytes() const
+    {
+        QList<QByteArray> list;
+        for (const auto &event : raw->received())
+            list.append(event.bytes);
+        return list;
+    }
+};
+
+// A sysex in pieces arrives as the sender sent it; pieces of nothing in
+// progress and lone end bytes are dropped; real-time bytes inside go on by
+// themselves. Each case is sent once with each event in a period of its
+// own, and once with all its events in one period.
+TEST_F(JackLink, ASysexInPiecesArrivesAsTheSenderSentIt)
+{
+    const QByteArray first = hex("F0 01 26") + dataBytes(197, 1);
+    const QByteArray middle = dataBytes(243, 2);
+    struct Case
+    {
+        const char *name;
+        QList<QByteArray> events;
+        QList<QByteArray> expected;
+    };
+    const QList<Case> cases{
+        {"its end byte comes as an event of its own", {first, middle, hex("F7")}, {first + middle + hex("F7")}},
+        {"a lone end byte with nothing in progress", {hex("F7"), hex("F0 01 26 06 F7")}, {hex("F0 01 26 06 F7")}},
+        {"a real-time byte inside a whole sysex", {hex("F0 01 26 05 F8 00 01 F7")}, {hex("F8"), hex("F0 01 26 05 00 01 F7")}},
+        {"a real-time byte inside a piece", {hex("F0 01 26"), hex("05 FE 02 F7")}, {hex("FE"), hex("F0 01 26 05 02 F7")}},
+        {"a piece after a whole sysex", {hex("F0 01 26 06 F7"), hex("05 05 F7")}, {hex("F0 01 26 06 F7")}},
+        {"a note ends a sysex that never ended",
+         {hex("F0 01 26"), hex("90 3C 64"), hex("05 F7"), hex("F0 01 26 06 F7")},
+         {hex("90 3C 64"), hex("F0 01 26 06 F7")}},
+    };
+    for (const bool apart : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (apart ? ", a period each" : ", in one period"));
+            arrived.clear();
+            if (apart)
+                raw->sendEventsApart(c.events);
+            else
+                raw->sendEvents(c.events);
+            ASSERT_TRUE(raw->waitSent(Patience));
+            ASSERT_TRUE(waitUntil([&] { return arrived.size() >= c.expected.size(); }, Patience)) << arrived.size();
+            // A message too many would come in the next period or two.
+            TestSupport::runEventsFor(100);
+            EXPECT_EQ(arrived, c.expected);
+        }
+    }
+}
+
+// Input dropped because the program did not take it in time (its ring full)
+// takes the sysex it cut with it: its pieces before and after are not
+// joined into a message the synth never sent.
+TEST_F(JackLink, ASysexWhosePieceWasDroppedIsDroppedWhole)
+{
+    // A second program floods the virtual destination, sharing the input ring.
+    ASSERT_TRUE(backend->createVirtualDestination(QStringLiteral("V In")));
+    TestJack::JackRawPeer flood(QStringLiteral("Flood"));
+    ASSERT_TRUE(flood.open());
+    ASSERT_TRUE(server.connect(QStringLiteral("Flood:out"), QStringLiteral("Rodev:V In")));
+
+    const QByteArray first = hex("F0 01 26") + dataBytes(100, 3);
+    raw->sendEvents({first});
+    ASSERT_TRUE(raw->waitSent(Patience, false));
+    // The GUI thread takes nothing meanwhile: the ring fills up.
+    QList<QByteArray> fill;
+    for (size_t bytes = 0; bytes < JackMidiBackend::InputRingBytes + 64 * 1024; bytes += 8000)
+        fill.append(sysex(8000, static_cast<int>(bytes / 8000)));
+    flood.sendEventsApart(fill);
+    ASSERT_TRUE(flood.waitSent(20000, false));
+    raw->sendEvents({dataBytes(7990, 4)}); // lost: no room left for it
+    ASSERT_TRUE(raw->waitSent(Patience, false));
+    std::this_thread::sleep_for(100ms);
+    TestSupport::runEventsFor(300);
+    raw->sendEvents({dataBytes(60, 5) + hex("F7")});
+    raw->sendEvents({hex("F0 01 26 06 F7")});
+    ASSERT_TRUE(raw->waitSent(Patience));
+    ASSERT_TRUE(waitUntil([&] { return !arrived.isEmpty(); }, Patience));
+    TestSupport::runEventsFor(100);
+    EXPECT_EQ(arrived, QList<QByteArray>{hex("F0 01 26 06 F7")});
+}
+
+// A sysex that grows past the longest the program puts together is dropped,
+// and so are its pieces that still come, until the next one begins.
+TEST_F(JackLink, ASysexPastItsCapIsDroppedWithThePiecesThatFollow)
+{
+    QList<QByteArray> pieces{hex("F0 01 26") + dataBytes(16000, 0)};
+    while (pieces.size() * 16000 < JackMidiBackend::MaxReassembledBytes + 3 * 16000)
+        pieces.append(dataBytes(16000, static_cast<int>(pieces.size())));
+    pieces.append(hex("05 06 F7"));
+    pieces.append(hex("F0 01 26 06 F7"));
+    raw->sendEventsApart(pieces);
+    ASSERT_TRUE(raw->waitSent(60000));
+    ASSERT_TRUE(waitUntil([&] { return !arrived.isEmpty(); }, Patience));
+    TestSupport::runEventsFor(100);
+    EXPECT_EQ(arrived, QList<QByteArray>{hex("F0 01 26 06 F7")});
+}
+
+// Input carries the time of its frame: events of one period arrive with
+// times as far apart as their frames.
+TEST_F(JackLink, InputCarriesTheTimeOfItsFrame)
+{
+    const double rate = 48000.0;
+    raw->sendEventsAt({{hex("90 3C 64"), 0u}, {hex("90 3E 64"), 480u}, {hex("90 40 64"), 1000u}});
+    ASSERT_TRUE(waitUntil([&] { return arrived.size() == 3; }, Patience));
+    auto apartUs = [&](int a, int b) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(arrivedAt[b] - arrivedAt[a]).count();
+    };
+    EXPECT_NEAR(apartUs(0, 1), 480 / rate * 1e6, 200);
+    EXPECT_NEAR(apartUs(1, 2), 520 / rate * 1e6, 200);
+}
+
+// A message with a due time leaves in the period that holds its time, at
+// its frame; what is handed over after it waits behind it.
+TEST_F(JackLink, ATimedMessageLeavesAtTheFrameOfItsDueTime)
+{
+    for (const auto ahead : {37ms, 120ms, 251ms}) {
+        SCOPED_TRACE(ahead.count());
+        raw->clearReceived();
+        const MidiClock::time_point due = MidiClock::now() + ahead;
+        ASSERT_EQ(backend->sendAt(Output::Synth, hex("F0 01 26 05 00 01 F7"), due), SendResult::Sent);
+        ASSERT_EQ(backend->send(Output::Synth, hex("B0 63 00")), SendResult::Sent);
+        ASSERT_TRUE(raw->waitForReceived(2, Patience));
+        const QList<TestJack::JackRawPeer::Event> events = raw->received();
+        ASSERT_EQ(events.size(), 2);
+        EXPECT_EQ(events[0].bytes, hex("F0 01 26 05 00 01 F7"));
+        EXPECT_EQ(events[1].bytes, hex("B0 63 00"));
+        const auto offBy = std::chrono::duration_cast<std::chrono::microseconds>(events[0].frameTime - due).count();
+        EXPECT_LT(std::abs(offBy), 500) << "frame " << events[0].frame;
+        EXPECT_GE(events[1].frameTime, events[0].frameTime);
+    }
+}
+
+// With the destination no longer connected (another program cut the
+// connection, or the synth's port went away) nothing is sent and nothing
+// counts as sent; the news says what changed.
+TEST_F(JackLink, ASendWhileTheDestinationIsNotConnectedIsRefused)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> cut;
+        ServiceNews told;
+    };
+    const QList<Case> cases{
+        {"disconnected by another program",
+         [&] { ASSERT_TRUE(server.disconnect(QStringLiteral("Rodev:outport"), QStringLiteral("Raw:in"))); },
+         ServiceNews::ConnectionsChanged},
+        {"the destination's port unregistered", [&] { raw->unregisterInput(); }, ServiceNews::PortsChanged},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(openBackendWithPeer());
+        ASSERT_EQ(backend->send(Output::Synth, hex("F8")), SendResult::Sent);
+        ASSERT_TRUE(raw->waitForReceived(1, Patience));
+        news.clear();
+        c.cut();
+        ASSERT_TRUE(waitUntil([&] { return news.contains(c.told); }, Patience));
+        EXPECT_FALSE(backend->destinationConnected());
+        EXPECT_EQ(backend->send(Output::Synth, hex("F0 01 26 06 F7")), SendResult::NoPort);
+        EXPECT_EQ(backend->sendAt(Output::Synth, hex("FA"), MidiClock::now()), SendResult::NoPort);
+        TestSupport::runEventsFor(100);
+        EXPECT_EQ(receivedBytes(), QList<QByteArray>{hex("F8")});
+    }
+}
+
+// A message taken while the destination was connected that finds it gone
+// when its time comes is lost, and says so; one that left is delivered.
+TEST_F(JackLink, AMessageWhoseDestinationWentBeforeItLeftIsLost)
+{
+    ASSERT_EQ(backend->send(Output::Synth, hex("F8")), SendResult::Sent);
+    const quint64 delivered = backend->lastSendNumber();
+    ASSERT_GT(delivered, 0u);
+    ASSERT_TRUE(raw->waitForReceived(1, Patience));
+    EXPECT_TRUE(waitUntil([&] { return backend->delivery(delivered) == Delivery::Delivered; }, Patience));
+
+    ASSERT_EQ(backend->sendAt(Output::Synth, hex("F0 01 26 06 F7"), MidiClock::now() + 300ms), SendResult::Sent);
+    const quint64 late = backend->lastSendNumber();
+    EXPECT_EQ(backend->delivery(late), Delivery::Pending);
+    ASSERT_TRUE(server.disconnect(QStringLiteral("Rodev:outport"), QStringLiteral("Raw:in")));
+    ASSERT_TRUE(waitUntil([&] { return backend->delivery(late) != Delivery::Pending; }, Patience));
+    EXPECT_EQ(backend->delivery(late), Delivery::Lost);
+    EXPECT_EQ(receivedBytes(), QList<QByteArray>{hex("F8")});
+}
+
+// Connecting and disconnecting touch only the connection the backend made:
+// a monitor or a second keyboard connected to its ports by the user stays.
+TEST_F(JackLink, ConnectingReplacesOnlyTheBackendsOwnConnection)
+{
+    TestJack::JackRawPeer monitor(QStringLiteral("Monitor"));
+    ASSERT_TRUE(monitor.open());
+    TestJack::JackRawPeer other(QStringLiteral("Other"));
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(server.connect(QStringLiteral("Rodev:outport"), QStringLiteral("Monitor:in")));
+    ASSERT_TRUE(server.connect(QStringLiteral("Monitor:out"), QStringLiteral("Rodev:inport")));
+
+    ASSERT_TRUE(backend->connectDestination(QStringLiteral("Other:in")));
+    ASSERT_TRUE(backend->connectSource(Input::Synth, QStringLiteral("Other:out")));
+    EXPECT_EQ(server.connectionsOf(QStringLiteral("Rodev:outport")),
+              (QStringList{QStringLiteral("Monitor:in"), QStringLiteral("Other:in")}));
+    EXPECT_EQ(server.connectionsOf(QStringLiteral("Rodev:inport")),
+              (QStringList{QStringLiteral("Monitor:out"), QStringLiteral("Other:out")}));
+    backend->disconnectDestination();
+    backend->disconnectSource(Input::Synth);
+    EXPECT_EQ(server.connectionsOf(QStringLiteral("Rodev:outport")), QStringList{QStringLiteral("Monitor:in")});
+    EXPECT_EQ(server.connectionsOf(QStringLiteral("Rodev:inport")), QStringList{QStringLiteral("Monitor:out")});
+}
+
+namespace {
+
+// Counts what JACK reports from threads other than the test's own.
+std::atomic<int> reportsOffTheMainThread{0};
+std::thread::id mainThread;
+
+void countReport(const char *)
+{
+    if (std::this_thread::get_id() != mainThread)
+        reportsOffTheMainThread.fetch_add(1);
+}
+
+} // namespace
+
+// A period too full for the next message leaves it to the next period
+// without JACK having to report anything on its real-time thread.
+TEST_F(JackLink, AFullPeriodMakesJackReportNothingOnItsRealTimeThread)
+{
+    mainThread = std::this_thread::get_id();
+    reportsOffTheMainThread = 0;
+    jack_set_error_function(countReport);
+    jack_set_info_function(countReport);
+    QList<QByteArray> sent;
+    for (int i = 0; i < 120; ++i) {
+        sent.append(sysex(3000, i));
+        ASSERT_EQ(backend->send(Output::Synth, sent.last()), SendResult::Sent) << backend->lastSendError().toStdString();
+    }
+    ASSERT_TRUE(raw->waitForReceived(static_cast<int>(sent.size()), 20000)) << raw->received().size();
+    EXPECT_EQ(receivedBytes(), sent);
+    EXPECT_EQ(reportsOffTheMainThread.load(), 0);
+}
+
+// The server stops under an open backend: it says so, refuses sends, and
+// once a server of that name answers again it opens a new client with its
+// ports, says that too, and sends again.
+TEST_F(JackLink, AServerStoppedAndStartedAgainIsFollowed)
+{
+    ASSERT_TRUE(backend->createVirtualSource(QStringLiteral("V Out")));
+    raw.reset();
+    server.stop();
+    ASSERT_TRUE(waitUntil([&] { return news.contains(ServiceNews::ServiceLost); }, Patience));
+    EXPECT_FALSE(backend->isOpen());
+    EXPECT_EQ(backend->send(Output::Synth, hex("F8")), SendResult::Failed);
+    EXPECT_TRUE(backend->sources().isEmpty());
+    // The backend closes its dead client a moment after the news; the
+    // fixture's own client, which checks that the new server answers, is
+    // opened after that, as a server started again by hand would be.
+    TestSupport::runEventsFor(500);
+
+    QString why;
+    ASSERT_TRUE(server.startAgain(&why)) << why.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return news.contains(ServiceNews::ServiceBack); }, 10000));
+    EXPECT_TRUE(backend->isOpen());
+    EXPECT_EQ(backend->clientName(), QStringLiteral("Rodev"));
+    QStringList ports = server.portsOf(QStringLiteral("Rodev"));
+    ports.sort();
+    EXPECT_EQ(ports, (QStringList{QStringLiteral("Rodev:V Out"), QStringLiteral("Rodev:inport"),
+                                  QStringLiteral("Rodev:outport")}));
+    raw = std::make_unique<TestJack::JackRawPeer>(QStringLiteral("Raw"));
+    ASSERT_TRUE(raw->open());
+    ASSERT_TRUE(backend->connectDestination(QStringLiteral("Raw:in")));
+    ASSERT_EQ(backend->send(Output::Synth, hex("F0 01 26 06 F7")), SendResult::Sent);
+    ASSERT_TRUE(raw->waitForReceived(1, Patience));
+    EXPECT_EQ(receivedBytes(), QList<QByteArray>{hex("F0 01 26 06 F7")});
+}
+
+// An output JACK takes nothing from (a server that hangs) refuses after one
+// wait, and refuses at once after that: the GUI thread never waits long.
+TEST_F(JackLink, AnOutputThatJackTakesNothingFromRefusesWithoutWaitingAgain)
+{
+    // The connections made are settled before the server stops.
+    TestSupport::runEventsFor(300);
+    server.freeze();
+    std::this_thread::sleep_for(50ms);
+    int sent = 0;
+    while (backend->send(Output::Synth, sysex(4000, sent)) == SendResult::Sent)
+        ++sent;
+    EXPECT_GT(sent, 10);
+    EXPECT_FALSE(backend->lastSendError().isEmpty());
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(backend->send(Output::Synth, sysex(4000, i)), SendResult::Failed);
+    // Twenty waits would take ten seconds: none is made.
+    EXPECT_LT(clock.elapsed(), 3000);
+    server.thaw();
+}
+
+// A server that does not answer holds opening for a few seconds at most;
+// the client it opens later is taken by the next opening.
+TEST(JackLinkFrozen, AFrozenServerHoldsOpeningForAFewSecondsAtMost)
+{
+    TestJack::JackServer server;
+    QString why;
+    ASSERT_TRUE(server.start(&why)) << why.toStdString();
+    server.freeze();
+    JackMidiBackend::openAhead(QStringLiteral("V Out"), QStringLiteral("V In"));
+    {
+        JackMidiBackend backend;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(backend.open());
+        EXPECT_LT(clock.elapsed(), JackMidiBackend::OpenWait.count() + 2000);
+        EXPECT_EQ(backend.openFailure(), OpenFailure::NotAnswering);
+        EXPECT_FALSE(backend.isOpen());
+        server.thaw();
+        ASSERT_TRUE(waitUntil([&] { return backend.open(); }, 10000));
+        EXPECT_TRUE(backend.isOpen());
+        EXPECT_EQ(backend.clientName(), QStringLiteral("Rodev"));
+    }
+    server.stop();
+}

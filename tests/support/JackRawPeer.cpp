@@ -1,0 +1,195 @@
+#include "support/JackRawPeer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <thread>
+
+namespace TestJack {
+
+namespace {
+
+int onProcess(jack_nframes_t frames, void *peer)
+{
+    return static_cast<JackRawPeer *>(peer)->process(frames);
+}
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(JackRawPeer::Clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+JackRawPeer::JackRawPeer(const QString &name)
+    : m_name(name)
+{
+}
+
+JackRawPeer::~JackRawPeer()
+{
+    close();
+}
+
+bool JackRawPeer::open()
+{
+    jack_status_t status;
+    m_client = jack_client_open(m_name.toUtf8().constData(), JackNoStartServer, &status);
+    if (!m_client)
+        return false;
+    jack_set_process_callback(m_client, onProcess, this);
+    m_out = jack_port_register(m_client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    m_in = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    return m_out && m_in && jack_activate(m_client) == 0;
+}
+
+void JackRawPeer::close()
+{
+    if (!m_client)
+        return;
+    jack_deactivate(m_client);
+    jack_client_close(m_client);
+    m_client = nullptr;
+    m_in = m_out = nullptr;
+}
+
+void JackRawPeer::sendEvents(const QList<QByteArray> &events)
+{
+    QList<std::pair<QByteArray, unsigned>> period;
+    for (const QByteArray &event : events)
+        period.append({event, static_cast<unsigned>(period.size())});
+    std::lock_guard lock(m_mutex);
+    m_pending.append(period);
+}
+
+void JackRawPeer::sendEventsAt(const QList<std::pair<QByteArray, unsigned>> &events)
+{
+    std::lock_guard lock(m_mutex);
+    m_pending.append(events);
+}
+
+void JackRawPeer::sendEventsApart(const QList<QByteArray> &events)
+{
+    std::lock_guard lock(m_mutex);
+    for (const QByteArray &event : events)
+        m_pending.append(QList<std::pair<QByteArray, unsigned>>{{event, 0u}});
+}
+
+bool JackRawPeer::waitSent(int timeoutMs, bool runEvents) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_pending.isEmpty())
+                return true;
+        }
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        if (runEvents)
+            QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+}
+
+QList<JackRawPeer::Event> JackRawPeer::received() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+bool JackRawPeer::waitForReceived(int count, int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_received.size() >= count)
+                return true;
+        }
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+}
+
+void JackRawPeer::clearReceived()
+{
+    std::lock_guard lock(m_mutex);
+    m_received.clear();
+}
+
+void JackRawPeer::unregisterInput()
+{
+    jack_port_t *port = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        port = std::exchange(m_in, nullptr);
+    }
+    if (port)
+        jack_port_unregister(m_client, port);
+}
+
+bool JackRawPeer::registerInput()
+{
+    jack_port_t *port = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+    std::lock_guard lock(m_mutex);
+    m_in = port;
+    return port != nullptr;
+}
+
+void JackRawPeer::stallOnce(std::chrono::milliseconds duration)
+{
+    std::lock_guard lock(m_mutex);
+    m_stall = duration;
+}
+
+// A test's peer: a lock here is no harm.
+int JackRawPeer::process(unsigned frames)
+{
+    std::lock_guard lock(m_mutex);
+    jack_nframes_t start = 0;
+    jack_time_t startUs = 0;
+    jack_time_t nextUs = 0;
+    float periodUs = 0;
+    jack_get_cycle_times(m_client, &start, &startUs, &nextUs, &periodUs);
+    const qint64 offsetNs = nowNs() - static_cast<qint64>(jack_get_time()) * 1000;
+    const double nsPerFrame = frames ? (static_cast<double>(nextUs - startUs) * 1000.0 / frames) : 0.0;
+    if (m_in) {
+        void *buffer = jack_port_get_buffer(m_in, frames);
+        const jack_nframes_t count = jack_midi_get_event_count(buffer);
+        for (jack_nframes_t i = 0; i < count; ++i) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, buffer, i) != 0)
+                continue;
+            const qint64 at = static_cast<qint64>(startUs) * 1000 + offsetNs + static_cast<qint64>(event.time * nsPerFrame);
+            m_received.append({QByteArray(reinterpret_cast<const char *>(event.buffer), static_cast<qsizetype>(event.size)),
+                               Clock::time_point(std::chrono::nanoseconds(at)), event.time});
+        }
+    }
+    if (m_out) {
+        void *buffer = jack_port_get_buffer(m_out, frames);
+        jack_midi_clear_buffer(buffer);
+        if (!m_pending.isEmpty()) {
+            const auto events = m_pending.takeFirst();
+            for (const auto &[event, frame] : events)
+                jack_midi_event_write(buffer, std::min<jack_nframes_t>(frame, frames - 1),
+                                      reinterpret_cast<const jack_midi_data_t *>(event.constData()),
+                                      static_cast<size_t>(event.size()));
+        }
+    }
+    if (m_stall.count() > 0) {
+        std::this_thread::sleep_for(m_stall);
+        m_stall = std::chrono::milliseconds(0);
+    }
+    return 0;
+}
+
+} // namespace TestJack

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+typedef struct _jack_client jack_client_t;
+typedef struct _jack_port jack_port_t;
+
+namespace TestJack {
+
+// Another program on the test's JACK server, written on libjack itself, for
+// what a program on RtMidi cannot do: it writes the events it is given as
+// separate JACK events (so that one sysex can arrive in pieces), and it
+// records each event it receives with the time of its frame. Client "<name>",
+// ports "<name>:out" and "<name>:in".
+class JackRawPeer
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    struct Event
+    {
+        QByteArray bytes;
+        Clock::time_point frameTime; // the time of the event's frame
+        unsigned frame;              // its frame in its period
+    };
+
+    explicit JackRawPeer(const QString &name);
+    ~JackRawPeer();
+    JackRawPeer(const JackRawPeer &) = delete;
+    JackRawPeer &operator=(const JackRawPeer &) = delete;
+
+    // Opens the client with both ports and activates it.
+    bool open();
+    void close();
+    QString name() const { return m_name; }
+
+    // The events go out in the next period, one JACK event each, in order.
+    void sendEvents(const QList<QByteArray> &events);
+    // The events go out in the next period, each at its frame (in order).
+    void sendEventsAt(const QList<std::pair<QByteArray, unsigned>> &events);
+    // One period after another, each of these events in a period of its own.
+    void sendEventsApart(const QList<QByteArray> &events);
+    // Waits until everything handed to sendEvents has been written (at most
+    // timeoutMs), running the event loop meanwhile unless told not to.
+    bool waitSent(int timeoutMs, bool runEvents = true) const;
+
+    QList<Event> received() const;
+    bool waitForReceived(int count, int timeoutMs) const;
+    void clearReceived();
+
+    // The input port goes away (the peer's port unregistered) or comes back.
+    void unregisterInput();
+    bool registerInput();
+
+    // Holds the next period's process callback for that long, so that the
+    // server sees an xrun.
+    void stallOnce(std::chrono::milliseconds duration);
+
+    // JACK's process callback.
+    int process(unsigned frames);
+
+private:
+    QString m_name;
+    jack_client_t *m_client = nullptr;
+    jack_port_t *m_in = nullptr;
+    jack_port_t *m_out = nullptr;
+    mutable std::mutex m_mutex;
+    // Each entry is one period's events, with their frames.
+    QList<QList<std::pair<QByteArray, unsigned>>> m_pending;
+    QList<Event> m_received;
+    std::chrono::milliseconds m_stall{0};
+};
+
+} // namespace TestJack
