@@ -239,6 +239,7 @@ void MIDI_IO::forget()
     MIDI_Module::Win_MIDI_IO = 0;
     m_statusRegistration.reset();
     m_channelRegistration.reset();
+    m_portsRegistration.reset();
 }
 
 void MIDI_IO::showOptions()

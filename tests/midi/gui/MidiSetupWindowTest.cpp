@@ -490,6 +490,7 @@ TEST_F(MidiSetupWindow, ClosingEndsTheWindowButNotTheDrainOrTheNoteRelease)
     EXPECT_EQ(MIDI_Module::Win_MIDI_IO, 0);
     EXPECT_EQ(Views::registered<MidiSetupStatusView>(), nullptr);
     EXPECT_EQ(Views::registered<MidiSetupChannelView>(), nullptr);
+    EXPECT_EQ(Views::registered<MidiSetupPortsView>(), nullptr);
     EXPECT_TRUE(NoteReleaseTimer::isActive()) << "closing the window leaves no note hanging";
 
     // A received parameter still reaches the drain, and makes no window.
