@@ -3,6 +3,7 @@
 #include "files/PreferenceFile.h"
 #include "files/SettingsFile.h"
 #include "core/Catalogue.h"
+#include "core/SlotMarks.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "files/DataContainer.h"
@@ -253,12 +254,16 @@ bool recordsAre(const BankRecords &records)
 void clearBank(int bank)
 {
     using namespace Declaration_Module;
+    // An emptied bank holds nothing that only the computer holds: its marks
+    // go with its sounds, so that the next load into it is not asked about.
     if (bank < ProgramBanks) {
         for (ProgramRef &slot : EVL_PROG[static_cast<size_t>(bank)])
             slot.reset();
+        SlotMarks::setProgramBankMarks(bank, false);
     } else {
         for (ComboRef &slot : TRT_COMB[0])
             slot.reset();
+        SlotMarks::setComboBankMarks(0, false);
     }
 }
 
@@ -289,6 +294,7 @@ void clearBanks()
     for (auto &bank : TRT_COMB)
         for (ComboRef &slot : bank)
             slot.reset();
+    SlotMarks::initialize();
 }
 
 void layInto(QList<QByteArray> &records, qsizetype offset, const QByteArray &bytes, bool repeated)

@@ -16,6 +16,7 @@
 
 #include "FuzzSupport.h"
 
+#include "core/SlotMarks.h"
 #include "core/Stores.h"
 #include "files/DataContainer.h"
 
@@ -138,6 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // marker, after the zero byte or without it), or load it as a saved
     // all-data file; then quit again.
     if (mode & 2) {
+        // A file loaded before marked its slots; with nothing marked the
+        // load replaces the banks without asking.
+        SlotMarks::initialize();
         Fuzz::dialogs().clear();
         FUZZ_CHECK(ZAD_FileL_Module::Load_Rodev_All(container));
         FUZZ_CHECK(Fuzz::dialogs().messages.isEmpty());
