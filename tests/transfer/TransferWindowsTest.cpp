@@ -176,6 +176,18 @@ protected:
         MidiFixture::TearDown();
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // A transmit of Program Bank A, started, whose ticks the test gives by
+    // hand (Timer1_Action).
+    static M_TRN *startTransmitOfBankA()
+    {
+        MIDI_Module::Receive_TYPE = 1;
+        ZAD_Format::Format_Program_Bank(0, true);
+        M_TRN *w = M_TRN::accessor();
+        w->Show();
+        w->StartCom->click();
+        w->Timer1->stop();
+        return w;
+    }
 };
 
 // ---- Receive ----
@@ -670,12 +682,7 @@ TEST_F(TransferWindows, ATransmitThatCannotSendStopsAndNeverSaysSent)
         world->connectedDestination = QStringLiteral("synth-in");
         world->failSends.clear();
         world->clearSent();
-        MIDI_Module::Receive_TYPE = 1;
-        ZAD_Format::Format_Program_Bank(0, true);
-        M_TRN *w = M_TRN::accessor();
-        w->Show();
-        w->StartCom->click();
-        w->Timer1->stop();
+        M_TRN *w = startTransmitOfBankA();
         for (int p = 0; p < c.sentFirst; ++p)
             w->Timer1_Action();
         if (c.refused)
@@ -764,12 +771,7 @@ TEST_F(TransferWindows, ABankGoesOutOneMessagePerTick)
 TEST_F(TransferWindows, ATransmitClearsTheMarksOfWhatWentOutOnly)
 {
     SlotMarks::setProgramBankMarks(0, true);
-    MIDI_Module::Receive_TYPE = 1;
-    ZAD_Format::Format_Program_Bank(0, true);
-    M_TRN *w = M_TRN::accessor();
-    w->Show();
-    w->StartCom->click();
-    w->Timer1->stop();
+    M_TRN *w = startTransmitOfBankA();
     for (int p = 0; p < 5; ++p)
         w->Timer1_Action();
     world->failSends = QStringLiteral("port vanished");
@@ -789,12 +791,7 @@ TEST_F(TransferWindows, ATransmitCountsAnItemOnlyOnceItHasLeft)
 {
     world->leavesLater = true;
     SlotMarks::setProgramBankMarks(0, true);
-    MIDI_Module::Receive_TYPE = 1;
-    ZAD_Format::Format_Program_Bank(0, true);
-    M_TRN *w = M_TRN::accessor();
-    w->Show();
-    w->StartCom->click();
-    w->Timer1->stop();
+    M_TRN *w = startTransmitOfBankA();
     w->Timer1_Action();
     ASSERT_EQ(toSynth().size(), 1);
     EXPECT_EQ(w->PBar->value(), 0);
@@ -829,12 +826,7 @@ TEST_F(TransferWindows, ATransferTheServiceInterruptedSaysSoAtItsEnd)
     // Transmit.
     world->leavesLater = true;
     SlotMarks::setProgramBankMarks(0, true);
-    MIDI_Module::Receive_TYPE = 1;
-    ZAD_Format::Format_Program_Bank(0, true);
-    M_TRN *sender = M_TRN::accessor();
-    sender->Show();
-    sender->StartCom->click();
-    sender->Timer1->stop();
+    M_TRN *sender = startTransmitOfBankA();
     for (int item = 0; item < 128; ++item) {
         sender->Timer1_Action();
         if (item == 7 || item == 90)
