@@ -13,13 +13,7 @@ set -u
 exe="$1"
 . "$(dirname "$0")/x11_helpers.sh"
 
-home=$(mktemp -d)
-export HOME="$home"
-export XDG_CONFIG_HOME="$home/config"
-export XDG_DATA_HOME="$home/data"
-# No MIDI service: JACK is asked for and no JACK server of that name runs.
-export RODEV_MIDI_API=jack
-export JACK_DEFAULT_SERVER="rodev-no-server-$$"
+use_own_folders_without_midi
 prefs="$XDG_CONFIG_HOME/Rodev"
 recovered="$XDG_DATA_HOME/Rodev/Recovered"
 
@@ -75,15 +69,7 @@ start_answering_offer() {
 # Sends the signal and waits for the program to end by itself, exit code 0.
 end_with() {
   kill -"$1" "$pid"
-  for _ in $(seq 1 100); do
-    alive || break
-    sleep 0.1
-  done
-  alive && fail "SIG$1 did not end the program"
-  wait "$pid"
-  local code=$?
-  pid=""
-  [ "$code" = 0 ] || fail "the program ended by SIG$1 with exit code $code"
+  wait_for_clean_end "SIG$1 did not end the program"
 }
 
 # Quits through Ctrl+Q answered Yes; each argument answers one more question
@@ -112,11 +98,7 @@ quit_answering() {
     fi
     sleep 0.1
   done
-  alive && fail "the program did not quit"
-  wait "$pid"
-  local code=$?
-  pid=""
-  [ "$code" = 0 ] || fail "exit code $code"
+  wait_for_clean_end "the program did not quit"
 }
 
 take_snapshot() {

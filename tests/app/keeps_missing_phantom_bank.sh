@@ -17,13 +17,7 @@ set -u
 exe="$1"
 . "$(dirname "$0")/x11_helpers.sh"
 
-home=$(mktemp -d)
-export HOME="$home"
-export XDG_CONFIG_HOME="$home/config"
-export XDG_DATA_HOME="$home/data"
-# No MIDI service: JACK is asked for and no JACK server of that name runs.
-export RODEV_MIDI_API=jack
-export JACK_DEFAULT_SERVER="rodev-no-server-$$"
+use_own_folders_without_midi
 pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
@@ -69,17 +63,6 @@ ask_to_quit() {
   press_in "$question" Return
 }
 
-wait_for_exit() {
-  for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not quit"
-  wait "$pid"
-  local code=$?
-  pid=""
-  [ "$code" = 0 ] || fail "exit code $code"
-}
 
 # --- first run: look, close, quit
 open_phantom_banks
@@ -96,7 +79,7 @@ wait_until_no_dialog 50 || fail "the message stayed open"
 press_in "$phantom" ctrl+w
 sleep 0.3
 ask_to_quit
-wait_for_exit
+wait_for_clean_end "the program did not quit"
 cmp -s "$list" "$home/list.before" || fail "the bank list changed: $(cat "$list")"
 cmp -s "$notes" "$home/notes.before" || fail "the text file changed"
 [ ! -e "$home/stick" ] || fail "something was written where the missing file was"
@@ -124,7 +107,7 @@ sleep 0.5
 saved="$home/saved.t4b"
 xdotool type --delay 20 "$saved"
 xdotool key Return
-wait_for_exit
+wait_for_clean_end "the program did not quit"
 [ "$(stat -c %s "$saved" 2>/dev/null)" = $((1 + 128 * 446)) ] || fail "the bank was not saved whole under the new file"
 [ ! -e "$home/stick" ] || fail "something was written where the missing file was"
 cmp -s "$notes" "$home/notes.before" || fail "the text file changed"

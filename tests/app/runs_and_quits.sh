@@ -10,13 +10,7 @@ set -u
 exe="$1"
 . "$(dirname "$0")/x11_helpers.sh"
 
-home=$(mktemp -d)
-export HOME="$home"
-export XDG_CONFIG_HOME="$home/config"
-export XDG_DATA_HOME="$home/data"
-# No MIDI service: JACK is asked for and no JACK server of that name runs.
-export RODEV_MIDI_API=jack
-export JACK_DEFAULT_SERVER="rodev-no-server-$$"
+use_own_folders_without_midi
 
 "$exe" &
 pid=$!
@@ -78,14 +72,7 @@ alive || fail "answering No quit"
 press_in "$main_window" ctrl+q
 question=$(wait_for_dialog 50) || fail "the second Ctrl+Q asked nothing"
 press_in "$question" Return
-for _ in $(seq 1 100); do
-  alive || break
-  sleep 0.1
-done
-alive && fail "the program did not quit"
-wait "$pid"
-code=$?
-[ "$code" = 0 ] || fail "exit code $code"
+wait_for_clean_end "the program did not quit"
 
 prefs="$XDG_CONFIG_HOME/Rodev"
 [ -f "$prefs/Rodev4.dat" ] || fail "no Rodev4.dat in the preferences folder"

@@ -76,15 +76,7 @@ quit_through_menu() {
     question=$(wait_for_dialog 50) || fail "Quit did not ask about the changed list"
     press_in "$question" $keys
   done
-  for _ in $(seq 1 100); do
-    alive || break
-    sleep 0.1
-  done
-  alive && fail "the program did not quit"
-  wait "$pid"
-  local code=$?
-  pid=""
-  [ "$code" = 0 ] || fail "exit code $code"
+  wait_for_clean_end "the program did not quit"
 }
 
 # Waits up to 5 s for a line in what the simulator received.

@@ -58,6 +58,32 @@ alive() {
   kill -0 "$pid" 2>/dev/null
 }
 
+# Waits up to 10 s for the program to end by itself; fails (with the
+# caller's fail) with $1 when it runs on, and when its exit code is not 0.
+wait_for_clean_end() {
+  for _ in $(seq 1 100); do
+    alive || break
+    sleep 0.1
+  done
+  alive && fail "$1"
+  wait "$pid"
+  local code=$?
+  pid=""
+  [ "$code" = 0 ] || fail "exit code $code"
+}
+
+# Empty folders of the run's own (home, set as $home, with the
+# configuration and data folders in it), and no MIDI service: JACK is asked
+# for and no JACK server of that name runs.
+use_own_folders_without_midi() {
+  home=$(mktemp -d)
+  export HOME="$home"
+  export XDG_CONFIG_HOME="$home/config"
+  export XDG_DATA_HOME="$home/data"
+  export RODEV_MIDI_API=jack
+  export JACK_DEFAULT_SERVER="rodev-no-server-$$"
+}
+
 # Waits for the program's main window titled "Rodev", answering with Return
 # every message box that start-up shows (on the first start on a display
 # without a compositing manager the splash says "Couldn't make window
