@@ -113,6 +113,19 @@ std::map<int, KindSaveCheck> &saveChecks()
     return set;
 }
 
+// Sets a kind's handler where the kind takes one; an empty handler removes it.
+template<typename Handler>
+bool setHandler(std::map<int, Handler> &handlers, bool kindTakesIt, int kind, Handler handler)
+{
+    if (!kindTakesIt)
+        return false;
+    if (handler)
+        handlers[kind] = std::move(handler);
+    else
+        handlers.erase(kind);
+    return true;
+}
+
 QByteArray writtenBy(int kind, int bank)
 {
     const auto found = writers().find(kind);
@@ -215,46 +228,22 @@ void initialize()
 
 bool setKindReader(int kind, KindReader reader)
 {
-    if (!takesReader(kind))
-        return false;
-    if (reader)
-        readers()[kind] = std::move(reader);
-    else
-        readers().erase(kind);
-    return true;
+    return setHandler(readers(), takesReader(kind), kind, std::move(reader));
 }
 
 bool setKindWriter(int kind, KindWriter writer)
 {
-    if (!takesWriter(kind))
-        return false;
-    if (writer)
-        writers()[kind] = std::move(writer);
-    else
-        writers().erase(kind);
-    return true;
+    return setHandler(writers(), takesWriter(kind), kind, std::move(writer));
 }
 
 bool setKindSaved(int kind, KindSaved saved)
 {
-    if (!takesWriter(kind))
-        return false;
-    if (saved)
-        savedListeners()[kind] = std::move(saved);
-    else
-        savedListeners().erase(kind);
-    return true;
+    return setHandler(savedListeners(), takesWriter(kind), kind, std::move(saved));
 }
 
 bool setKindSaveCheck(int kind, KindSaveCheck check)
 {
-    if (!takesWriter(kind))
-        return false;
-    if (check)
-        saveChecks()[kind] = std::move(check);
-    else
-        saveChecks().erase(kind);
-    return true;
+    return setHandler(saveChecks(), takesWriter(kind), kind, std::move(check));
 }
 
 void F_LOAD(int kind, const QString &name, int bank, int /*reserved*/)

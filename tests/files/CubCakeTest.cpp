@@ -1,13 +1,11 @@
+#include "BankFilesFixture.h"
 #include "FileTestHelpers.h"
 
 #include "core/Stores.h"
 #include "files/CubCake.h"
 #include "support/FakeFileDialogs.h"
-#include "support/RecordBuilders.h"
 
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 namespace {
 
@@ -34,22 +32,16 @@ QByteArray threeDigits(int n)
 
 } // namespace
 
-class PatchNameExports : public ::testing::Test
+class PatchNameExports : public BankFilesFixture
 {
 protected:
-    QTemporaryDir dir;
-    FakeFileDialogs dialogs;
-
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        TestRecords::resetStores();
-        TestRecords::fillBanks();
+        BankFilesFixture::SetUp();
         for (int b = 0; b < 4; ++b)
             for (int s = 0; s < 128; ++s)
                 Declaration_Module::EVL_PROG[b][s]->SetName(knownName(b, s));
     }
-    QString path(const QString &name) const { return dir.filePath(name); }
 };
 
 TEST_F(PatchNameExports, CubaseScriptOfAKnownBank)

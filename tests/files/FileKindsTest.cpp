@@ -1,3 +1,4 @@
+#include "BankFilesFixture.h"
 #include "FileTestHelpers.h"
 
 #include "core/DumpMessages.h"
@@ -11,24 +12,18 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 using Files_Module::F_LOAD;
 using Files_Module::F_SAVE;
 using ZAD_FileL_Module::FILEMANFileName;
 namespace Kind = Files_Module::Kind;
 
-class FileKinds : public ::testing::Test
+class FileKinds : public BankFilesFixture
 {
 protected:
-    QTemporaryDir dir;
-    FakeFileDialogs dialogs;
-
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        TestRecords::resetStores();
-        TestRecords::fillBanks();
+        BankFilesFixture::SetUp();
         Files_Module::FILEMANData.clear();
         FILEMANFileName.clear();
     }
@@ -42,7 +37,6 @@ protected:
                          Kind::ComboSnapshots, Kind::PhantomProgramBank, Kind::PhantomComboBank})
             Files_Module::setKindWriter(kind, nullptr);
     }
-    QString path(const QString &name) const { return dir.filePath(name); }
 };
 
 TEST(FileNames, CheckExtensions)

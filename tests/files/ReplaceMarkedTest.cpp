@@ -1,5 +1,6 @@
 // Loading a bank or all-data file over slots that hold sounds only the
 // computer has asks first.
+#include "BankFilesFixture.h"
 #include "FileTestHelpers.h"
 
 #include "core/SlotMarks.h"
@@ -12,8 +13,6 @@
 #include "support/RecordBuilders.h"
 
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include <vector>
 
@@ -82,19 +81,8 @@ TEST(ReplaceMarkedQuestion, NamesHowManyMarkedSlotsOfWhichBanksWouldBeReplaced)
         EXPECT_EQ(ReplaceMarked::question(c.banks), QString::fromLatin1(c.question)) << c.what;
 }
 
-class ReplaceMarkedFiles : public ::testing::Test
+class ReplaceMarkedFiles : public BankFilesFixture
 {
-protected:
-    QTemporaryDir dir;
-    FakeFileDialogs dialogs;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        TestRecords::resetStores();
-        TestRecords::fillBanks();
-    }
-    QString path(const QString &name) const { return dir.filePath(name); }
 };
 
 // A bank file, a combo bank file and an all-data file loaded over marked
@@ -155,10 +143,12 @@ TEST_F(ReplaceMarkedFiles, LoadingOverMarkedSlotsAsksAndCancelKeepsEverything)
                 EXPECT_EQ(SlotMarks::markedCount(), 15);
                 continue;
             }
-            if (c.replacedProgramBank >= 0)
+            if (c.replacedProgramBank >= 0) {
                 EXPECT_NE(EVL_PROG[3][5]->Data, markedSound);
-            if (c.replacesCombos)
+            }
+            if (c.replacesCombos) {
                 EXPECT_NE(TRT_COMB[0][1]->Data, markedCombo);
+            }
             // What was loaded is the computer's only again.
             EXPECT_EQ(SlotMarks::programMarked(3, 100), c.replacedProgramBank == 3);
             EXPECT_EQ(SlotMarks::comboMarked(0, 100), c.replacesCombos);

@@ -1,3 +1,4 @@
+#include "BankFilesFixture.h"
 #include "FileTestHelpers.h"
 
 #include "core/Stores.h"
@@ -11,23 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <functional>
 
-class WholeFiles_ : public ::testing::Test
+class WholeFiles_ : public BankFilesFixture
 {
-protected:
-    QTemporaryDir dir;
-    FakeFileDialogs dialogs;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        TestRecords::resetStores();
-        TestRecords::fillBanks();
-    }
-    QString path(const QString &name) const { return dir.filePath(name); }
 };
 
 TEST_F(WholeFiles_, WritersPutOneZeroByteBeforeTheData)
