@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
@@ -168,6 +169,14 @@ struct JackMidiBackend::Engine
     std::atomic<quint64> xruns{0};
     std::atomic<bool> portsChanged{false};
     std::atomic<bool> connectionsChanged{false};
+    // The synth output is connected to the synth's port, not only to ports
+    // that others connected to it (a monitor): set by the GUI thread, and
+    // cleared on JACK's notification thread as soon as that connection or
+    // that port goes, so that what leaves after it counts as lost.
+    std::atomic<bool> synthListened{false};
+    // The synth's port by its JACK name; empty while none is connected.
+    std::mutex destinationLock;
+    std::string destinationName;
     // The GUI thread's wake-up: one byte into the pipe while none is pending.
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -211,6 +220,38 @@ struct JackMidiBackend::Engine
     static std::unique_ptr<Engine> open(const QString &virtualSource, const QString &virtualDestination);
 
     jack_port_t *port(Slot slot) const { return ports[static_cast<size_t>(slot)].load(); }
+
+    // Whether the port of that id is the synth's. Any thread but the
+    // process callback's.
+    bool isDestination(jack_port_id_t id)
+    {
+        jack_port_t *port = jack_port_by_id(client, id);
+        const char *name = port ? jack_port_name(port) : nullptr;
+        const std::lock_guard<std::mutex> lock(destinationLock);
+        return name && !destinationName.empty() && destinationName == name;
+    }
+    // A connection between those ports went: where it was the synth
+    // output's to the synth's port, nothing more leaves for the synth.
+    void connectionGone(jack_port_id_t a, jack_port_id_t b)
+    {
+        jack_port_t *synthOut = port(Slot::SynthOut);
+        if (synthOut
+            && ((jack_port_by_id(client, a) == synthOut && isDestination(b))
+                || (jack_port_by_id(client, b) == synthOut && isDestination(a))))
+            synthListened.store(false);
+    }
+    // Names the synth's port and says whether the synth output is connected
+    // to it now. GUI thread.
+    void setDestination(const std::string &name)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(destinationLock);
+            destinationName = name;
+        }
+        jack_port_t *out = port(Slot::SynthOut);
+        synthListened.store(out && !name.empty() && !shutDown.load()
+                            && jack_port_connected_to(out, name.c_str()) != 0);
+    }
 
     bool registerPort(Slot slot, const QString &name, bool output)
     {
@@ -337,8 +378,8 @@ struct JackMidiBackend::Engine
             largestEvent[static_cast<size_t>(o)].store(jack_midi_max_event_size(buffer));
         }
         const bool synth = o == SynthOutput;
-        // The synth's messages leave only while someone listens.
-        const bool listened = buffer && (!synth || jack_port_connected(out) > 0);
+        // The synth's messages leave only while the synth's port listens.
+        const bool listened = buffer && (!synth || (synthListened.load() && jack_port_connected(out) > 0));
         jack_ringbuffer_t *ring = outputs[static_cast<size_t>(o)];
         jack_nframes_t lastFrame = 0;
         for (;;) {
@@ -428,16 +469,20 @@ int onXrun(void *engine)
     return 0;
 }
 
-void onPortRegistration(jack_port_id_t, int, void *engine)
+void onPortRegistration(jack_port_id_t id, int registered, void *engine)
 {
     auto *e = static_cast<JackMidiBackend::Engine *>(engine);
+    if (!registered && e->isDestination(id))
+        e->synthListened.store(false);
     e->portsChanged.store(true);
     e->wake();
 }
 
-void onPortConnection(jack_port_id_t, jack_port_id_t, int, void *engine)
+void onPortConnection(jack_port_id_t a, jack_port_id_t b, int connected, void *engine)
 {
     auto *e = static_cast<JackMidiBackend::Engine *>(engine);
+    if (!connected)
+        e->connectionGone(a, b);
     e->connectionsChanged.store(true);
     e->wake();
 }
@@ -883,6 +928,7 @@ bool JackMidiBackend::connectDestination(const QString &id)
     // What was meant for the last destination reaches it first.
     drainOutput(Slot::SynthOut);
     disconnectPair(Slot::SynthOut, previous);
+    m_engine->setDestination({});
     const QByteArray theirs = id.toUtf8();
     jack_port_t *port = jack_port_by_name(m_engine->client, theirs.constData());
     if (!port || jack_port_is_mine(m_engine->client, port) || !(jack_port_flags(port) & JackPortIsInput))
@@ -890,6 +936,8 @@ bool JackMidiBackend::connectDestination(const QString &id)
     const int result = jack_connect(m_engine->client, jack_port_name(ours), theirs.constData());
     if (result == 0 || result == EEXIST)
         m_destination = id;
+    if (!m_destination.isEmpty())
+        m_engine->setDestination(jack_port_name(port));
     return !m_destination.isEmpty();
 }
 
@@ -900,6 +948,7 @@ void JackMidiBackend::disconnectDestination()
         return;
     drainOutput(Slot::SynthOut);
     disconnectPair(Slot::SynthOut, previous);
+    m_engine->setDestination({});
 }
 
 bool JackMidiBackend::sourceConnected(Input input)
@@ -1087,11 +1136,13 @@ void JackMidiBackend::takeInput()
         return;
     }
     if (m_engine->portsChanged.exchange(false)) {
+        m_engine->synthListened.store(destinationConnected());
         tell(ServiceNews::PortsChanged);
         if (!alive)
             return;
     }
     if (m_engine->connectionsChanged.exchange(false)) {
+        m_engine->synthListened.store(destinationConnected());
         tell(ServiceNews::ConnectionsChanged);
         if (!alive)
             return;

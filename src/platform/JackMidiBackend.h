@@ -30,9 +30,10 @@ namespace MidiPlatform {
 // A message leaves whole, in the order it was handed over; one handed over
 // with a due time (sendAt) leaves in the period that holds that time, at the
 // frame of that time, and those handed over after it wait behind it. A
-// message for the synth leaves only while the output is connected; one that
-// finds it unconnected is lost and counted as such (delivery()). Input
-// carries the time of its frame.
+// message for the synth leaves only while the output is connected to the
+// synth's port (a monitor that the user connected to it does not count);
+// one that finds it unconnected is lost and counted as such (delivery()).
+// Input carries the time of its frame.
 //
 // The server's news (ports registered or gone, connections changed, xruns,
 // the server stopping) reaches the GUI thread through the same pipe and goes

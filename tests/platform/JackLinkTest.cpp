@@ -256,22 +256,43 @@ TEST_F(JackLink, ASendWhileTheDestinationIsNotConnectedIsRefused)
 }
 
 // A message taken while the destination was connected that finds it gone
-// when its time comes is lost, and says so; one that left is delivered.
+// when its time comes is lost, and says so; one that left is delivered. A
+// monitor that the user connected to the output is not the synth: what
+// reaches only the monitor is lost too.
 TEST_F(JackLink, AMessageWhoseDestinationWentBeforeItLeftIsLost)
 {
-    ASSERT_EQ(backend->send(Output::Synth, hex("F8")), SendResult::Sent);
-    const quint64 delivered = backend->lastSendNumber();
-    ASSERT_GT(delivered, 0u);
-    ASSERT_TRUE(raw->waitForReceived(1, Patience));
-    EXPECT_TRUE(waitUntil([&] { return backend->delivery(delivered) == Delivery::Delivered; }, Patience));
+    struct Case
+    {
+        const char *name;
+        bool monitor;
+        bool unregister;
+    };
+    for (const Case c : {Case{"disconnected", false, false}, Case{"disconnected, a monitor listening", true, false},
+                         Case{"the synth's port unregistered, a monitor listening", true, true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(openBackendWithPeer());
+        TestJack::JackRawPeer monitor(QStringLiteral("Monitor"));
+        if (c.monitor) {
+            ASSERT_TRUE(monitor.open());
+            ASSERT_TRUE(server.connect(QStringLiteral("Rodev:outport"), QStringLiteral("Monitor:in")));
+        }
+        ASSERT_EQ(backend->send(Output::Synth, hex("F8")), SendResult::Sent);
+        const quint64 delivered = backend->lastSendNumber();
+        ASSERT_GT(delivered, 0u);
+        ASSERT_TRUE(raw->waitForReceived(1, Patience));
+        EXPECT_TRUE(waitUntil([&] { return backend->delivery(delivered) == Delivery::Delivered; }, Patience));
 
-    ASSERT_EQ(backend->sendAt(Output::Synth, hex("F0 01 26 06 F7"), MidiClock::now() + 300ms), SendResult::Sent);
-    const quint64 late = backend->lastSendNumber();
-    EXPECT_EQ(backend->delivery(late), Delivery::Pending);
-    ASSERT_TRUE(server.disconnect(QStringLiteral("Rodev:outport"), QStringLiteral("Raw:in")));
-    ASSERT_TRUE(waitUntil([&] { return backend->delivery(late) != Delivery::Pending; }, Patience));
-    EXPECT_EQ(backend->delivery(late), Delivery::Lost);
-    EXPECT_EQ(receivedBytes(), QList<QByteArray>{hex("F8")});
+        ASSERT_EQ(backend->sendAt(Output::Synth, hex("F0 01 26 06 F7"), MidiClock::now() + 300ms), SendResult::Sent);
+        const quint64 late = backend->lastSendNumber();
+        EXPECT_EQ(backend->delivery(late), Delivery::Pending);
+        if (c.unregister)
+            raw->unregisterInput();
+        else
+            ASSERT_TRUE(server.disconnect(QStringLiteral("Rodev:outport"), QStringLiteral("Raw:in")));
+        ASSERT_TRUE(waitUntil([&] { return backend->delivery(late) != Delivery::Pending; }, Patience));
+        EXPECT_EQ(backend->delivery(late), Delivery::Lost);
+        EXPECT_EQ(receivedBytes(), QList<QByteArray>{hex("F8")});
+    }
 }
 
 // Connecting and disconnecting touch only the connection the backend made:
