@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The JACK link as a user meets it, under the X server that xvfb-run gives,
 # with the synth simulator on a private JACK dummy server: another program
-# cuts the connection to the synth, and a write then does not count as
-# sent; the JACK server stops, and the program says so in a message; a
+# cuts the connection to the synth, and the program leaves it cut (what
+# the cut does to sends is tested below the window, in the port layer and
+# transfer tests); the JACK server stops, and the program says so in a message; a
 # server of the same name starts again, and the program opens its client
 # on it again by itself. With RODEV_SHOTS=DIR the screenshots stay in DIR.
 set -u
