@@ -282,8 +282,9 @@ TEST_F(TransferWindows, AReceiveOverMarkedSlotsAsksFirst)
             const bool receives = ok || !c.question;
             EXPECT_EQ(Program_Module::Receive_ON, receives);
             EXPECT_EQ(toSynth().isEmpty(), !receives);
-            if (receives)
+            if (receives) {
                 EXPECT_EQ(toSynth().first(), c.firstRequest);
+            }
             // Cancel leaves the window open, with Start to try again.
             EXPECT_EQ(M_REC::current(), w);
             w->close();
@@ -814,6 +815,31 @@ TEST_F(TransferWindows, ATransmitCountsAnItemOnlyOnceItHasLeft)
     EXPECT_FALSE(w->Timer1->isActive());
     for (int slot = 0; slot < 128; ++slot)
         EXPECT_EQ(SlotMarks::programMarked(0, slot), slot >= 4) << slot;
+    w->close();
+    settle();
+}
+
+// An item that the MIDI service holds and never sends (a server that takes
+// nothing from the output) stops the transmit after a while; it stays marked.
+TEST_F(TransferWindows, ATransmitItemThatNeverLeavesStopsTheTransmit)
+{
+    world->leavesLater = true;
+    SlotMarks::setProgramBankMarks(0, true);
+    M_TRN *w = startTransmitOfBankA();
+    w->Timer1_Action();
+    world->settle(MidiPlatform::Delivery::Delivered);
+    w->Timer1_Action();
+    ASSERT_EQ(toSynth().size(), 2);
+    for (int tick = 1; tick < M_TRN::LongestDeliveryWaitTicks; ++tick)
+        w->Timer1_Action();
+    EXPECT_FALSE(w->Stat->text().startsWith(QStringLiteral("Stopped")));
+    w->Timer1_Action();
+    EXPECT_EQ(w->Stat->text(), "Stopped, 1 of 128 sent: the MIDI service did not send it within 2 seconds");
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_TRUE(w->StartCom->isEnabled());
+    EXPECT_EQ(toSynth().size(), 2);
+    EXPECT_FALSE(SlotMarks::programMarked(0, 0));
+    EXPECT_TRUE(SlotMarks::programMarked(0, 1));
     w->close();
     settle();
 }
