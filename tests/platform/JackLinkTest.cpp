@@ -5,6 +5,7 @@
 #include "platform/JackMidiBackend.h"
 #include "support/JackRawPeer.h"
 #include "support/JackServer.h"
+#include "support/LogCapture.h"
 #include "support/QtTestSupport.h"
 
 #include <QElapsedTimer>
@@ -293,6 +294,20 @@ TEST_F(JackLink, AMessageWhoseDestinationWentBeforeItLeftIsLost)
         EXPECT_EQ(backend->delivery(late), Delivery::Lost);
         EXPECT_EQ(receivedBytes(), QList<QByteArray>{hex("F8")});
     }
+}
+
+// Closing waits a moment for what was handed over to leave, and says how
+// many messages did not.
+TEST_F(JackLink, ClosingSaysHowManyMessagesItDropped)
+{
+    TestSupport::LogCapture log;
+    ASSERT_EQ(backend->sendAt(Output::Synth, hex("F0 01 26 06 F7"), MidiClock::now() + 10s), SendResult::Sent);
+    ASSERT_EQ(backend->sendAt(Output::Synth, hex("F8"), MidiClock::now() + 10s), SendResult::Sent);
+    backend->close();
+    EXPECT_TRUE(log.texts(QStringLiteral("rodev.midi"))
+                    .contains(QStringLiteral("Closing the MIDI ports dropped 2 messages that had not left")))
+        << log.texts(QStringLiteral("rodev.midi")).join(u'\n').toStdString();
+    EXPECT_TRUE(receivedBytes().isEmpty());
 }
 
 // Connecting and disconnecting touch only the connection the backend made:
