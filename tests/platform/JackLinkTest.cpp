@@ -296,6 +296,15 @@ TEST_F(JackLink, AMessageWhoseDestinationWentBeforeItLeftIsLost)
     }
 }
 
+// A client that holds up a period makes the server run late (an xrun): the
+// backend counts it.
+TEST_F(JackLink, AnInterruptionOfTheServerIsCounted)
+{
+    const quint64 before = backend->interruptions();
+    raw->stallOnce(300ms);
+    EXPECT_TRUE(waitUntil([&] { return backend->interruptions() > before; }, Patience));
+}
+
 // Closing waits a moment for what was handed over to leave, and says how
 // many messages did not.
 TEST_F(JackLink, ClosingSaysHowManyMessagesItDropped)
