@@ -445,8 +445,9 @@ TEST_F(BankBrowser, ADoubleClickWithoutASynthPutsTheComputersCopyIntoTheEditor)
             EXPECT_EQ(editor.shown, shown + 1);
             const QByteArray after = combo ? T4_CMBE->Data : T4_PRGE[0]->Data;
             EXPECT_EQ(after, synth ? before : computers);
-            if (!combo && !synth)
+            if (!combo && !synth) {
                 EXPECT_EQ(window->PRX->LCD.NameBankX, QStringLiteral("B:006"));
+            }
         }
     }
 }
@@ -773,6 +774,49 @@ TEST_F(BankBrowser, AWriteThatDoesNotReachTheSynthSaysSoAndTheEditorsBankHoldsIt
     EXPECT_EQ(notice.messages, QStringList(2, said));
     EXPECT_EQ(TRT_COMB[0][12]->Name(), name16("Offline Stack"));
     EXPECT_TRUE(sent().isEmpty());
+}
+
+// A write that the MIDI service took, whose dump then found the synth's port
+// gone before it left: the slot is marked after all, and that is said.
+TEST_F(BankBrowser, AWriteLostOnTheWayMarksItsSlotAgainAndSaysSo)
+{
+    TestMidi::FakeNotice notice;
+    TestMidi::Registration<MidiUserNotice> registration(&notice);
+    const QString said =
+        QStringLiteral("Not sent to the synth: the synth's port was disconnected before the message left.");
+    struct Case
+    {
+        const char *what;
+        MidiPlatform::Delivery outcome;
+    };
+    for (const Case c : {Case{"left", MidiPlatform::Delivery::Delivered}, Case{"lost", MidiPlatform::Delivery::Lost}}) {
+        SCOPED_TRACE(c.what);
+        notice.messages.clear();
+        world->leavesLater = true;
+        Access_Module::Access(701, 0);
+        writesnd *program = writesnd::current();
+        ASSERT_NE(program, nullptr);
+        program->Event_Activate();
+        program->Combo2->setCurrentIndex(3);
+        program->selectSlot(40);
+        program->oks_Action();
+        Access_Module::Access(700, 0);
+        writeCmb *combo = writeCmb::current();
+        ASSERT_NE(combo, nullptr);
+        combo->Event_Activate();
+        combo->selectSlot(12);
+        combo->oks_Action();
+        QApplication::processEvents();
+        // Taken by the MIDI service: not marked while it is on its way.
+        EXPECT_FALSE(SlotMarks::programMarked(3, 40));
+        EXPECT_FALSE(SlotMarks::comboMarked(0, 12));
+        world->settle(c.outcome);
+        TestSupport::runEventsFor(150);
+        const bool lost = c.outcome == MidiPlatform::Delivery::Lost;
+        EXPECT_EQ(SlotMarks::programMarked(3, 40), lost);
+        EXPECT_EQ(SlotMarks::comboMarked(0, 12), lost);
+        EXPECT_EQ(notice.messages, lost ? QStringList{said} : QStringList());
+    }
 }
 
 TEST_F(BankBrowser, ACurrentPartOutsideTheFourPartsWritesAndChangesNothing)
