@@ -231,14 +231,22 @@ struct JackMidiBackend::Engine
         return name && !destinationName.empty() && destinationName == name;
     }
     // A connection between those ports went: where it was the synth
-    // output's to the synth's port, nothing more leaves for the synth.
+    // output's to the synth's port, nothing more leaves for the synth,
+    // unless that connection was made again meanwhile (the same port chosen
+    // again), which the news of its going can come after.
     void connectionGone(jack_port_id_t a, jack_port_id_t b)
     {
         jack_port_t *synthOut = port(Slot::SynthOut);
-        if (synthOut
-            && ((jack_port_by_id(client, a) == synthOut && isDestination(b))
-                || (jack_port_by_id(client, b) == synthOut && isDestination(a))))
-            synthListened.store(false);
+        if (!synthOut
+            || !((jack_port_by_id(client, a) == synthOut && isDestination(b))
+                 || (jack_port_by_id(client, b) == synthOut && isDestination(a))))
+            return;
+        std::string name;
+        {
+            const std::lock_guard<std::mutex> lock(destinationLock);
+            name = destinationName;
+        }
+        synthListened.store(!name.empty() && jack_port_connected_to(synthOut, name.c_str()) != 0);
     }
     // Names the synth's port and says whether the synth output is connected
     // to it now. GUI thread.

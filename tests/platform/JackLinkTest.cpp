@@ -319,6 +319,26 @@ TEST_F(JackLink, ClosingSaysHowManyMessagesItDropped)
     EXPECT_TRUE(receivedBytes().isEmpty());
 }
 
+// Choosing the synth's port again (MIDI Setup's OK, a port that came back)
+// connects it anew; what is sent afterwards reaches it, also while a monitor
+// listens too.
+TEST_F(JackLink, ConnectingToTheSamePortAgainKeepsItsMessagesDelivered)
+{
+    TestJack::JackRawPeer monitor(QStringLiteral("Monitor"));
+    ASSERT_TRUE(monitor.open());
+    ASSERT_TRUE(server.connect(QStringLiteral("Rodev:outport"), QStringLiteral("Monitor:in")));
+    ASSERT_TRUE(backend->connectDestination(QStringLiteral("Raw:in")));
+    // The GUI thread is busy meanwhile, as it is while the window that chose
+    // the port closes: JACK's news of the connection that was replaced is
+    // not taken before the message is due.
+    ASSERT_EQ(backend->sendAt(Output::Synth, hex("F0 01 26 06 F7"), MidiClock::now() + 50ms), SendResult::Sent);
+    const quint64 late = backend->lastSendNumber();
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(waitUntil([&] { return backend->delivery(late) != Delivery::Pending; }, Patience));
+    EXPECT_EQ(backend->delivery(late), Delivery::Delivered);
+    EXPECT_EQ(receivedBytes(), QList<QByteArray>{hex("F0 01 26 06 F7")});
+}
+
 // Connecting and disconnecting touch only the connection the backend made:
 // a monitor or a second keyboard connected to its ports by the user stays.
 TEST_F(JackLink, ConnectingReplacesOnlyTheBackendsOwnConnection)
