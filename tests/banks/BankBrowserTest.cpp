@@ -164,6 +164,31 @@ protected:
 
     QList<QByteArray> sent() const { return world->sentToSynth(); }
 
+    // The Write Program dialog, opened as the menu opens it, on that bank and
+    // slot; null where it did not open.
+    static writesnd *openProgramWrite(int bank, int slot)
+    {
+        Access_Module::Access(701, 0);
+        writesnd *dialog = writesnd::current();
+        if (dialog) {
+            dialog->Event_Activate();
+            dialog->Combo2->setCurrentIndex(bank);
+            dialog->selectSlot(slot);
+        }
+        return dialog;
+    }
+    // The Write Combo dialog, likewise, on that slot.
+    static writeCmb *openComboWrite(int slot)
+    {
+        Access_Module::Access(700, 0);
+        writeCmb *dialog = writeCmb::current();
+        if (dialog) {
+            dialog->Event_Activate();
+            dialog->selectSlot(slot);
+        }
+        return dialog;
+    }
+
     void clickCell(BankGrid *grid, int row, int column, Qt::MouseButton button = Qt::LeftButton)
     {
         grid->scrollToItem(grid->item(row, column));
@@ -750,12 +775,8 @@ TEST_F(BankBrowser, AWriteThatDoesNotReachTheSynthSaysSoAndTheEditorsBankHoldsIt
     const QString said =
         QStringLiteral("Written to the editor's bank only. Not sent to the synth: the synth's port \"Synth:in\" is not connected.");
 
-    Access_Module::Access(701, 0);
-    writesnd *program = writesnd::current();
+    writesnd *program = openProgramWrite(3, 40);
     ASSERT_NE(program, nullptr);
-    program->Event_Activate();
-    program->Combo2->setCurrentIndex(3);
-    program->selectSlot(40);
     program->sper->setText(QStringLiteral("Offline Pad"));
     program->oks_Action();
     QApplication::processEvents();
@@ -763,11 +784,8 @@ TEST_F(BankBrowser, AWriteThatDoesNotReachTheSynthSaysSoAndTheEditorsBankHoldsIt
     EXPECT_EQ(EVL_PROG[3][40]->Name(), name16("Offline Pad"));
     EXPECT_EQ(writesnd::current(), nullptr);
 
-    Access_Module::Access(700, 0);
-    writeCmb *combo = writeCmb::current();
+    writeCmb *combo = openComboWrite(12);
     ASSERT_NE(combo, nullptr);
-    combo->Event_Activate();
-    combo->selectSlot(12);
     combo->sper->setText(QStringLiteral("Offline Stack"));
     combo->oks_Action();
     QApplication::processEvents();
@@ -793,18 +811,11 @@ TEST_F(BankBrowser, AWriteLostOnTheWayMarksItsSlotAgainAndSaysSo)
         SCOPED_TRACE(c.what);
         notice.messages.clear();
         world->leavesLater = true;
-        Access_Module::Access(701, 0);
-        writesnd *program = writesnd::current();
+        writesnd *program = openProgramWrite(3, 40);
         ASSERT_NE(program, nullptr);
-        program->Event_Activate();
-        program->Combo2->setCurrentIndex(3);
-        program->selectSlot(40);
         program->oks_Action();
-        Access_Module::Access(700, 0);
-        writeCmb *combo = writeCmb::current();
+        writeCmb *combo = openComboWrite(12);
         ASSERT_NE(combo, nullptr);
-        combo->Event_Activate();
-        combo->selectSlot(12);
         combo->oks_Action();
         QApplication::processEvents();
         // Taken by the MIDI service: not marked while it is on its way.
@@ -827,12 +838,8 @@ TEST_F(BankBrowser, ACurrentPartOutsideTheFourPartsWritesAndChangesNothing)
         Program_Module::CUR_CHANNEL = part;
         const QByteArray slot = EVL_PROG[1][3]->Data;
         const QByteArray editBuffer = T4_PRGE[0]->Data;
-        Access_Module::Access(701, 0);
-        writesnd *dialog = writesnd::current();
+        writesnd *dialog = openProgramWrite(1, 3);
         ASSERT_NE(dialog, nullptr);
-        dialog->Event_Activate();
-        dialog->Combo2->setCurrentIndex(1);
-        dialog->selectSlot(3);
         dialog->oks_Action();
         EXPECT_EQ(writesnd::current(), dialog);
         dialog->close();
