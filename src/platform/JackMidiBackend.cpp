@@ -237,16 +237,10 @@ struct JackMidiBackend::Engine
     void connectionGone(jack_port_id_t a, jack_port_id_t b)
     {
         jack_port_t *synthOut = port(Slot::SynthOut);
-        if (!synthOut
-            || !((jack_port_by_id(client, a) == synthOut && isDestination(b))
-                 || (jack_port_by_id(client, b) == synthOut && isDestination(a))))
-            return;
-        std::string name;
-        {
-            const std::lock_guard<std::mutex> lock(destinationLock);
-            name = destinationName;
-        }
-        synthListened.store(!name.empty() && jack_port_connected_to(synthOut, name.c_str()) != 0);
+        if (synthOut
+            && ((jack_port_by_id(client, a) == synthOut && isDestination(b))
+                || (jack_port_by_id(client, b) == synthOut && isDestination(a))))
+            refreshListened();
     }
     // Names the synth's port and says whether the synth output is connected
     // to it now. GUI thread.
@@ -255,6 +249,17 @@ struct JackMidiBackend::Engine
         {
             const std::lock_guard<std::mutex> lock(destinationLock);
             destinationName = name;
+        }
+        refreshListened();
+    }
+    // Whether the synth output is connected to the synth's port now. Any
+    // thread but the process callback's.
+    void refreshListened()
+    {
+        std::string name;
+        {
+            const std::lock_guard<std::mutex> lock(destinationLock);
+            name = destinationName;
         }
         jack_port_t *out = port(Slot::SynthOut);
         synthListened.store(out && !name.empty() && !shutDown.load()
@@ -1144,13 +1149,13 @@ void JackMidiBackend::takeInput()
         return;
     }
     if (m_engine->portsChanged.exchange(false)) {
-        m_engine->synthListened.store(destinationConnected());
+        m_engine->refreshListened();
         tell(ServiceNews::PortsChanged);
         if (!alive)
             return;
     }
     if (m_engine->connectionsChanged.exchange(false)) {
-        m_engine->synthListened.store(destinationConnected());
+        m_engine->refreshListened();
         tell(ServiceNews::ConnectionsChanged);
         if (!alive)
             return;
