@@ -86,6 +86,17 @@ QString heldFileText(const QString &what, const QString &path, bool programList,
 }
 bool inSlot(int slot) { return slot >= 0 && slot < 128; }
 
+// The question before a changed bank is replaced or left, naming the bank as
+// its window lists it: "Save changes in bank 3 ("Mine") of the Phantom
+// Program Banks?", without the file's name for a bank that has none yet.
+QString saveQuestion(int bank, bool programList, const QString &fileName)
+{
+    const QString file = fileName.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(fileName);
+    return QStringLiteral("Save changes in bank %1%2 of the %3?")
+        .arg(bank + 1)
+        .arg(file, programList ? QStringLiteral("Phantom Program Banks") : QStringLiteral("Phantom Combo Banks"));
+}
+
 } // namespace
 
 namespace PhantomFiles {
@@ -530,7 +541,7 @@ bool PhantomStore<Record>::offerSave(int bank)
 {
     if (!inBank(bank) || !m_changed[size_t(bank)])
         return true;
-    const QString question = QStringLiteral("Save changes in the bank ") + ZAD_FileL_Module::GetFileName(m_paths[size_t(bank)]);
+    const QString question = saveQuestion(bank, std::is_same_v<Record, Rodev_program>, bankFileName(bank).trimmed());
     const int answer = FileDialogCalls::askOKNoCancel(question);
     if (answer == FileAnswer::Cancel)
         return false;

@@ -250,7 +250,7 @@ TEST_F(PhantomProgramsTest, SwitchingSavesTheChangedBankIntoItsOwnFileOnly)
 
     dialogs.threeWayAnswers = {FileAnswer::OK};
     EXPECT_TRUE(store().ChangePhanBank(1));
-    EXPECT_EQ(dialogs.questions, QStringList{"Save changes in the bank c               "});
+    EXPECT_EQ(dialogs.questions, QStringList{"Save changes in bank 1 (\"c\") of the Phantom Program Banks?"});
     EXPECT_TRUE(dialogs.messages.contains("Changes saved"));
     EXPECT_FALSE(store().changed(0));
     EXPECT_EQ(fileBytes(a), aBefore);
@@ -583,7 +583,7 @@ TEST_F(PhantomProgramsTest, ReplacingAChangedBankAsksFirst)
         case Fill: store().LoadFromBankToPhantom(1); break;
         }
 
-        EXPECT_EQ(dialogs.questions, c.changed ? QStringList{"Save changes in the bank a               "}
+        EXPECT_EQ(dialogs.questions, c.changed ? QStringList{"Save changes in bank 1 (\"a\") of the Phantom Program Banks?"}
                                                : QStringList());
         const bool goesOn = !c.changed || c.answer != FileAnswer::Cancel;
         const bool saved = c.changed && c.answer == FileAnswer::OK;

@@ -337,6 +337,40 @@ TEST_F(PhantomWindows_, QuittingOffersToSaveAChangedBank)
     }
 }
 
+// The question names each changed bank as its window lists it: its number,
+// its file's name when it has a file, and which window; a new bank without a
+// file is named as well.
+TEST_F(PhantomWindows_, QuittingNamesEachChangedBankAsItsWindowListsIt)
+{
+    const QString file = bankFile("kept.t4b", QStringLiteral("K"));
+    writeList({file});
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    // Bank 3, new and without a file, then bank 1 of the file ("No" keeps
+    // bank 3's changes on the switch).
+    selectBank(w, 2);
+    prg().selectSlot(2);
+    w->PushButton2->click();
+    dialogs.threeWayAnswers = {FileAnswer::No};
+    selectBank(w, 0);
+    prg().selectSlot(2);
+    w->PushButton2->click();
+    cmb().selectSlot(4);
+    cmb().addCurrent();
+    ASSERT_TRUE(prg().changed(0) && prg().changed(2) && cmb().changed(0));
+    dialogs.questions.clear();
+    dialogs.threeWayAnswers = {FileAnswer::No, FileAnswer::No, FileAnswer::No};
+
+    bool ready = true;
+    Views::notify<QuitGuardView>([&](QuitGuardView &guard) { ready = ready && guard.readyToQuit(); });
+
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(dialogs.questions,
+              (QStringList{QStringLiteral("Save changes in bank 1 (\"kept\") of the Phantom Program Banks?"),
+                           QStringLiteral("Save changes in bank 3 of the Phantom Program Banks?"),
+                           QStringLiteral("Save changes in bank 1 of the Phantom Combo Banks?")}));
+}
+
 TEST_F(PhantomWindows_, MissingAndDamagedListedFilesAreShownAndKept)
 {
     const QString damaged = path("damaged.t4b");
@@ -453,7 +487,7 @@ TEST_F(PhantomWindows_, LoadingShowsTheRowThatHoldsTheFileAndAsksAboutChanges)
     dialogs.openPaths = {third};
     dialogs.threeWayAnswers = {FileAnswer::Cancel};
     w->chooseItem(QStringLiteral("FileLoadBankData"));
-    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in the bank second          ")});
+    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in bank 2 (\"second\") of the Phantom Program Banks?")});
     EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
     EXPECT_EQ(w->pathList->cellText(1, 2), QDir::toNativeSeparators(second));
     EXPECT_TRUE(prg().changed(1));
@@ -701,7 +735,7 @@ TEST_F(PhantomWindows_, MenuCommandsFillDumpAndEditTheShownBank)
     // forgets its file.
     dialogs.threeWayAnswers = {FileAnswer::No};
     w->chooseItem(QStringLiteral("EditClearBank"));
-    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in the bank from-c          ")});
+    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in bank 1 (\"from-c\") of the Phantom Program Banks?")});
     EXPECT_TRUE(slotName(w, 9).isEmpty());
     EXPECT_TRUE(w->LPrGrid->cellText(9, 3).isEmpty());
     EXPECT_TRUE(w->pathList->cellText(0, 1).isEmpty());
