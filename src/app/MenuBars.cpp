@@ -14,6 +14,7 @@
 #include "editor/EditX.h"
 #include "files/DataContainer.h"
 #include "files/ListActions.h"
+#include "files/ReplaceMarked.h"
 #include "files/gui/PatchView.h"
 
 #include "transfer/ADOSUP.h"
@@ -76,12 +77,12 @@ bool loadFactoryPresets()
 void initializeBank(int programBank)
 {
     const QString question = programBank < 0
-        ? QStringLiteral("Replace all 128 combos of the combo bank in memory with the initial combo? Changes "
-                         "not saved to a file are lost.")
-        : QStringLiteral("Replace all 128 programs of Program Bank %1 in memory with the initial program? "
-                         "Changes not saved to a file are lost.")
-              .arg(QChar(char16_t(u'A' + programBank)));
-    ZZZZZ::MqBOX(question);
+        ? QStringLiteral("Replace all 128 combos of the combo bank in memory with the initial combo? ")
+            + ReplaceMarked::lossText()
+        : QStringLiteral("Replace all 128 programs of Program Bank %1 in memory with the initial program? ")
+                .arg(QChar(char16_t(u'A' + programBank)))
+            + ReplaceMarked::lossText();
+    ZZZZZ::MqBOXReplacing(question);
     if (Declaration_Module::OKSelect != 1)
         return;
     if (programBank < 0)

@@ -134,7 +134,7 @@ void BankManager<Shelf>::PrGrid_DropObject(const QString &tag, int row)
     }
     const QString nl = QStringLiteral("\n");
     const QString last = target + 1 + n > Declaration_Module::BankSlots ? QStringLiteral("128") : twoDigits(target + n);
-    ZZZZZ::MqBOX(QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral("s: ") + nl + twoDigits(target + 1) + QStringLiteral(" to ") + last
+    ZZZZZ::MqBOXReplacing(QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral("s: ") + nl + twoDigits(target + 1) + QStringLiteral(" to ") + last
                  + nl + QStringLiteral(" in the Bank?"));
     if (Declaration_Module::OKSelect != 1)
         return;

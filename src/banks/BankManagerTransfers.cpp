@@ -113,7 +113,7 @@ void BankManager<Shelf>::SSCommand1_Action(int index)
             ? QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral(": ") + nl + PrGrid->cellText(first, 0) + nl + QStringLiteral(" in the Bank?")
             : QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral("s: ") + nl + PrGrid->cellText(first, 0) + QStringLiteral("...")
                   + PrGrid->cellText(last, 0) + nl + QStringLiteral(" in the Bank?");
-        ZZZZZ::MqBOX(text);
+        ZZZZZ::MqBOXReplacing(text);
         const int answer = Declaration_Module::OKSelect;
         if (answer != 1 && answer != 2)
             return;

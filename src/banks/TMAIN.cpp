@@ -24,6 +24,7 @@
 #include "dialogs/MessageQuestion.h"
 #include "files/DataContainer.h"
 #include "files/ListActions.h"
+#include "files/ReplaceMarked.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
 #include "platform/SingleWindow.h"
@@ -225,8 +226,9 @@ void TMAIN::refreshAllRows()
 
 void TMAIN::loadFactoryPresets()
 {
-    ZZZZZ::MqBOX(QStringLiteral("Replace all four program banks and the combo bank in memory with the factory "
-                                "presets? Changes not saved to a file are lost."));
+    ZZZZZ::MqBOXReplacing(QStringLiteral("Replace all four program banks and the combo bank in memory with the "
+                                         "factory presets? ")
+                          + ReplaceMarked::lossText());
     if (Declaration_Module::OKSelect != 1)
         return;
     ZAD_FileL_Module::PreLoad_App(QByteArray(), false);

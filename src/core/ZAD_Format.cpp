@@ -86,6 +86,29 @@ void Item_Sent(int index, bool reached)
     }
 }
 
+QList<QueuedSlot> slotsReplacedBySending()
+{
+    using namespace Declaration_Module;
+    QList<QueuedSlot> replaced;
+    for (qsizetype index = 0; index < queuedSounds.size() && index < Q_BANK_Q.size(); ++index) {
+        const QueuedSound &item = queuedSounds.at(index);
+        if (item.dump.isEmpty() || item.dump != Q_BANK_Q.at(index) || item.slot < 0 || item.slot >= BankSlots)
+            continue;
+        const auto slot = static_cast<size_t>(item.slot);
+        bool differs = false;
+        if (item.combo) {
+            const ComboRef &held = TRT_COMB[0][slot];
+            differs = !held || held->Data != item.data;
+        } else if (item.bank >= 0 && item.bank < ProgramBanks) {
+            const ProgramRef &held = EVL_PROG[static_cast<size_t>(item.bank)][slot];
+            differs = !held || held->Data != item.data;
+        }
+        if (differs)
+            replaced.append(QueuedSlot{item.combo, item.combo ? 0 : item.bank, item.slot});
+    }
+    return replaced;
+}
+
 void Format_Program_Bank(int bank, bool startNewQueue)
 {
     if (startNewQueue)

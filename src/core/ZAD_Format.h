@@ -34,4 +34,16 @@ void Format_Combo_Bank(int bank, bool startNewQueue);
 // not queue changes nothing.
 void Item_Sent(int index, bool reached = true);
 
+// A bank slot of the computer's banks: program bank 0-3, or the combo bank (0).
+struct QueuedSlot
+{
+    bool combo = false;
+    int bank = 0;
+    int slot = 0;
+};
+// The slots whose sound on the computer a transmit of the whole queue would
+// replace with another sound (Item_Sent), in queue order: none for a queue
+// of the banks' own sounds.
+QList<QueuedSlot> slotsReplacedBySending();
+
 } // namespace ZAD_Format

@@ -19,7 +19,10 @@ QList<QPointer<MesQ>> waiting;
 
 struct MesQQuestionView : MessageQuestionView
 {
-    void showQuestion(const QString &text) override
+    void showQuestion(const QString &text) override { ask(text, 1); }
+    void showReplacingQuestion(const QString &text) override { ask(text, 0); }
+    // Shows the text with the button of that answer (0 Cancel, 1 OK) pressed by Return.
+    static void ask(const QString &text, int returnAnswer)
     {
         // A question asked while another box waits (from a timer) gets a box
         // of its own; a box cannot wait twice.
@@ -27,6 +30,8 @@ struct MesQQuestionView : MessageQuestionView
             openBox = nullptr;
         MesQ *box = MesQ::accessor();
         box->Label->setText(text);
+        for (int answer = 0; answer < 3; ++answer)
+            box->cmdOK[static_cast<size_t>(answer)]->setDefault(answer == returnAnswer);
         waiting.append(box);
         box->exec();
         waiting.removeAll(box);

@@ -1,8 +1,9 @@
 #pragma once
 
 // The system's question box: one message and the buttons Cancel, No and OK,
-// which leave 0, 2 and 1 in OKSelect. Return and Enter press OK; Escape and
-// the window's close command press nothing. Each question gets a new box; a
+// which leave 0, 2 and 1 in OKSelect. Return and Enter press OK, or Cancel
+// for a question that replaces or loses something (ZZZZZ::MqBOXReplacing);
+// Escape and the window's close command press nothing. Each question gets a new box; a
 // button closes and destroys it.
 
 #include <QDialog>

@@ -19,6 +19,12 @@ void MqBOX(const QString &text)
     MOKBox(text);
 }
 
+void MqBOXReplacing(const QString &text)
+{
+    Declaration_Module::OKSelect = 0;
+    Views::notify<MessageQuestionView>([&text](MessageQuestionView &view) { view.showReplacingQuestion(text); });
+}
+
 void withdrawQuestion(const QString &text)
 {
     Views::notify<MessageQuestionView>([&text](MessageQuestionView &view) { view.withdrawQuestion(text); });

@@ -20,6 +20,9 @@ namespace ZZZZZ {
 void MOKBox(const QString &text);
 // The same, after setting OKSelect to 0.
 void MqBOX(const QString &text);
+// MqBOX for a question whose OK or No replaces or loses something (bank
+// slots, a bank in memory): Return presses Cancel there, not OK.
+void MqBOXReplacing(const QString &text);
 // Takes back the question with that text that is open now (the one asked
 // last): its box closes unanswered, and MOKBox returns with OKSelect 0. For
 // a question that events have answered meanwhile.
@@ -34,5 +37,7 @@ struct MessageQuestionView
 {
     virtual ~MessageQuestionView() = default;
     virtual void showQuestion(const QString &text) = 0;
+    // The same with Cancel as the button that Return presses.
+    virtual void showReplacingQuestion(const QString &text) { showQuestion(text); }
     virtual void withdrawQuestion(const QString &) {}
 };

@@ -3,6 +3,7 @@
 #include "FileDialogs.h"
 #include "FilesModule.h"
 #include "Libraries.h"
+#include "ReplaceMarked.h"
 
 #include "core/Clipboards.h"
 #include "core/DumpMessages.h"
@@ -31,6 +32,7 @@ struct Programs
     using Ref = ProgramRef;
     static constexpr int FileKind = Files_Module::Kind::SingleProgram;
     static constexpr const char *sounds = "programs";
+    static constexpr bool combo = false;
 
     static Ref inBank(int bank, int slot) { return slotOf(EVL_PROG, bank, slot); }
     static Ref current() { return inBank(Program_Module::Cur_SBn, Program_Module::Cur_SPr); }
@@ -61,6 +63,7 @@ struct Combos
     using Ref = ComboRef;
     static constexpr int FileKind = Files_Module::Kind::SingleCombo;
     static constexpr const char *sounds = "combos";
+    static constexpr bool combo = true;
 
     static Ref inBank(int bank, int slot) { return slotOf(TRT_COMB, bank, slot); }
     static Ref current() { return inBank(Program_Module::Cur_CBn, Program_Module::Cur_CPr); }
@@ -94,7 +97,9 @@ void append(const typename Side::Ref &record)
 }
 
 // Writes clipboard entries 0 .. count - 1 into the bank from `slot` on; the
-// bank ends at slot 128.
+// bank ends at slot 128. A paste of one sound replaces the slot the user
+// chose; one that reaches further asks first about the marked slots among
+// those it replaces.
 template <typename Side>
 void paste(int bank, int slot)
 {
@@ -102,6 +107,11 @@ void paste(int bank, int slot)
         return;
     const auto &clipboard = Side::clipboard();
     const int count = std::min(Side::count(), static_cast<int>(clipboard.size()));
+    ReplaceMarked::Bank replaced{Side::combo, bank, {}};
+    for (int i = 0; i < count && slot + i < BankSlots; ++i)
+        replaced.slots.set(static_cast<size_t>(slot + i), clipboard[static_cast<size_t>(i)] != nullptr);
+    if (replaced.slots.count() > 1 && !ReplaceMarked::mayReplace({replaced}))
+        return;
     int target = slot;
     int written = 0;
     int dropped = 0;

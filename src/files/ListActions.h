@@ -35,8 +35,10 @@ constexpr int LoadAlso = 15;            // as Load
 //
 // A paste (4) writes clipboard entries 0 .. count - 1 into slot, slot + 1,
 // ... each to the synth at once as its own dump; entries that would land past
-// slot 128 are not written, and a message says how many were. A copy refused
-// because the clipboard is full says so.
+// slot 128 are not written, and a message says how many were. A paste that
+// replaces more than the one slot chosen asks first about the marked slots
+// among those it replaces (ReplaceMarked.h); Cancel pastes nothing. A copy
+// refused because the clipboard is full says so.
 void ProgramListMenu(int action, int bank, int slot);
 void ComboListMenu(int action, int bank, int slot);
 

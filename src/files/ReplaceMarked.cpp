@@ -3,8 +3,11 @@
 #include "FileDialogs.h"
 
 #include "core/SlotMarks.h"
+#include "core/ZAD_Format.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace ReplaceMarked {
 
@@ -49,8 +52,14 @@ QString question(const std::vector<Bank> &banks)
     for (qsizetype i = 1; i < parts.size(); ++i)
         which += (i + 1 == parts.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + parts.at(i);
     if (total == 1)
-        return which + QStringLiteral(" holds a sound that is neither on the synth nor in a file. Replace it?");
-    return which + QStringLiteral(" hold sounds that are neither on the synth nor in a file. Replace them?");
+        return which + QStringLiteral(" holds a sound changed on the computer and not sent to the synth. Replace it?");
+    return which + QStringLiteral(" hold sounds changed on the computer and not sent to the synth. Replace them?");
+}
+
+QString lossText()
+{
+    return QStringLiteral("Sounds changed on the computer and not sent to the synth are lost unless they were saved "
+                          "to a file.");
 }
 
 bool mayReplace(const std::vector<Bank> &banks)
@@ -73,6 +82,20 @@ std::vector<Bank> receivedBanks(int receiveType)
         return all;
     }
     return {};
+}
+
+std::vector<Bank> transmittedBanks()
+{
+    std::vector<Bank> banks;
+    for (const ZAD_Format::QueuedSlot &replaced : ZAD_Format::slotsReplacedBySending()) {
+        auto bank = std::find_if(banks.begin(), banks.end(), [&](const Bank &b) {
+            return b.combo == replaced.combo && b.bank == replaced.bank;
+        });
+        if (bank == banks.end())
+            bank = banks.insert(banks.end(), Bank{replaced.combo, replaced.bank, {}});
+        bank->slots.set(static_cast<size_t>(replaced.slot));
+    }
+    return banks;
 }
 
 } // namespace ReplaceMarked

@@ -1,8 +1,9 @@
 #pragma once
 
-// Asking before a load or a receive replaces sounds that only the computer
-// holds: a slot marked as changed on the computer and not sent (SlotMarks.h)
-// holds a sound that is neither on the synth nor in a file.
+// Asking before a load, a receive or a transmit replaces sounds that only the
+// computer's banks hold: a slot marked as changed on the computer and not
+// sent to the synth since (SlotMarks.h). Whether the sound is also in a file
+// the program does not know, and the question does not say.
 
 #include <QString>
 
@@ -23,9 +24,15 @@ struct Bank
 };
 
 // The question about the marked slots among those, naming how many of which
-// bank ("12 slots of Program Bank D hold sounds that are neither on the synth
-// nor in a file. Replace them?"); empty when no marked slot is among them.
+// bank ("12 slots of Program Bank D hold sounds changed on the computer and
+// not sent to the synth. Replace them?"); empty when no marked slot is among
+// them.
 QString question(const std::vector<Bank> &banks);
+
+// What a question about replacing whole banks in memory says is lost:
+// "Sounds changed on the computer and not sent to the synth are lost unless
+// they were saved to a file."
+QString lossText();
 
 // True when no marked slot would be replaced, or the user answered OK to the
 // question (OK / Cancel). Cancel replaces nothing.
@@ -35,5 +42,10 @@ bool mayReplace(const std::vector<Bank> &banks);
 // Receive_TYPE: 1-4 program bank A-D, 7 all data, 9 the combo bank); none for
 // any other kind.
 std::vector<Bank> receivedBanks(int receiveType);
+
+// The bank slots whose sound on the computer a transmit of the prepared
+// queue would replace with another (a phantom bank dumped to a synth bank);
+// none when the queue holds the banks' own sounds.
+std::vector<Bank> transmittedBanks();
 
 } // namespace ReplaceMarked

@@ -31,7 +31,7 @@ const QString TimeOutQuestion = QStringLiteral("Data not received or received in
 
 QLabel *makeLabel(QWidget *parent, QRect geometry, const QFont &font, Qt::Alignment alignment)
 {
-    auto *label = new QLabel(QStringLiteral(":"), parent);
+    auto *label = new QLabel(parent);
     label->setGeometry(geometry);
     label->setFont(font);
     label->setAlignment(alignment | Qt::AlignVCenter);
@@ -94,7 +94,6 @@ M_REC::M_REC()
     Stat->setGeometry(QRect(16, 46, 390, 20));
     Stat->setFont(Skin::font(QStringLiteral("Helvetica"), 12));
     Stat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Stat->setText(QStringLiteral(":"));
     PushButton1 = makeButton(this, QStringLiteral("Close"), QRect(217, 75, 86, 20));
     StartCom = makeButton(this, QStringLiteral("Start"), QRect(315, 75, 86, 20));
     StartCom->setDefault(true);
@@ -188,8 +187,10 @@ void M_REC::Event_Activate()
 void M_REC::StartCom_Action()
 {
     // Sounds that only the computer holds are replaced only when the user says so.
-    if (!ReplaceMarked::mayReplace(ReplaceMarked::receivedBanks(MIDI_Module::Receive_TYPE)))
+    if (!ReplaceMarked::mayReplace(ReplaceMarked::receivedBanks(MIDI_Module::Receive_TYPE))) {
+        Stat->setText(QStringLiteral("Nothing received: the marked slots were kept."));
         return;
+    }
     Stat->setText(QStringLiteral("Check MIDI Communication"));
     Program_Module::Receive_ON = true;
     // A receive already running starts again from its first request, so that

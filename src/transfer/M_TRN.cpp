@@ -4,6 +4,7 @@
 #include "core/Selection.h"
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
+#include "files/ReplaceMarked.h"
 #include "midi/MidiSenders.h"
 #include "midi/PortLayer.h"
 #include "midi/SendFailures.h"
@@ -25,7 +26,7 @@ SingleWindow<M_TRN> instance;
 
 QLabel *makeLabel(QWidget *parent, QRect geometry, const QFont &font, Qt::Alignment alignment)
 {
-    auto *label = new QLabel(QStringLiteral(":"), parent);
+    auto *label = new QLabel(parent);
     label->setGeometry(geometry);
     label->setFont(font);
     label->setAlignment(alignment | Qt::AlignVCenter);
@@ -77,7 +78,6 @@ M_TRN::M_TRN()
     Stat->setGeometry(QRect(15, 52, 395, 17));
     Stat->setFont(Skin::font(QStringLiteral("Helvetica"), 12));
     Stat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Stat->setText(QStringLiteral(":"));
     PushButton1 = makeButton(this, QStringLiteral("Close"), QRect(215, 79, 86, 20));
     StartCom = makeButton(this, QStringLiteral("Start"), QRect(315, 79, 86, 20));
     StartCom->setDefault(true);
@@ -114,6 +114,12 @@ void M_TRN::StartCom_Click()
     // A closing step still pending from the end of the last transmit would
     // close the window in the middle of this one.
     Timer2->stop();
+    // A queue that puts other sounds into marked slots (a phantom bank's
+    // dump) replaces what only the computer holds: only when the user says so.
+    if (!ReplaceMarked::mayReplace(ReplaceMarked::transmittedBanks())) {
+        Stat->setText(QStringLiteral("Nothing sent: the marked slots were kept."));
+        return;
+    }
     Program_Module::Receive_ON = true;
     TRNINcR = 1;
     inFlight_.reset();

@@ -92,12 +92,25 @@ TEST_F(MessageBox, LayoutPutsNoInTheMiddle)
     ZZZZZ::MqBOX(QStringLiteral("line one\nline two"));
 }
 
-TEST_F(MessageBox, ReturnPressesOk)
+// Return presses OK, but Cancel where OK would replace or lose something.
+TEST_F(MessageBox, ReturnPressesOkOrOnAQuestionThatReplacesCancel)
 {
-    Declaration_Module::OKSelect = 0;
-    whenBoxOpen([](MesQ &box) { QTest::keyClick(&box, Qt::Key_Return); });
-    ZZZZZ::MOKBox(QStringLiteral("Request again?"));
-    EXPECT_EQ(Declaration_Module::OKSelect, 1);
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &)> ask;
+        int answer;
+    } cases[] = {
+        {"a question", ZZZZZ::MOKBox, 1},
+        {"a question that replaces", ZZZZZ::MqBOXReplacing, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Declaration_Module::OKSelect = 2;
+        whenBoxOpen([](MesQ &box) { QTest::keyClick(&box, Qt::Key_Return); });
+        c.ask(QStringLiteral("Request again?"));
+        EXPECT_EQ(Declaration_Module::OKSelect, c.answer);
+    }
 }
 
 TEST_F(MessageBox, EscapeAndCloseAnswerNothing)

@@ -1223,9 +1223,11 @@ TEST_F(BankBrowser, InitializeFromTheMenuAsksThenChangesOnlyThatBankAndSendsNoth
     window->chooseItem(QStringLiteral("ComboInitializeComboBank"));
     EXPECT_EQ(answer.asked,
               (QStringList{QStringLiteral("Replace all 128 programs of Program Bank B in memory with the initial "
-                                          "program? Changes not saved to a file are lost."),
+                                          "program? Sounds changed on the computer and not sent to the synth are "
+                                          "lost unless they were saved to a file."),
                            QStringLiteral("Replace all 128 combos of the combo bank in memory with the initial "
-                                          "combo? Changes not saved to a file are lost.")}));
+                                          "combo? Sounds changed on the computer and not sent to the synth are lost "
+                                          "unless they were saved to a file.")}));
     EXPECT_EQ(EVL_PROG[1][7]->Data, bankB7);
     EXPECT_EQ(TRT_COMB[0][7]->Data, combo7);
 

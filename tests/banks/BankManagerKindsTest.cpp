@@ -21,6 +21,7 @@
 #include "platform/SoundDrags.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMidiBackend.h"
+#include "support/GridRows.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
 #include "support/ScriptedAnswers.h"
@@ -197,13 +198,7 @@ protected:
     QList<QByteArray> sent() const { return world->sentToSynth(); }
     QString bankName(int slot) const { return QString::fromLatin1(Side::bank(slot)->Name()).trimmed(); }
 
-    static void selectRows(ManagerGrid *grid, const QList<int> &rows)
-    {
-        const QSignalBlocker blocker(grid);
-        grid->clearSelection();
-        for (int r : rows)
-            grid->selectionModel()->select(grid->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    static void selectRows(ManagerGrid *grid, const QList<int> &rows) { TestSupport::selectRowsQuietly(grid, rows); }
     void selectBankRows(const QList<int> &rows) { selectRows(window->PrGrid, rows); }
 
     void fillCategory(int cat, int count)

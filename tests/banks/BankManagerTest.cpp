@@ -20,6 +20,7 @@
 #include "platform/SoundDrags.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMidiBackend.h"
+#include "support/GridRows.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
 #include "support/ScriptedAnswers.h"
@@ -155,16 +156,8 @@ protected:
     QList<QByteArray> sent() const { return world->sentToSynth(); }
 
     // Selects rows without the change handlers (no audition).
-    static void selectRows(ManagerGrid *grid, const QList<int> &rows)
-    {
-        const QSignalBlocker blocker(grid);
-        grid->clearSelection();
-        for (int r : rows)
-            grid->selectionModel()->select(grid->model()->index(r, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-    void selectBankRows(const QList<int> &rows) { selectRows(window->PrGrid, rows); }
-    void selectLibraryRows(const QList<int> &rows) { selectRows(window->LbGrid, rows); }
+    void selectBankRows(const QList<int> &rows) { TestSupport::selectRowsQuietly(window->PrGrid, rows); }
+    void selectLibraryRows(const QList<int> &rows) { TestSupport::selectRowsQuietly(window->LbGrid, rows); }
 
     void fillCategory(int cat, int count)
     {

@@ -43,7 +43,7 @@ std::vector<QByteArray> allRecords()
 }
 
 const QString TwelveInD = QStringLiteral(
-    "12 slots of Program Bank D hold sounds that are neither on the synth nor in a file. Replace them?");
+    "12 slots of Program Bank D hold sounds changed on the computer and not sent to the synth. Replace them?");
 
 } // namespace
 
@@ -65,17 +65,17 @@ TEST(ReplaceMarkedQuestion, NamesHowManyMarkedSlotsOfWhichBanksWouldBeReplaced)
         const char *question;
     } cases[] = {
         {"a bank without marks", {Bank{false, 1}}, ""},
-        {"Program Bank D", {Bank{false, 3}}, "12 slots of Program Bank D hold sounds that are neither on the synth nor "
-                                              "in a file. Replace them?"},
+        {"Program Bank D", {Bank{false, 3}}, "12 slots of Program Bank D hold sounds changed on the computer and not "
+                                              "sent to the synth. Replace them?"},
         {"ten slots of Program Bank D", {Bank{false, 3, firstTen}},
-         "10 slots of Program Bank D hold sounds that are neither on the synth nor in a file. Replace them?"},
+         "10 slots of Program Bank D hold sounds changed on the computer and not sent to the synth. Replace them?"},
         {"slots of Program Bank D without marks", {Bank{false, 3, ~firstTen & ~(firstTen << 10)}}, ""},
         {"one slot", {Bank{false, 0, slot100}},
-         "1 slot of Program Bank A holds a sound that is neither on the synth nor in a file. Replace it?"},
+         "1 slot of Program Bank A holds a sound changed on the computer and not sent to the synth. Replace it?"},
         {"all data",
          {Bank{false, 0}, Bank{false, 1}, Bank{false, 2}, Bank{false, 3}, Bank{true, 0}},
-         "1 slot of Program Bank A, 12 slots of Program Bank D and 3 slots of the Combo Bank hold sounds that are "
-         "neither on the synth nor in a file. Replace them?"},
+         "1 slot of Program Bank A, 12 slots of Program Bank D and 3 slots of the Combo Bank hold sounds changed on "
+         "the computer and not sent to the synth. Replace them?"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ReplaceMarked::question(c.banks), QString::fromLatin1(c.question)) << c.what;
@@ -113,11 +113,11 @@ TEST_F(ReplaceMarkedFiles, LoadingOverMarkedSlotsAsksAndCancelKeepsEverything)
     } cases[] = {
         {"program bank file into D", Kind::ProgramBank, 3, "A.t4b", TwelveInD, 3, false},
         {"combo bank file", Kind::ComboBank, 0, "C.t4cb",
-         QStringLiteral("3 slots of the Combo Bank hold sounds that are neither on the synth nor in a file. Replace them?"),
+         QStringLiteral("3 slots of the Combo Bank hold sounds changed on the computer and not sent to the synth. Replace them?"),
          -1, true},
         {"all-data file", Kind::AllData, 0, "All.tt4",
-         QStringLiteral("12 slots of Program Bank D and 3 slots of the Combo Bank hold sounds that are neither on the "
-                        "synth nor in a file. Replace them?"),
+         QStringLiteral("12 slots of Program Bank D and 3 slots of the Combo Bank hold sounds changed on the computer "
+                        "and not sent to the synth. Replace them?"),
          3, true},
     };
     for (const auto &c : cases) {

@@ -199,7 +199,8 @@ TEST_F(TransferWindows, AProgramBankReceiveRunsRequestByRequest)
     w->Show();
     EXPECT_EQ(w->windowTitle(), "Receive");
     EXPECT_EQ(w->SType->text(), "Receive Program Bank");
-    EXPECT_EQ(w->Stat->text(), ":");
+    // Nothing is said before Start.
+    EXPECT_EQ(w->Stat->text(), "");
     EXPECT_TRUE(toSynth().isEmpty());
 
     QTest::mouseClick(w->StartCom, Qt::LeftButton);
@@ -252,14 +253,14 @@ TEST_F(TransferWindows, AReceiveOverMarkedSlotsAsksFirst)
         QByteArray firstRequest;
     } cases[] = {
         {"Program Bank D", 4,
-         "12 slots of Program Bank D hold sounds that are neither on the synth nor in a file. Replace them?",
+         "12 slots of Program Bank D hold sounds changed on the computer and not sent to the synth. Replace them?",
          hex("F0 01 26 05 03 00 F7")},
         {"all data", 7,
-         "12 slots of Program Bank D and 3 slots of the Combo Bank hold sounds that are neither on the synth nor in a "
-         "file. Replace them?",
+         "12 slots of Program Bank D and 3 slots of the Combo Bank hold sounds changed on the computer and not sent "
+         "to the synth. Replace them?",
          hex("F0 01 26 05 00 00 F7")},
         {"the combo bank", 9,
-         "3 slots of the Combo Bank hold sounds that are neither on the synth nor in a file. Replace them?",
+         "3 slots of the Combo Bank hold sounds changed on the computer and not sent to the synth. Replace them?",
          hex("F0 01 26 21 00 F7")},
         {"Program Bank B, without marks", 2, nullptr, hex("F0 01 26 05 01 00 F7")},
     };
@@ -284,6 +285,8 @@ TEST_F(TransferWindows, AReceiveOverMarkedSlotsAsksFirst)
             EXPECT_EQ(toSynth().isEmpty(), !receives);
             if (receives) {
                 EXPECT_EQ(toSynth().first(), c.firstRequest);
+            } else {
+                EXPECT_EQ(w->Stat->text(), "Nothing received: the marked slots were kept.");
             }
             // Cancel leaves the window open, with Start to try again.
             EXPECT_EQ(M_REC::current(), w);
@@ -536,7 +539,7 @@ TEST_F(TransferWindows, ClosingEndsTheReceiveAndLaterRepliesAreSingleDumps)
     MIDI_Module::Receive_TYPE = 2;
     M_REC *fresh = M_REC::accessor();
     fresh->Show();
-    EXPECT_EQ(fresh->Stat->text(), ":");
+    EXPECT_EQ(fresh->Stat->text(), "");
     EXPECT_EQ(fresh->PBar->value(), 0);
 }
 
@@ -919,6 +922,8 @@ TEST_F(TransferWindows, ADumpedPhantomBankIsWhatTheComputersBankHoldsAfterward)
     M_TRN *w = M_TRN::accessor();
     w->Show();
     EXPECT_EQ(EVL_PROG[1][3]->Data, slot3);
+    FakeFileDialogs dialogs;
+    dialogs.answers = {true}; // the marked slot 3 may be replaced
     w->StartCom->click();
     w->Timer1->stop();
     for (int p = 0; p < 10; ++p)
@@ -935,6 +940,90 @@ TEST_F(TransferWindows, ADumpedPhantomBankIsWhatTheComputersBankHoldsAfterward)
     w->close();
     settle();
     phantom.initialize();
+}
+
+// A phantom bank dumped over marked slots replaces sounds that only the
+// computer holds: Start asks first, as a receive does. Cancel sends nothing,
+// keeps every sound and mark and says so; OK sends. A marked slot that the
+// dump gives its own sound again loses nothing and is not asked about.
+TEST_F(TransferWindows, APhantomDumpOverMarkedSlotsAsksAtStart)
+{
+    auto &programs = Phantom_Module_Prg::store();
+    auto &combos = Phantom_Module_Cmb::store();
+    programs.initialize();
+    combos.initialize();
+    for (int slot = 0; slot < 128; ++slot) {
+        programs.record(2, slot)->CopyFrom(*TestRecords::patternProgram(900 + slot));
+        combos.record(2, slot)->CopyFrom(*TestRecords::patternCombo(900 + slot));
+    }
+    const struct
+    {
+        const char *what;
+        bool combo;
+        int target; // Dump Bank to Bank A-C (combos: the combo bank)
+        bool sameSound; // the phantom slot holds the marked slot's own sound
+        const char *question;
+    } cases[] = {
+        {"programs to Bank A", false, 0, false,
+         "2 slots of Program Bank A hold sounds changed on the computer and not sent to the synth. Replace them?"},
+        {"programs to Bank C", false, 2, false,
+         "1 slot of Program Bank C holds a sound changed on the computer and not sent to the synth. Replace it?"},
+        {"combos", true, 0, false,
+         "1 slot of the Combo Bank holds a sound changed on the computer and not sent to the synth. Replace it?"},
+        {"the marked slots' own sounds", false, 0, true, nullptr},
+    };
+    for (const auto &c : cases) {
+        for (const bool ok : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (ok ? ", OK" : ", Cancel"));
+            TestRecords::fillBanks();
+            SlotMarks::initialize();
+            // Marked: A005 and A100, C002, and combo 002.
+            SlotMarks::setProgramMark(0, 4, true);
+            SlotMarks::setProgramMark(0, 99, true);
+            SlotMarks::setProgramMark(2, 1, true);
+            SlotMarks::setComboMark(0, 1, true);
+            const int marked = c.combo ? 1 : c.target == 0 ? 4 : 1;
+            auto slotData = [&]() -> QByteArray & {
+                return c.combo ? TRT_COMB[0][static_cast<size_t>(marked)]->Data
+                               : EVL_PROG[static_cast<size_t>(c.target)][static_cast<size_t>(marked)]->Data;
+            };
+            if (c.sameSound) {
+                programs.record(2, 4)->Data = EVL_PROG[0][4]->Data;
+                programs.record(2, 99)->Data = EVL_PROG[0][99]->Data;
+            }
+            const QByteArray before = slotData();
+            const QByteArray phantomSound = c.combo ? combos.record(2, marked)->Data : programs.record(2, marked)->Data;
+            ASSERT_EQ(c.combo ? combos.DumpPhantomBank(c.target, 2) : programs.DumpPhantomBank(c.target, 2), 128);
+            world->clearSent();
+            FakeFileDialogs dialogs;
+            dialogs.answers = {ok};
+
+            M_TRN *w = M_TRN::accessor();
+            w->Show();
+            w->StartCom->click();
+
+            EXPECT_EQ(dialogs.questions, c.question ? QStringList{QString::fromLatin1(c.question)} : QStringList());
+            if (ok || !c.question) {
+                w->Timer1->stop();
+                for (int tick = 0; tick <= marked; ++tick)
+                    w->Timer1_Action();
+                EXPECT_EQ(toSynth().size(), marked + 1);
+                EXPECT_EQ(slotData(), phantomSound);
+                EXPECT_EQ(SlotMarks::markedCount(), 3);
+            } else {
+                EXPECT_EQ(w->Stat->text(), "Nothing sent: the marked slots were kept.");
+                EXPECT_TRUE(w->StartCom->isEnabled());
+                runEventsFor(3 * M_TRN::TickMs);
+                EXPECT_TRUE(toSynth().isEmpty());
+                EXPECT_EQ(slotData(), before);
+                EXPECT_EQ(SlotMarks::markedCount(), 4);
+            }
+            w->close();
+            settle();
+        }
+    }
+    programs.initialize();
+    combos.initialize();
 }
 
 TEST_F(TransferWindows, StartStopsAPendingClosingStep)
@@ -1025,7 +1114,9 @@ TEST_F(TransferWindows, ClosingBeforeStartSendsNothingAndAnUnknownKindDoesNothin
     ZAD_Format::Format_Program_Bank(0, true);
     M_TRN *w = M_TRN::accessor();
     w->Show();
-    EXPECT_EQ(w->SType->text(), ":");
+    // An unknown kind has no heading, and before Start nothing is said.
+    EXPECT_EQ(w->SType->text(), "");
+    EXPECT_EQ(w->Stat->text(), "");
     w->StartCom->click();
     runEventsFor(150);
     EXPECT_TRUE(toSynth().isEmpty());
