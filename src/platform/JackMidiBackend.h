@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MidiBackend.h"
+#include "platform/SysexAssembly.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,6 +15,11 @@ class QSocketNotifier;
 class QTimer;
 
 namespace MidiPlatform {
+
+namespace Jack {
+struct Engine;
+enum class Slot : int;
+} // namespace Jack
 
 // The backend on JACK: one JACK client, "Rodev", holds every port of the
 // program, so that the program costs JACK one client's wake-ups. Its ports:
@@ -39,6 +45,13 @@ namespace MidiPlatform {
 // the server stopping) reaches the GUI thread through the same pipe and goes
 // to the news handler. After the server stopped, the backend tries once a
 // second to open a new client; when one opens it says ServiceBack.
+//
+// Where each job stands: JackEngine.* is the realtime engine (the client,
+// its ports and rings, the process callback, JACK's notifications);
+// JackOpening.cpp opens, closes and reopens the client; JackConnections.cpp
+// connects the ports and numbers what leaves (send, delivery);
+// JackMidiBackend.cpp takes the input and the news on the GUI thread;
+// SysexAssembly.* puts a sysex in pieces together.
 class JackMidiBackend : public MidiBackend
 {
 public:
@@ -110,23 +123,10 @@ public:
     // when another client holds that one); empty while closed.
     QString clientName() const;
 
-    // Shared with JACK's threads.
-    struct Engine;
-
 private:
-    enum class Slot { SynthIn, KeyboardIn, VirtualIn, SynthOut, VirtualOut, Count };
+    using Engine = Jack::Engine;
+    using Slot = Jack::Slot;
 
-    // One input's sysex being put together from several events; empty while
-    // none is, so that pieces of a sysex that lost a piece, or grew past its
-    // cap, are dropped until the next F0.
-    struct Assembly
-    {
-        QByteArray partial;
-    };
-
-    // The client with its synth output and input, active, and the virtual
-    // ports named; null when no server answers.
-    static std::unique_ptr<Engine> openEngine(const QString &virtualSource, const QString &virtualDestination);
     // Takes over an engine that opened: its wake-up, a clean state.
     void takeEngine(std::unique_ptr<Engine> engine);
     bool createVirtual(Slot slot, const QString &name);
@@ -139,14 +139,11 @@ private:
     void drainAndCount();
     // The messages still in the output's ring.
     int messagesLeft(Slot slot) const;
-    // The JACK name of one of our ports, or empty.
-    QString portName(Slot slot) const;
     // Takes the server's news and everything that arrived, in arrival
     // order, and hands it over.
     void takeInput();
-    // One event of an input: the messages it completes, in order. Realtime
-    // bytes go on by themselves, a sysex in pieces is put together.
-    QList<QByteArray> takeEvent(int input, const QByteArray &event, bool gapBefore);
+    // Forgets the sysex in progress of each input.
+    void resetAssemblies();
     void closeClient();
     // Keeps what the present client knows of deliveries and xruns.
     void retireEngine();
@@ -157,6 +154,8 @@ private:
     // After the server stopped: a new client when one opens.
     void tryReopen();
     void stopReopening();
+    // The server stopped: told once, and reopening begins.
+    void serverStopped();
     // Closes the client whose server went away, where it is still there.
     void closeDeadClient();
 
@@ -164,7 +163,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_wake;
     std::unique_ptr<QTimer> m_reopen;
     // Per input: a sysex begun in one event and not yet ended.
-    std::array<Assembly, 3> m_assembly;
+    std::array<SysexAssembly, 3> m_assembly{SysexAssembly(MaxReassembledBytes), SysexAssembly(MaxReassembledBytes),
+                                            SysexAssembly(MaxReassembledBytes)};
     // The endpoints each connection port was connected to; empty for none.
     QString m_synthSource;
     QString m_keyboardSource;

@@ -1,0 +1,413 @@
+#include "platform/JackEngine.h"
+
+#include "platform/Logging.h"
+
+#include <jack/midiport.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace MidiPlatform::Jack {
+
+namespace {
+
+// What the GUI thread waits for at most: the process callback to leave a port alone.
+constexpr auto CallbackWait = std::chrono::seconds(1);
+
+// JACK reports through one error and one info function for the whole
+// process. On JACK's real-time thread they must not log (a QString, Qt's
+// message lock, a write to stderr): there the first text is kept in a fixed
+// buffer for the GUI thread, and the others are only counted. A thread that
+// is opening a client, or closing one whose server went away, stays quiet:
+// no server there is no news.
+std::atomic<std::thread::id> realTimeThread{};
+std::atomic<int> realTimeMessages{0};
+// 0: free, 1: being written on the real-time thread, 2: written.
+std::atomic<int> realTimeTextState{0};
+char realTimeText[256];
+thread_local bool quietHere = false;
+
+bool onRealTimeThread()
+{
+    return std::this_thread::get_id() == realTimeThread.load(std::memory_order_relaxed);
+}
+
+void keepRealTimeText(const char *message)
+{
+    realTimeMessages.fetch_add(1, std::memory_order_relaxed);
+    int free = 0;
+    if (!realTimeTextState.compare_exchange_strong(free, 1, std::memory_order_acquire))
+        return;
+    std::strncpy(realTimeText, message ? message : "", sizeof realTimeText - 1);
+    realTimeText[sizeof realTimeText - 1] = '\0';
+    realTimeTextState.store(2, std::memory_order_release);
+}
+
+void jackError(const char *message)
+{
+    if (onRealTimeThread()) {
+        keepRealTimeText(message);
+        return;
+    }
+    if (!quietHere)
+        qCWarning(lcMidi).noquote() << "JACK:" << message;
+}
+
+void jackInfo(const char *message)
+{
+    if (onRealTimeThread() || quietHere)
+        return;
+    qCDebug(lcMidi).noquote() << "JACK:" << message;
+}
+
+int onProcess(jack_nframes_t frames, void *engine)
+{
+    return static_cast<Engine *>(engine)->process(frames);
+}
+
+// The server's notifications come on a thread of JACK's own: they only set
+// flags and wake the GUI thread.
+void onShutdown(void *engine)
+{
+    auto *e = static_cast<Engine *>(engine);
+    e->shutDown.store(true);
+    e->wake();
+}
+
+int onXrun(void *engine)
+{
+    auto *e = static_cast<Engine *>(engine);
+    e->xruns.fetch_add(1);
+    e->wake();
+    return 0;
+}
+
+void onPortRegistration(jack_port_id_t id, int registered, void *engine)
+{
+    auto *e = static_cast<Engine *>(engine);
+    if (!registered && e->isDestination(id))
+        e->synthListened.store(false);
+    e->portsChanged.store(true);
+    e->wake();
+}
+
+void onPortConnection(jack_port_id_t a, jack_port_id_t b, int connected, void *engine)
+{
+    auto *e = static_cast<Engine *>(engine);
+    if (!connected)
+        e->connectionGone(a, b);
+    e->connectionsChanged.store(true);
+    e->wake();
+}
+
+} // namespace
+
+// What JACK said on its real-time thread since the last call, logged here.
+void logRealTimeMessages()
+{
+    const int count = realTimeMessages.exchange(0, std::memory_order_acq_rel);
+    if (count == 0)
+        return;
+    QString text;
+    if (realTimeTextState.load(std::memory_order_acquire) == 2) {
+        text = QString::fromLocal8Bit(realTimeText);
+        realTimeTextState.store(0, std::memory_order_release);
+    }
+    qCWarning(lcMidi).noquote() << "JACK on its real-time thread (" << count << "messages):" << text;
+}
+
+void installReporting()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        jack_set_error_function(jackError);
+        jack_set_info_function(jackInfo);
+    });
+}
+
+QuietHere::QuietHere()
+{
+    quietHere = true;
+}
+
+QuietHere::~QuietHere()
+{
+    quietHere = false;
+}
+
+Engine::~Engine()
+{
+    if (client) {
+        // A client whose server went away is only closed, quietly.
+        const bool dead = shutDown.load();
+        if (!dead)
+            jack_deactivate(client);
+        std::optional<QuietHere> quiet;
+        if (dead)
+            quiet.emplace();
+        jack_client_close(client);
+    }
+    if (input)
+        jack_ringbuffer_free(input);
+    for (jack_ringbuffer_t *ring : outputs) {
+        if (ring)
+            jack_ringbuffer_free(ring);
+    }
+    if (wakeRead >= 0)
+        ::close(wakeRead);
+    if (wakeWrite >= 0)
+        ::close(wakeWrite);
+}
+
+bool Engine::makeRings(size_t inputBytes, size_t outputBytes)
+{
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        qCWarning(lcMidi).noquote() << "Opening JACK failed: no pipe:" << QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    wakeRead = fds[0];
+    wakeWrite = fds[1];
+    for (int fd : fds) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    input = jack_ringbuffer_create(inputBytes);
+    outputs[0] = jack_ringbuffer_create(outputBytes);
+    outputs[1] = jack_ringbuffer_create(outputBytes);
+    return input && outputs[0] && outputs[1];
+}
+
+void Engine::installCallbacks()
+{
+    jack_set_process_callback(client, onProcess, this);
+    jack_on_shutdown(client, onShutdown, this);
+    jack_set_xrun_callback(client, onXrun, this);
+    jack_set_port_registration_callback(client, onPortRegistration, this);
+    jack_set_port_connect_callback(client, onPortConnection, this);
+}
+
+bool Engine::isDestination(jack_port_id_t id)
+{
+    jack_port_t *port = jack_port_by_id(client, id);
+    const char *name = port ? jack_port_name(port) : nullptr;
+    const std::lock_guard<std::mutex> lock(destinationLock);
+    return name && !destinationName.empty() && destinationName == name;
+}
+
+void Engine::connectionGone(jack_port_id_t a, jack_port_id_t b)
+{
+    jack_port_t *synthOut = port(Slot::SynthOut);
+    if (synthOut
+        && ((jack_port_by_id(client, a) == synthOut && isDestination(b))
+            || (jack_port_by_id(client, b) == synthOut && isDestination(a))))
+        refreshListened();
+}
+
+void Engine::setDestination(const std::string &name)
+{
+    {
+        const std::lock_guard<std::mutex> lock(destinationLock);
+        destinationName = name;
+    }
+    refreshListened();
+}
+
+void Engine::refreshListened()
+{
+    std::string name;
+    {
+        const std::lock_guard<std::mutex> lock(destinationLock);
+        name = destinationName;
+    }
+    jack_port_t *out = port(Slot::SynthOut);
+    synthListened.store(out && !name.empty() && !shutDown.load() && jack_port_connected_to(out, name.c_str()) != 0);
+}
+
+bool Engine::registerPort(Slot slot, const QString &name, bool output)
+{
+    if (!client || shutDown.load())
+        return false;
+    const QByteArray utf8 = name.toUtf8();
+    jack_port_t *registered = jack_port_register(client, utf8.constData(), JACK_DEFAULT_MIDI_TYPE,
+                                                 output ? JackPortIsOutput : JackPortIsInput, 0);
+    if (!registered) {
+        qCWarning(lcMidi).noquote() << "JACK refused the port" << name;
+        return false;
+    }
+    ports[static_cast<size_t>(slot)].store(registered);
+    return true;
+}
+
+bool Engine::registerVirtual(Slot slot, const QString &name)
+{
+    if (!registerPort(slot, name, slot == Slot::VirtualOut))
+        return false;
+    const QByteArray alias = (name + QLatin1Char(':') + name).toUtf8();
+    jack_port_set_alias(port(slot), alias.constData());
+    return true;
+}
+
+QList<Endpoint> Engine::list(unsigned long flags) const
+{
+    QList<Endpoint> endpoints;
+    const char **names = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags);
+    if (!names)
+        return endpoints;
+    for (const char **name = names; *name; ++name) {
+        jack_port_t *port = jack_port_by_name(client, *name);
+        if (!port || jack_port_is_mine(client, port))
+            continue;
+        const QString full = QString::fromUtf8(*name);
+        endpoints.append({full, full});
+    }
+    jack_free(names);
+    return endpoints;
+}
+
+void Engine::wake()
+{
+    if (!wakePending.exchange(true)) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeWrite, &byte, 1);
+    }
+}
+
+int Engine::process(jack_nframes_t frames)
+{
+    realTimeThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    inProcess.store(true);
+    // This period's first frame and its time, and the next period's.
+    jack_nframes_t start = 0;
+    jack_time_t startUs = 0;
+    jack_time_t nextUs = 0;
+    float periodUs = 0;
+    if (jack_get_cycle_times(client, &start, &startUs, &nextUs, &periodUs) != 0 || nextUs <= startUs) {
+        start = jack_last_frame_time(client);
+        startUs = jack_get_time();
+        nextUs = startUs + static_cast<jack_time_t>(1e6 * frames / std::max<jack_nframes_t>(1, jack_get_sample_rate(client)));
+    }
+    // JACK's clock in MidiClock's terms.
+    const qint64 offsetNs = nanoseconds(MidiClock::now()) - static_cast<qint64>(jack_get_time()) * 1000;
+    const qint64 startNs = static_cast<qint64>(startUs) * 1000 + offsetNs;
+    const qint64 endNs = static_cast<qint64>(nextUs) * 1000 + offsetNs;
+    const double nsPerFrame = frames > 0 ? static_cast<double>(endNs - startNs) / frames : 0.0;
+
+    // A period that does not follow the last one: the periods between
+    // were lost, and with them what arrived in them.
+    if (seenPeriod && start != lastPeriodStart + lastPeriodFrames)
+        gap.fill(true);
+    seenPeriod = true;
+    lastPeriodStart = start;
+    lastPeriodFrames = frames;
+
+    bool arrived = false;
+    for (int slot = 0; slot < InputSlots; ++slot) {
+        jack_port_t *in = ports[static_cast<size_t>(slot)].load();
+        void *buffer = in ? jack_port_get_buffer(in, frames) : nullptr;
+        if (!buffer)
+            continue;
+        const jack_nframes_t count = jack_midi_get_event_count(buffer);
+        for (jack_nframes_t i = 0; i < count; ++i) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
+                continue;
+            const qint64 at = startNs + static_cast<qint64>(event.time * nsPerFrame);
+            const InHeader header{static_cast<quint32>(event.size), static_cast<quint16>(slot),
+                                  static_cast<quint16>(gap[static_cast<size_t>(slot)] ? 1 : 0), at};
+            if (jack_ringbuffer_write_space(input) < sizeof header + event.size) {
+                droppedInput.fetch_add(event.size);
+                gap[static_cast<size_t>(slot)] = true;
+                continue;
+            }
+            jack_ringbuffer_write(input, reinterpret_cast<const char *>(&header), sizeof header);
+            jack_ringbuffer_write(input, reinterpret_cast<const char *>(event.buffer), event.size);
+            gap[static_cast<size_t>(slot)] = false;
+            arrived = true;
+        }
+    }
+    if (arrived)
+        wake();
+    for (int o = 0; o < OutputSlots; ++o)
+        hand(o, frames, startNs, endNs, nsPerFrame);
+    inProcess.store(false);
+    return 0;
+}
+
+void Engine::hand(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, double nsPerFrame)
+{
+    jack_port_t *out = ports[static_cast<size_t>(Slot::SynthOut) + static_cast<size_t>(o)].load();
+    void *buffer = out ? jack_port_get_buffer(out, frames) : nullptr;
+    if (buffer) {
+        jack_midi_clear_buffer(buffer);
+        largestEvent[static_cast<size_t>(o)].store(jack_midi_max_event_size(buffer));
+    }
+    const bool synth = o == SynthOutput;
+    // The synth's messages leave only while the synth's port listens.
+    const bool listened = buffer && (!synth || (synthListened.load() && jack_port_connected(out) > 0));
+    jack_ringbuffer_t *ring = outputs[static_cast<size_t>(o)];
+    jack_nframes_t lastFrame = 0;
+    for (;;) {
+        OutHeader header;
+        if (jack_ringbuffer_peek(ring, reinterpret_cast<char *>(&header), sizeof header) != sizeof header)
+            return;
+        if (jack_ringbuffer_read_space(ring) < sizeof header + header.size)
+            return; // still being written
+        if (header.dueNs != 0 && header.sequence <= withdrawnUpTo.load()) {
+            jack_ringbuffer_read_advance(ring, sizeof header + header.size);
+            if (synth)
+                synthDoneUpTo.store(header.sequence);
+            continue;
+        }
+        if (header.dueNs >= endNs)
+            return; // due in a later period: it and everything behind it wait
+        jack_nframes_t frame = 0;
+        if (header.dueNs > startNs && nsPerFrame > 0)
+            frame = std::min<jack_nframes_t>(frames - 1, static_cast<jack_nframes_t>((header.dueNs - startNs) / nsPerFrame));
+        frame = std::max(frame, lastFrame); // a buffer's events stand in time order
+        if (!listened) {
+            // Nobody to take it (the port has gone, or nothing is
+            // connected): what was meant for it goes, and counts as lost.
+            jack_ringbuffer_read_advance(ring, sizeof header + header.size);
+            if (synth) {
+                synthLostUpTo.store(header.sequence);
+                synthDoneUpTo.store(header.sequence);
+            }
+            continue;
+        }
+        if (header.size > jack_midi_max_event_size(buffer)) {
+            if (jack_midi_get_event_count(buffer) > 0)
+                return; // this period is full: the next one takes it
+            // Larger than any period takes (sendAt refuses those once it
+            // knows the size): it cannot leave.
+            jack_ringbuffer_read_advance(ring, sizeof header + header.size);
+            if (synth) {
+                synthLostUpTo.store(header.sequence);
+                synthDoneUpTo.store(header.sequence);
+            }
+            continue;
+        }
+        jack_midi_data_t *room = jack_midi_event_reserve(buffer, frame, header.size);
+        if (!room)
+            return; // not expected after the size check: the next period tries again
+        jack_ringbuffer_read_advance(ring, sizeof header);
+        jack_ringbuffer_read(ring, reinterpret_cast<char *>(room), header.size);
+        lastFrame = frame;
+        if (synth)
+            synthDoneUpTo.store(header.sequence);
+    }
+}
+
+jack_port_t *Engine::retire(Slot slot)
+{
+    jack_port_t *port = ports[static_cast<size_t>(slot)].exchange(nullptr);
+    const auto until = MidiClock::now() + CallbackWait;
+    while (inProcess.load() && MidiClock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    return port;
+}
+
+} // namespace MidiPlatform::Jack
