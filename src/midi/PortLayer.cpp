@@ -9,6 +9,7 @@
 #include "platform/SystemMidiBackend.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace MIDI_OSX_Module {
@@ -171,14 +172,15 @@ void connectSavedPorts()
         MIDI_KBD_OSX_ACTIVATE();
 }
 
-// One chosen port after the ports changed: connected again by name when its
-// endpoint came back (listed now, not at the listing before), disconnected
-// with number -1 when it went; otherwise it keeps its connection (a
-// connection that another program cut stays cut) and the number of its row.
-// True when it was connected again.
-template <typename Connected, typename Activate, typename Deactivate>
+// One chosen port after the ports changed: disconnected with number -1 when
+// its endpoint is not listed; connected again by name when it is listed and
+// not connected, unless another program cut that connection while its
+// endpoint stayed (the cut stays). Where the MIDI service cannot tell which,
+// a port listed at the listing before counts as cut. True when it was
+// connected again.
+template <typename Connected, typename Why, typename Activate, typename Deactivate>
 bool followChosen(int &number, const QString &name, const QStringList &before, int count, const NameList &names,
-                  Connected connected, Activate activate, Deactivate deactivate)
+                  Connected connected, Why why, Activate activate, Deactivate deactivate)
 {
     if (name.isEmpty())
         return false;
@@ -189,13 +191,50 @@ bool followChosen(int &number, const QString &name, const QStringList &before, i
         number = -1;
         return false;
     }
-    if (!before.contains(name) && !connected()) {
+    if (connected()) {
         number = listed;
-        activate();
-        return connected();
+        return false;
     }
-    number = connected() ? listed : -1;
-    return false;
+    const MidiPlatform::Unconnected unconnected = why();
+    const bool toMake = unconnected == MidiPlatform::Unconnected::ToMake
+        || (unconnected == MidiPlatform::Unconnected::Unknown && !before.contains(name));
+    if (!toMake) {
+        number = -1;
+        return false;
+    }
+    number = listed;
+    activate();
+    return connected();
+}
+
+// The ports named in the last "connected again" note, while it shows: a port
+// that comes back a moment after another (the two ports of one program) is
+// named with it.
+constexpr qint64 AgainNoteMs = 8000;
+
+QStringList &portsBackLately()
+{
+    static QStringList ports;
+    return ports;
+}
+
+QElapsedTimer &portsBackClock()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
+
+void tellPortsBack(const QStringList &back)
+{
+    QStringList &named = portsBackLately();
+    if (!portsBackClock().isValid() || portsBackClock().elapsed() > AgainNoteMs)
+        named.clear();
+    for (const QString &port : back) {
+        if (!named.contains(port))
+            named.append(port);
+    }
+    portsBackClock().start();
+    tellOutputNote(QStringLiteral("Connected again to %1: the port is back.").arg(named.join(QStringLiteral(", "))));
 }
 
 void refreshMidiSetup()
@@ -215,20 +254,22 @@ void followPorts()
     GetDeviceNamesOSX();
     QStringList back;
     if (followChosen(MIDI_OUT_NUMBER, MIDI_OUT_STRING, destinationsBefore, MIDIPORT_OUT_COUNT, MIDIPORT_OUT_NAME,
-                     [midi] { return midi->destinationConnected(); }, MIDI_OUT_OSX_ACTIVATE, MIDI_OUT_OSX_DEACTIVATE))
+                     [midi] { return midi->destinationConnected(); }, [midi] { return midi->destinationUnconnected(); },
+                     MIDI_OUT_OSX_ACTIVATE, MIDI_OUT_OSX_DEACTIVATE))
         back.append(MIDI_OUT_STRING);
     if (followChosen(MIDI_IN_NUMBER, MIDI_IN_STRING, sourcesBefore, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME,
-                     [midi] { return midi->sourceConnected(Input::Synth); }, MIDI_IN_OSX_ACTIVATE,
+                     [midi] { return midi->sourceConnected(Input::Synth); },
+                     [midi] { return midi->sourceUnconnected(Input::Synth); }, MIDI_IN_OSX_ACTIVATE,
                      MIDI_IN_OSX_DEACTIVATE))
         back.append(MIDI_IN_STRING);
     if (followChosen(MIDI_KBD_NUMBER, MIDI_KBD_STRING, sourcesBefore, MIDIPORT_IN_COUNT, MIDIPORT_IN_NAME,
-                     [midi] { return midi->sourceConnected(Input::Keyboard); }, MIDI_KBD_OSX_ACTIVATE,
+                     [midi] { return midi->sourceConnected(Input::Keyboard); },
+                     [midi] { return midi->sourceUnconnected(Input::Keyboard); }, MIDI_KBD_OSX_ACTIVATE,
                      MIDI_KBD_OSX_DEACTIVATE))
         back.append(MIDI_KBD_STRING);
-    back.removeDuplicates();
     tellOutputState();
     if (!back.isEmpty())
-        tellOutputNote(QStringLiteral("Connected again to %1: the port is back.").arg(back.join(QStringLiteral(", "))));
+        tellPortsBack(back);
     refreshMidiSetup();
 }
 
@@ -254,6 +295,10 @@ void followConnections()
 // the chosen ones connected by name.
 void reconnectAfterReturn(const QString &news)
 {
+    if (MidiPlatform::MidiBackend *midi = backend()) {
+        midi->createVirtualSource(VirtualSourceName);
+        midi->createVirtualDestination(VirtualDestinationName);
+    }
     MIDI_OSX_Module::GetDeviceNamesOSX();
     connectSavedPorts();
     tellOutputState();
@@ -300,7 +345,7 @@ QString serverStoppedText()
 
 QString serverNotAnsweringText()
 {
-    return QStringLiteral("The JACK server does not answer: MIDI is off. Choose the ports in MIDI Setup when it is back.");
+    return QStringLiteral("The JACK server does not answer: MIDI is off. The program reconnects when it answers again.");
 }
 
 bool synthOutputOpen()
@@ -328,6 +373,7 @@ void openMidiServiceAhead()
 void releaseBackend()
 {
     currentBackend().reset();
+    portsBackLately().clear();
     MidiPlatform::SystemMidiBackend::discardOpenedAhead();
     outportVIR.reset();
     realSources.clear();
@@ -346,6 +392,7 @@ void Initialize_MIDI_OSX()
 
     // The new backend replaces the last one, whose virtual destination goes with it.
     currentBackend().reset();
+    portsBackLately().clear();
     currentBackend() = factory() ? factory()() : std::make_unique<MidiPlatform::SystemMidiBackend>();
     MidiPlatform::MidiBackend *midi = currentBackend().get();
     midi->setInputHandler(route);
@@ -371,13 +418,15 @@ bool reviveMidiService()
     MidiPlatform::MidiBackend *midi = backend();
     if (!midi || midi->isOpen())
         return false;
+    // Where the service opens by itself (JACK), it tries now off the GUI
+    // thread; what opens is told as news and reconnected there.
+    if (midi->reopenInBackground())
+        return false;
     if (!midi->open()) {
         if (midi->openFailure() == MidiPlatform::OpenFailure::NotAnswering)
             MIDI_Module::tellUserLater(serverNotAnsweringText());
         return false;
     }
-    midi->createVirtualSource(VirtualSourceName);
-    midi->createVirtualDestination(VirtualDestinationName);
     reconnectAfterReturn(QStringLiteral("MIDI is on again."));
     return true;
 }

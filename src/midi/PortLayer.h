@@ -52,10 +52,13 @@ void Initialize_MIDI_OSX();
 // open event, so that the service's own work overlaps the open event's first
 // steps. Does nothing while a test's backend factory is installed.
 void openMidiServiceAhead();
-// Where the MIDI service stopped, or never opened: opens it again (a server
-// that does not answer is waited for at most a few seconds and said so),
-// makes the virtual ports and connects the chosen ports by name. True when
-// it opened now. MIDI Setup calls it when it is shown and on "Poll".
+// Where the MIDI service stopped, or never opened: opens it again, makes the
+// virtual ports and connects the chosen ports by name. True when it opened
+// now. A service that reopens by itself (JACK) is only asked to try now, off
+// the GUI thread, and what opens is connected when it tells so (false here):
+// nothing waits for a server that does not answer. Elsewhere a server that
+// does not answer is waited for at most a few seconds and said so. MIDI
+// Setup calls it when it is shown and on "Poll".
 bool reviveMidiService();
 // What the user is told when the JACK server stops, or does not answer.
 QString serverStoppedText();

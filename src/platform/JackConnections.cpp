@@ -23,6 +23,25 @@ const char *const KeyboardInPort = "keyboard";
 // output's ring.
 constexpr auto DrainWait = std::chrono::milliseconds(500);
 constexpr auto RoomWait = std::chrono::milliseconds(500);
+// Where the process callback cannot ask the graph (PipeWire's library), how
+// long after a message left news that the synth's connection went may still
+// come and make it lost: only then does it count as delivered.
+constexpr auto SettleWait = std::chrono::milliseconds(60);
+// How long a connection just made may take to show: PipeWire's library
+// learns of its own link from the server's news, after jack_connect returned.
+constexpr auto ShowWait = std::chrono::milliseconds(500);
+
+// Waits (bounded) until the connection between our port and theirs shows.
+bool connectionShows(jack_port_t *ours, const char *theirs)
+{
+    const auto until = MidiClock::now() + ShowWait;
+    while (jack_port_connected_to(ours, theirs) == 0) {
+        if (MidiClock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 } // namespace
 
@@ -108,6 +127,8 @@ void JackMidiBackend::disconnectPair(Slot slot, const QString &theirs)
 
 bool JackMidiBackend::connectInput(Slot slot, const QString &previous, const QString &id)
 {
+    const Chosen which = slot == Slot::KeyboardIn ? Chosen::KeyboardSource : Chosen::SynthSource;
+    m_engine->choose(which, {});
     jack_port_t *ours = m_engine->port(slot);
     if (!ours)
         return false;
@@ -117,7 +138,10 @@ bool JackMidiBackend::connectInput(Slot slot, const QString &previous, const QSt
     if (!port || jack_port_is_mine(m_engine->client, port) || !(jack_port_flags(port) & JackPortIsOutput))
         return false;
     const int result = jack_connect(m_engine->client, theirs.constData(), jack_port_name(ours));
-    return result == 0 || result == EEXIST;
+    if ((result != 0 && result != EEXIST) || !connectionShows(ours, jack_port_name(port)))
+        return false;
+    m_engine->choose(which, jack_port_name(port));
+    return true;
 }
 
 bool JackMidiBackend::connectSource(Input input, const QString &id)
@@ -149,9 +173,11 @@ void JackMidiBackend::disconnectSource(Input input)
         return;
     if (input == Input::Keyboard) {
         m_keyboardSource.clear();
+        m_engine->choose(Chosen::KeyboardSource, {});
         unregisterPort(Slot::KeyboardIn);
         m_assembly[1].reset();
     } else if (input == Input::Synth) {
+        m_engine->choose(Chosen::SynthSource, {});
         disconnectPair(Slot::SynthIn, std::exchange(m_synthSource, QString()));
     }
 }
@@ -173,7 +199,7 @@ bool JackMidiBackend::connectDestination(const QString &id)
     if (!port || jack_port_is_mine(m_engine->client, port) || !(jack_port_flags(port) & JackPortIsInput))
         return false;
     const int result = jack_connect(m_engine->client, jack_port_name(ours), theirs.constData());
-    if (result == 0 || result == EEXIST)
+    if ((result == 0 || result == EEXIST) && connectionShows(ours, jack_port_name(port)))
         m_destination = id;
     if (!m_destination.isEmpty())
         m_engine->setDestination(jack_port_name(port));
@@ -188,6 +214,28 @@ void JackMidiBackend::disconnectDestination()
     drainOutput(Slot::SynthOut);
     disconnectPair(Slot::SynthOut, previous);
     m_engine->setDestination({});
+}
+
+Unconnected JackMidiBackend::whyUnconnected(Chosen which, const QString &connected) const
+{
+    if (!m_engine || !m_engine->client || m_engine->shutDown.load())
+        return Unconnected::Unknown;
+    // A connection made and gone while its port stayed was cut by another
+    // program; one never made, or gone with its port, is to be made.
+    return !connected.isEmpty() && !m_engine->chosenPortWent(which) ? Unconnected::Cut : Unconnected::ToMake;
+}
+
+Unconnected JackMidiBackend::sourceUnconnected(Input input) const
+{
+    if (input == Input::VirtualDestination)
+        return Unconnected::Unknown;
+    return input == Input::Keyboard ? whyUnconnected(Chosen::KeyboardSource, m_keyboardSource)
+                                    : whyUnconnected(Chosen::SynthSource, m_synthSource);
+}
+
+Unconnected JackMidiBackend::destinationUnconnected() const
+{
+    return whyUnconnected(Chosen::Destination, m_destination);
 }
 
 bool JackMidiBackend::sourceConnected(Input input)
@@ -298,7 +346,24 @@ Delivery JackMidiBackend::delivery(quint64 number) const
         return Delivery::Lost;
     if (number > m_engine->synthDoneUpTo.load())
         return m_engine->shutDown.load() ? Delivery::Lost : Delivery::Pending;
-    return number <= m_engine->synthLostUpTo.load() ? Delivery::Lost : Delivery::Delivered;
+    const bool settled = m_engine->graphInProcess || number <= settledUpTo();
+    if (number <= m_engine->synthLostUpTo.load())
+        return Delivery::Lost;
+    return settled ? Delivery::Delivered : Delivery::Pending;
+}
+
+quint64 JackMidiBackend::settledUpTo() const
+{
+    // What had left at the last look counts once SettleWait has passed since.
+    const MidiClock::time_point now = MidiClock::now();
+    if (m_settling && now - m_settling->at >= SettleWait) {
+        m_settledUpTo = std::max(m_settledUpTo, m_settling->upTo);
+        m_settling.reset();
+    }
+    const quint64 done = m_engine->synthDoneUpTo.load();
+    if (!m_settling && done > m_settledUpTo)
+        m_settling = Settling{done, now};
+    return m_settledUpTo;
 }
 
 quint64 JackMidiBackend::interruptions() const

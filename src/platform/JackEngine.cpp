@@ -48,12 +48,13 @@ void keepRealTimeText(const char *message)
 
 void jackError(const char *message)
 {
+    if (quietHere)
+        return;
     if (onRealTimeThread()) {
         keepRealTimeText(message);
         return;
     }
-    if (!quietHere)
-        qCWarning(lcMidi).noquote() << "JACK:" << message;
+    qCWarning(lcMidi).noquote() << "JACK:" << message;
 }
 
 void jackInfo(const char *message)
@@ -88,17 +89,19 @@ int onXrun(void *engine)
 void onPortRegistration(jack_port_id_t id, int registered, void *engine)
 {
     auto *e = static_cast<Engine *>(engine);
-    if (!registered && e->isDestination(id))
-        e->synthListened.store(false);
-    e->portsChanged.store(true);
+    if (!registered)
+        e->portGone(id);
+    // The backend's own ports come and go on its own word (the keyboard's).
+    jack_port_t *port = jack_port_by_id(e->client, id);
+    if (!port || !jack_port_is_mine(e->client, port))
+        e->portsChanged.store(true);
     e->wake();
 }
 
 void onPortConnection(jack_port_id_t a, jack_port_id_t b, int connected, void *engine)
 {
     auto *e = static_cast<Engine *>(engine);
-    if (!connected)
-        e->connectionGone(a, b);
+    e->connectionChanged(a, b);
     e->connectionsChanged.store(true);
     e->wake();
 }
@@ -190,41 +193,104 @@ void Engine::installCallbacks()
     jack_set_port_connect_callback(client, onPortConnection, this);
 }
 
-bool Engine::isDestination(jack_port_id_t id)
+bool Engine::isChosen(Chosen which, jack_port_id_t id)
 {
     jack_port_t *port = jack_port_by_id(client, id);
     const char *name = port ? jack_port_name(port) : nullptr;
-    const std::lock_guard<std::mutex> lock(destinationLock);
-    return name && !destinationName.empty() && destinationName == name;
+    const std::lock_guard<std::mutex> lock(chosenLock);
+    const std::string &chosen = chosenNames[static_cast<size_t>(which)];
+    return name && !chosen.empty() && chosen == name;
 }
 
-void Engine::connectionGone(jack_port_id_t a, jack_port_id_t b)
+void Engine::choose(Chosen which, const std::string &name)
+{
+    const std::lock_guard<std::mutex> lock(chosenLock);
+    chosenNames[static_cast<size_t>(which)] = name;
+    chosenWent[static_cast<size_t>(which)].store(false);
+}
+
+void Engine::portGone(jack_port_id_t id)
+{
+    for (const Chosen which : {Chosen::Destination, Chosen::SynthSource, Chosen::KeyboardSource}) {
+        if (!isChosen(which, id))
+            continue;
+        chosenWent[static_cast<size_t>(which)].store(true);
+        if (which == Chosen::Destination) {
+            synthListened.store(false);
+            synthWent();
+        }
+    }
+}
+
+void Engine::connectionChanged(jack_port_id_t a, jack_port_id_t b)
 {
     jack_port_t *synthOut = port(Slot::SynthOut);
     if (synthOut
-        && ((jack_port_by_id(client, a) == synthOut && isDestination(b))
-            || (jack_port_by_id(client, b) == synthOut && isDestination(a))))
+        && ((jack_port_by_id(client, a) == synthOut && isChosen(Chosen::Destination, b))
+            || (jack_port_by_id(client, b) == synthOut && isChosen(Chosen::Destination, a))))
         refreshListened();
 }
 
 void Engine::setDestination(const std::string &name)
 {
-    {
-        const std::lock_guard<std::mutex> lock(destinationLock);
-        destinationName = name;
+    choose(Chosen::Destination, name);
+    // The process callback lets go of the old name before the new one is
+    // written (as retire() does with a port).
+    destinationNamed.store(false);
+    const auto until = MidiClock::now() + CallbackWait;
+    while (inProcess.load() && MidiClock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    if (!name.empty() && name.size() < destinationForProcess.size()) {
+        std::memcpy(destinationForProcess.data(), name.c_str(), name.size() + 1);
+        destinationNamed.store(true);
     }
-    refreshListened();
+    // Chosen by the user: what left before did so while connected.
+    synthListened.store(connectedToDestination());
+}
+
+bool Engine::connectedToDestination()
+{
+    std::string name;
+    {
+        const std::lock_guard<std::mutex> lock(chosenLock);
+        name = chosenNames[static_cast<size_t>(Chosen::Destination)];
+    }
+    jack_port_t *out = port(Slot::SynthOut);
+    return out && !name.empty() && !shutDown.load() && jack_port_connected_to(out, name.c_str()) != 0;
 }
 
 void Engine::refreshListened()
 {
-    std::string name;
-    {
-        const std::lock_guard<std::mutex> lock(destinationLock);
-        name = destinationName;
+    const bool listened = connectedToDestination();
+    if (synthListened.exchange(listened) && !listened)
+        synthWent();
+}
+
+void Engine::synthWent()
+{
+    if (!graphInProcess)
+        raise(synthLostUpTo, synthDoneUpTo.load());
+}
+
+void Engine::raise(std::atomic<quint64> &counter, quint64 value)
+{
+    quint64 seen = counter.load();
+    while (seen < value && !counter.compare_exchange_weak(seen, value)) {
     }
-    jack_port_t *out = port(Slot::SynthOut);
-    synthListened.store(out && !name.empty() && !shutDown.load() && jack_port_connected_to(out, name.c_str()) != 0);
+}
+
+bool Engine::synthConnectedInThisPeriod(jack_port_t *out)
+{
+    if (!synthListened.load())
+        return false;
+    if (!graphInProcess)
+        return true;
+    if (!destinationNamed.load())
+        return false;
+    // JACK2 says "Unknown destination port" where the synth's port went
+    // before its news came: here that is an answer, not a fault.
+    const QuietHere quiet;
+    return jack_port_connected_to(out, destinationForProcess.data()) > 0;
 }
 
 bool Engine::registerPort(Slot slot, const QString &name, bool output)
@@ -339,6 +405,17 @@ int Engine::process(jack_nframes_t frames)
 
 void Engine::hand(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, double nsPerFrame)
 {
+    const quint64 doneBefore = synthDoneUpTo.load();
+    handDue(o, frames, startNs, endNs, nsPerFrame);
+    // Where the graph cannot be asked: news that the synth went which came
+    // while this period handed its messages over makes them lost (synthWent()
+    // read the last one done before they were, or this sees its flag).
+    if (o == SynthOutput && !graphInProcess && synthDoneUpTo.load() != doneBefore && !synthListened.load())
+        raise(synthLostUpTo, synthDoneUpTo.load());
+}
+
+void Engine::handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, double nsPerFrame)
+{
     jack_port_t *out = ports[static_cast<size_t>(Slot::SynthOut) + static_cast<size_t>(o)].load();
     void *buffer = out ? jack_port_get_buffer(out, frames) : nullptr;
     if (buffer) {
@@ -346,8 +423,14 @@ void Engine::hand(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, do
         largestEvent[static_cast<size_t>(o)].store(jack_midi_max_event_size(buffer));
     }
     const bool synth = o == SynthOutput;
-    // The synth's messages leave only while the synth's port listens.
-    const bool listened = buffer && (!synth || (synthListened.load() && jack_port_connected(out) > 0));
+    // The synth's messages leave only while the synth's port listens; asked
+    // once a period, and only in a period that has one to hand over.
+    std::optional<bool> listenedNow;
+    auto listened = [&] {
+        if (!listenedNow)
+            listenedNow = buffer && (!synth || synthConnectedInThisPeriod(out));
+        return *listenedNow;
+    };
     jack_ringbuffer_t *ring = outputs[static_cast<size_t>(o)];
     jack_nframes_t lastFrame = 0;
     for (;;) {
@@ -368,12 +451,12 @@ void Engine::hand(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, do
         if (header.dueNs > startNs && nsPerFrame > 0)
             frame = std::min<jack_nframes_t>(frames - 1, static_cast<jack_nframes_t>((header.dueNs - startNs) / nsPerFrame));
         frame = std::max(frame, lastFrame); // a buffer's events stand in time order
-        if (!listened) {
+        if (!listened()) {
             // Nobody to take it (the port has gone, or nothing is
             // connected): what was meant for it goes, and counts as lost.
             jack_ringbuffer_read_advance(ring, sizeof header + header.size);
             if (synth) {
-                synthLostUpTo.store(header.sequence);
+                raise(synthLostUpTo, header.sequence);
                 synthDoneUpTo.store(header.sequence);
             }
             continue;
@@ -385,7 +468,7 @@ void Engine::hand(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, do
             // knows the size): it cannot leave.
             jack_ringbuffer_read_advance(ring, sizeof header + header.size);
             if (synth) {
-                synthLostUpTo.store(header.sequence);
+                raise(synthLostUpTo, header.sequence);
                 synthDoneUpTo.store(header.sequence);
             }
             continue;

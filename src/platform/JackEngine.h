@@ -25,6 +25,10 @@ namespace MidiPlatform::Jack {
 // ring carries), then the outputs.
 enum class Slot : int { SynthIn, KeyboardIn, VirtualIn, SynthOut, VirtualOut, Count };
 
+// The other programs' ports the backend connected its own to.
+enum class Chosen : int { Destination, SynthSource, KeyboardSource };
+constexpr int ChosenCount = 3;
+
 constexpr int InputSlots = 3;  // synth, keyboard, virtual destination
 constexpr int OutputSlots = 2; // synth, virtual source
 constexpr int SynthOutput = 0;
@@ -63,7 +67,9 @@ struct InHeader
 void installReporting();
 void logRealTimeMessages();
 // While one lives, JACK says nothing on this thread (a thread opening a
-// client, where no server is no news, or closing one whose server went).
+// client, where no server is no news, or closing one whose server went; the
+// process callback while it asks for a port that may have gone). Nothing
+// here allocates or locks.
 class QuietHere
 {
 public:
@@ -99,12 +105,35 @@ struct Engine
     std::atomic<bool> connectionsChanged{false};
     // The synth output is connected to the synth's port, not only to ports
     // that others connected to it (a monitor): set by the GUI thread, and
-    // cleared on JACK's notification thread as soon as that connection or
-    // that port goes, so that what leaves after it counts as lost.
+    // cleared on JACK's notification thread when that connection or that
+    // port goes.
     std::atomic<bool> synthListened{false};
-    // The synth's port by its JACK name; empty while none is connected.
-    std::mutex destinationLock;
-    std::string destinationName;
+    // The ports the backend connected its own to, by their JACK names
+    // (empty for none), and whether each went away since (unregistered:
+    // one of that name now is another).
+    std::mutex chosenLock;
+    std::array<std::string, ChosenCount> chosenNames;
+    std::array<std::atomic<bool>, ChosenCount> chosenWent{};
+    // The same name for the process callback, which takes no lock: written
+    // by the GUI thread only while destinationNamed is false and no period
+    // runs (see setDestination()).
+    std::array<char, 512> destinationForProcess{};
+    std::atomic<bool> destinationNamed{false};
+
+    // Whether the process callback can ask the graph itself, for the very
+    // period it hands over, whether the synth output is connected to the
+    // synth's port: where the library answers jack_port_connected_to on the
+    // real-time thread from the graph of the running cycle, without a lock
+    // (JACK2). JACK's news of a connection or port that went comes on
+    // another thread, after the graph changed (JACK2 switches to the new
+    // graph at the start of a cycle and tells its clients afterwards, the
+    // graph order callback included), so a flag it clears is late by up to
+    // a period or more. PipeWire's library takes a mutex and walks its links
+    // in jack_port_connected_to, and learns of a link that went from the
+    // same late news: there the process callback goes by synthListened, and
+    // what it handed over counts as delivered only once that news has had
+    // SettleWait to come (see JackMidiBackend::delivery()).
+    bool graphInProcess = false;
     // The GUI thread's wake-up: one byte into the pipe while none is pending.
     int wakeRead = -1;
     int wakeWrite = -1;
@@ -133,20 +162,36 @@ struct Engine
 
     jack_port_t *port(Slot slot) const { return ports[static_cast<size_t>(slot)].load(); }
 
-    // Whether the port of that id is the synth's. Any thread but the
-    // process callback's.
-    bool isDestination(jack_port_id_t id);
-    // A connection between those ports went: where it was the synth
-    // output's to the synth's port, nothing more leaves for the synth,
-    // unless that connection was made again meanwhile (the same port chosen
-    // again), which the news of its going can come after.
-    void connectionGone(jack_port_id_t a, jack_port_id_t b);
-    // Names the synth's port and says whether the synth output is connected
-    // to it now. GUI thread.
+    // Whether the port of that id is the chosen one of that kind. Any
+    // thread but the process callback's.
+    bool isChosen(Chosen which, jack_port_id_t id);
+    // Names the port chosen of that kind (empty for none). GUI thread.
+    void choose(Chosen which, const std::string &name);
+    bool chosenPortWent(Chosen which) const { return chosenWent[static_cast<size_t>(which)].load(); }
+    // A port went away (JACK's notification thread).
+    void portGone(jack_port_id_t id);
+    // A connection between those ports was made or went: where it is the
+    // synth output's to the synth's port, synthListened says again whether
+    // it is there now (the news of its going can come after it was made
+    // again, the same port chosen again; and PipeWire's library tells of a
+    // connection it made only after jack_connect returned).
+    void connectionChanged(jack_port_id_t a, jack_port_id_t b);
+    // Names the synth's port (empty for none) and says whether the synth
+    // output is connected to it now. GUI thread.
     void setDestination(const std::string &name);
     // Whether the synth output is connected to the synth's port now. Any
     // thread but the process callback's.
+    bool connectedToDestination();
+    // The same, kept in synthListened after news of the server; where it
+    // went, synthWent().
     void refreshListened();
+    // The synth's connection or port went (JACK's notification thread):
+    // where the process callback cannot ask the graph, what it handed over
+    // since the last message known to have arrived counts as lost.
+    void synthWent();
+    // Whether the synth output is connected to the synth's port in the
+    // period being processed. Process callback.
+    bool synthConnectedInThisPeriod(jack_port_t *out);
 
     bool registerPort(Slot slot, const QString &name, bool output);
     // A virtual port, also found under the name it would have as a client
@@ -158,11 +203,15 @@ struct Engine
     // Wakes the GUI thread, where it is not woken already.
     void wake();
 
+    // Raises `counter` to `value` where it is lower. Any thread.
+    static void raise(std::atomic<quint64> &counter, quint64 value);
+
     // JACK's real-time thread: nothing here allocates, locks, logs or waits.
     int process(jack_nframes_t frames);
     // Hands the output's messages due in this period to its port buffer, in
     // order, each at the frame of its due time, as many as fit.
     void hand(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, double nsPerFrame);
+    void handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, double nsPerFrame);
 
     // Takes the port away from the process callback and waits until the
     // callback no longer uses it. GUI thread.

@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 class QTimer;
@@ -19,6 +20,7 @@ namespace MidiPlatform {
 namespace Jack {
 struct Engine;
 enum class Slot : int;
+enum class Chosen : int;
 } // namespace Jack
 
 // The backend on JACK: one JACK client, "Rodev", holds every port of the
@@ -43,8 +45,11 @@ enum class Slot : int;
 //
 // The server's news (ports registered or gone, connections changed, xruns,
 // the server stopping) reaches the GUI thread through the same pipe and goes
-// to the news handler. After the server stopped, the backend tries once a
-// second to open a new client; when one opens it says ServiceBack.
+// to the news handler. While MIDI is off (the server stopped, or open()
+// found none, or one that did not answer), the backend tries once a second,
+// off the GUI thread, to open a new client, whatever else is called
+// meanwhile; when one opens it says ServiceBack. Only close() and the
+// destructor end that.
 //
 // Where each job stands: JackEngine.* is the realtime engine (the client,
 // its ports and rings, the process callback, JACK's notifications);
@@ -85,10 +90,13 @@ public:
     // one) with the synth output and input, and activates it (or takes the
     // one openAhead() opened). The opening runs on a thread of its own and is
     // waited for at most OpenWait: a server that does not answer by then
-    // fails it with OpenFailure::NotAnswering, and the next open() takes
-    // the client if it opened meanwhile.
+    // fails it with OpenFailure::NotAnswering, and the client it opens later
+    // is taken by the retry.
     bool open() override;
     bool isOpen() const override;
+    // Tries now, without waiting, what the once-a-second retry tries (see
+    // below), and makes sure that retry runs.
+    bool reopenInBackground() override;
     OpenFailure openFailure() const override { return m_openFailure; }
     // The synth output and input, the keyboard input and the virtual source
     // go, after what was handed to the outputs has left; the client stays
@@ -106,6 +114,12 @@ public:
     void disconnectDestination() override;
     bool sourceConnected(Input input) override;
     bool destinationConnected() override;
+    // A connection the backend made that is gone while the port it went to
+    // stayed was cut by another program; one whose port went away (also
+    // where one of its name came back meanwhile), one never made and one
+    // whose connecting failed are to be made.
+    Unconnected sourceUnconnected(Input input) const override;
+    Unconnected destinationUnconnected() const override;
     // Refused (NoPort) while the synth output is not connected to its
     // destination. Where the output's ring is full, one wait (at most
     // RoomWait) for JACK to take some of it; a ring JACK takes nothing from
@@ -126,6 +140,9 @@ public:
 private:
     using Engine = Jack::Engine;
     using Slot = Jack::Slot;
+    using Chosen = Jack::Chosen;
+
+    Unconnected whyUnconnected(Chosen which, const QString &connected) const;
 
     // Takes over an engine that opened: its wake-up, a clean state.
     void takeEngine(std::unique_ptr<Engine> engine);
@@ -144,6 +161,10 @@ private:
     void takeInput();
     // Forgets the sysex in progress of each input.
     void resetAssemblies();
+    // The last synth message that counts as delivered where it left and no
+    // news of its connection going followed for a while (see
+    // Jack::Engine::graphInProcess).
+    quint64 settledUpTo() const;
     void closeClient();
     // Keeps what the present client knows of deliveries and xruns.
     void retireEngine();
@@ -151,8 +172,10 @@ private:
     // Disconnects our port from theirs, where the backend had connected it.
     void disconnectPair(Slot slot, const QString &theirs);
     bool connectInput(Slot slot, const QString &previous, const QString &id);
-    // After the server stopped: a new client when one opens.
+    // While MIDI is off (the server stopped, or did not answer or was not
+    // there at open()): a new client when one opens, tried once a second.
     void tryReopen();
+    void startReopening();
     void stopReopening();
     // The server stopped: told once, and reopening begins.
     void serverStopped();
@@ -188,6 +211,15 @@ private:
     quint64 m_retiredLostUpTo = 0;
     // The xruns of clients closed before the present one.
     quint64 m_retiredInterruptions = 0;
+    // Where the process callback cannot ask the graph: the synth messages
+    // that left up to the last look and when that was, and those settled.
+    struct Settling
+    {
+        quint64 upTo;
+        MidiClock::time_point at;
+    };
+    mutable std::optional<Settling> m_settling;
+    mutable quint64 m_settledUpTo = 0;
 };
 
 } // namespace MidiPlatform

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -26,6 +27,14 @@ const char *const SynthInPort = "inport";
 
 // How long after the server went away its client is closed.
 constexpr int DeadClientCloseMs = 200;
+
+// Whether the library is JACK2's, which answers jack_port_connected_to on
+// the real-time thread from the running cycle's graph without a lock (see
+// Engine::graphInProcess). PipeWire's says "... (using PipeWire ...)".
+bool answersGraphInProcess(const char *version)
+{
+    return version && std::strncmp(version, "1.9.", 4) == 0 && !std::strstr(version, "PipeWire");
+}
 
 // The client with its synth output and input, active, and the virtual
 // ports named; null when no server answers.
@@ -47,6 +56,7 @@ std::unique_ptr<Engine> openEngine(const QString &virtualSource, const QString &
         return nullptr;
     }
     engine->installCallbacks();
+    engine->graphInProcess = answersGraphInProcess(jack_get_version_string());
     if (!engine->registerPort(Slot::SynthOut, QLatin1String(SynthOutPort), true)
         || !engine->registerPort(Slot::SynthIn, QLatin1String(SynthInPort), false)
         || jack_activate(engine->client) != 0) {
@@ -167,16 +177,27 @@ bool JackMidiBackend::open()
     m_reopen.reset();
     bool finished = false;
     std::unique_ptr<Engine> engine = takeOpened(m_virtualSourceName, m_virtualDestinationName, OpenWait, finished);
-    if (!finished) {
-        m_openFailure = OpenFailure::NotAnswering;
-        qCWarning(lcMidi) << "The JACK server does not answer: MIDI is off";
-        return false;
-    }
-    if (!engine) {
-        m_openFailure = OpenFailure::NoService;
+    if (!finished || !engine) {
+        m_openFailure = finished ? OpenFailure::NoService : OpenFailure::NotAnswering;
+        if (!finished)
+            qCWarning(lcMidi) << "The JACK server does not answer: MIDI is off";
+        // MIDI is off until a server answers: the client opens by itself then.
+        startReopening();
         return false;
     }
     takeEngine(std::move(engine));
+    return true;
+}
+
+bool JackMidiBackend::reopenInBackground()
+{
+    if (isOpen())
+        return false;
+    startReopening();
+    // A client whose server went away is closed first, a moment after the
+    // news (see serverStopped()): until then the timer's next tick tries.
+    if (!m_engine)
+        tryReopen();
     return true;
 }
 
@@ -188,6 +209,7 @@ void JackMidiBackend::takeEngine(std::unique_ptr<Engine> engine)
     m_openFailure = OpenFailure::None;
     m_shutDownTold = false;
     m_stalled = {};
+    m_settling.reset();
     resetAssemblies();
     m_synthSource.clear();
     m_keyboardSource.clear();
@@ -228,6 +250,8 @@ void JackMidiBackend::closeClient()
 
 void JackMidiBackend::close()
 {
+    // Closed on purpose: MIDI stays off.
+    stopReopening();
     if (!m_engine || !m_engine->client)
         return;
     drainAndCount();
@@ -290,6 +314,16 @@ void JackMidiBackend::closeDeadClient()
         retireEngine();
 }
 
+void JackMidiBackend::startReopening()
+{
+    if (m_reopen)
+        return;
+    m_reopen = std::make_unique<QTimer>();
+    m_reopen->setInterval(ReopenInterval);
+    QObject::connect(m_reopen.get(), &QTimer::timeout, m_reopen.get(), [this] { tryReopen(); });
+    m_reopen->start();
+}
+
 void JackMidiBackend::stopReopening()
 {
     // Called from the timer's own signal: it goes once that has returned.
@@ -331,10 +365,7 @@ void JackMidiBackend::serverStopped()
     // breaks it.
     m_wake->setEnabled(false);
     m_wake.release()->deleteLater();
-    m_reopen = std::make_unique<QTimer>();
-    m_reopen->setInterval(ReopenInterval);
-    QObject::connect(m_reopen.get(), &QTimer::timeout, m_reopen.get(), [this] { tryReopen(); });
-    m_reopen->start();
+    startReopening();
     QTimer::singleShot(DeadClientCloseMs, m_reopen.get(), [this] { closeDeadClient(); });
     tell(ServiceNews::ServiceLost);
 }

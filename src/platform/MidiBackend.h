@@ -49,6 +49,13 @@ enum class ServiceNews { PortsChanged, ConnectionsChanged, ServiceLost, ServiceB
 // Why open() failed: no MIDI service there, or one that does not answer.
 enum class OpenFailure { None, NoService, NotAnswering };
 
+// What the MIDI service knows of a chosen connection that is not there now:
+// another program cut it while its endpoint stayed (the program leaves it
+// cut), or it is to be made (none was made, making it failed, or its
+// endpoint went away, so that one of its name listed now is connected).
+// Unknown where the service cannot tell.
+enum class Unconnected { Unknown, Cut, ToMake };
+
 class MidiBackend
 {
 public:
@@ -66,6 +73,11 @@ public:
     virtual bool isOpen() const { return true; }
     // After a failed open(): why.
     virtual OpenFailure openFailure() const { return OpenFailure::NoService; }
+    // Where the backend opens the MIDI service again by itself while it is
+    // off (JACK: once a second, off the GUI thread, telling ServiceBack when
+    // it opened): tries once more now without waiting, and true. False where
+    // it does not, for the caller to open() it.
+    virtual bool reopenInBackground() { return false; }
     // Closes the synth output, both inputs and the virtual source. The
     // virtual destination lives until the backend is destroyed.
     virtual void close() = 0;
@@ -93,6 +105,13 @@ public:
     // cannot tell, false: the caller connects again.
     virtual bool sourceConnected(Input input) = 0;
     virtual bool destinationConnected() = 0;
+    // After sourceConnected() or destinationConnected() said false: why.
+    virtual Unconnected sourceUnconnected(Input input) const
+    {
+        static_cast<void>(input);
+        return Unconnected::Unknown;
+    }
+    virtual Unconnected destinationUnconnected() const { return Unconnected::Unknown; }
 
     // Sends one complete message. With no destination connected (or no
     // virtual source) nothing is sent: NoPort. Failed when the MIDI service

@@ -57,7 +57,14 @@ bool SystemMidiBackend::openOn(MidiApi api)
         else
             deliver(input, message);
     });
-    inner->setNewsHandler([this](ServiceNews news) { tell(news); });
+    inner->setNewsHandler([this, api](ServiceNews news) {
+        // A backend that did not open at first and opened by itself serves now.
+        if (news == ServiceNews::ServiceBack) {
+            m_api = api;
+            m_failure = OpenFailure::None;
+        }
+        tell(news);
+    });
     if (!m_backend->open()) {
         m_failure = m_backend->openFailure();
         return false;
@@ -150,6 +157,21 @@ bool SystemMidiBackend::sourceConnected(Input input)
 bool SystemMidiBackend::destinationConnected()
 {
     return m_api != MidiApi::None && m_backend->destinationConnected();
+}
+
+Unconnected SystemMidiBackend::sourceUnconnected(Input input) const
+{
+    return m_api != MidiApi::None ? m_backend->sourceUnconnected(input) : Unconnected::Unknown;
+}
+
+Unconnected SystemMidiBackend::destinationUnconnected() const
+{
+    return m_api != MidiApi::None ? m_backend->destinationUnconnected() : Unconnected::Unknown;
+}
+
+bool SystemMidiBackend::reopenInBackground()
+{
+    return m_backend && m_api == MidiApi::None && m_backend->reopenInBackground();
 }
 
 SendResult SystemMidiBackend::send(Output output, const QByteArray &message)

@@ -39,6 +39,11 @@ public:
     void disconnectDestination() override;
     bool sourceConnected(Input input) override;
     bool destinationConnected() override;
+    Unconnected sourceUnconnected(Input input) const override;
+    Unconnected destinationUnconnected() const override;
+    // The backend of the service chosen reopens by itself also where its
+    // first open() failed (JACK): MIDI is on once it tells ServiceBack.
+    bool reopenInBackground() override;
     SendResult send(Output output, const QByteArray &message) override;
     QString lastSendError() const override;
     bool timesSends() const override;

@@ -6,6 +6,7 @@
 #include "support/JackRawPeer.h"
 #include "support/JackServer.h"
 #include "support/LogCapture.h"
+#include "support/RealTimeLocks.h"
 #include "support/QtTestSupport.h"
 
 #include <QElapsedTimer>
@@ -14,8 +15,10 @@
 
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 using namespace MidiPlatform;
@@ -306,10 +309,163 @@ TEST_F(JackLink, AMessageWhoseDestinationWentBeforeItLeftIsLost)
     }
 }
 
+namespace {
+
+// Another program that cuts connections, as a patchbay does: its client is
+// opened once, so that a cut is one request to the server.
+class Patchbay
+{
+public:
+    Patchbay()
+    {
+        jack_status_t status;
+        m_client = jack_client_open("Patchbay", JackNoStartServer, &status);
+    }
+    ~Patchbay()
+    {
+        if (m_client)
+            jack_client_close(m_client);
+    }
+    Patchbay(const Patchbay &) = delete;
+    Patchbay &operator=(const Patchbay &) = delete;
+    bool isOpen() const { return m_client != nullptr; }
+    bool disconnect(const char *source, const char *destination)
+    {
+        return jack_disconnect(m_client, source, destination) == 0;
+    }
+
+private:
+    jack_client_t *m_client = nullptr;
+};
+
+} // namespace
+
+// With a monitor listening beside the synth, the synth's connection is cut
+// by another program, or the synth's port goes away, while messages are on
+// their way: handed over at once just before the cut, or due 0-30 ms after
+// it. A message that reads Delivered reached the synth; what only the
+// monitor heard is lost. Each row runs several rounds, so that messages
+// leave in the periods between the cut and JACK's news of it.
+TEST_F(JackLink, WithAMonitorListeningOnlyWhatTheSynthGotCountsAsDelivered)
+{
+    TestJack::JackRawPeer monitor(QStringLiteral("Monitor"));
+    ASSERT_TRUE(monitor.open());
+    ASSERT_TRUE(server.connect(QStringLiteral("Rodev:outport"), QStringLiteral("Monitor:in")));
+    Patchbay patchbay;
+    ASSERT_TRUE(patchbay.isOpen());
+    struct Case
+    {
+        const char *name;
+        bool unregister;
+        bool due;
+    };
+    const QList<Case> cases{
+        {"cut by another program, sent at once", false, false},
+        {"cut by another program, due 0-30 ms after the cut", false, true},
+        {"the synth's port unregistered, sent at once", true, false},
+        {"the synth's port unregistered, due 0-30 ms after it went", true, true},
+    };
+    constexpr int Rounds = 8;
+    bool inputGone = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int falseDelivered = 0;
+        int lost = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            // The synth is chosen again, as the user would.
+            if (std::exchange(inputGone, false)) {
+                ASSERT_TRUE(raw->registerInput());
+            }
+            // (A port just made may take a moment to be known: PipeWire.)
+            ASSERT_TRUE(waitUntil([&] { return backend->connectDestination(QStringLiteral("Raw:in")); }, Patience));
+            TestSupport::runEventsFor(30);
+            raw->clearReceived();
+            QList<std::pair<quint64, QByteArray>> sent;
+            auto hand = [&](int i, std::optional<MidiClock::time_point> due) {
+                const QByteArray message = hex("F0 01 26") + QByteArray(1, char(round)) + QByteArray(1, char(i)) + hex("F7");
+                const SendResult result =
+                    due ? backend->sendAt(Output::Synth, message, *due) : backend->send(Output::Synth, message);
+                ASSERT_EQ(result, SendResult::Sent);
+                sent.append({backend->lastSendNumber(), message});
+            };
+            const MidiClock::time_point cutAt = MidiClock::now() + 5ms;
+            if (c.due) {
+                for (int ms = 0; ms <= 30; ms += 2)
+                    ASSERT_NO_FATAL_FAILURE(hand(ms, cutAt + std::chrono::milliseconds(ms)));
+            }
+            std::this_thread::sleep_until(cutAt);
+            if (!c.due) {
+                for (int i = 0; i < 4; ++i)
+                    ASSERT_NO_FATAL_FAILURE(hand(i, std::nullopt));
+            }
+            if (c.unregister) {
+                raw->unregisterInput();
+                inputGone = true;
+            } else {
+                ASSERT_TRUE(patchbay.disconnect("Rodev:outport", "Raw:in"));
+            }
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return std::none_of(sent.begin(), sent.end(), [&](const auto &s) {
+                        return backend->delivery(s.first) == Delivery::Pending;
+                    });
+                },
+                Patience));
+            // What left reaches the peer in the period it left in.
+            TestSupport::runEventsFor(100);
+            const QList<QByteArray> received = receivedBytes();
+            for (const auto &[number, message] : sent) {
+                const Delivery delivery = backend->delivery(number);
+                if (delivery == Delivery::Delivered && !received.contains(message))
+                    ++falseDelivered;
+                lost += delivery == Delivery::Lost ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(falseDelivered, 0);
+        if (c.due) {
+            EXPECT_GT(lost, 0) << "every message left before the cut: the rows test nothing";
+        }
+    }
+}
+
+// The process callback takes no lock, whichever JACK library serves it
+// (PipeWire's takes a mutex in jack_port_connected and its kin): while
+// messages leave with a monitor listening, the synth's connection is cut and
+// made again, and the synth's port goes and comes back.
+TEST_F(JackLink, TheProcessCallbackTakesNoLock)
+{
+    TestJack::JackRawPeer monitor(QStringLiteral("Monitor"));
+    ASSERT_TRUE(monitor.open());
+    ASSERT_TRUE(server.connect(QStringLiteral("Rodev:outport"), QStringLiteral("Monitor:in")));
+    TestJack::RealTimeLocks::reset();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        raw->clearReceived();
+        ASSERT_EQ(backend->send(Output::Synth, hex("F0 01 26 06 F7")), SendResult::Sent);
+        ASSERT_EQ(backend->sendAt(Output::Synth, hex("F8"), MidiClock::now() + 30ms), SendResult::Sent);
+        ASSERT_TRUE(raw->waitForReceived(2, Patience));
+        ASSERT_EQ(backend->sendAt(Output::Synth, hex("FA"), MidiClock::now() + 40ms), SendResult::Sent);
+        ASSERT_TRUE(server.disconnect(QStringLiteral("Rodev:outport"), QStringLiteral("Raw:in")));
+        const quint64 cut = backend->lastSendNumber();
+        ASSERT_TRUE(waitUntil([&] { return backend->delivery(cut) != Delivery::Pending; }, Patience));
+        ASSERT_TRUE(backend->connectDestination(QStringLiteral("Raw:in")));
+        ASSERT_EQ(backend->sendAt(Output::Synth, hex("FC"), MidiClock::now() + 40ms), SendResult::Sent);
+        raw->unregisterInput();
+        const quint64 gone = backend->lastSendNumber();
+        ASSERT_TRUE(waitUntil([&] { return backend->delivery(gone) != Delivery::Pending; }, Patience));
+        ASSERT_TRUE(raw->registerInput());
+        ASSERT_TRUE(waitUntil([&] { return backend->connectDestination(QStringLiteral("Raw:in")); }, Patience));
+    }
+    EXPECT_GT(TestJack::RealTimeLocks::periods(), 0);
+    EXPECT_EQ(TestJack::RealTimeLocks::locks(), 0);
+}
+
 // A client that holds up a period makes the server run late (an xrun): the
 // backend counts it.
 TEST_F(JackLink, AnInterruptionOfTheServerIsCounted)
 {
+    if (TestJack::JackServer::onPipeWire())
+        GTEST_SKIP() << "PipeWire tells a client of its own lateness only, not of another client's";
     const quint64 before = backend->interruptions();
     raw->stallOnce(300ms);
     EXPECT_TRUE(waitUntil([&] { return backend->interruptions() > before; }, Patience));

@@ -37,14 +37,30 @@ JackRawPeer::~JackRawPeer()
 
 bool JackRawPeer::open()
 {
+    return openClient() && registerOutput() && registerInput() && activate();
+}
+
+bool JackRawPeer::openClient()
+{
     jack_status_t status;
     m_client = jack_client_open(m_name.toUtf8().constData(), JackNoStartServer, &status);
     if (!m_client)
         return false;
     jack_set_process_callback(m_client, onProcess, this);
-    m_out = jack_port_register(m_client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    m_in = jack_port_register(m_client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    return m_out && m_in && jack_activate(m_client) == 0;
+    return true;
+}
+
+bool JackRawPeer::activate()
+{
+    return jack_activate(m_client) == 0;
+}
+
+bool JackRawPeer::registerOutput()
+{
+    jack_port_t *port = jack_port_register(m_client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    std::lock_guard lock(m_mutex);
+    m_out = port;
+    return port != nullptr;
 }
 
 void JackRawPeer::close()

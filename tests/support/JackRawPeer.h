@@ -38,6 +38,11 @@ public:
 
     // Opens the client with both ports and activates it.
     bool open();
+    // The same in steps, as a program that does more between them does:
+    // the client without ports and not active; activating it; each port.
+    bool openClient();
+    bool activate();
+    bool registerOutput();
     void close();
     QString name() const { return m_name; }
 

@@ -122,21 +122,39 @@ bool JackServer::startAgain(QString *why)
     return launch(why);
 }
 
+bool JackServer::onPipeWire()
+{
+    return qgetenv("RODEV_TEST_JACK_SERVER") == "pipewire";
+}
+
 bool JackServer::launch(QString *why)
 {
-    const QString jackd = QStandardPaths::findExecutable(QStringLiteral("jackd"));
-    if (jackd.isEmpty()) {
-        *why = QStringLiteral("jackd was not found; scripts/install-deps installs the package jackd2");
+    const bool pipeWire = onPipeWire();
+    const QString program = QStandardPaths::findExecutable(pipeWire ? QStringLiteral("pipewire") : QStringLiteral("jackd"));
+    if (program.isEmpty()) {
+        *why = pipeWire ? QStringLiteral("pipewire was not found; scripts/install-deps installs the package pipewire")
+                        : QStringLiteral("jackd was not found; scripts/install-deps installs the package jackd2");
         return false;
     }
 #ifdef __linux__
-    freeEntriesOfDeadTestServers();
+    if (!pipeWire)
+        freeEntriesOfDeadTestServers();
 #endif
 
     m_process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("JACK_NO_AUDIO_RESERVATION"), QStringLiteral("1"));
     env.insert(QStringLiteral("JACK_NO_START_SERVER"), QStringLiteral("1"));
+    if (pipeWire) {
+        // A daemon of the test's own: its socket, named after the server, in
+        // a folder of its own; no session bus, no desktop to reach.
+        env.insert(QStringLiteral("PIPEWIRE_RUNTIME_DIR"), m_runtimeDir.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
+        env.insert(QStringLiteral("PIPEWIRE_CORE"), m_name);
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
     m_process->setProcessEnvironment(env);
     m_process->setStandardOutputFile(m_logDir.filePath(QStringLiteral("jackd.log")));
     m_process->setStandardErrorFile(m_logDir.filePath(QStringLiteral("jackd.log")), QIODevice::Append);
@@ -144,16 +162,24 @@ bool JackServer::launch(QString *why)
     // The server goes with the test process, however that ends.
     m_process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
 #endif
-    // Synchronous mode with a generous client time-out: on a loaded test
-    // machine a late client is waited for, so no MIDI event is lost in an xrun.
-    m_process->start(jackd, {QStringLiteral("-r"), QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("5000"),
-                             QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
-                             QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"), QString::number(m_periodFrames)});
+    if (pipeWire) {
+        m_process->start(program, {});
+    } else {
+        // Synchronous mode with a generous client time-out: on a loaded test
+        // machine a late client is waited for, so no MIDI event is lost in an xrun.
+        m_process->start(program, {QStringLiteral("-r"), QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("5000"),
+                                   QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
+                                   QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
+                                   QString::number(m_periodFrames)});
+    }
     if (!m_process->waitForStarted(5000)) {
-        *why = QStringLiteral("jackd did not start: ") + m_process->errorString();
+        *why = program + QStringLiteral(" did not start: ") + m_process->errorString();
         stop();
         return false;
     }
+    m_previousServer = qgetenv("JACK_DEFAULT_SERVER");
+    m_hadPreviousServer = qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER");
+    setClientEnvironment();
     QElapsedTimer clock;
     clock.start();
     while (!answers(m_name)) {
@@ -164,12 +190,21 @@ bool JackServer::launch(QString *why)
         }
         QThread::msleep(20);
     }
-    m_previousServer = qgetenv("JACK_DEFAULT_SERVER");
-    m_hadPreviousServer = qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER");
+    return true;
+}
+
+void JackServer::setClientEnvironment()
+{
     qputenv("JACK_DEFAULT_SERVER", m_name.toLocal8Bit());
     qputenv("JACK_NO_START_SERVER", "1");
+    if (onPipeWire()) {
+        // PipeWire's JACK library finds the daemon by these; the period is
+        // each client's wish, which the daemon follows.
+        qputenv("PIPEWIRE_RUNTIME_DIR", m_runtimeDir.path().toLocal8Bit());
+        qputenv("PIPEWIRE_REMOTE", m_name.toLocal8Bit());
+        qputenv("PIPEWIRE_QUANTUM", QByteArray::number(m_periodFrames) + "/48000");
+    }
     m_envSet = true;
-    return true;
 }
 
 bool JackServer::hasClient(const QString &name) const

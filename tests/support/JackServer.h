@@ -16,6 +16,10 @@ namespace TestJack {
 // into JACK_DEFAULT_SERVER for the clients of this process. Every wait is
 // bounded; the server is stopped by stop(), by the destructor, and by the
 // kernel if the test process dies.
+//
+// With RODEV_TEST_JACK_SERVER=pipewire it is a PipeWire daemon instead, in a
+// runtime folder of its own, without a session bus, for a test process run
+// on PipeWire's JACK library (`pw-jack`): the same clients, another library.
 class JackServer
 {
 public:
@@ -39,6 +43,8 @@ public:
     void freeze();
     void thaw();
     QString name() const { return m_name; }
+    // Whether this is a PipeWire daemon (see above).
+    static bool onPipeWire();
     // What the server printed.
     QByteArray log() const;
     // Whether a client of that name is on the server now, with ports or
@@ -56,7 +62,9 @@ public:
 
 private:
     bool launch(QString *why);
+    void setClientEnvironment();
 
+    QTemporaryDir m_runtimeDir;
     std::unique_ptr<QProcess> m_process;
     QTemporaryDir m_logDir;
     QString m_name;
