@@ -171,7 +171,8 @@ Unconnected SystemMidiBackend::destinationUnconnected() const
 
 bool SystemMidiBackend::reopenInBackground()
 {
-    return m_backend && m_api == MidiApi::None && m_backend->reopenInBackground();
+    // Also where the service opened and stopped since: the same backend goes on.
+    return m_backend && m_backend->reopenInBackground();
 }
 
 SendResult SystemMidiBackend::send(Output output, const QByteArray &message)

@@ -41,8 +41,9 @@ public:
     bool destinationConnected() override;
     Unconnected sourceUnconnected(Input input) const override;
     Unconnected destinationUnconnected() const override;
-    // The backend of the service chosen reopens by itself also where its
-    // first open() failed (JACK): MIDI is on once it tells ServiceBack.
+    // The backend of the service chosen reopens by itself, where its first
+    // open() failed as where its service stopped since (JACK): MIDI is on
+    // once it tells ServiceBack.
     bool reopenInBackground() override;
     SendResult send(Output output, const QByteArray &message) override;
     QString lastSendError() const override;

@@ -127,21 +127,29 @@ TEST_F(MidiServiceReturn, TheProgramReconnectsByItselfWhateverMidiSetupDidMeanwh
         EXPECT_TRUE(started) << why.toStdString();
         return started;
     };
+    auto stopUnderTheOpenProgram = [](MidiServiceReturn &t) {
+        JackRawPeer synth(QStringLiteral("Synth"));
+        ASSERT_TRUE(synth.open());
+        ASSERT_NO_FATAL_FAILURE(t.openWithChoices(QStringLiteral("Synth:out"), {}, QStringLiteral("Synth:in")));
+        ASSERT_TRUE(synthConnected());
+        synth.close();
+        t.server.stop();
+        ASSERT_TRUE(waitUntil([] { return !MIDI_OSX_Module::backend()->isOpen(); }, Patience));
+        // The client the server left behind is closed a moment later.
+        TestSupport::runEventsFor(500);
+    };
     const QList<Case> cases{
-        {"stopped under the open program",
-         [](MidiServiceReturn &t) {
-             JackRawPeer synth(QStringLiteral("Synth"));
-             ASSERT_TRUE(synth.open());
-             ASSERT_NO_FATAL_FAILURE(
-                 t.openWithChoices(QStringLiteral("Synth:out"), {}, QStringLiteral("Synth:in")));
-             ASSERT_TRUE(synthConnected());
-             synth.close();
-             t.server.stop();
-             ASSERT_TRUE(waitUntil([] { return !MIDI_OSX_Module::backend()->isOpen(); }, Patience));
-             // The client the server left behind is closed a moment later.
-             TestSupport::runEventsFor(500);
+        {"stopped under the open program", stopUnderTheOpenProgram, startAgain},
+        {"stopped under the open program, and started again not answering",
+         [&](MidiServiceReturn &t) {
+             ASSERT_NO_FATAL_FAILURE(stopUnderTheOpenProgram(t));
+             ASSERT_TRUE(startAgain(t));
+             t.server.freeze();
          },
-         startAgain},
+         [](MidiServiceReturn &t) {
+             t.server.thaw();
+             return true;
+         }},
         {"not there at the start",
          [](MidiServiceReturn &t) {
              t.server.stop();
@@ -168,7 +176,8 @@ TEST_F(MidiServiceReturn, TheProgramReconnectsByItselfWhateverMidiSetupDidMeanwh
         ASSERT_TRUE(server.start(&why)) << why.toStdString();
         ASSERT_NO_FATAL_FAILURE(c.away(*this));
         openMidiSetup();
-        TestSupport::runEventsFor(1500);
+        // The once-a-second retry has tried meanwhile.
+        TestSupport::runEventsFor(1100);
         openMidiSetup();
         ASSERT_TRUE(c.back(*this));
         JackRawPeer synth(QStringLiteral("Synth"));
