@@ -147,10 +147,15 @@ void JackRawPeer::unregisterInput()
     jack_port_t *port = nullptr;
     {
         std::lock_guard lock(m_mutex);
-        port = std::exchange(m_in, nullptr);
+        port = m_in;
     }
-    if (port)
-        jack_port_unregister(m_client, port);
+    if (!port)
+        return;
+    // The peer reads its port for as long as the server has it: what reached
+    // it before it went is received, as a program receives it.
+    jack_port_unregister(m_client, port);
+    std::lock_guard lock(m_mutex);
+    m_in = nullptr;
 }
 
 bool JackRawPeer::registerInput()
@@ -178,8 +183,9 @@ int JackRawPeer::process(unsigned frames)
     jack_get_cycle_times(m_client, &start, &startUs, &nextUs, &periodUs);
     const qint64 offsetNs = nowNs() - static_cast<qint64>(jack_get_time()) * 1000;
     const double nsPerFrame = frames ? (static_cast<double>(nextUs - startUs) * 1000.0 / frames) : 0.0;
-    if (m_in) {
-        void *buffer = jack_port_get_buffer(m_in, frames);
+    void *inBuffer = m_in ? jack_port_get_buffer(m_in, frames) : nullptr;
+    if (inBuffer) {
+        void *buffer = inBuffer;
         const jack_nframes_t count = jack_midi_get_event_count(buffer);
         for (jack_nframes_t i = 0; i < count; ++i) {
             jack_midi_event_t event;
