@@ -9,6 +9,7 @@
 #include "files/FilesModule.h"
 #include "files/ListActions.h"
 #include "midi/DumpRequests.h"
+#include "midi/SendFailures.h"
 
 namespace Access_Module {
 
@@ -52,6 +53,17 @@ ProgramRef currentProgram()
 ComboRef currentCombo()
 {
     return Declaration_Module::T4_CMBE;
+}
+
+// A send on the user's word that does not go out is said in a message, also
+// where no synth port is chosen.
+template <typename Send>
+void sendTelling(Send send)
+{
+    const MIDI_Module::SendWatch watch;
+    send();
+    if (!watch.allSent())
+        MIDI_Module::reportSendFailure(MIDI_Module::notSentText(watch.failure()));
 }
 
 bool isProgramBank(int bank)
@@ -221,11 +233,11 @@ void Access(int code, int arg, int /*arg2*/)
         break;
     case 601:
         if (const ProgramRef program = currentProgram())
-            ZZZZZ::Send_Edit_Program(*program, true);
+            sendTelling([&program] { ZZZZZ::Send_Edit_Program(*program, true); });
         break;
     case 602:
         if (const ComboRef combo = currentCombo())
-            ZZZZZ::Send_Edit_Combo(*combo, true);
+            sendTelling([&combo] { ZZZZZ::Send_Edit_Combo(*combo, true); });
         break;
     case 603:
         Receive_TYPE = 9;

@@ -246,8 +246,7 @@ void EditX::installBar(QMenuBar *bar)
 
 QString EditX::notConnectedText()
 {
-    return QStringLiteral("The synth is not connected: nothing played or edited here reaches it. "
-                          "Choose its ports in MIDI Setup (MIDI menu, Ctrl+M).");
+    return MIDI_OSX_Module::synthNotConnectedText();
 }
 
 void EditX::synthOutputChanged(bool open)
@@ -255,6 +254,7 @@ void EditX::synthOutputChanged(bool open)
     // A note being shown keeps the line until its time is up.
     if (m_noteEnd && m_noteEnd->isActive())
         return;
+    SynthStatus->setText(notConnectedText());
     showStatusLine(!open);
 }
 

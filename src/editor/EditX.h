@@ -131,7 +131,8 @@ public:
     void synthOutputNote(const QString &text) override;
     static constexpr int StatusNoteMs = 8000;
 
-    // What the status line says while the synth is not connected.
+    // What the status line says while the synth is not connected, and why
+    // (MIDI_OSX_Module::synthNotConnectedText).
     static QString notConnectedText();
 
 protected:

@@ -281,7 +281,7 @@ void followConnections()
     MidiPlatform::MidiBackend *midi = backend();
     if (!midi)
         return;
-    if (MIDI_OUT_NUMBER >= 0 && !midi->destinationConnected())
+    if (MIDI_OUT_NUMBER >= 0 && midi->destinationLink() == MidiPlatform::Link::NotConnected)
         MIDI_OUT_NUMBER = -1;
     if (MIDI_IN_NUMBER >= 0 && !midi->sourceConnected(Input::Synth))
         MIDI_IN_NUMBER = -1;
@@ -291,10 +291,19 @@ void followConnections()
     refreshMidiSetup();
 }
 
+// While the MIDI service is off: what the user was told of it, the cause
+// that the status line names too.
+QString &serviceOffText()
+{
+    static QString text;
+    return text;
+}
+
 // The MIDI service answers again (a new client): its ports are listed and
 // the chosen ones connected by name.
 void reconnectAfterReturn(const QString &news)
 {
+    serviceOffText().clear();
     if (MidiPlatform::MidiBackend *midi = backend()) {
         midi->createVirtualSource(VirtualSourceName);
         midi->createVirtualDestination(VirtualDestinationName);
@@ -323,6 +332,7 @@ void takeNews(MidiPlatform::ServiceNews news)
         MIDI_Module::MIDI_OUT_NUMBER = -1;
         MIDI_Module::MIDI_IN_NUMBER = -1;
         MIDI_Module::MIDI_KBD_NUMBER = -1;
+        serviceOffText() = serverStoppedText();
         tellOutputState();
         refreshMidiSetup();
         // The message is the report of every send that fails meanwhile.
@@ -348,10 +358,44 @@ QString serverNotAnsweringText()
     return QStringLiteral("The JACK server does not answer: MIDI is off. The program reconnects when it answers again.");
 }
 
+QString noJackServerText()
+{
+    return QStringLiteral("Couldn't create a MIDI Client: no JACK server is running, so MIDI is off. Start the JACK "
+                          "server; the program connects by itself once it runs.");
+}
+
+QString openFailureText(MidiPlatform::OpenFailure failure)
+{
+    switch (failure) {
+    case MidiPlatform::OpenFailure::NotAnswering:
+        return serverNotAnsweringText();
+    case MidiPlatform::OpenFailure::NoServer:
+        return noJackServerText();
+    default:
+        return QStringLiteral("Couldn't create a MIDI Client...");
+    }
+}
+
+QString synthNotConnectedText()
+{
+    using namespace MIDI_Module;
+    const MidiPlatform::MidiBackend *midi = backend();
+    // The cause is the MIDI service, as the message about it said.
+    if (!midi || !midi->isOpen())
+        return serviceOffText().isEmpty() ? QStringLiteral("MIDI is off: nothing played or edited here reaches the synth.")
+                                          : serviceOffText();
+    if (MIDI_OUT_STRING.isEmpty())
+        return QStringLiteral("The synth is not connected: no synth port is chosen. Rodev sends to the port chosen in "
+                              "MIDI Setup (MIDI menu, Ctrl+M); connections made elsewhere are not the synth.");
+    return QStringLiteral("The synth is not connected: nothing played or edited here reaches it. "
+                          "Choose its ports in MIDI Setup (MIDI menu, Ctrl+M).");
+}
+
 bool synthOutputOpen()
 {
+    // Where the MIDI service cannot tell, an open port counts as open.
     MidiPlatform::MidiBackend *midi = backend();
-    return midi && midi->destinationConnected();
+    return midi && midi->destinationLink() != MidiPlatform::Link::NotConnected;
 }
 
 void setBackendFactory(BackendFactory f)
@@ -374,6 +418,7 @@ void releaseBackend()
 {
     currentBackend().reset();
     portsBackLately().clear();
+    serviceOffText().clear();
     MidiPlatform::SystemMidiBackend::discardOpenedAhead();
     outportVIR.reset();
     realSources.clear();
@@ -397,10 +442,10 @@ void Initialize_MIDI_OSX()
     MidiPlatform::MidiBackend *midi = currentBackend().get();
     midi->setInputHandler(route);
     midi->setNewsHandler(takeNews);
+    serviceOffText().clear();
     if (!midi->open()) {
-        const QString text = midi->openFailure() == MidiPlatform::OpenFailure::NotAnswering
-            ? serverNotAnsweringText()
-            : QStringLiteral("Couldn't create a MIDI Client...");
+        const QString text = openFailureText(midi->openFailure());
+        serviceOffText() = text;
         Views::notify<MidiUserNotice>([&text](MidiUserNotice &notice) { notice.showMessage(text); });
         // That message is the report of every send that fails meanwhile.
         MIDI_Module::countAsReported();
@@ -423,8 +468,10 @@ bool reviveMidiService()
     if (midi->reopenInBackground())
         return false;
     if (!midi->open()) {
-        if (midi->openFailure() == MidiPlatform::OpenFailure::NotAnswering)
+        if (midi->openFailure() == MidiPlatform::OpenFailure::NotAnswering) {
+            serviceOffText() = serverNotAnsweringText();
             MIDI_Module::tellUserLater(serverNotAnsweringText());
+        }
         return false;
     }
     reconnectAfterReturn(QStringLiteral("MIDI is on again."));

@@ -60,9 +60,18 @@ void openMidiServiceAhead();
 // does not answer is waited for at most a few seconds and said so. MIDI
 // Setup calls it when it is shown and on "Poll".
 bool reviveMidiService();
-// What the user is told when the JACK server stops, or does not answer.
+// What the user is told when the JACK server stops, or does not answer, or
+// is not running when the program opens JACK.
 QString serverStoppedText();
 QString serverNotAnsweringText();
+QString noJackServerText();
+// What the user is told when the MIDI service did not open, by why.
+QString openFailureText(MidiPlatform::OpenFailure failure);
+// Why the synth is not connected, for the editor's status line: the MIDI
+// service off (the cause its message named), no synth port chosen in MIDI
+// Setup (the program sends to that port only, whatever else its output is
+// connected to), or the chosen port not connected.
+QString synthNotConnectedText();
 // Writes the MIDI settings file, closes the MIDI service and the virtual
 // source, disconnects the ports.
 void KillMIDI_OSX();
@@ -88,6 +97,8 @@ void MIDI_KBD_OSX_ACTIVATE();
 // connected, so that -1 means exactly "not connected"; the names stay.
 void ReconnectChosenPorts();
 // True while an output port to the synth is open: what is sent can reach it.
+// Where the MIDI service cannot tell whether the port is still connected,
+// an open port counts as open: that is never taken for "no synth".
 // Every change is told to the SynthOutputView listeners.
 bool synthOutputOpen();
 

@@ -37,7 +37,8 @@ void showLater(const QString &text)
 
 QString noOutputPortReason()
 {
-    return QStringLiteral("no MIDI output port is open");
+    return QStringLiteral("no synth port is chosen in MIDI Setup (Rodev sends to the port chosen there; connections "
+                          "made elsewhere are not the synth)");
 }
 
 QString notConnectedReason(const QString &port)
@@ -72,6 +73,9 @@ void noteSendToSynth(const QByteArray &message, bool sent, const QString &why)
             if (watch->m_failure.isEmpty())
                 watch->m_failure = why;
         }
+        // Its owner says it: what fails after it (a request as a window
+        // closes) adds no second report.
+        reported = true;
         return;
     }
     // With no output port chosen at all the user knows that nothing goes out.
@@ -79,10 +83,15 @@ void noteSendToSynth(const QByteArray &message, bool sent, const QString &why)
     if (reported || noneChosen)
         return;
     reported = true;
+    showLater(notSentText(why));
+}
+
+QString notSentText(const QString &why)
+{
     QString text = QStringLiteral("Not sent to the synth: %1.").arg(why);
-    if (why == noOutputPortReason() || why == notConnectedReason(MIDI_OUT_STRING))
+    if (why == notConnectedReason(MIDI_OUT_STRING))
         text += QStringLiteral(" Choose the synth's port in MIDI Setup.");
-    showLater(text);
+    return text;
 }
 
 void tellUserLater(const QString &text)

@@ -8,8 +8,9 @@
 // itself what went wrong. Any other failed send (a knob, a selection, a mode
 // switch) is reported once, in a plain message shown after the event that
 // sent it; further failures stay quiet until a message goes out again or
-// another output port is chosen. With no output port chosen at all, only the
-// windows that watch their sends say so.
+// another output port is chosen; a failure a window reported counts as
+// reported. With no output port chosen at all, only the windows and the
+// commands that watch their sends say so.
 
 #include <QByteArray>
 #include <QString>
@@ -23,6 +24,9 @@ QString refusedReason(const QString &serviceWords);
 QString notConnectedReason(const QString &port);
 // A message taken for the synth whose destination went away before it left.
 QString lostOnTheWayReason();
+
+// The message that tells the user a message did not go out, and why.
+QString notSentText(const QString &why);
 
 // The port layer's account of one message for the synth: sent, or not and why.
 void noteSendToSynth(const QByteArray &message, bool sent, const QString &why);

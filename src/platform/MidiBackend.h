@@ -46,8 +46,9 @@ enum class Delivery { Pending, Delivered, Lost };
 // of them connected).
 enum class ServiceNews { PortsChanged, ConnectionsChanged, ServiceLost, ServiceBack };
 
-// Why open() failed: no MIDI service there, or one that does not answer.
-enum class OpenFailure { None, NoService, NotAnswering };
+// Why open() failed: no MIDI service there, one that does not answer, or
+// no server running for a service that is one (JACK).
+enum class OpenFailure { None, NoService, NotAnswering, NoServer };
 
 // What the MIDI service knows of a chosen connection that is not there now:
 // another program cut it while its endpoint stayed (the program leaves it
@@ -55,6 +56,12 @@ enum class OpenFailure { None, NoService, NotAnswering };
 // endpoint went away, so that one of its name listed now is connected).
 // Unknown where the service cannot tell.
 enum class Unconnected { Unknown, Cut, ToMake };
+
+// What the MIDI service tells of the synth output's connection now: to the
+// endpoint it was connected to, to none, or Unknown where a port is open on
+// a service that cannot tell (it says nothing of connections nor of
+// endpoints going away). Unknown is never taken for "not connected".
+enum class Link { Connected, NotConnected, Unknown };
 
 class MidiBackend
 {
@@ -105,6 +112,9 @@ public:
     // cannot tell, false: the caller connects again.
     virtual bool sourceConnected(Input input) = 0;
     virtual bool destinationConnected() = 0;
+    // The synth output's connection in three answers; a service that can
+    // tell answers as destinationConnected() does.
+    virtual Link destinationLink() { return destinationConnected() ? Link::Connected : Link::NotConnected; }
     // After sourceConnected() or destinationConnected() said false: why.
     virtual Unconnected sourceUnconnected(Input input) const
     {

@@ -198,6 +198,11 @@ bool RtMidiBackend::open()
         m_out = std::move(out);
         m_in = std::move(in);
         m_api = m_wanted;
+        if (m_api == MidiApi::Alsa) {
+            m_sequencer = AlsaSequencer::open([this](bool portsChanged, bool) {
+                tell(portsChanged ? ServiceNews::PortsChanged : ServiceNews::ConnectionsChanged);
+            });
+        }
         return true;
     } catch (const RtMidiError &error) {
         logFailure("Opening the MIDI service", error);
@@ -208,6 +213,10 @@ bool RtMidiBackend::open()
 
 void RtMidiBackend::close()
 {
+    m_sequencer.reset();
+    m_ownOutput.reset();
+    m_ownInput.reset();
+    m_ownKeyboard.reset();
     m_out.reset();
     m_in.reset();
     m_keyboard.reset();
@@ -349,6 +358,13 @@ bool RtMidiBackend::connectSource(Input input, const QString &id)
         connected = id;
     else if (input == Input::Keyboard)
         m_keyboard.reset();
+    if (m_sequencer) {
+        const bool keyboard = input == Input::Keyboard;
+        (keyboard ? m_ownKeyboard : m_ownInput) = m_sequencer->ownPort(
+            QString::fromLatin1(keyboard ? KeyboardClient : InputClient), QString::fromLatin1(InputPortName));
+        m_sequencer->watch(keyboard ? AlsaSequencer::Watched::KeyboardSource : AlsaSequencer::Watched::SynthSource,
+                           sequencerAddressOf(connected));
+    }
     return !connected.isEmpty();
 }
 
@@ -385,6 +401,10 @@ bool RtMidiBackend::connectDestination(const QString &id)
     }
     if (m_out->isPortOpen())
         m_destination = id;
+    if (m_sequencer) {
+        m_ownOutput = m_sequencer->ownPort(QString::fromLatin1(OutputClient), QString::fromLatin1(OutputPortName));
+        m_sequencer->watch(AlsaSequencer::Watched::Destination, sequencerAddressOf(m_destination));
+    }
     return !m_destination.isEmpty();
 }
 
@@ -400,14 +420,60 @@ void RtMidiBackend::disconnectDestination()
     }
 }
 
-bool RtMidiBackend::sourceConnected(Input)
+bool RtMidiBackend::linked(std::optional<SequencerAddress> own, const QString &endpoint, bool endpointSends) const
 {
-    return false;
+    const std::optional<SequencerAddress> there = sequencerAddressOf(endpoint);
+    if (!m_sequencer || !own || !there)
+        return false;
+    return endpointSends ? m_sequencer->connected(*there, *own) : m_sequencer->connected(*own, *there);
+}
+
+bool RtMidiBackend::sourceConnected(Input input)
+{
+    RtMidiIn *port = inputFor(input);
+    if (!port || !port->isPortOpen())
+        return false;
+    if (input == Input::Keyboard)
+        return linked(m_ownKeyboard, m_keyboardSource, true);
+    return input == Input::Synth && linked(m_ownInput, m_synthSource, true);
 }
 
 bool RtMidiBackend::destinationConnected()
 {
-    return false;
+    return m_out && m_out->isPortOpen() && linked(m_ownOutput, m_destination, false);
+}
+
+Link RtMidiBackend::destinationLink()
+{
+    if (!m_out || !m_out->isPortOpen())
+        return Link::NotConnected;
+    if (!m_sequencer)
+        return Link::Unknown;
+    return destinationConnected() ? Link::Connected : Link::NotConnected;
+}
+
+Unconnected RtMidiBackend::whyUnconnected(AlsaSequencer::Watched which, const QString &endpoint) const
+{
+    if (!m_sequencer)
+        return Unconnected::Unknown;
+    // A connection to a port that is still there, and did not go meanwhile,
+    // was cut by another program; any other is to be made.
+    const std::optional<SequencerAddress> there = sequencerAddressOf(endpoint);
+    if (endpoint.isEmpty() || !there || !m_sequencer->exists(*there) || m_sequencer->went(which))
+        return Unconnected::ToMake;
+    return Unconnected::Cut;
+}
+
+Unconnected RtMidiBackend::sourceUnconnected(Input input) const
+{
+    if (input == Input::Keyboard)
+        return whyUnconnected(AlsaSequencer::Watched::KeyboardSource, m_keyboardSource);
+    return whyUnconnected(AlsaSequencer::Watched::SynthSource, m_synthSource);
+}
+
+Unconnected RtMidiBackend::destinationUnconnected() const
+{
+    return whyUnconnected(AlsaSequencer::Watched::Destination, m_destination);
 }
 
 SendResult RtMidiBackend::send(Output output, const QByteArray &message)
@@ -416,6 +482,10 @@ SendResult RtMidiBackend::send(Output output, const QByteArray &message)
         return SendResult::Sent;
     RtMidiOut *port = output == Output::Synth ? m_out.get() : m_virtualSource.get();
     if (!port || (output == Output::Synth && !port->isPortOpen()))
+        return SendResult::NoPort;
+    // ALSA takes a message for a port that went, or whose connection was
+    // cut, and loses it: it is not sent.
+    if (output == Output::Synth && m_sequencer && !destinationConnected())
         return SendResult::NoPort;
     *m_sendError = {};
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AlsaSequencer.h"
 #include "platform/MidiBackend.h"
 
 #include <QObject>
@@ -45,9 +46,18 @@ public:
     void disconnectSource(Input input) override;
     bool connectDestination(const QString &id) override;
     void disconnectDestination() override;
-    // The services RtMidi serves here cannot tell: false.
+    // On ALSA the sequencer tells whether each port is connected to the
+    // endpoint chosen, and why not; it announces ports that come and go and
+    // connections made and cut, told as news. The other services RtMidi
+    // serves cannot tell: false, and the synth output's link is Unknown
+    // while its port is open.
     bool sourceConnected(Input input) override;
     bool destinationConnected() override;
+    Link destinationLink() override;
+    Unconnected sourceUnconnected(Input input) const override;
+    Unconnected destinationUnconnected() const override;
+    // On ALSA a message for the synth whose chosen port is not connected now
+    // (gone, or cut) is not sent: NoPort.
     SendResult send(Output output, const QByteArray &message) override;
     QString lastSendError() const override;
 
@@ -66,6 +76,10 @@ public:
 
 private:
     RtMidiIn *inputFor(Input input) const;
+    // On ALSA: whether the program's port is connected to the endpoint of
+    // that RtMidi name, the one sending to the other.
+    bool linked(std::optional<SequencerAddress> own, const QString &endpoint, bool endpointSends) const;
+    Unconnected whyUnconnected(AlsaSequencer::Watched which, const QString &endpoint) const;
     // The keyboard input, its client opened now if it was not yet (and the
     // MIDI service is open); null when it cannot be.
     RtMidiIn *openKeyboardInput();
@@ -90,6 +104,13 @@ private:
     QString m_synthSource;
     QString m_keyboardSource;
     QString m_destination;
+    // On ALSA: the sequencer asked beside RtMidi, and the program's own
+    // ports (the synth output's, the synth input's, the keyboard input's)
+    // found there when they were connected.
+    std::unique_ptr<AlsaSequencer> m_sequencer;
+    std::optional<SequencerAddress> m_ownOutput;
+    std::optional<SequencerAddress> m_ownInput;
+    std::optional<SequencerAddress> m_ownKeyboard;
 };
 
 // Turns RtMidi's port name into a display name: ALSA's trailing

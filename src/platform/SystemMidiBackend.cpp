@@ -67,6 +67,9 @@ bool SystemMidiBackend::openOn(MidiApi api)
     });
     if (!m_backend->open()) {
         m_failure = m_backend->openFailure();
+        // JACK finds no service where no server runs: said as such.
+        if (api == MidiApi::Jack && m_failure == OpenFailure::NoService)
+            m_failure = OpenFailure::NoServer;
         return false;
     }
     m_api = api;
@@ -157,6 +160,11 @@ bool SystemMidiBackend::sourceConnected(Input input)
 bool SystemMidiBackend::destinationConnected()
 {
     return m_api != MidiApi::None && m_backend->destinationConnected();
+}
+
+Link SystemMidiBackend::destinationLink()
+{
+    return m_api != MidiApi::None ? m_backend->destinationLink() : Link::NotConnected;
 }
 
 Unconnected SystemMidiBackend::sourceUnconnected(Input input) const

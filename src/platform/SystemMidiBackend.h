@@ -11,7 +11,8 @@ enum class MidiApi;
 // The computer's MIDI service as chooseMidiApi() names it: JACK through the
 // program's own JACK backend, ALSA and the platforms' own services through
 // RtMidi. When ALSA is there but does not open (and no service was asked for
-// by name), JACK is tried. Every call goes to the backend that opened.
+// by name), JACK is tried. Every call goes to the backend that opened. Where
+// JACK was the service tried last and found none, the failure is NoServer.
 class SystemMidiBackend : public MidiBackend
 {
 public:
@@ -39,6 +40,7 @@ public:
     void disconnectDestination() override;
     bool sourceConnected(Input input) override;
     bool destinationConnected() override;
+    Link destinationLink() override;
     Unconnected sourceUnconnected(Input input) const override;
     Unconnected destinationUnconnected() const override;
     // The backend of the service chosen reopens by itself, where its first

@@ -215,7 +215,11 @@ void M_TRN::stopTransmit(const QString &text)
     inFlight_.reset();
     Timer1->stop();
     StartCom->setEnabled(true);
-    Stat->setText(text);
+    // Interruptions of the MIDI service meanwhile are said too: what left
+    // across one may not have arrived, and its slot stays marked.
+    const quint64 interruptions = MIDI_OSX_Module::interruptions() - interruptionsAtStart_;
+    Stat->setText(interruptions > 0 ? text + QStringLiteral(". ") + BulkTexts::interruptionsText(interruptions, false)
+                                    : text);
 }
 
 void M_TRN::Timer2_Action()

@@ -1,10 +1,13 @@
 #include "app/Access_Module.h"
 #include "core/DumpMessages.h"
 #include "core/ZAD_Format.h"
+#include "midi/MidiState.h"
+#include "midi/SendFailures.h"
 #include "support/FakeFileDialogs.h"
 #include "support/MenuTestText.h"
 #include "support/MidiViewFakes.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -291,6 +294,34 @@ TEST_F(Router, TheCurrentPartIsWhatIsSentSavedAndSnapshot)
     EXPECT_EQ(saved.readAll(), QByteArray(1, '\0') + ZZZZZ::Format_Rodev_Program_Edit(*T4_PRGE[2]));
 
     EXPECT_EQ(text(run(800, 0, P)), "AddSnapShotPRG 1");
+}
+
+// Transmit Current Program or Combo is sent on the user's word: what does
+// not go out is said in a message, also where no synth port is chosen.
+TEST_F(Router, TransmitCurrentSoundThatDoesNotGoOutIsSaid)
+{
+    struct Case
+    {
+        int code;
+        bool chosen;
+        QString said;
+    };
+    const Case cases[] = {
+        {601, false, QStringLiteral("Not sent to the synth: ") + MIDI_Module::noOutputPortReason() + QStringLiteral(".")},
+        {602, true, QStringLiteral("Not sent to the synth: the synth's port \"Synth:in\" is not connected. "
+                                   "Choose the synth's port in MIDI Setup.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        notice.messages.clear();
+        MIDI_Module::MIDI_OUT_STRING = c.chosen ? QStringLiteral("Synth:in") : QString();
+        MIDI_Module::forgetReportedSendFailure();
+        world->connectedDestination.clear();
+        Access(c.code, 0);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(toSynth().isEmpty());
+        EXPECT_EQ(notice.messages, QStringList{c.said});
+    }
 }
 
 TEST_F(Router, CopyThenPasteSendsThePartBackToTheSynth)

@@ -477,6 +477,40 @@ TEST_F(BankBrowser, ADoubleClickWithoutASynthPutsTheComputersCopyIntoTheEditor)
     }
 }
 
+// On a MIDI service that cannot tell whether the synth's port is still
+// connected, an open port is a synth: a double click asks it for its sound
+// and sends nothing of the computer's copy to its edit buffer.
+TEST_F(BankBrowser, ADoubleClickOnAServiceThatCannotTellAsksTheSynth)
+{
+    struct Editor : EditorWindowOpenerView
+    {
+        void showEditorWindow() override {}
+    } editor;
+    TestMidi::Registration<EditorWindowOpenerView> registration(&editor);
+    world->knowsConnections = false;
+    for (const bool combo : {false, true}) {
+        SCOPED_TRACE(combo ? "combo" : "program");
+        Module_Conf::Switch_Mode(combo ? Program_Module::ModeCombo : Program_Module::ModeProgram, false);
+        TMAIN::showWindow();
+        QApplication::processEvents();
+        world->clearSent();
+        BankGrid *grid = combo ? window->CRX->CmbGrd[0] : window->PRX->PrgGrd[1];
+        const int row = 5;
+        const QByteArray before = combo ? T4_CMBE->Data : T4_PRGE[0]->Data;
+        const QByteArray computers = combo ? TRT_COMB[0][static_cast<size_t>(row)]->Data
+                                           : EVL_PROG[1][static_cast<size_t>(row)]->Data;
+        ASSERT_NE(before, computers);
+        grid->scrollToItem(grid->item(row, 1));
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QApplication::processEvents();
+        EXPECT_EQ(combo ? T4_CMBE->Data : T4_PRGE[0]->Data, before);
+        ASSERT_FALSE(sent().isEmpty()) << "the synth is asked";
+        for (const QByteArray &message : sent())
+            EXPECT_LT(message.size(), computers.size()) << "no dump goes to the synth";
+    }
+}
+
 // The category pop-up shows the user's names as they are: "R&B" is no
 // mnemonic.
 TEST_F(BankBrowser, CategoryMenuShowsAmpersandsAsTyped)

@@ -886,6 +886,25 @@ TEST_F(EditorWindow, EachOpeningBringsThePickerToTheFrontActive)
     QApplication::processEvents();
 }
 
+// While the MIDI service is off the line names that cause, as the message
+// about it does, and not the ports.
+TEST_F(EditorWindow, TheStatusLineNamesTheServerWhileItIsDown)
+{
+    showEditor();
+    auto *status = editor->findChild<QLabel *>(QStringLiteral("SynthStatus"));
+    ASSERT_NE(status, nullptr);
+    world->stopped = true;
+    world->connectedDestination.clear();
+    world->tell(MidiPlatform::ServiceNews::ServiceLost);
+    QApplication::processEvents();
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->text(), MIDI_OSX_Module::serverStoppedText());
+    world->stopped = false;
+    world->tell(MidiPlatform::ServiceNews::ServiceBack);
+    QApplication::processEvents();
+    EXPECT_NE(status->text(), MIDI_OSX_Module::serverStoppedText());
+}
+
 TEST_F(EditorWindow, TheStatusLineSaysTheSynthIsNotConnectedUntilAnOutputPortIsOpen)
 {
     showEditor();

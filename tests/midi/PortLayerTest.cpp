@@ -352,6 +352,7 @@ TEST_F(PortLayer, AServiceThatDidNotOpenIsSaidAndOpensWhenAskedAgain)
     const QList<Case> cases{
         {MidiPlatform::OpenFailure::NoService, QStringLiteral("Couldn't create a MIDI Client...")},
         {MidiPlatform::OpenFailure::NotAnswering, MIDI_OSX_Module::serverNotAnsweringText()},
+        {MidiPlatform::OpenFailure::NoServer, MIDI_OSX_Module::noJackServerText()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.said.toStdString());
@@ -399,4 +400,94 @@ TEST_F(PortLayer, ASendLostOnTheWayIsToldAndSaid)
         EXPECT_EQ(lost, c.told);
         EXPECT_EQ(notice.messages.size(), c.told ? 1 : 0);
     }
+}
+
+// The synth present, gone and back, on each kind of MIDI service: JACK
+// (messages leave in the next period, numbered), ALSA (the sequencer tells
+// the port's connection at the send and announces ports that come and go),
+// and a service that cannot tell (a port open on it counts as open, and
+// what goes to it counts as sent; MIDI Setup connects it again).
+TEST_F(PortLayer, TheSynthPresentGoneAndBackOnEveryKindOfService)
+{
+    struct Service
+    {
+        const char *name;
+        bool knows;
+        bool leavesLater;
+    };
+    const Service services[] = {{"JACK", true, true}, {"ALSA", true, false}, {"cannot tell", false, false}};
+    for (const Service &service : services) {
+        SCOPED_TRACE(service.name);
+        world = TestMidi::installFakeMidi();
+        world->knowsConnections = service.knows;
+        world->leavesLater = service.leavesLater;
+        saveChoices(QStringLiteral("Synth:out"), {}, QStringLiteral("Synth:in"));
+        MIDI_OSX_Module::Initialize_MIDI_OSX();
+        FakeOutputView view;
+        TestMidi::Registration<SynthOutputView> viewRegistration(&view);
+
+        // Present: never taken for absent.
+        EXPECT_TRUE(MIDI_OSX_Module::synthOutputOpen());
+        EXPECT_EQ(MIDI_OUT_NUMBER, 0);
+        EXPECT_TRUE(Send_CC(true, 0xB0, 7, 100));
+
+        // Gone: a service that knows refuses the send; one that cannot tell
+        // takes it.
+        world->unplug(QStringLiteral("synth-out"), QStringLiteral("synth-in"));
+        if (service.knows)
+            world->tell(MidiPlatform::ServiceNews::PortsChanged);
+        EXPECT_EQ(MIDI_OSX_Module::synthOutputOpen(), !service.knows);
+        EXPECT_EQ(Send_CC(true, 0xB0, 7, 101), !service.knows);
+
+        // Back under its name: connected again by the news, or where the
+        // service cannot tell, when MIDI Setup lists the ports.
+        world->plugIn({QStringLiteral("s9"), QStringLiteral("Synth:out")}, {QStringLiteral("d9"), QStringLiteral("Synth:in")});
+        if (service.knows) {
+            world->tell(MidiPlatform::ServiceNews::PortsChanged);
+        } else {
+            MIDI_OSX_Module::GetDeviceNamesOSX();
+            MIDI_OSX_Module::ReconnectChosenPorts();
+        }
+        EXPECT_EQ(world->connectedDestination, QStringLiteral("d9"));
+        EXPECT_TRUE(MIDI_OSX_Module::synthOutputOpen());
+        EXPECT_GE(MIDI_OUT_NUMBER, 0);
+        EXPECT_TRUE(Send_CC(true, 0xB0, 7, 102));
+        TestMidi::uninstallFakeMidi();
+    }
+}
+
+// Why the synth is not connected, as the status line says it: the MIDI
+// service off (the cause its message named), no synth port chosen (the
+// program sends to that port only, whatever else its output is connected
+// to), or the chosen port not connected.
+TEST_F(PortLayer, WhyTheSynthIsNotConnectedIsSaidAsItIs)
+{
+    using MIDI_OSX_Module::synthNotConnectedText;
+    const QString portGone = QStringLiteral("The synth is not connected: nothing played or edited here reaches it. "
+                                            "Choose its ports in MIDI Setup (MIDI menu, Ctrl+M).");
+    saveChoices(QStringLiteral("Synth:out"), {}, QStringLiteral("Synth:in"));
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    world->unplug(QStringLiteral("s1"), QStringLiteral("d1"));
+    world->tell(MidiPlatform::ServiceNews::PortsChanged);
+    EXPECT_EQ(synthNotConnectedText(), portGone);
+
+    MIDI_OUT_STRING.clear();
+    const QString noneChosen = synthNotConnectedText();
+    for (const char *part : {"no synth port is chosen", "MIDI Setup", "Ctrl+M", "connections made elsewhere are not the synth"})
+        EXPECT_TRUE(noneChosen.contains(QLatin1String(part))) << part;
+    MIDI_OUT_STRING = QStringLiteral("Synth:in");
+
+    world->stopped = true;
+    world->tell(MidiPlatform::ServiceNews::ServiceLost);
+    EXPECT_EQ(synthNotConnectedText(), MIDI_OSX_Module::serverStoppedText());
+    world->stopped = false;
+    world->tell(MidiPlatform::ServiceNews::ServiceBack);
+    EXPECT_EQ(synthNotConnectedText(), portGone);
+
+    world->available = false;
+    world->failure = MidiPlatform::OpenFailure::NoServer;
+    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    EXPECT_EQ(synthNotConnectedText(), MIDI_OSX_Module::noJackServerText());
+    for (const char *part : {"JACK", "Start the JACK server"})
+        EXPECT_TRUE(MIDI_OSX_Module::noJackServerText().contains(QLatin1String(part))) << part;
 }

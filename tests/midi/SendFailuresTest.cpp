@@ -102,3 +102,26 @@ TEST_F(SendFailures, AWatchTakesTheFailureOverAndItsReportCountsForTheRest)
     afterTheEvent();
     EXPECT_EQ(notice.messages.last(), PortGone);
 }
+
+// A window that watched its sends says the failure itself (in its own
+// status, without a message box): what fails right after it, unwatched,
+// adds no box, until a message goes out again.
+TEST_F(SendFailures, AFailureAWindowSaidCountsAsReported)
+{
+    world->connectedDestination.clear();
+    {
+        const SendWatch watch;
+        EXPECT_FALSE(Send_sysex(true, hex("F0 01 26 06 F7")));
+        EXPECT_FALSE(watch.allSent());
+    }
+    EXPECT_FALSE(Send_sysex(true, hex("F0 01 26 06 F7")));
+    afterTheEvent();
+    EXPECT_TRUE(notice.messages.isEmpty());
+
+    world->connectedDestination = QStringLiteral("synth-in");
+    EXPECT_TRUE(Send_CC(true, 0xB0, 7, 100));
+    world->connectedDestination.clear();
+    EXPECT_FALSE(Send_CC(true, 0xB0, 7, 101));
+    afterTheEvent();
+    EXPECT_EQ(notice.messages, QStringList{PortGone});
+}

@@ -1,3 +1,4 @@
+#include "platform/AlsaSequencer.h"
 #include "platform/RtMidiBackend.h"
 #include "platform/SystemMidiBackend.h"
 #include "support/LogCapture.h"
@@ -28,6 +29,8 @@ TEST(RtMidiBackend, JackChosenWithNoServerOpensNothing)
     SystemMidiBackend backend;
     EXPECT_FALSE(backend.open());
     EXPECT_EQ(backend.api(), MidiApi::None);
+    // Said as no JACK server running, for the user to start one.
+    EXPECT_EQ(backend.openFailure(), OpenFailure::NoServer);
     // Everything else is harmless on a backend that did not open.
     EXPECT_FALSE(backend.createVirtualSource(QStringLiteral("Rodev V-Output Port")));
     EXPECT_FALSE(backend.createVirtualDestination(QStringLiteral("Rodev V-Input Port")));
@@ -50,4 +53,27 @@ TEST(RtMidiBackend, ServiceErrorsAreLoggedWithThePortAndWarningsOnlyForDebugging
     logServiceError(true, "keyboard input", QStringLiteral("no MIDI input sources found"));
     EXPECT_EQ(log.texts(QStringLiteral("rodev.midi")),
               QList<QString>{QStringLiteral("MIDI service error on the synth output port: ALSA error sending MIDI message")});
+}
+
+TEST(RtMidiBackend, RtMidiPortNamesGiveTheirSequencerAddress)
+{
+    struct Case
+    {
+        const char *name;
+        int client;
+        int port;
+    };
+    const Case cases[] = {
+        {"Synth:Synth MIDI 1 20:0", 20, 0},
+        {"Midi Through:Midi Through Port-0 14:0", 14, 0},
+        {"Keys:Keys 128:3", 128, 3},
+        {"system:midi_capture_1", -1, -1}, // JACK's: no address
+        {"", -1, -1},
+    };
+    for (const Case &c : cases) {
+        const std::optional<SequencerAddress> address = sequencerAddressOf(QString::fromLatin1(c.name));
+        EXPECT_EQ(address.has_value(), c.client >= 0) << c.name;
+        if (address)
+            EXPECT_EQ(*address, (SequencerAddress{c.client, c.port})) << c.name;
+    }
 }

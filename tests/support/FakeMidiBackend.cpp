@@ -67,7 +67,7 @@ void FakeMidiWorld::unplug(const QString &sourceId, const QString &destinationId
         if (*connected == sourceId)
             connected->clear();
     }
-    if (connectedDestination == destinationId)
+    if (connectedDestination == destinationId && knowsConnections)
         connectedDestination.clear();
 }
 

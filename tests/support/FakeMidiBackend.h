@@ -53,6 +53,11 @@ struct FakeMidiWorld
     QMap<quint64, MidiPlatform::Delivery> deliveries;
     // The service's interruptions (JACK's xruns) so far.
     quint64 interruptions = 0;
+    // Whether the service tells whether the synth output is still connected
+    // (JACK and ALSA do). One that cannot tell answers Unknown while a port
+    // is open (destinationConnected() says false), and does not notice a
+    // device going away: what is sent to it counts as sent.
+    bool knowsConnections = true;
     // The service stopped under the open backend.
     bool stopped = false;
     // Why open() fails while `available` is false.
@@ -101,7 +106,16 @@ public:
     bool connectDestination(const QString &id) override;
     void disconnectDestination() override;
     bool sourceConnected(MidiPlatform::Input input) override;
-    bool destinationConnected() override { return !m_world->connectedDestination.isEmpty(); }
+    bool destinationConnected() override
+    {
+        return m_world->knowsConnections && !m_world->connectedDestination.isEmpty();
+    }
+    MidiPlatform::Link destinationLink() override
+    {
+        if (m_world->connectedDestination.isEmpty())
+            return MidiPlatform::Link::NotConnected;
+        return m_world->knowsConnections ? MidiPlatform::Link::Connected : MidiPlatform::Link::Unknown;
+    }
     MidiPlatform::SendResult send(MidiPlatform::Output output, const QByteArray &message) override;
     QString lastSendError() const override { return m_world->failSends; }
     bool timesSends() const override { return m_world->timesSends; }

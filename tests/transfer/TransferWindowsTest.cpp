@@ -6,6 +6,9 @@
 #include "core/DumpReceivers.h"
 #include "core/SlotMarks.h"
 #include "core/ZAD_Format.h"
+#include "midi/EditBufferRequest.h"
+#include "midi/MidiSenders.h"
+#include "midi/SendFailures.h"
 #include "phantom/PhantomBanks.h"
 #include "support/FakeFileDialogs.h"
 #include "support/MidiViewFakes.h"
@@ -709,6 +712,64 @@ TEST_F(TransferWindows, ATransmitThatCannotSendStopsAndNeverSaysSent)
         w->close();
         settle();
     }
+}
+
+// A stopped transmit said why in its window: closing it, and the editor
+// asking the synth for its edit buffer as it comes forward, bring no second
+// report of the same failure.
+TEST_F(TransferWindows, ClosingAStoppedTransmitBringsNoSecondReport)
+{
+    const bool refusals[] = {false, true};
+    for (const bool refused : refusals) {
+        SCOPED_TRACE(refused ? "refused" : "port gone");
+        world->connectedDestination = QStringLiteral("synth-in");
+        world->failSends.clear();
+        MIDI_Module::forgetReportedSendFailure();
+        M_TRN *w = startTransmitOfBankA();
+        w->Timer1_Action();
+        if (refused)
+            world->failSends = QStringLiteral("port vanished");
+        else
+            world->connectedDestination.clear();
+        w->Timer1_Action();
+        ASSERT_TRUE(w->Stat->text().startsWith(QStringLiteral("Stopped, 1 of 128 sent")));
+        w->close();
+        settle();
+        world->clearSent();
+        Program_Module::Rodev_Mode = Program_Module::ModeProgram;
+        Module_Conf::requestEditBuffer();
+        runEventsFor(50);
+        EXPECT_TRUE(notice.messages.isEmpty()) << notice.messages.join(QLatin1Char('\n')).toStdString();
+        // A message that goes out again makes the next failure news.
+        world->connectedDestination = QStringLiteral("synth-in");
+        world->failSends.clear();
+        EXPECT_TRUE(MIDI_Module::Send_CC(true, 0xB0, 7, 100));
+    }
+}
+
+// Interruptions of the MIDI service before a transmit stopped are said with
+// why it stopped; the slot of what left across one stays marked.
+TEST_F(TransferWindows, AStoppedTransmitAlsoSaysTheInterruptionsMeanwhile)
+{
+    world->leavesLater = true;
+    SlotMarks::setProgramBankMarks(0, true);
+    M_TRN *w = startTransmitOfBankA();
+    for (int item = 0; item < 3; ++item) {
+        w->Timer1_Action();
+        if (item == 1)
+            ++world->interruptions;
+        world->settle(MidiPlatform::Delivery::Delivered);
+    }
+    w->Timer1_Action();
+    world->settle(MidiPlatform::Delivery::Lost);
+    w->Timer1_Action();
+    EXPECT_EQ(w->Stat->text(),
+              "Stopped, 3 of 128 sent: the synth's port was disconnected before the message left. "
+              "1 interruption of the JACK server during the transfer: check the sounds or send again.");
+    for (int slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(SlotMarks::programMarked(0, slot), slot == 1 || slot >= 3) << slot;
+    w->close();
+    settle();
 }
 
 TEST_F(TransferWindows, ABankGoesOutOneMessagePerTick)

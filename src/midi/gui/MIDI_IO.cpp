@@ -126,6 +126,11 @@ MIDI_IO *MIDI_IO::current()
     return instance;
 }
 
+QString MIDI_IO::outputNoteText()
+{
+    return QStringLiteral("Rodev sends to the port chosen here; connections made elsewhere are not the synth.");
+}
+
 void MIDI_IO::showWindow()
 {
     MIDI_IO *window = accessor();
@@ -183,11 +188,13 @@ MIDI_IO::MIDI_IO()
                            QStringLiteral("MIDI Sysex Send/Receive:  ON\nMIDI Controller Send/Receive: ON\n"
                                           "Parameter Send: NRPN\nParameter Receive: ALL"),
                            QRect(17, 216, 245, 56));
+    OutNote = makeText(this, outputNoteText(), QRect(293, 185, 270, 31));
+    OutNote->setWordWrap(true);
     cbk = makeList(this, QRect(13, 80, 270, 167), QStringLiteral("MIDI IN (Midi Controller) "));
     ChKbd = makeBox(this, QStringLiteral("Activate MIDI Controller port"), QRect(348, 111, 230, 15));
     ChKbd->setToolTip(QStringLiteral("Activate MIDI Controller port"));
     MIDIClock1 = makeBox(this, QStringLiteral("Enable MIDI Clock Thru to Midi Out"), QRect(348, 138, 230, 20));
-    m_tabControls[0] = {cbi, Cbo, StaticText1, StaticText2};
+    m_tabControls[0] = {cbi, Cbo, StaticText1, StaticText2, OutNote};
     m_tabControls[1] = {cbk, ChKbd, MIDIClock1};
     showTab(0);
 

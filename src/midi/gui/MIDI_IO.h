@@ -45,6 +45,8 @@ public:
 
     // Rows of the channel pop-up: "All Channels", then channels 1-16.
     static constexpr int ChannelRows = 17;
+    // The note under the output ports.
+    static QString outputNoteText();
 
     QLabel *Stat = nullptr;
     QTabWidget *TabPanel1 = nullptr;
@@ -52,6 +54,8 @@ public:
     QTreeWidget *Cbo = nullptr; // synth output: destination r at row r
     QLabel *StaticText1 = nullptr;
     QLabel *StaticText2 = nullptr;
+    // Under the output ports: the program sends to the port chosen there only.
+    QLabel *OutNote = nullptr;
     QTreeWidget *cbk = nullptr; // controller keyboard: source r at row r
     QCheckBox *ChKbd = nullptr;
     QCheckBox *MIDIClock1 = nullptr;

@@ -189,6 +189,22 @@ TEST_F(MidiSetupWindow, LayoutTextsAndPlaces)
     EXPECT_TRUE(window->ChKbd->isVisible());
 }
 
+// Under the output ports, whole and with the ports' tab: the program sends
+// to the port chosen there, whatever else its output is connected to.
+TEST_F(MidiSetupWindow, TheOutputPortsSayTheProgramSendsToTheChosenPortOnly)
+{
+    MIDI_IO *window = MIDI_IO::accessor();
+    MIDI_IO::showWindow();
+    EXPECT_EQ(window->OutNote->text(),
+              QStringLiteral("Rodev sends to the port chosen here; connections made elsewhere are not the synth."));
+    EXPECT_TRUE(window->OutNote->isVisible());
+    EXPECT_LE(window->OutNote->heightForWidth(window->OutNote->width()), window->OutNote->height());
+    EXPECT_FALSE(window->OutNote->geometry().intersects(window->Cbo->geometry()));
+    EXPECT_FALSE(window->OutNote->geometry().intersects(window->StaticText1->geometry()));
+    window->TabPanel1->setCurrentIndex(1);
+    EXPECT_FALSE(window->OutNote->isVisible());
+}
+
 TEST_F(MidiSetupWindow, ShowingListsThePortLayersPortsInOrderAndPolls)
 {
     MIDI_IO *window = shown();
