@@ -11,6 +11,8 @@
 #include "ViewRegistry.h"
 #include "ZAD_Zip.h"
 
+#include <utility>
+
 namespace Program_Module {
 
 namespace {
@@ -23,6 +25,7 @@ struct RequestInFlight
     int number = 0;
 };
 RequestInFlight inFlight;
+QString dumpNote;
 
 // True, and the request cleared, when the dump answers the request in flight.
 bool takeReply(int kind, int bank, int number)
@@ -122,16 +125,25 @@ void receiveComboInBulk(int number, const QByteArray &data)
     }
 }
 
-// Whether a slot's dump outside a bulk transfer becomes the current sound
-// (edit buffer, selection, display) or only fills its slot. The current slot
-// is what the user chose last: a dump of another slot (a late reply to a row
+// What a slot's dump outside a bulk transfer changes. The current slot is
+// what the user chose last: a dump of another slot (a late reply to a row
 // clicked before, a duplicate, a dump nobody asked for) fills its slot only,
 // as does a reply to a request made before the user's last change of the
-// edit buffer.
-bool becomesCurrent(EditBuffer which, int bank, int number, int currentBank, int currentNumber)
+// edit buffer. A reply to a request made before the slot itself changed on
+// the computer changes nothing, and says so to the MIDI monitor.
+enum class SlotDump { Current, SlotOnly, Nothing };
+SlotDump slotDump(EditBuffer which, int bank, int number, int currentBank, int currentNumber)
 {
-    const bool fresh = takeSlotDumpReply(which, bank, number);
-    return fresh && bank == currentBank && number == currentNumber;
+    const SlotReply reply = takeSlotDumpReply(which, bank, number);
+    if (reply == SlotReply::Nothing) {
+        const QString slot = which == EditBuffer::Program
+                                 ? QStringLiteral("Program %1%2").arg(bankLetter(bank)).arg(number + 1, 3, 10, QLatin1Char('0'))
+                                 : QStringLiteral("Combo %1").arg(number + 1, 3, 10, QLatin1Char('0'));
+        dumpNote = QStringLiteral("%1 changed on the computer after it was asked for: this reply changes nothing.").arg(slot);
+        return SlotDump::Nothing;
+    }
+    const bool current = reply == SlotReply::SlotAndEditBuffer && bank == currentBank && number == currentNumber;
+    return current ? SlotDump::Current : SlotDump::SlotOnly;
 }
 
 } // namespace
@@ -149,6 +161,11 @@ void clearRequestInFlight()
 bool isRequestInFlight()
 {
     return inFlight.set;
+}
+
+QString takeDumpNote()
+{
+    return std::exchange(dumpNote, QString());
 }
 
 void Rec_Sound_Dump(const QByteArray &message)
@@ -185,10 +202,10 @@ void Rec_Sound_Dump(const QByteArray &message)
     // replace the edit buffer, and neither does a reply to a row that is no
     // longer the current one (the user chose another since): a slot's reply
     // still fills its slot.
-    const bool current = addressed ? becomesCurrent(EditBuffer::Program, bank, number, Cur_SBn, Cur_SPr)
-                                   : takeEditBufferReply(EditBuffer::Program);
-    if (!addressed && !current)
+    const SlotDump dump = addressed ? slotDump(EditBuffer::Program, bank, number, Cur_SBn, Cur_SPr) : SlotDump::Current;
+    if (dump == SlotDump::Nothing || (!addressed && !takeEditBufferReply(EditBuffer::Program)))
         return;
+    const bool current = dump == SlotDump::Current;
     if (!validPart())
         return;
     // A slot changed on the computer and not sent keeps the computer's copy:
@@ -197,6 +214,7 @@ void Rec_Sound_Dump(const QByteArray &message)
         return;
     if (addressed) {
         takeData(EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(number)], data);
+        slotDumpTaken(EditBuffer::Program, bank, number);
         if (!current) {
             PrgBankList(bank, number);
             return;
@@ -239,14 +257,15 @@ void Rec_Combo_Dump(const QByteArray &message)
             receiveComboInBulk(number, data);
         return;
     }
-    const bool current = addressed ? becomesCurrent(EditBuffer::Combo, 0, number, Cur_CBn, Cur_CPr)
-                                   : takeEditBufferReply(EditBuffer::Combo);
-    if (!addressed && !current)
+    const SlotDump dump = addressed ? slotDump(EditBuffer::Combo, 0, number, Cur_CBn, Cur_CPr) : SlotDump::Current;
+    if (dump == SlotDump::Nothing || (!addressed && !takeEditBufferReply(EditBuffer::Combo)))
         return;
+    const bool current = dump == SlotDump::Current;
     if (addressed && SlotMarks::comboMarked(0, number))
         return;
     if (addressed) {
         takeData(TRT_COMB[0][static_cast<size_t>(number)], data);
+        slotDumpTaken(EditBuffer::Combo, 0, number);
         if (!current) {
             CmbBankList(0, number);
             return;

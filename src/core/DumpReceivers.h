@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // The dump receivers: a complete program or combo dump applied to the
 // editor's stores. Called by the sysex dispatch with GONOT set.
@@ -36,5 +37,10 @@ void Rec_Combo_Dump(const QByteArray &message);
 void setRequestInFlight(int kind, int bank, int number);
 void clearRequestInFlight();
 bool isRequestInFlight();
+
+// What the MIDI monitor shows under the dump just received, when it was not
+// taken for a reason worth a line (a late reply to a slot that changed on
+// the computer after it was asked for); empty otherwise. Reading clears it.
+QString takeDumpNote();
 
 } // namespace Program_Module

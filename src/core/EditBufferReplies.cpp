@@ -26,9 +26,9 @@ void EditBufferRequests::requested(qint64 now)
     add({now, false});
 }
 
-void EditBufferRequests::slotRequested(qint64 now, int bank, int number)
+void EditBufferRequests::slotRequested(qint64 now, int bank, int number, const SlotHolding &held)
 {
-    add({now, false, true, bank, number});
+    add({now, false, true, bank, number, held});
 }
 
 void EditBufferRequests::edited()
@@ -58,7 +58,7 @@ EditBufferRequests::Reply EditBufferRequests::replied(qint64 now)
     return answer(old);
 }
 
-EditBufferRequests::Reply EditBufferRequests::slotReplied(qint64 now, int bank, int number)
+EditBufferRequests::Reply EditBufferRequests::slotReplied(qint64 now, int bank, int number, const SlotHolding &holds)
 {
     forgetUnanswered(now);
     const auto answered = std::find_if(m_pending.begin(), m_pending.end(), [&](const Pending &r) {
@@ -67,6 +67,7 @@ EditBufferRequests::Reply EditBufferRequests::slotReplied(qint64 now, int bank, 
     if (answered == m_pending.end())
         return Reply::Take;
     const bool old = answered->editedSince;
+    const bool retired = !answered->held.sameAs(holds);
     // The synth answers in order: a slot's request made before this one got
     // no answer and never will.
     std::deque<Pending> later;
@@ -75,7 +76,15 @@ EditBufferRequests::Reply EditBufferRequests::slotReplied(qint64 now, int bank, 
             later.push_back(*it);
     }
     m_pending = std::move(later);
-    return answer(old);
+    return retired ? Reply::Retired : answer(old);
+}
+
+void EditBufferRequests::slotFilled(int bank, int number, const SlotHolding &holds)
+{
+    for (Pending &request : m_pending) {
+        if (request.slot && request.bank == bank && request.number == number)
+            request.held = holds;
+    }
 }
 
 namespace Program_Module {
@@ -118,9 +127,26 @@ void editBufferRequested(EditBuffer which)
     requests(which).requested(now());
 }
 
+namespace {
+
+// What the slot holds on the computer now; none for a slot outside the banks.
+SlotHolding holding(EditBuffer which, int bank, int number)
+{
+    using namespace Declaration_Module;
+    if (number < 0 || number >= BankSlots)
+        return {};
+    if (which == EditBuffer::Combo)
+        return bank == 0 ? SlotHolding::of(TRT_COMB[0][static_cast<size_t>(number)]) : SlotHolding();
+    if (bank < 0 || bank >= ProgramBanks)
+        return {};
+    return SlotHolding::of(EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(number)]);
+}
+
+} // namespace
+
 void slotDumpRequested(EditBuffer which, int bank, int number)
 {
-    requests(which).slotRequested(now(), bank, number);
+    requests(which).slotRequested(now(), bank, number, holding(which, bank, number));
 }
 
 void editBufferEdited(EditBuffer which)
@@ -148,9 +174,17 @@ bool takeEditBufferReply(EditBuffer which)
     return takeOrAskAgain(which, requests(which).replied(now()));
 }
 
-bool takeSlotDumpReply(EditBuffer which, int bank, int number)
+SlotReply takeSlotDumpReply(EditBuffer which, int bank, int number)
 {
-    return takeOrAskAgain(which, requests(which).slotReplied(now(), bank, number));
+    const EditBufferRequests::Reply reply = requests(which).slotReplied(now(), bank, number, holding(which, bank, number));
+    if (reply == EditBufferRequests::Reply::Retired)
+        return SlotReply::Nothing;
+    return takeOrAskAgain(which, reply) ? SlotReply::SlotAndEditBuffer : SlotReply::SlotOnly;
+}
+
+void slotDumpTaken(EditBuffer which, int bank, int number)
+{
+    requests(which).slotFilled(bank, number, holding(which, bank, number));
 }
 
 void forgetEditBufferRequests()

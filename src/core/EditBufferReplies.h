@@ -18,10 +18,47 @@
 // AnswerWithinMs is forgotten, so that one lost request never makes later
 // replies look old; a slot's request waits for its reply however late it
 // comes, since the reply names what it answers.
+//
+// A slot's request also keeps what the slot held on the computer when it was
+// sent: the record and its bytes. Whatever changes the slot afterwards (a
+// write, a paste, a drop, a load, an initialise, a rename, a category, a
+// store) puts another record there or other bytes into it, and the request
+// is then retired: its reply carries the synth's sound from before that
+// change and changes nothing at all. A reply taken into the slot is no such
+// change: later requests for that slot are measured from it.
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <deque>
+#include <memory>
+
+// What a bank slot held on the computer at one moment: the record in it (or
+// none) and that record's bytes. The record is held weakly, so that another
+// record never passes for it.
+class SlotHolding
+{
+public:
+    SlotHolding() = default;
+    template <typename Record>
+    static SlotHolding of(const std::shared_ptr<Record> &record)
+    {
+        SlotHolding held;
+        held.m_record = record;
+        if (record)
+            held.m_data = record->Data;
+        return held;
+    }
+    bool sameAs(const SlotHolding &other) const
+    {
+        return !m_record.owner_before(other.m_record) && !other.m_record.owner_before(m_record)
+            && m_data == other.m_data;
+    }
+
+private:
+    std::weak_ptr<const void> m_record;
+    QByteArray m_data;
+};
 
 class EditBufferRequests
 {
@@ -34,18 +71,24 @@ public:
     enum class Reply {
         Take,        // an answer to a request made after the last change, or to none
         Drop,        // older than the last change; a later request is still to be answered
-        DropAskAgain // older than the last change, and no later request is waiting
+        DropAskAgain, // older than the last change, and no later request is waiting
+        Retired       // a slot's reply to a request made before the slot changed on the computer
     };
     // A request for the edit buffer went out at `now` (milliseconds).
     void requested(qint64 now);
-    // A request for a slot's dump, whose reply fills the edit buffer too.
-    void slotRequested(qint64 now, int bank, int number);
+    // A request for a slot's dump, whose reply fills the edit buffer too; the
+    // slot held `held` on the computer then.
+    void slotRequested(qint64 now, int bank, int number, const SlotHolding &held);
     // The user changed the edit buffer and the change went to the synth.
     void edited();
     // An edit-buffer reply arrived at `now`.
     Reply replied(qint64 now);
-    // A slot's dump arrived at `now` (one nobody asked for is taken).
-    Reply slotReplied(qint64 now, int bank, int number);
+    // A slot's dump arrived at `now` while the slot holds `holds` (one nobody
+    // asked for is taken). Retired when the slot changed since the request.
+    Reply slotReplied(qint64 now, int bank, int number, const SlotHolding &holds);
+    // A slot's reply was taken and the slot now holds `holds`: the requests
+    // for it still waiting are measured from that.
+    void slotFilled(int bank, int number, const SlotHolding &holds);
     void clear() { m_pending.clear(); }
     bool waiting() const { return !m_pending.empty(); }
 
@@ -57,6 +100,7 @@ private:
         bool slot = false;
         int bank = 0;
         int number = 0;
+        SlotHolding held = {};
     };
     void add(Pending request);
     void forgetUnanswered(qint64 now);
@@ -90,8 +134,14 @@ void editBufferEdited(EditBuffer which);
 // still wants that edit buffer (wantedEditBufferRequest) and no later request
 // is waiting.
 bool takeEditBufferReply(EditBuffer which);
-// The same for a slot's dump.
-bool takeSlotDumpReply(EditBuffer which, int bank, int number);
+// What a slot's dump outside a bulk transfer may change: its slot and the
+// edit buffer (a dropped edit-buffer share asks again as above), its slot
+// only, or nothing (the slot changed on the computer after the request).
+enum class SlotReply { SlotAndEditBuffer, SlotOnly, Nothing };
+SlotReply takeSlotDumpReply(EditBuffer which, int bank, int number);
+// The slot's dump was put into the slot (program bank 0-3 or the combo
+// bank 0).
+void slotDumpTaken(EditBuffer which, int bank, int number);
 // Forgets every request (the module initialiser calls it).
 void forgetEditBufferRequests();
 

@@ -14,6 +14,9 @@ struct MidiMonitorView
     virtual ~MidiMonitorView() = default;
     virtual void PrintXR(const QByteArray &message) = 0;
     virtual void PrintXS(const QByteArray &message) = 0;
+    // A line about the message received just before (why a dump changed
+    // nothing), shown under its "REC" line.
+    virtual void PrintNote(const QString &text) { static_cast<void>(text); }
     // The monitor was switched off (the bank browser's "Debug On" item): its
     // window closes when it is open; none is made.
     virtual void monitorOff() {}

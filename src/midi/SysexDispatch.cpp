@@ -63,8 +63,14 @@ void MIDIExclRec(const QByteArray &message)
         if (in.startsWith({0xF0, 0x01, 0x26}))
             dispatchRodev(message);
     }
-    if (Declarations::DebugOn)
-        Views::notify<MidiMonitorView>([&](MidiMonitorView &monitor) { monitor.PrintXR(message); });
+    const QString note = Program_Module::takeDumpNote();
+    if (Declarations::DebugOn) {
+        Views::notify<MidiMonitorView>([&](MidiMonitorView &monitor) {
+            monitor.PrintXR(message);
+            if (!note.isEmpty())
+                monitor.PrintNote(note);
+        });
+    }
 }
 
 } // namespace ZAD_MIDI_Module

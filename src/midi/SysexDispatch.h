@@ -12,7 +12,8 @@ namespace ZAD_MIDI_Module {
 //     0Fh the global dump; other commands do nothing.
 // Only a message that starts with F0, ends with F7 and has nothing but data
 // bytes (below 80h) between them is dispatched. With the monitor on, every
-// message given is logged as received, dispatched or not.
+// message given is logged as received, dispatched or not, and under a dump
+// that changed nothing for a reason the receivers give, that reason.
 void MIDIExclRec(const QByteArray &message);
 
 // F0, data bytes below 80h, F7, and at least `minimum` bytes in all.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,8 @@ const char *text(Reply reply)
         return "drop";
     case Reply::DropAskAgain:
         return "drop, ask again";
+    case Reply::Retired:
+        return "retired";
     }
     return "?";
 }
@@ -135,7 +139,7 @@ TEST(EditBufferRequestsTest, ASlotsReplyIsMatchedToTheRequestForThatSlot)
         for (const Step &step : c.steps) {
             switch (step.what) {
             case 'S':
-                requests.slotRequested(step.at, 1, step.slot);
+                requests.slotRequested(step.at, 1, step.slot, SlotHolding());
                 break;
             case 'R':
                 requests.requested(step.at);
@@ -145,13 +149,88 @@ TEST(EditBufferRequestsTest, ASlotsReplyIsMatchedToTheRequestForThatSlot)
                 break;
             case 'B': {
                 ++reply;
-                EXPECT_STREQ(text(requests.slotReplied(step.at, 1, step.slot)), text(step.expected)) << "reply " << reply;
+                EXPECT_STREQ(text(requests.slotReplied(step.at, 1, step.slot, SlotHolding())), text(step.expected)) << "reply " << reply;
                 break;
             }
             default:
                 ++reply;
                 EXPECT_STREQ(text(requests.replied(step.at)), text(step.expected)) << "reply " << reply;
                 break;
+            }
+        }
+    }
+}
+
+// A slot's request keeps what the slot held on the computer when it went out.
+// Another record put into the slot (a write, paste, drop, load) or other bytes
+// in its record (a rename, a category) retire it: its reply, whenever it
+// comes, changes nothing. A reply taken into the slot is no such change.
+TEST(EditBufferRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
+{
+    struct Sound
+    {
+        QByteArray Data;
+    };
+    struct Step
+    {
+        // 'S' slot request, 'N' another record put into the slot, 'M' the
+        // slot's record takes other bytes, 'E' an edit-buffer change, 'B' the
+        // slot's reply (taken replies fill the slot)
+        char what;
+        int slot;
+        Reply expected = Reply::Take;
+    };
+    struct SlotCase
+    {
+        const char *name;
+        std::vector<Step> steps;
+    };
+    constexpr Reply take = Reply::Take;
+    constexpr Reply retired = Reply::Retired;
+    const SlotCase cases[] = {
+        {"nothing changed", {{'S', 9}, {'B', 9, take}}},
+        {"another record put in, the same bytes", {{'S', 9}, {'N', 9}, {'B', 9, retired}}},
+        {"the record took other bytes", {{'S', 9}, {'M', 9}, {'B', 9, retired}}},
+        {"changed after the edit buffer changed", {{'S', 9}, {'E', 0}, {'M', 9}, {'B', 9, retired}}},
+        {"two requests, then a change", {{'S', 9}, {'S', 9}, {'N', 9}, {'B', 9, retired}, {'B', 9, retired}}},
+        {"changed, then asked again", {{'S', 9}, {'N', 9}, {'S', 9}, {'B', 9, retired}, {'B', 9, take}}},
+        {"another slot changed", {{'S', 9}, {'S', 4}, {'N', 4}, {'M', 5}, {'B', 9, take}, {'B', 4, retired}}},
+        {"a reply filled the slot before the next", {{'S', 9}, {'S', 9}, {'B', 9, take}, {'B', 9, take}}},
+    };
+    for (const SlotCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditBufferRequests requests;
+        std::map<int, std::shared_ptr<Sound>> slots;
+        for (int slot : {4, 5, 9})
+            slots[slot] = std::make_shared<Sound>(Sound{QByteArray(8, char(slot))});
+        int reply = 0;
+        qint64 at = 0;
+        for (const Step &step : c.steps) {
+            at += 100;
+            std::shared_ptr<Sound> &slot = slots[step.slot];
+            switch (step.what) {
+            case 'S':
+                requests.slotRequested(at, 1, step.slot, SlotHolding::of(slot));
+                break;
+            case 'N':
+                slot = std::make_shared<Sound>(*slot);
+                break;
+            case 'M':
+                slot->Data[0] = 'x';
+                break;
+            case 'E':
+                requests.edited();
+                break;
+            default: {
+                ++reply;
+                const Reply answer = requests.slotReplied(at, 1, step.slot, SlotHolding::of(slot));
+                EXPECT_STREQ(text(answer), text(step.expected)) << "reply " << reply;
+                if (answer != Reply::Retired) {
+                    slot->Data = QByteArray(8, char(reply + 100)); // the synth's sound
+                    requests.slotFilled(1, step.slot, SlotHolding::of(slot));
+                }
+                break;
+            }
             }
         }
     }

@@ -29,6 +29,7 @@ struct MonitorLines : MidiMonitorView
 {
     void PrintXR(const QByteArray &message) override { Debug::accessor()->PrintXR(message); }
     void PrintXS(const QByteArray &message) override { Debug::accessor()->PrintXS(message); }
+    void PrintNote(const QString &text) override { Debug::accessor()->PrintNote(text); }
     void monitorOff() override { Debug::closeWindow(); }
 };
 
@@ -136,6 +137,11 @@ void Debug::PrintXR(const QByteArray &message)
 void Debug::PrintXS(const QByteArray &message)
 {
     append(formatLine(QStringLiteral("TRN ("), message));
+}
+
+void Debug::PrintNote(const QString &text)
+{
+    append(QStringLiteral("    ") + text + QStringLiteral("\r\n"));
 }
 
 void Debug::append(const QString &line)

@@ -2,7 +2,8 @@
 
 // The MIDI monitor, a window titled "Debug": one line for every sysex message
 // sent ("TRN (n) ...") or received ("REC (n) ...") while the monitor is on
-// (Declarations::DebugOn), the bytes in hexadecimal. The window is made and
+// (Declarations::DebugOn), the bytes in hexadecimal, and under a received
+// dump that changed nothing an indented line that says why. The window is made and
 // shown by the first line logged; closing it ends the log. The log is
 // read-only and only ever appended to; the field's document is the one copy
 // of it and keeps the last MaxLines lines. The view follows new lines while
@@ -47,6 +48,8 @@ public:
     // A received message: "REC (n) ..."; a sent one: "TRN (n) ...".
     void PrintXR(const QByteArray &message);
     void PrintXS(const QByteArray &message);
+    // A note on the message received just before, indented under it.
+    void PrintNote(const QString &text);
     // The menu item "Clear": empties the log.
     bool _EditClear_Action();
 

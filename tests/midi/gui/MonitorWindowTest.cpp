@@ -1,3 +1,5 @@
+#include "core/DumpMessages.h"
+#include "core/Selection.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -101,6 +103,24 @@ TEST_F(MidiMonitor, TheFirstLineMakesAndShowsTheWindowAndEachMessageAddsALine)
     MIDI_Module::Send_CC(true, 0x90, 60, 100);
     MIDI_Module::SysexFilter(hex("B0 07 64"));
     EXPECT_EQ(window->lineCount(), 2);
+}
+
+// A late reply to a slot written since it was asked for: its REC line, and
+// under it, indented, why it changed nothing.
+TEST_F(MidiMonitor, AReplyThatChangedNothingIsSaidUnderItsLine)
+{
+    TestRecords::fillBanks();
+    Program_Module::SelectPrg(0, 4);
+    ZZZZZ::Send_Write_Program(*TestRecords::patternProgram(900), 0, 4);
+    Declarations::DebugOn = true;
+    const QByteArray reply = ZZZZZ::Format_Rodev_Program(*TestRecords::patternProgram(901), 0, 4);
+    MIDI_Module::SysexFilter(reply);
+    Debug *window = Debug::current();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->DebStr(), Debug::formatLine(QStringLiteral("REC ("), reply)
+                                    + QStringLiteral("    Program A005 changed on the computer after it was asked for: "
+                                                     "this reply changes nothing.\r\n"));
+    EXPECT_EQ(Declaration_Module::EVL_PROG[0][4]->Data, TestRecords::patternProgram(900)->Data);
 }
 
 TEST_F(MidiMonitor, LayoutAndMenu)
