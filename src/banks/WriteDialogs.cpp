@@ -6,6 +6,7 @@
 #include "controls/SlotMarkLook.h"
 #include "core/BankLists.h"
 #include "core/Selection.h"
+#include "core/SequencerSteps.h"
 #include "core/SlotMarks.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
@@ -161,8 +162,41 @@ WriteDialogBase::WriteDialogBase(const QString &title, int top)
     categ->pressed = [this] { categoryClicked(); };
     Categ = categ;
 
+    auto *changed = new QLabel(this);
+    changed->setObjectName(QStringLiteral("Changed"));
+    changed->setGeometry(312, 6, 94, 150);
+    changed->setFont(Skin::font(QStringLiteral("System"), 10));
+    changed->setTextFormat(Qt::PlainText); // a name is shown as stored
+    changed->setWordWrap(true);
+    changed->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette red = changed->palette();
+    red.setColor(QPalette::WindowText, QColor(150, 0, 0));
+    changed->setPalette(red);
+    changed->hide();
+    Changed = changed;
+
     connect(oks, &QPushButton::clicked, this, [this] { oks_Action(); });
     connect(scl, &QPushButton::clicked, this, [this] { scl_Action(); });
+}
+
+void WriteDialogBase::showSound(const QByteArray &name, int category)
+{
+    // Shown as it will be stored.
+    sper->setText(recordNameText(QString::fromLatin1(name)));
+    WriteCat = category;
+    Categ->setText(catCaption(category));
+}
+
+void WriteDialogBase::showEditBufferChange(bool changed, const QByteArray &nowHolds)
+{
+    if (!changed) {
+        Changed->hide();
+        return;
+    }
+    Changed->setText(QStringLiteral("The edit buffer changed while this window was open: it now holds \"%1\". "
+                                    "OK writes the sound this window opened with.")
+                         .arg(recordNameText(QString::fromLatin1(nowHolds)).trimmed()));
+    Changed->show();
 }
 
 void WriteDialogBase::setCategory(int category)
@@ -239,6 +273,10 @@ writesnd::writesnd()
     : WriteDialogBase(QStringLiteral("Write Program to Rodev"), 0)
 {
     setObjectName(QStringLiteral("writesnd"));
+    if (const ProgramRef editBuffer = Program_Module::currentPartProgram()) {
+        m_sound = std::make_shared<Rodev_program>();
+        m_sound->CopyFrom(*editBuffer);
+    }
     const QFont helvetica12 = Skin::font(QStringLiteral("Helvetica"), 12);
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
@@ -275,18 +313,27 @@ void writesnd::programMarkChanged(int bank, int slot, bool marked)
 void writesnd::Event_Activate()
 {
     using namespace Program_Module;
-    const ProgramRef program = currentPartProgram();
-    if (!program)
+    if (!m_sound)
         return;
-    // Shown as it will be stored.
-    sper->setText(recordNameText(QString::fromLatin1(program->Name())));
-    WriteCat = program->Cat();
-    Categ->setText(catCaption(WriteCat));
+    showSound(m_sound->Name(), m_sound->Cat());
     if (Combo2->currentIndex() != Cur_SBn)
         Combo2->setCurrentIndex(qBound(0, Cur_SBn, 3)); // refills the list
     else
         Combo2_Change();
     selectSlot(Cur_SPr);
+    compareWithEditBuffer();
+}
+
+void writesnd::compareWithEditBuffer()
+{
+    const ProgramRef editBuffer = Program_Module::currentPartProgram();
+    showEditBufferChange(m_sound && editBuffer && editBuffer->Data != m_sound->Data,
+                         editBuffer ? editBuffer->Name() : QByteArray());
+}
+
+void writesnd::displayProgram(Rodev_program &)
+{
+    compareWithEditBuffer();
 }
 
 void writesnd::oks_Action()
@@ -295,12 +342,18 @@ void writesnd::oks_Action()
     const int bank = Combo2->currentIndex();
     const ProgramRef program = Program_Module::currentPartProgram();
     // No slot chosen: nothing to write to yet.
-    if (slot < 0 || bank < 0 || !program)
+    if (slot < 0 || bank < 0 || !program || !m_sound)
         return;
-    program->SetName(typedRecordName(sper->text()));
-    program->SetCat(WriteCat);
+    const bool sameSound = program->Data == m_sound->Data;
+    m_sound->SetName(typedRecordName(sper->text()));
+    m_sound->SetCat(WriteCat);
     const MIDI_Module::SendWatch watch;
-    ZZZZZ::Send_Write_Program(*program, bank, slot);
+    ZZZZZ::Send_Write_Program(*m_sound, bank, slot);
+    // The edit buffer holds what was written: the name and category, and the
+    // whole sound when another came into the edit buffer meanwhile.
+    program->CopyFrom(*m_sound);
+    if (!sameSound)
+        Seq_Module::dropFunctionsHistory();
     // The written slot becomes the current program; selected before it is
     // shown, so that the LCD's number is the written slot's.
     Program_Module::SelectPrg(bank, slot);
@@ -330,6 +383,10 @@ writeCmb::writeCmb()
     : WriteDialogBase(QStringLiteral("Write Combo to Rodev"), 27)
 {
     setObjectName(QStringLiteral("writeCmb"));
+    if (const ComboRef &editBuffer = Declaration_Module::T4_CMBE) {
+        m_sound = std::make_shared<Rodev_Combo>();
+        m_sound->CopyFrom(*editBuffer);
+    }
     BankCombo->setGeometry(20, 55, 270, 168);
     Categ11 = label(this, QStringLiteral("Combo Category:"), QRect(28, 32, 115, 20), Skin::font(QStringLiteral("System"), 12));
     // The open event: the list is filled once for the dialog's life.
@@ -348,25 +405,39 @@ void writeCmb::comboMarkChanged(int bank, int slot, bool marked)
 
 void writeCmb::Event_Activate()
 {
-    const ComboRef &combo = Declaration_Module::T4_CMBE;
-    if (!combo)
+    if (!m_sound)
         return;
-    sper->setText(recordNameText(QString::fromLatin1(combo->Name())));
-    WriteCat = combo->Cat();
-    Categ->setText(catCaption(WriteCat));
+    showSound(m_sound->Name(), m_sound->Cat());
     selectSlot(Program_Module::Cur_CPr);
+    compareWithEditBuffer();
+}
+
+void writeCmb::compareWithEditBuffer()
+{
+    const ComboRef &editBuffer = Declaration_Module::T4_CMBE;
+    showEditBufferChange(m_sound && editBuffer && editBuffer->Data != m_sound->Data,
+                         editBuffer ? editBuffer->Name() : QByteArray());
+}
+
+void writeCmb::displayCombo(Rodev_Combo &)
+{
+    compareWithEditBuffer();
 }
 
 void writeCmb::oks_Action()
 {
     const int slot = selectedSlot();
     const ComboRef combo = Declaration_Module::T4_CMBE;
-    if (slot < 0 || !combo)
+    if (slot < 0 || !combo || !m_sound)
         return;
-    combo->SetName(typedRecordName(sper->text()));
-    combo->SetCat(WriteCat);
+    const bool sameSound = combo->Data == m_sound->Data;
+    m_sound->SetName(typedRecordName(sper->text()));
+    m_sound->SetCat(WriteCat);
     const MIDI_Module::SendWatch watch;
-    ZZZZZ::Send_Write_Combo(*combo, 0, slot);
+    ZZZZZ::Send_Write_Combo(*m_sound, 0, slot);
+    combo->CopyFrom(*m_sound);
+    if (!sameSound)
+        Seq_Module::dropFunctionsHistory();
     // Selected before it is shown, so that the LCD's number is the written
     // slot's and not the previous combo's.
     Program_Module::SelectCmb(0, slot);

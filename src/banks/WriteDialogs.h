@@ -4,8 +4,17 @@
 // name and category the user may change: "Write Program to Rodev" (writesnd,
 // any of the four program banks) and "Write Combo to Rodev" (writeCmb, the
 // combo bank). Each exists at most once; OK and Cancel close and discard it.
+//
+// A dialog writes the sound the edit buffer held when it opened: its name and
+// category fields are that sound's, OK writes that sound under them, and the
+// edit buffer then holds what was written. Should the edit buffer change
+// while the dialog is open (a late reply from the synth), the dialog says so
+// and names what the edit buffer now holds; what OK writes stays the same.
 
 #include "controls/CategoryMenu.h"
+#include "core/RecordDisplay.h"
+#include "core/Rodev_Combo.h"
+#include "core/Rodev_program.h"
 #include "core/SlotMarks.h"
 #include "core/ViewRegistry.h"
 
@@ -19,7 +28,7 @@ class QTableWidget;
 
 // The parts the two dialogs share. The slot list shows the marks of slots
 // changed on the computer and not sent, and follows them while it is open.
-class WriteDialogBase : public QDialog, public WriteDialogCategoryView, public SlotMarkView
+class WriteDialogBase : public QDialog, public WriteDialogCategoryView, public SlotMarkView, public RecordDisplayView
 {
     Q_OBJECT
 public:
@@ -31,6 +40,9 @@ public:
     QTableWidget *BankCombo = nullptr;
     QLabel *Categ = nullptr;
     QLabel *Categ11 = nullptr;
+    // Says that the edit buffer changed while the dialog was open; hidden
+    // until then.
+    QLabel *Changed = nullptr;
 
     // The category chosen in the category menu (tags "WR", "WC").
     void setCategory(int category) override;
@@ -52,10 +64,18 @@ protected:
     virtual void categoryClicked() = 0;
     void programMarkChanged(int, int, bool) override {}
     void comboMarkChanged(int, int, bool) override {}
+    void displayProgram(Rodev_program &) override {}
+    void displayCombo(Rodev_Combo &) override {}
+    // The name and category fields take the sound's.
+    void showSound(const QByteArray &name, int category);
+    // Shows or hides the line saying that the edit buffer, now holding a
+    // sound of that name, differs from the sound the dialog writes.
+    void showEditBufferChange(bool changed, const QByteArray &nowHolds);
 
 private:
     Views::Registration<WriteDialogCategoryView> m_categoryRegistration{this};
     Views::Registration<SlotMarkView> m_markRegistration{this};
+    Views::Registration<RecordDisplayView> m_displayRegistration{this};
 };
 
 class writesnd : public WriteDialogBase
@@ -73,13 +93,19 @@ public:
     QString categoryTag() const override { return QStringLiteral("WR"); }
     void Event_Activate() override;
     void oks_Action() override;
+    // The sound OK writes: the edit buffer as it was when the dialog opened
+    // (null when there was none).
+    const Rodev_program *sound() const { return m_sound.get(); }
 
 protected:
     void categoryClicked() override;
     void programMarkChanged(int bank, int slot, bool marked) override;
+    void displayProgram(Rodev_program &program) override;
 
 private:
     writesnd();
+    void compareWithEditBuffer();
+    ProgramRef m_sound;
 };
 
 class writeCmb : public WriteDialogBase
@@ -92,13 +118,17 @@ public:
     QString categoryTag() const override { return QStringLiteral("WC"); }
     void Event_Activate() override;
     void oks_Action() override;
+    const Rodev_Combo *sound() const { return m_sound.get(); }
 
 protected:
     void categoryClicked() override;
     void comboMarkChanged(int bank, int slot, bool marked) override;
+    void displayCombo(Rodev_Combo &combo) override;
 
 private:
     writeCmb();
+    void compareWithEditBuffer();
+    ComboRef m_sound;
 };
 
 // Registers the two dialogs with the command router (codes 700 and 701).

@@ -14,6 +14,7 @@
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
+#include "core/EditBufferReplies.h"
 #include "core/ReceiveWindowView.h"
 #include "core/RecordDisplay.h"
 #include "core/Selection.h"
@@ -657,8 +658,15 @@ TEST_F(BankBrowser, WriteDialogNameFieldTakesSixteenPrintableCharactersAsTyped)
         EXPECT_EQ(field->cursorPosition(), c.shown.size()) << c.what;
     }
 
-    // A stored name with bytes a name cannot hold is shown as it will be stored.
+    // A stored name with bytes a name cannot hold is shown as it will be
+    // stored (the dialog shows the edit buffer it opens with).
+    dialog->close();
+    QApplication::processEvents();
     T4_PRGE[0]->SetName(QByteArray("Bad\x01\x7fName\xe9"));
+    Access_Module::Access(701, 0);
+    dialog = writesnd::current();
+    ASSERT_NE(dialog, nullptr);
+    field = dialog->sper;
     dialog->Event_Activate();
     EXPECT_EQ(field->text(), QStringLiteral("BadName      "));
     dialog->selectSlot(4);
@@ -780,6 +788,115 @@ TEST_F(BankBrowser, ALateReplyToTheRowClickedBeforeFillsItsRowOnly)
     QApplication::processEvents();
     EXPECT_EQ(EVL_PROG[0][9]->Data, a010);
     EXPECT_EQ(EVL_PROG[2][4]->Data, T4_PRGE[0]->Data);
+}
+
+// A slow synth: the user clicks C016, then C017, and opens Write at once.
+// The dialog and what OK writes are the edit buffer as it was then, under the
+// name and category the dialog shows; the replies that come while it is open
+// (C017's sound into the edit buffer) change nothing of that, and the dialog
+// says that the edit buffer changed and what it now holds.
+TEST_F(BankBrowser, TheWriteDialogWritesTheSoundItOpenedWithWhateverComesMeanwhile)
+{
+    for (const bool combo : {false, true}) {
+        SCOPED_TRACE(combo ? "combo" : "program");
+        Program_Module::forgetEditBufferRequests();
+        auto editBuffer = [combo]() -> Rodev_program * { return combo ? nullptr : T4_PRGE[0].get(); };
+        Rodev_Combo *const comboBuffer = T4_CMBE.get();
+        auto bufferData = [&] { return combo ? comboBuffer->Data : editBuffer()->Data; };
+        if (combo) {
+            comboBuffer->CopyFrom(*TestRecords::patternCombo(606));
+            comboBuffer->SetName(name16("Sim 006"));
+            comboBuffer->SetCat(7);
+        } else {
+            editBuffer()->CopyFrom(*TestRecords::patternProgram(606));
+            editBuffer()->SetName(name16("Sim C006"));
+            editBuffer()->SetCat(7);
+        }
+        const QByteArray opened = bufferData();
+        for (const int slot : {15, 16}) {
+            if (combo)
+                Program_Module::SelectCmb(0, slot);
+            else
+                Program_Module::SelectPrg(2, slot);
+        }
+        world->clearSent();
+
+        WriteDialogBase *dialog = nullptr;
+        if (combo) {
+            Access_Module::Access(700, 0);
+            dialog = writeCmb::current();
+        } else {
+            Access_Module::Access(701, 0);
+            dialog = writesnd::current();
+        }
+        ASSERT_NE(dialog, nullptr);
+        dialog->Event_Activate();
+        const QString shownName = combo ? QStringLiteral("Sim 006         ") : QStringLiteral("Sim C006        ");
+        EXPECT_EQ(dialog->sper->text(), shownName);
+        EXPECT_EQ(dialog->Categ->text(), QStringLiteral("Cat7"));
+        EXPECT_EQ(dialog->selectedSlot(), 16);
+        EXPECT_FALSE(dialog->Changed->isVisibleTo(dialog));
+
+        // The late replies: C016's, then C017's, which the edit buffer takes.
+        for (const int slot : {15, 16}) {
+            const int replies = combo ? 1 : 2;
+            for (int k = 0; k < replies; ++k) {
+                if (combo) {
+                    const ComboRef late = TestRecords::patternCombo(700 + slot);
+                    late->SetName(name16(slot == 16 ? "Sim 017" : "Sim 016"));
+                    world->inject(MidiPlatform::Input::Synth, ZZZZZ::Format_Rodev_Combo(*late, 0, slot));
+                } else {
+                    const ProgramRef late = TestRecords::patternProgram(700 + slot);
+                    late->SetName(name16(slot == 16 ? "Sim C017" : "Sim C016"));
+                    late->SetCat(9);
+                    world->inject(MidiPlatform::Input::Synth, ZZZZZ::Format_Rodev_Program(*late, 2, slot));
+                }
+            }
+        }
+        QApplication::processEvents();
+        ASSERT_NE(bufferData(), opened) << "the edit buffer took C017's reply";
+        EXPECT_TRUE(dialog->Changed->isVisibleTo(dialog));
+        const QString now = combo ? QStringLiteral("Sim 017") : QStringLiteral("Sim C017");
+        EXPECT_EQ(dialog->Changed->text(),
+                  QStringLiteral("The edit buffer changed while this window was open: it now holds \"%1\". "
+                                 "OK writes the sound this window opened with.")
+                      .arg(now));
+        // Activated again (back from another program): still the same sound.
+        dialog->Event_Activate();
+        EXPECT_EQ(dialog->sper->text(), shownName);
+        EXPECT_EQ(dialog->Categ->text(), QStringLiteral("Cat7"));
+        EXPECT_TRUE(dialog->Changed->isVisibleTo(dialog));
+
+        world->clearSent();
+        dialog->sper->setText(QStringLiteral("Kept Sound"));
+        dialog->oks_Action();
+        QApplication::processEvents();
+
+        // What was written: the sound the dialog opened with, under its name
+        // and category; the edit buffer holds the same.
+        QByteArray written;
+        QByteArray dump;
+        if (combo) {
+            Rodev_Combo expected;
+            expected.CopyFrom(*TestRecords::combo(opened));
+            expected.SetName(name16("Kept Sound"));
+            written = expected.Data;
+            dump = ZZZZZ::Format_Rodev_Combo(expected, 0, 16);
+            EXPECT_EQ(TRT_COMB[0][16]->Data, written);
+            EXPECT_EQ(T4_CMBE->Data, written);
+        } else {
+            Rodev_program expected;
+            expected.CopyFrom(*TestRecords::program(opened));
+            expected.SetName(name16("Kept Sound"));
+            written = expected.Data;
+            dump = ZZZZZ::Format_Rodev_Program(expected, 2, 16);
+            EXPECT_EQ(EVL_PROG[2][16]->Data, written);
+            EXPECT_EQ(T4_PRGE[0]->Data, written);
+        }
+        ASSERT_FALSE(sent().isEmpty());
+        EXPECT_EQ(sent().first(), dump);
+        EXPECT_EQ(combo ? static_cast<QWidget *>(writeCmb::current()) : writesnd::current(), nullptr);
+    }
 }
 
 TEST_F(BankBrowser, WriteDialogOkWithoutSlotDoesNothingAndCancelKeepsTheEditBuffer)
