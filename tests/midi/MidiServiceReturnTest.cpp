@@ -1,6 +1,7 @@
 // The real port layer on the JACK backend while the JACK server and the
 // programs on it come and go: what the user chose is connected again by
 // itself, and MIDI Setup never holds the program up meanwhile.
+#include "midi/DeviceInquiry.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <iostream>
+#include <optional>
 
 using TestJack::JackRawPeer;
 using TestSupport::waitUntil;
@@ -94,8 +96,9 @@ public:
         return midi && midi->sourceConnected(MidiPlatform::Input::Keyboard);
     }
 
-    // MIDI Setup is opened (it opens a MIDI service that is off, and lists
-    // the ports) and closed again: it takes no time.
+    // MIDI Setup is opened (it opens a MIDI service that is off, lists the
+    // ports and asks the synth who it is, as "Poll" does) and closed again:
+    // it takes no time.
     static void openMidiSetup()
     {
         QElapsedTimer clock;
@@ -103,8 +106,12 @@ public:
         EXPECT_FALSE(MIDI_OSX_Module::reviveMidiService());
         MIDI_OSX_Module::GetDeviceNamesOSX();
         MIDI_OSX_Module::ReconnectChosenPorts();
+        MIDI_Module::Poll();
         EXPECT_LT(clock.elapsed(), SetupOpensWithinMs);
     }
+
+    // A synth that stays while the server is frozen under it.
+    std::optional<JackRawPeer> stayingSynth;
 };
 
 // The JACK server is stopped, was not there at the start, or does not answer
@@ -148,6 +155,20 @@ TEST_F(MidiServiceReturn, TheProgramReconnectsByItselfWhateverMidiSetupDidMeanwh
          },
          [](MidiServiceReturn &t) {
              t.server.thaw();
+             return true;
+         }},
+        {"frozen under the open program",
+         [](MidiServiceReturn &t) {
+             t.stayingSynth.emplace(QStringLiteral("Synth"));
+             ASSERT_TRUE(t.stayingSynth->open());
+             ASSERT_NO_FATAL_FAILURE(t.openWithChoices(QStringLiteral("Synth:out"), {}, QStringLiteral("Synth:in")));
+             ASSERT_TRUE(synthConnected());
+             t.server.freeze();
+         },
+         [](MidiServiceReturn &t) {
+             t.server.thaw();
+             // The synth goes and comes back once the server runs again.
+             t.stayingSynth.reset();
              return true;
          }},
         {"not there at the start",

@@ -343,16 +343,13 @@ private:
 // With a monitor listening beside the synth, the synth's connection is cut
 // by another program, or the synth's port goes away, while messages are on
 // their way: handed over at once just before the cut, or due 0-30 ms after
-// it. A message that reads Delivered reached the synth; what only the
-// monitor heard is lost. Each row runs several rounds, so that messages
-// leave in the periods between the cut and JACK's news of it.
+// it; at 1024 frames a period (21 ms, where a period can hold the cut and
+// what is due after it) and at 256. A message that reads Delivered reached
+// the synth; what only the monitor heard is lost. Each row runs several
+// rounds, so that messages leave in the periods between the cut and JACK's
+// news of it.
 TEST_F(JackLink, WithAMonitorListeningOnlyWhatTheSynthGotCountsAsDelivered)
 {
-    TestJack::JackRawPeer monitor(QStringLiteral("Monitor"));
-    ASSERT_TRUE(monitor.open());
-    ASSERT_TRUE(server.connect(QStringLiteral("Rodev:outport"), QStringLiteral("Monitor:in")));
-    Patchbay patchbay;
-    ASSERT_TRUE(patchbay.isOpen());
     struct Case
     {
         const char *name;
@@ -366,64 +363,84 @@ TEST_F(JackLink, WithAMonitorListeningOnlyWhatTheSynthGotCountsAsDelivered)
         {"the synth's port unregistered, due 0-30 ms after it went", true, true},
     };
     constexpr int Rounds = 8;
-    bool inputGone = false;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        int falseDelivered = 0;
-        int lost = 0;
-        for (int round = 0; round < Rounds; ++round) {
-            // The synth is chosen again, as the user would.
-            if (std::exchange(inputGone, false)) {
-                ASSERT_TRUE(raw->registerInput());
+    for (const int frames : {1024, 256}) {
+        SCOPED_TRACE(testing::Message() << frames << " frames a period");
+        if (frames != 1024) {
+            backend.reset();
+            raw.reset();
+            server.setPeriodFrames(frames);
+            QString why;
+            ASSERT_TRUE(server.startAgain(&why)) << why.toStdString();
+            ASSERT_NO_FATAL_FAILURE(openBackendWithPeer());
+        }
+        TestJack::JackRawPeer monitor(QStringLiteral("Monitor"));
+        ASSERT_TRUE(monitor.open());
+        ASSERT_TRUE(server.connect(QStringLiteral("Rodev:outport"), QStringLiteral("Monitor:in")));
+        Patchbay patchbay;
+        ASSERT_TRUE(patchbay.isOpen());
+        bool inputGone = false;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            int falseDelivered = 0;
+            int lost = 0;
+            for (int round = 0; round < Rounds; ++round) {
+                // The synth is chosen again, as the user would.
+                if (std::exchange(inputGone, false)) {
+                    ASSERT_TRUE(raw->registerInput());
+                }
+                // (A port just made may take a moment to be known: PipeWire.)
+                ASSERT_TRUE(waitUntil([&] { return backend->connectDestination(QStringLiteral("Raw:in")); }, Patience));
+                TestSupport::runEventsFor(30);
+                raw->clearReceived();
+                QList<std::pair<quint64, QByteArray>> sent;
+                auto hand = [&](int i, std::optional<MidiClock::time_point> due) {
+                    const QByteArray message =
+                        hex("F0 01 26") + QByteArray(1, char(round)) + QByteArray(1, char(i)) + hex("F7");
+                    const SendResult result =
+                        due ? backend->sendAt(Output::Synth, message, *due) : backend->send(Output::Synth, message);
+                    ASSERT_EQ(result, SendResult::Sent);
+                    sent.append({backend->lastSendNumber(), message});
+                };
+                const MidiClock::time_point cutAt = MidiClock::now() + 5ms;
+                if (c.due) {
+                    for (int ms = 0; ms <= 30; ms += 2)
+                        ASSERT_NO_FATAL_FAILURE(hand(ms, cutAt + std::chrono::milliseconds(ms)));
+                }
+                std::this_thread::sleep_until(cutAt);
+                if (!c.due) {
+                    for (int i = 0; i < 4; ++i)
+                        ASSERT_NO_FATAL_FAILURE(hand(i, std::nullopt));
+                }
+                if (c.unregister) {
+                    raw->unregisterInput();
+                    inputGone = true;
+                } else {
+                    ASSERT_TRUE(patchbay.disconnect("Rodev:outport", "Raw:in"));
+                }
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        return std::none_of(sent.begin(), sent.end(), [&](const auto &s) {
+                            return backend->delivery(s.first) == Delivery::Pending;
+                        });
+                    },
+                    Patience));
+                // What left reaches the peer in the period it left in.
+                TestSupport::runEventsFor(100);
+                const QList<QByteArray> received = receivedBytes();
+                for (const auto &[number, message] : sent) {
+                    const Delivery delivery = backend->delivery(number);
+                    if (delivery == Delivery::Delivered && !received.contains(message))
+                        ++falseDelivered;
+                    lost += delivery == Delivery::Lost ? 1 : 0;
+                }
             }
-            // (A port just made may take a moment to be known: PipeWire.)
-            ASSERT_TRUE(waitUntil([&] { return backend->connectDestination(QStringLiteral("Raw:in")); }, Patience));
-            TestSupport::runEventsFor(30);
-            raw->clearReceived();
-            QList<std::pair<quint64, QByteArray>> sent;
-            auto hand = [&](int i, std::optional<MidiClock::time_point> due) {
-                const QByteArray message = hex("F0 01 26") + QByteArray(1, char(round)) + QByteArray(1, char(i)) + hex("F7");
-                const SendResult result =
-                    due ? backend->sendAt(Output::Synth, message, *due) : backend->send(Output::Synth, message);
-                ASSERT_EQ(result, SendResult::Sent);
-                sent.append({backend->lastSendNumber(), message});
-            };
-            const MidiClock::time_point cutAt = MidiClock::now() + 5ms;
+            EXPECT_EQ(falseDelivered, 0);
             if (c.due) {
-                for (int ms = 0; ms <= 30; ms += 2)
-                    ASSERT_NO_FATAL_FAILURE(hand(ms, cutAt + std::chrono::milliseconds(ms)));
-            }
-            std::this_thread::sleep_until(cutAt);
-            if (!c.due) {
-                for (int i = 0; i < 4; ++i)
-                    ASSERT_NO_FATAL_FAILURE(hand(i, std::nullopt));
-            }
-            if (c.unregister) {
-                raw->unregisterInput();
-                inputGone = true;
-            } else {
-                ASSERT_TRUE(patchbay.disconnect("Rodev:outport", "Raw:in"));
-            }
-            ASSERT_TRUE(waitUntil(
-                [&] {
-                    return std::none_of(sent.begin(), sent.end(), [&](const auto &s) {
-                        return backend->delivery(s.first) == Delivery::Pending;
-                    });
-                },
-                Patience));
-            // What left reaches the peer in the period it left in.
-            TestSupport::runEventsFor(100);
-            const QList<QByteArray> received = receivedBytes();
-            for (const auto &[number, message] : sent) {
-                const Delivery delivery = backend->delivery(number);
-                if (delivery == Delivery::Delivered && !received.contains(message))
-                    ++falseDelivered;
-                lost += delivery == Delivery::Lost ? 1 : 0;
+                EXPECT_GT(lost, 0) << "every message left before the cut: the rows test nothing";
             }
         }
-        EXPECT_EQ(falseDelivered, 0);
-        if (c.due) {
-            EXPECT_GT(lost, 0) << "every message left before the cut: the rows test nothing";
+        if (inputGone) {
+            ASSERT_TRUE(raw->registerInput());
         }
     }
 }
