@@ -343,7 +343,7 @@ private:
 // With a monitor listening beside the synth, the synth's connection is cut
 // by another program, or the synth's port goes away, while messages are on
 // their way: handed over at once just before the cut, or due 0-30 ms after
-// it; at 1024 frames a period (21 ms, where a period can hold the cut and
+// it (and later, up to 200 ms); at 1024 frames a period (21 ms, where a period can hold the cut and
 // what is due after it) and at 256. A message that reads Delivered reached
 // the synth; what only the monitor heard is lost. Each row runs several
 // rounds, so that messages leave in the periods between the cut and JACK's
@@ -403,7 +403,9 @@ TEST_F(JackLink, WithAMonitorListeningOnlyWhatTheSynthGotCountsAsDelivered)
                 };
                 const MidiClock::time_point cutAt = MidiClock::now() + 5ms;
                 if (c.due) {
-                    for (int ms = 0; ms <= 30; ms += 2)
+                    // And some later, for a loaded machine where the cut
+                    // takes longer than 30 ms to reach the graph.
+                    for (int ms = 0; ms <= 200; ms += ms < 30 ? 2 : 10)
                         ASSERT_NO_FATAL_FAILURE(hand(ms, cutAt + std::chrono::milliseconds(ms)));
                 }
                 std::this_thread::sleep_until(cutAt);

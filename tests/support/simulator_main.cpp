@@ -14,6 +14,11 @@
 //     While DIR/delay holds a number, the simulator answers that many
 //     milliseconds late (a slow synth); without it, at once.
 //
+//   synth_simulator join DIR
+//     the same on a JACK server that the caller started, the one that
+//     JACK_DEFAULT_SERVER names (for measuring against a server run as a
+//     user runs it); the server is left running.
+//
 //   synth_simulator check AUTOSAVE DIR BANK SLOT
 //     reads the autosave file as the editor does at start and exits 0 when
 //     that bank slot holds the simulator's program (from DIR/programs).
@@ -45,16 +50,9 @@ bool writeFile(const QString &path, const QByteArray &text)
     return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
 }
 
-int serve(const QString &dir, int periodFrames)
+// The simulator on the server JACK_DEFAULT_SERVER names, until DIR/stop.
+int simulate(const QString &dir, const QString &serverName)
 {
-    TestJack::JackServer server;
-    if (periodFrames > 0)
-        server.setPeriodFrames(periodFrames);
-    QString why;
-    if (!server.start(&why)) {
-        std::fprintf(stderr, "no JACK server: %s\n", qPrintable(why));
-        return 2;
-    }
     TestJack::SynthSimulator synth;
     if (!synth.start()) {
         std::fprintf(stderr, "the simulator did not start\n");
@@ -65,7 +63,7 @@ int serve(const QString &dir, int periodFrames)
         for (int s = 0; s < 128; ++s)
             programs += synth.program(b, s).toHex() + '\n';
     }
-    if (!writeFile(dir + "/programs", programs) || !writeFile(dir + "/server", server.name().toUtf8() + '\n'))
+    if (!writeFile(dir + "/programs", programs) || !writeFile(dir + "/server", serverName.toUtf8() + '\n'))
         return 2;
 
     QTimer poll;
@@ -93,6 +91,20 @@ int serve(const QString &dir, int periodFrames)
     poll.start(100);
     const int code = QCoreApplication::exec();
     synth.stop();
+    return code;
+}
+
+int serve(const QString &dir, int periodFrames)
+{
+    TestJack::JackServer server;
+    if (periodFrames > 0)
+        server.setPeriodFrames(periodFrames);
+    QString why;
+    if (!server.start(&why)) {
+        std::fprintf(stderr, "no JACK server: %s\n", qPrintable(why));
+        return 2;
+    }
+    const int code = simulate(dir, server.name());
     server.stop();
     return code;
 }
@@ -160,10 +172,12 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if ((args.size() == 3 || args.size() == 4) && args[1] == "serve")
         return serve(args[2], args.size() == 4 ? args[3].toInt() : 0);
+    if (args.size() == 3 && args[1] == "join")
+        return simulate(args[2], qEnvironmentVariable("JACK_DEFAULT_SERVER", QStringLiteral("default")));
     if (args.size() == 6 && args[1] == "check")
         return check(args[2], args[3], args[4].toInt(), args[5].toInt());
     if (args.size() == 6 && args[1] == "check-phantom")
         return checkPhantom(args[2], args[3], args[4].toInt(), args[5].toInt());
-    std::fprintf(stderr, "usage: synth_simulator serve DIR [FRAMES] | check AUTOSAVE DIR BANK SLOT | check-phantom BANKFILE DIR BANK SLOT\n");
+    std::fprintf(stderr, "usage: synth_simulator serve DIR [FRAMES] | join DIR | check AUTOSAVE DIR BANK SLOT | check-phantom BANKFILE DIR BANK SLOT\n");
     return 2;
 }
