@@ -356,8 +356,14 @@ int Engine::process(jack_nframes_t frames)
         startUs = jack_get_time();
         nextUs = startUs + static_cast<jack_time_t>(1e6 * frames / std::max<jack_nframes_t>(1, jack_get_sample_rate(client)));
     }
-    // JACK's clock in MidiClock's terms.
-    const qint64 offsetNs = nanoseconds(MidiClock::now()) - static_cast<qint64>(jack_get_time()) * 1000;
+    // JACK's clock in MidiClock's terms. Both run at one rate (JACK2's
+    // default clock and PipeWire's are the monotonic clock MidiClock reads):
+    // the difference is read again only every OffsetPeriods periods, which
+    // spares two clock reads in the others.
+    if (offsetAge == 0 || --offsetAge == 0) {
+        offsetNs = nanoseconds(MidiClock::now()) - static_cast<qint64>(jack_get_time()) * 1000;
+        offsetAge = OffsetPeriods;
+    }
     const qint64 startNs = static_cast<qint64>(startUs) * 1000 + offsetNs;
     const qint64 endNs = static_cast<qint64>(nextUs) * 1000 + offsetNs;
     const double nsPerFrame = frames > 0 ? static_cast<double>(endNs - startNs) / frames : 0.0;

@@ -149,6 +149,10 @@ struct Engine
     bool seenPeriod = false;
     jack_nframes_t lastPeriodStart = 0;
     jack_nframes_t lastPeriodFrames = 0;
+    // MidiClock's time less JACK's, read again after OffsetPeriods periods.
+    static constexpr int OffsetPeriods = 64;
+    qint64 offsetNs = 0;
+    int offsetAge = 0;
 
     Engine() = default;
     ~Engine();
