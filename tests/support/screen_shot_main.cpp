@@ -5,10 +5,10 @@
 // picture a user sees: on a composited desktop the compositing manager paints
 // the root, without one the windows lie on it.
 //
-// xwd -root is no such reader: on a server with visuals of more than one
-// depth it puts its picture together window by window, and there menus and
-// dialogs that the screen shows whole came out black (no compositing
-// manager) or left out, the window below them showing (under xcompmgr).
+// xwd -root is no such reader: it builds its picture itself from the windows
+// it finds, and a window with a colormap of its own (Qt gives its windows
+// one) can come out black (no compositing manager) or be left out, the
+// window below showing (xcompmgr), though the screen shows it whole.
 
 #include <xcb/xcb.h>
 
