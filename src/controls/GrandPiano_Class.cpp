@@ -108,6 +108,13 @@ void GrandPiano_Class::SetParamerStat(const QString &text)
     update(StatusBand);
 }
 
+bool GrandPiano_Class::litByHost(int key) const
+{
+    // Only where the mouse leaves the host's keys alone; the one key the
+    // mouse holds is its own.
+    return !MouseEndsLitKeys && isKey(key) && key != m_mouseKey && KON[static_cast<size_t>(key)];
+}
+
 bool GrandPiano_Class::insideKeys(int x, int y) const
 {
     return x >= 0 && x < width() && y >= 0 && y < KeyRows;
@@ -159,7 +166,7 @@ void GrandPiano_Class::mousePressEvent(QMouseEvent *event)
     // A key the host lit and that is still LastN is not started again; it
     // ends with the release like every lit key.
     m_mouseKey = -1;
-    if (key != LastN) {
+    if (key != LastN && !litByHost(key)) {
         m_mouseKey = key;
         Q_EMIT Key_ON(key);
         PaintKeyDN(key);
@@ -188,6 +195,9 @@ void GrandPiano_Class::mouseMoveEvent(QMouseEvent *event)
             PaintKeyUP(left);
         Q_EMIT Key_OFF(left);
     }
+    m_mouseKey = -1;
+    if (litByHost(key))
+        return; // another source's note: the drag passes over it
     m_mouseKey = key;
     Q_EMIT Key_ON(key);
     PaintKeyDN(key);
@@ -242,11 +252,17 @@ void GrandPiano_Class::releaseAll()
     const int held = std::exchange(m_mouseKey, -1);
     // The key the mouse holds ends even when the host cleared its light.
     const bool heldUnlit = isKey(held) && !KON[static_cast<size_t>(held)];
-    for (int key = 0; key <= HighestKey; ++key) {
-        if (KON[static_cast<size_t>(key)]) {
-            PaintKeyUP(key);
-            Q_EMIT Key_OFF(key);
+    if (MouseEndsLitKeys) {
+        for (int key = 0; key <= HighestKey; ++key) {
+            if (KON[static_cast<size_t>(key)]) {
+                PaintKeyUP(key);
+                Q_EMIT Key_OFF(key);
+            }
         }
+    } else if (isKey(held) && !heldUnlit) {
+        // The keys the host lit belong to the notes it shows: they stay.
+        PaintKeyUP(held);
+        Q_EMIT Key_OFF(held);
     }
     if (heldUnlit)
         Q_EMIT Key_OFF(held);

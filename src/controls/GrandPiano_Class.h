@@ -12,6 +12,11 @@
 // started by the mouse always gets its Key_OFF, even when the host cleared its
 // light while it was held.
 //
+// With MouseEndsLitKeys off, the mouse plays and ends only its own keys: a key
+// lit by the host (a note played elsewhere) is neither started by a press or a
+// drag over it nor ended by the release, and stays lit; so each source of
+// notes ends its own notes.
+//
 // A press ends as its release would when the keyboard loses the mouse before
 // the release comes: a modal window opens, its window is hidden or
 // deactivated, a pop-up takes the mouse, or the control is disabled. The
@@ -36,6 +41,7 @@ public:
 
     int xqx = -1;         // x of the press or drag position last tested; -1 after the release
     bool DragMe = false;  // dragging presses further keys
+    bool MouseEndsLitKeys = true; // the release also ends the keys the host lit
     std::array<bool, 228> KON{}; // the key is lit
     std::array<QImage, 13> Key_DN; // pressed picture of each semitone
     std::array<QImage, 13> Key_UP; // released picture of each semitone
@@ -80,6 +86,8 @@ protected:
 
 private:
     bool insideKeys(int x, int y) const;
+    // A key lit by the host that the mouse leaves alone.
+    bool litByHost(int key) const;
     // Releases every lit key, as the mouse-up does.
     void releaseAll();
 

@@ -108,6 +108,9 @@ VPiano::VPiano()
     GrandP->setObjectName(QStringLiteral("GrandP"));
     GrandP->setGeometry(70, 11, 744, 108);
     GrandP->DragMe = true;
+    // The mouse ends its own notes only: a key lit by a computer key or by a
+    // received note ends with that note.
+    GrandP->MouseEndsLitKeys = false;
     GrandP->Backcolor = QColor(41, 41, 41);
     connect(GrandP, &GrandPiano_Class::Key_ON, this, &VPiano::GrandP_Key_ON);
     connect(GrandP, &GrandPiano_Class::Key_OFF, this, &VPiano::GrandP_Key_OFF);
@@ -186,15 +189,13 @@ void VPiano::GrandP_Key_ON(int key)
 
 void VPiano::GrandP_Key_OFF(int key)
 {
-    // The note-off goes where the key's note-on went; a key lit by a note
-    // played elsewhere ends that note on the part's channel.
-    SentNote off{key + Transp, MIDI_Module::currentPartChannel()};
-    if (key >= 0 && key < static_cast<int>(m_sent.size())) {
-        if (const std::optional<SentNote> sent = std::exchange(m_sent[static_cast<size_t>(key)], std::nullopt))
-            off = *sent;
-    }
-    if (off.note <= HighestNote)
-        MIDI_Module::Send_CC(true, NoteOffStatus + off.channel, off.note, 0);
+    // The note-off goes where the key's note-on went. A key the mouse did not
+    // start (a note played elsewhere) is that note's to end: nothing is sent.
+    if (key < 0 || key >= static_cast<int>(m_sent.size()))
+        return;
+    const std::optional<SentNote> sent = std::exchange(m_sent[static_cast<size_t>(key)], std::nullopt);
+    if (sent && sent->note <= HighestNote)
+        MIDI_Module::Send_CC(true, NoteOffStatus + sent->channel, sent->note, 0);
 }
 
 void VPiano::ModC11_ValueChanged(int value)

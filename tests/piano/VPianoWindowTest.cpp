@@ -5,8 +5,10 @@
 #include "dialogs/MesQ.h"
 #include "dialogs/MessageQuestion.h"
 #include "dialogs/TransWin.h"
+#include "midi/InputPorts.h"
 #include "midi/Key_Piano_Module.h"
 #include "midi/NoteReleaseTimer.h"
+#include "midi/PortLayer.h"
 #include "midi/gui/MIDI_IO.h"
 #include "piano/StatWin.h"
 #include "piano/VPiano.h"
@@ -21,6 +23,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 using TestMidi::hex;
 using TestPiano::messages;
@@ -234,6 +239,132 @@ TEST_F(VPianoWindow, AKeyHeldWhenAModalWindowOpensEndsThereOnItsNoteAndChannel)
         press(2);
         release(2);
         EXPECT_EQ(toSynth(), messages("95 32 64 85 32 00")) << "one note, no stray note-off";
+    }
+}
+
+// Three sources play at once: the mouse on the keyboard, the note keys of the
+// computer keyboard and the held keys of a controller keyboard (passed through
+// to the synth). Each ends only its own notes: every note-on gets exactly one
+// note-off, on its note and channel, and no note-off comes for a note that is
+// already off. A key lit by another source stays lit until that source ends
+// its note.
+TEST_F(VPianoWindow, EachSourceOfNotesEndsOnlyItsOwnNotes)
+{
+    // The note release asks which computer keys are held: the ones this test holds.
+    struct HeldKeys : ComputerKeyState
+    {
+        std::set<int> down;
+        bool TestForAsciiKeyDown(int asciiCode) override { return down.count(asciiCode) > 0; }
+    } held;
+    const Views::Registration<ComputerKeyState> heldRegistration(&held);
+    world->sources.append({QStringLiteral("keys"), QStringLiteral("Keys:out")});
+    MIDI_OSX_Module::GetDeviceNamesOSX();
+    MIDI_Module::MIDI_KBD_NUMBER = 1;
+    MIDI_OSX_Module::MIDI_KBD_OSX_ACTIVATE();
+
+    // One step of a case: m+K presses the mouse on key K, m>K drags it there,
+    // m- lets it go, h hides the window with the mouse held; x+C / x-C press
+    // and let go the note key C; k+N / k-N are a controller keyboard's
+    // note-on and note-off of note N (hex) on the part's channel; c+ moves
+    // the part to channel 6 (the notes sounding keep theirs).
+    struct Case
+    {
+        const char *name;
+        std::vector<const char *> steps;
+        const char *sent;       // what the synth receives, in order
+        std::vector<int> litAt; // keys still lit after the step marked "!"
+    };
+    const Case cases[] = {
+        {"mouse, then a note key; the mouse goes first",
+         {"m+7", "x+x", "m-", "!", "x-x"},
+         "90 2B 64 90 26 64 80 2B 00 80 26 64",
+         {2}},
+        {"a note key, then the mouse; the note key goes first",
+         {"x+x", "m+7", "x-x", "!", "m-"},
+         "90 26 64 90 2B 64 80 26 64 80 2B 00",
+         {7}},
+        {"the mouse on keys the note keys lit plays nothing of its own",
+         {"x+x", "x+c", "m+2", "m-", "m+4", "m-", "!", "x-x", "x-c"},
+         "90 26 64 90 28 64 80 26 64 80 28 64",
+         {2, 4}},
+        {"a glissando passes a lit key and leaves it sounding",
+         {"x+z", "m+2", "m>0", "m>4", "m-", "!", "x-z"},
+         "90 24 64 90 26 64 80 26 00 90 28 64 80 28 00 80 24 64",
+         {0}},
+        {"a held key of the controller keyboard outlives the mouse",
+         {"k+30", "m+7", "m-", "!", "k-30"},
+         "90 30 64 90 2B 64 80 2B 00 80 30 40",
+         {12}},
+        {"all three, the part's channel changing while they sound",
+         {"k+30", "x+c", "m+7", "c+", "m-", "x-c", "c-", "!", "k-30"},
+         "90 30 64 90 28 64 90 2B 64 80 2B 00 80 28 64 80 30 40",
+         {12}},
+        {"the window hides with the mouse and a note key held",
+         {"m+7", "x+x", "h", "!", "x-x"},
+         "90 2B 64 90 26 64 80 2B 00 80 26 64",
+         {2}},
+    };
+    const auto keyOf = [](char letter) { return static_cast<Qt::Key>(Qt::Key_A + (letter - 'a')); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VPiano::showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        Key_Piano_Module::MIDI_CH = {0, 1, 2, 3};
+        world->clearSent();
+        std::vector<int> lit;
+        for (const std::string step : c.steps) {
+            const std::string arg = step.size() > 2 ? step.substr(2) : std::string();
+            if (step == "m-") {
+                release(0);
+            } else if (step.rfind("m+", 0) == 0) {
+                press(std::stoi(arg));
+            } else if (step.rfind("m>", 0) == 0) {
+                drag(std::stoi(arg));
+            } else if (step == "h") {
+                window->hide();
+            } else if (step.rfind("x+", 0) == 0) {
+                held.down.insert(arg[0]);
+                QTest::keyPress(window, keyOf(arg[0]));
+            } else if (step.rfind("x-", 0) == 0) {
+                held.down.erase(arg[0]);
+                QTest::keyRelease(window, keyOf(arg[0]));
+                NoteReleaseTimer::TimerNote_Action();
+            } else if (step.rfind("k+", 0) == 0) {
+                world->inject(MidiPlatform::Input::Keyboard, hex(("90 " + arg + " 64").c_str()));
+            } else if (step.rfind("k-", 0) == 0) {
+                world->inject(MidiPlatform::Input::Keyboard, hex(("80 " + arg + " 40").c_str()));
+            } else if (step == "c+") {
+                Key_Piano_Module::MIDI_CH[0] = 5;
+            } else if (step == "c-") {
+                Key_Piano_Module::MIDI_CH[0] = 0;
+            } else if (step == "!") {
+                for (int key = 0; key < 128; ++key)
+                    if (window->GrandP->KON[static_cast<size_t>(key)])
+                        lit.push_back(key);
+            }
+        }
+        const QList<QByteArray> sent = toSynth();
+        EXPECT_EQ(sent, messages(c.sent));
+        EXPECT_EQ(lit, c.litAt);
+
+        // Counted per note and channel: a note-off only for a sounding note,
+        // and nothing left sounding.
+        std::map<std::pair<int, int>, int> sounding;
+        for (const QByteArray &m : sent) {
+            const int status = static_cast<unsigned char>(m.at(0));
+            const std::pair<int, int> where{status & 0x0F, m.at(1)};
+            if ((status & 0xF0) == 0x90 && m.at(2) != 0) {
+                ++sounding[where];
+            } else if ((status & 0xF0) == 0x80) {
+                EXPECT_GT(sounding[where], 0) << "a note-off for a note already off: " << m.toHex(' ').toStdString();
+                --sounding[where];
+            }
+        }
+        for (const auto &[where, count] : sounding)
+            EXPECT_EQ(count, 0) << "channel " << where.first + 1 << " note " << where.second << " still sounds";
+        for (int key = 0; key < 128; ++key)
+            EXPECT_FALSE(window->GrandP->KON[static_cast<size_t>(key)]) << key;
+        EXPECT_FALSE(NoteReleaseTimer::isActive());
     }
 }
 
