@@ -172,7 +172,10 @@ struct BrowserRecordDisplay : RecordDisplayView
         using namespace Program_Module;
         const Declarations::ShowingGuard showing;
         const QChar letter = Cur_SBn >= 0 && Cur_SBn < 4 ? QChar(char16_t(u'A' + Cur_SBn)) : QChar(u'?');
-        program.BnPr = QString(letter) + QLatin1Char(':') + threeDigits(Cur_SPr + 1);
+        // Until a slot was made current the edit buffer's slot is not known:
+        // the label names no slot then.
+        program.BnPr = ProgramSlotKnown ? QString(letter) + QLatin1Char(':') + threeDigits(Cur_SPr + 1)
+                                        : QString::fromLatin1(EditBufferLabel);
         if (instance)
             instance->PRX->LCD_P_Set_Names(program.BnPr, QString::fromLatin1(program.Name()), shownCategory(program.Cat()));
         if (Layer_ID <= 200)
@@ -182,7 +185,7 @@ struct BrowserRecordDisplay : RecordDisplayView
     {
         using namespace Program_Module;
         const Declarations::ShowingGuard showing;
-        combo.BnPr = threeDigits(Cur_CPr + 1);
+        combo.BnPr = ComboSlotKnown ? threeDigits(Cur_CPr + 1) : QString::fromLatin1(EditBufferLabel);
         if (instance)
             instance->CRX->LCD_C_Set_Names(combo.BnPr, QString::fromLatin1(combo.Name()), shownCategory(combo.Cat()));
         if (Layer_ID >= 0x200)

@@ -5,6 +5,7 @@
 #include "EditBufferReplies.h"
 #include "ReceiveWindowView.h"
 #include "ReceivedBytes.h"
+#include "Selection.h"
 #include "SequencerSteps.h"
 #include "SlotMarks.h"
 #include "Stores.h"
@@ -221,6 +222,7 @@ void Rec_Sound_Dump(const QByteArray &message)
         }
         Cur_SBn = bank;
         Cur_SPr = number;
+        ProgramSlotKnown = true;
     }
     ProgramRef &part = T4_PRGE[static_cast<size_t>(CUR_CHANNEL)];
     takeData(part, data);
@@ -272,6 +274,7 @@ void Rec_Combo_Dump(const QByteArray &message)
         }
         Cur_CBn = 0;
         Cur_CPr = number;
+        ComboSlotKnown = true;
     }
     takeData(T4_CMBE, data);
     Seq_Module::dropFunctionsHistory();

@@ -9,6 +9,9 @@
 
 namespace Program_Module {
 
+bool ProgramSlotKnown = false;
+bool ComboSlotKnown = false;
+
 void SelectPrg(int bank, int program)
 {
     SelectPrg(bank, program, Requests::Twice);
@@ -22,6 +25,7 @@ void SelectPrg(int bank, int program, Requests requests)
         return;
     Cur_SBn = bank;
     Cur_SPr = program;
+    ProgramSlotKnown = true;
     Views::notify<BankBrowserSelectionView>([&](BankBrowserSelectionView &view) {
         for (int list = 0; list < Declaration_Module::ProgramBanks; ++list) {
             if (list != bank)
@@ -53,6 +57,7 @@ void SelectCmb(int bank, int combo)
         return;
     Cur_CBn = bank;
     Cur_CPr = combo;
+    ComboSlotKnown = true;
     Views::notify<BankBrowserSelectionView>([&](BankBrowserSelectionView &view) { view.selectComboRow(bank, combo); });
     if (Declarations::GONOT)
         return;

@@ -3,6 +3,17 @@
 // Making a bank slot the current program or combo.
 namespace Program_Module {
 
+// True once a program slot (a combo slot) has been made the current one since
+// start: chosen, followed from the synth's program change, put into the edit
+// buffer as the current slot or received as the current slot's dump. Until
+// then the edit buffer's slot is not known (the synth's edit buffer says
+// nothing of where it came from) and the LCDs show EditBufferLabel in place
+// of the slot. Reset by Program_Module::initialize.
+extern bool ProgramSlotKnown;
+extern bool ComboSlotKnown;
+// What the LCDs show in place of the slot while it is not known.
+inline constexpr const char *EditBufferLabel = "EDIT";
+
 // Records the selection, shows it as the selected row of the bank browser's
 // lists and, unless GONOT is set, switches the synth to that slot (bank
 // select and program change on the current part's channel) and asks for its

@@ -2,6 +2,7 @@
 
 #include "DumpReceivers.h"
 #include "EditBufferReplies.h"
+#include "Selection.h"
 #include "ShowingGuard.h"
 #include "SlotMarks.h"
 
@@ -102,6 +103,8 @@ void initialize()
     Cur_SPr = 0;
     Cur_CBn = 0;
     Cur_CPr = 0;
+    ProgramSlotKnown = false;
+    ComboSlotKnown = false;
     Receive_ON = false;
     clearRequestInFlight();
     forgetEditBufferRequests();

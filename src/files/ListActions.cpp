@@ -7,6 +7,7 @@
 
 #include "core/Clipboards.h"
 #include "core/DumpMessages.h"
+#include "core/Selection.h"
 #include "core/SoundPlaces.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
@@ -36,6 +37,7 @@ struct Programs
 
     static Ref inBank(int bank, int slot) { return slotOf(EVL_PROG, bank, slot); }
     static Ref current() { return inBank(Program_Module::Cur_SBn, Program_Module::Cur_SPr); }
+    static bool &currentKnown() { return Program_Module::ProgramSlotKnown; }
     static Ref editBuffer()
     {
         const int part = Program_Module::CUR_CHANNEL;
@@ -67,6 +69,7 @@ struct Combos
 
     static Ref inBank(int bank, int slot) { return slotOf(TRT_COMB, bank, slot); }
     static Ref current() { return inBank(Program_Module::Cur_CBn, Program_Module::Cur_CPr); }
+    static bool &currentKnown() { return Program_Module::ComboSlotKnown; }
     static Ref editBuffer() { return T4_CMBE; }
     static Ref inPhantomBank(int bank, int slot) { return SoundPlaces::ownedCombo(QStringLiteral("PHC"), bank, slot); }
     static Ref inLibrary(int cat, int index) { return CMB_Lib_Module::entry(cat, index); }
@@ -186,8 +189,12 @@ void run(int action, int bank, int slot)
             Side::rename(record, bank, slot);
         break;
     case ListAction::EditCurrent:
-        if (const auto record = Side::current())
+        if (const auto record = Side::current()) {
+            // The current slot goes into the edit buffer: it is where the
+            // edit buffer now comes from.
+            Side::currentKnown() = true;
             Side::sendEdit(*record);
+        }
         break;
     case ListAction::SaveEditBuffer:
         save<Side>(Side::editBuffer());

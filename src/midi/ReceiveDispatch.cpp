@@ -1,6 +1,7 @@
 #include "midi/ReceiveDispatch.h"
 
 #include "core/ReceivedBytes.h"
+#include "core/Selection.h"
 #include "core/SequencerSteps.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -225,6 +226,7 @@ void followSelectedSlot()
         if (!slot || !part)
             return;
         part->CopyFrom(*slot);
+        ProgramSlotKnown = true;
         Seq_Module::dropFunctionsHistory();
         part->Display();
     } else if (what == 3) {
@@ -234,6 +236,7 @@ void followSelectedSlot()
         if (!slot || !T4_CMBE)
             return;
         T4_CMBE->CopyFrom(*slot);
+        ComboSlotKnown = true;
         Seq_Module::dropFunctionsHistory();
         T4_CMBE->Display();
     }

@@ -297,6 +297,56 @@ TEST_F(BankBrowser, AReceivedRecordIsShownToEveryListenerWhileNothingIsSent)
     EXPECT_FALSE(Declarations::GONOT);
 }
 
+// The synth's edit buffer says nothing of the slot it came from. Until a slot
+// has been made the current one the LCDs name none ("EDIT", not "A:001");
+// every road that makes a slot current names it from then on, also for the
+// synth's edit buffer that arrives afterwards.
+TEST_F(BankBrowser, TheLcdNamesTheEditBuffersSlotOnlyOnceItIsKnown)
+{
+    struct Case
+    {
+        const char *road;
+        bool combo;
+        std::function<void()> choose;
+        const char *label;
+    };
+    const auto fromSynth = [this](const char *bytes) {
+        world->inject(MidiPlatform::Input::Synth, hex(bytes));
+        QTest::qWait(50); // the follow-up of a program change
+    };
+    const Case cases[] = {
+        {"nothing chosen since start", false, [] {}, "EDIT"},
+        {"nothing chosen since start, combo mode", true, [] {}, "EDIT"},
+        {"a row clicked", false, [&] { clickCell(window->PRX->PrgGrd[1], 3, 1); }, "B:004"},
+        {"a combo row clicked", true, [&] { clickCell(window->CRX->CmbGrd[0], 9, 1); }, "010"},
+        {"the synth's bank select and program change", false,
+         [&] {
+             fromSynth("B0 20 02");
+             fromSynth("C0 05");
+         },
+         "C:006"},
+        {"the synth's program change, combo mode", true, [&] { fromSynth("C0 07"); }, "008"},
+        {"Edit Program of the current slot", false,
+         [&] { window->chooseItem(QStringLiteral("ProgramEditProgram")); }, "A:001"},
+        {"Edit Combo of the current slot", true, [&] { window->chooseItem(QStringLiteral("ComboEditCombo")); },
+         "001"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.road);
+        Module_Conf::Switch_Mode(c.combo ? Program_Module::ModeCombo : Program_Module::ModeProgram, false);
+        Program_Module::Cur_SBn = Program_Module::Cur_SPr = Program_Module::Cur_CPr = 0;
+        Program_Module::ProgramSlotKnown = Program_Module::ComboSlotKnown = false; // as at start
+        QApplication::processEvents();
+        c.choose();
+        // The synth's edit buffer, as it answers the editor's request.
+        ZAD_MIDI_Module::MIDIExclRec(c.combo ? ZZZZZ::Format_Rodev_Combo_Edit(*TRT_COMB[0][20])
+                                             : ZZZZZ::Format_Rodev_Program_Edit(*EVL_PROG[2][5]));
+        const LCDClass_V &lcd = c.combo ? window->CRX->LCD : window->PRX->LCD;
+        EXPECT_EQ(lcd.NameBankX, QString::fromLatin1(c.label));
+        EXPECT_EQ(c.combo ? T4_CMBE->BnPr : T4_PRGE[0]->BnPr, QString::fromLatin1(c.label));
+    }
+}
+
 TEST_F(BankBrowser, SelectionsAndRefreshesMadeByTheProgramNeverEcho)
 {
     Program_Module::SelectPrg(1, 10);
