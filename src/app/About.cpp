@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -52,6 +53,18 @@ QLabel *makeLabel(QWidget *parent, const QString &text, QRect geometry, const QF
 QUrl About::productPage()
 {
     return QUrl(QStringLiteral("https://rodev.example.org/"));
+}
+
+bool About::openProductPage(const QString &command)
+{
+    const QUrl page = productPage();
+    if (QDesktopServices::openUrl(page))
+        return true;
+    QMessageBox::warning(nullptr, command,
+                         QStringLiteral("%1 could not open %2: no web browser could be started on this computer. "
+                                        "Open the address in a web browser yourself.")
+                             .arg(command, page.toString()));
+    return false;
 }
 
 About *About::accessor()
@@ -141,7 +154,7 @@ void About::Event_Deactivate()
 
 void About::StaticText2_MouseDown()
 {
-    QDesktopServices::openUrl(productPage());
+    openProductPage(QStringLiteral("About"));
 }
 
 void About::Butt_Click()

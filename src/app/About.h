@@ -24,6 +24,10 @@ public:
 
     // The product page the link shows and opens.
     static QUrl productPage();
+    // Opens the product page in the web browser. When no browser could be
+    // started it says so in a message titled with the command that asked
+    // (`command`, "Help On Line" and the like) and answers false.
+    static bool openProductPage(const QString &command);
 
     QWidget *Canvas1 = nullptr;
     QLabel *JexLab = nullptr;

@@ -19,7 +19,6 @@
 
 #include "transfer/ADOSUP.h"
 
-#include <QDesktopServices>
 #include <QHash>
 
 namespace AppMenuHandlers {
@@ -123,11 +122,11 @@ QHash<QString, Handler> makeHandlers()
     add("ProgramWriteProgram", byMode(701, 700, true));
     add("ComboWriteCombo", router(700, 0, true));
     add("HelpDovorovMacHelp", [] {
-        QDesktopServices::openUrl(About::productPage());
+        About::openProductPage(QStringLiteral("Rodev Help"));
         return false;
     });
     add("HelpHelpOnLine", [] {
-        QDesktopServices::openUrl(About::productPage());
+        About::openProductPage(QStringLiteral("Help On Line"));
         return true;
     });
     add("FileLoadAllRodevData", router(300, 0, true));

@@ -215,7 +215,9 @@ bool BankManager<Shelf>::runHandler(const QString &request, bool &handled)
         };
     else if (same(name, "FileAbout"))
         run = [] { Menus::runApplicationHandler(QStringLiteral("AppleAbout")); };
-    else if (same(name, "HelpRodevHelp") || same(name, "HelpOnLine"))
+    else if (same(name, "HelpRodevHelp"))
+        run = [] { Menus::runApplicationHandler(QStringLiteral("HelpDovorovMacHelp")); }; // titled "Rodev Help"
+    else if (same(name, "HelpOnLine"))
         run = [] { Menus::runApplicationHandler(QStringLiteral("HelpHelpOnLine")); };
     else if (same(name, "FileClose")) {
         if (!asking) {

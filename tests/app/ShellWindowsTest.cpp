@@ -1,4 +1,5 @@
 #include "app/About.h"
+#include "app/MenuBars.h"
 #include "controls/ButtonClass.h"
 #include "dialogs/Intr.h"
 #include "dialogs/MesQ.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -439,6 +441,78 @@ TEST(AboutBox, ModalBoxReturnsWhenClosed)
     EXPECT_TRUE(waitFor([] { return About::current() == nullptr; }));
 }
 
+// Stands for the computer's web browser: takes the addresses opened.
+class PageOpener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// The help commands open the program's web page with the computer's web
+// browser; with none to start, a message says which command failed, on which
+// address and why, instead of nothing at all.
+TEST(HelpPage, OpensInTheWebBrowserOrSaysWhyNot)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    // No browser: nothing on the path to open a page with.
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    const QByteArray defaultBrowser = qgetenv("DEFAULT_BROWSER");
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    qputenv("PATH", scratch.path().toLocal8Bit());
+    PageOpener browserThere;
+    struct Case
+    {
+        const char *item;
+        bool withBrowser;
+        const char *message; // "" for none
+    };
+    const Case cases[] = {
+        {"HelpHelpOnLine", false,
+         "Help On Line could not open https://rodev.example.org/: no web browser could be started on this "
+         "computer. Open the address in a web browser yourself."},
+        {"HelpDovorovMacHelp", false,
+         "Rodev Help could not open https://rodev.example.org/: no web browser could be started on this "
+         "computer. Open the address in a web browser yourself."},
+        {"HelpHelpOnLine", true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.withBrowser ? " with a browser" : " without a browser"));
+        if (c.withBrowser)
+            QDesktopServices::setUrlHandler(QStringLiteral("https"), &browserThere, "open");
+        QStringList said;
+        QStringList titles;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                said << box->text();
+                titles << box->windowTitle();
+                box->accept();
+            }
+        });
+        ASSERT_TRUE(AppMenuHandlers::has(QString::fromLatin1(c.item)));
+        AppMenuHandlers::run(QString::fromLatin1(c.item));
+        QApplication::processEvents();
+        if (*c.message) {
+            EXPECT_EQ(said, QStringList{QString::fromUtf8(c.message)});
+            EXPECT_EQ(titles.size(), 1);
+        } else {
+            EXPECT_TRUE(said.isEmpty()) << said.join(u'\n').toStdString();
+            EXPECT_EQ(browserThere.opened, QList<QUrl>{QUrl(QStringLiteral("https://rodev.example.org/"))});
+        }
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+    qputenv("PATH", path);
+    if (!browser.isNull())
+        qputenv("BROWSER", browser);
+    if (!defaultBrowser.isNull())
+        qputenv("DEFAULT_BROWSER", defaultBrowser);
+}
+
 TEST(TransmitNotice, ShowsTheSlotsAndIsGoneWhenClosed)
 {
     MsgTr *notice = MsgTr::accessor();
@@ -524,3 +598,5 @@ TEST_F(Preferences, AChoiceIsStoredAtOnce)
 }
 
 } // namespace
+
+#include "ShellWindowsTest.moc"
