@@ -130,6 +130,12 @@ void SeqClass::SetSlider(int step, int value)
     } else if (value == Seq_Module::RestValue) {
         drawResetButton(p, BrightCaption, QStringLiteral("OFF"));
         DrawnText::draw(p, 3, LabelBaseline, 11, lit ? Red : White, labelText(value));
+    } else if (value > Seq_Module::RestValue) {
+        // A byte no step should hold: no bar can show it, but its number
+        // says what the step holds, and the reset button, which acts on it,
+        // is there to be seen.
+        drawResetButton(p, DimCaption, QStringLiteral("RST"));
+        DrawnText::draw(p, 3, LabelBaseline, 11, lit ? BrightCaption : White, labelText(value));
     }
     p.end();
     PaintSlider(step);
@@ -137,6 +143,8 @@ void SeqClass::SetSlider(int step, int value)
 
 QString SeqClass::labelText(int value) const
 {
+    if (value > Seq_Module::RestValue)
+        return QString::number(value);
     return Seq_Module::stepCaption(value, Assoc == 1);
 }
 

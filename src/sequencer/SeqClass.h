@@ -56,7 +56,8 @@ public:
     void SelectSliders(int first, int last, bool on);
 
     // The text of a step's value label: the number or (Assoc 1) the note
-    // name of 0-125, "RST", "OFF", or nothing for any other value.
+    // name of 0-125, "RST", "OFF"; the number of a value above 127 (a byte
+    // no step should hold, as received or loaded); nothing for a negative one.
     QString labelText(int value) const;
 
     // The picture a step shows (for tests and screenshots).

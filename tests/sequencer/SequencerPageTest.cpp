@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWheelEvent>
 #include <QTreeWidget>
 
@@ -257,6 +258,44 @@ TEST_F(SequencerPage, StepsDrawTheirValueAsABarOrAsResetAndRest)
     EXPECT_EQ(track->mValue[1], 60);
 }
 
+// Whatever byte a step holds, from 0 up (a received or loaded sound may hold
+// bytes above 127 in its steps), it shows its reset button, which acts on it,
+// and a value label; only the bar depends on the value. A negative value (no
+// step) draws the bare strip.
+TEST_F(SequencerPage, EveryStepShowsItsResetButtonAndItsValue)
+{
+    SeqClass *track = page->SeqC[1];
+    track->SetSlider(0, -1);
+    const QImage bare = track->stepPicture(0).copy();
+    const QImage &button = Skin::littlbut();
+    // The pixels of a row band that differ from the bare strip.
+    const auto drawn = [&bare](const QImage &step, int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < step.width(); ++x)
+                count += step.pixel(x, y) != bare.pixel(x, y) ? 1 : 0;
+        return count;
+    };
+    for (int value : {0, 1, 60, 125, 126, 127, 128, 200, 255}) {
+        SCOPED_TRACE(value);
+        track->SetSlider(0, value);
+        const QImage &step = track->stepPicture(0);
+        EXPECT_GT(drawn(step, 3, 3 + button.height()), button.width() * button.height() / 2) << "the reset button";
+        EXPECT_GT(drawn(step, 153, step.height()), 5) << "the value label";
+        EXPECT_EQ(track->labelText(value).isEmpty(), false);
+    }
+    // The reset button of a step holding 200 turns it into a reset, as for any value.
+    Seq_Module::SEQ_PARM[16] = 200;
+    track->SetSlider(0, 200);
+    QSignalSpy changed(track, &SeqClass::ValueChanged);
+    const int x = track->StepWidth / 2;
+    QTest::mousePress(track, Qt::LeftButton, Qt::NoModifier, QPoint(x, 9));
+    QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, QPoint(x, 9));
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 16);
+    EXPECT_EQ(changed.at(0).at(1).toInt(), 126);
+}
+
 // The reset button's caption ("RST", "OFF" on a rest) stands whole on the
 // button's face, centred, whatever the step holds.
 TEST_F(SequencerPage, TheResetButtonsCaptionFitsOnItsFace)
@@ -294,7 +333,8 @@ TEST_F(SequencerPage, ValueLabelsShowNumbersOrOnPitchTracksNoteNames)
         const char *number, *note;
     };
     const Case cases[] = {{0, "0", "C0"},        {3, "3", "C#0+"}, {48, "48", "C2"},   {49, "49", "C2+"},
-                          {125, "125", "D5+"},   {126, "RST", "RST"}, {127, "OFF", "OFF"}, {128, "", ""}};
+                          {125, "125", "D5+"},   {126, "RST", "RST"}, {127, "OFF", "OFF"}, {128, "128", "128"},
+                          {255, "255", "255"},   {-1, "", ""}};
     SeqClass *track = page->SeqC[3];
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
