@@ -6,8 +6,9 @@
 # simulator must receive the note-on and a note-off of the same note on the
 # same channel. Then the user holds "x" and closes the bank browser with
 # Ctrl+W: the note must end although the key is still down. Then the user
-# opens the V-Piano (Ctrl+P) and clicks its leftmost key; last, holds that key
-# and opens the Write dialog (Ctrl+W): the note must end then, and once.
+# opens the V-Piano (Ctrl+P) and clicks its leftmost key; holds that key and
+# opens the Write dialog (Ctrl+W): the note must end then, and once. Last, the
+# mouse holds a key while the note key x plays: each ends only its own note.
 set -u
 exe="$1"
 simulator="$2"
@@ -71,4 +72,31 @@ press_in "$write" Escape
 wait_until_no_dialog 50 || fail "the Write dialog stayed open"
 sleep 0.3
 [ "$(grep -c "^80 " "$simdir/received")" = 4 ] || fail "a stray note-off after the dialog closed"
+
+# Two sources at once: the mouse holds G1 (key 7, left edge 72: note 43 =
+# 2Bh) and the note key x plays D2 (note 50 = 32h, at the octave p chose)
+# meanwhile. Letting the mouse go ends G1 only; letting x go ends D2; one
+# note-off each.
+count() { grep -cx "$1" "$simdir/received"; }
+xdotool windowfocus --sync "$piano"
+xdotool mousemove --sync $((X + 70 + 76)) $((Y + 11 + 80)) mousedown 1
+wait_received "90 2b 64" || fail "holding the V-Piano's G1 played nothing"
+xdotool keydown x
+for _ in $(seq 1 50); do
+  [ "$(count "90 32 64")" = 2 ] && break
+  sleep 0.1
+done
+[ "$(count "90 32 64")" = 2 ] || fail "x held over the V-Piano played no D2"
+xdotool mouseup 1
+wait_received "80 2b 00" || fail "letting the mouse go did not end G1"
+sleep 0.3
+[ "$(grep -c "^80 32 " "$simdir/received")" = 1 ] || fail "letting the mouse go ended the note key's D2 too"
+xdotool keyup x
+for _ in $(seq 1 50); do
+  [ "$(count "80 32 64")" = 2 ] && break
+  sleep 0.1
+done
+[ "$(count "80 32 64")" = 2 ] || fail "letting x go did not end D2"
+sleep 0.3
+[ "$(grep -c "^80 " "$simdir/received")" = 6 ] || fail "a note-off that ended no note-on"
 exit 0
