@@ -228,17 +228,20 @@ QStringList writeAtShutDown(const RunState &run, bool midiSettings)
     return failed;
 }
 
-// "The banks and the settings could not be saved ... Quit anyway?"
-QString quitAnywayQuestion(const QStringList &failed)
+// "The banks and the settings could not be saved ... Quit anyway?", and
+// what the user may do about it: make room when each write failed on a full
+// disk, otherwise put right what the messages before it named.
+QString quitAnywayQuestion(const QStringList &failed, const QStringList &causes)
 {
     QString what = failed.first();
     for (qsizetype i = 1; i < failed.size(); ++i)
         what += (i + 1 == failed.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + failed.at(i);
     what[0] = what[0].toUpper();
+    const bool fullDisk = !causes.isEmpty() && causes.count(WholeFiles::noSpaceText()) == causes.size();
     QString text = QStringLiteral("%1 could not be saved: if you quit now, the changes to them are lost. Quit "
-                                  "anyway?\n\nCancel keeps the editor running, so that you can make room in the "
-                                  "preferences folder")
-                       .arg(what);
+                                  "anyway?\n\nCancel keeps the editor running, so that you can %2")
+                       .arg(what, fullDisk ? QStringLiteral("make room in the preferences folder")
+                                           : QStringLiteral("put right what kept them from being saved"));
     if (failed.contains(QStringLiteral("the banks")))
         text += QStringLiteral(" or save the banks elsewhere with \"Save All Rodev Data\"");
     return text + QStringLiteral(", then quit again.");
@@ -646,8 +649,9 @@ bool App::writeBeforeQuit()
     RunState &run = state();
     if (!run.closePending)
         return true;
+    WholeFiles::takeFailures();
     const QStringList failed = writeAtShutDown(run, run.midiOpened);
-    if (!failed.isEmpty() && !FileDialogCalls::askOK(quitAnywayQuestion(failed)))
+    if (!failed.isEmpty() && !FileDialogCalls::askOK(quitAnywayQuestion(failed, WholeFiles::takeFailures())))
         return false;
     run.writtenBeforeQuit = true;
     // This quit asked about every list: what an earlier end of the desktop

@@ -60,10 +60,10 @@ int sounds(const Sizes &sizes)
 
 // After a list took a copy back: it holds changes that no file holds, and
 // when it was empty before, the list's own file is its file again.
-void backAsChanged(ListFileState &state, bool heldBefore, const QString &original)
+void backAsChanged(ListFileState &state, bool heldBefore, const Copy &copy)
 {
-    if (!heldBefore && !original.isEmpty())
-        state.saved(original);
+    if (!heldBefore && !copy.original.isEmpty())
+        state.saved(copy.original, copy.seen);
     state.changed();
 }
 
@@ -72,6 +72,8 @@ bool phantomBack(Store &store, const QByteArray &data, const Copy &copy)
 {
     if (store.Load_Phantom_Bank(data, copy.bank, copy.original) <= 0)
         return false;
+    // The bank's file is as it was when the run saw it, not as the copy is.
+    store.setSeen(copy.bank, copy.original.isEmpty() ? WholeFiles::Seen{} : copy.seen);
     store.markChanged(copy.bank);
     return true;
 }
@@ -85,7 +87,7 @@ const std::vector<Kind> &kinds()
              PRG_Lib_Module::Load_LibraryPRG(data);
              if (sounds(PRG_Lib_Module::LIB_SIZE) == before)
                  return false;
-             backAsChanged(PRG_Lib_Module::fileState(), before > 0, copy.original);
+             backAsChanged(PRG_Lib_Module::fileState(), before > 0, copy);
              return true;
          }},
         {"combo library", ".t4cl", false,
@@ -94,7 +96,7 @@ const std::vector<Kind> &kinds()
              CMB_Lib_Module::Load_LibraryCMB(data);
              if (sounds(CMB_Lib_Module::LIC_SIZE) == before)
                  return false;
-             backAsChanged(CMB_Lib_Module::fileState(), before > 0, copy.original);
+             backAsChanged(CMB_Lib_Module::fileState(), before > 0, copy);
              return true;
          }},
         {"program snapshots", ".t4l", false,
@@ -102,7 +104,7 @@ const std::vector<Kind> &kinds()
              const bool heldBefore = QSnapShots::SnapPrgCount > 0;
              if (SnapshotFiles::Load_Program_Snaps(data) <= 0)
                  return false;
-             backAsChanged(QSnapShots::programFileState(), heldBefore, copy.original);
+             backAsChanged(QSnapShots::programFileState(), heldBefore, copy);
              return true;
          }},
         {"combo snapshots", ".t4cl", false,
@@ -110,7 +112,7 @@ const std::vector<Kind> &kinds()
              const bool heldBefore = QSnapShots::SnapCmbCount > 0;
              if (SnapshotFiles::Load_Combo_Snaps(data) <= 0)
                  return false;
-             backAsChanged(QSnapShots::comboFileState(), heldBefore, copy.original);
+             backAsChanged(QSnapShots::comboFileState(), heldBefore, copy);
              return true;
          }},
         {"phantom program bank", ".t4b", true,
@@ -147,6 +149,29 @@ bool plainName(const QString &name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
+// The row line: the bank's row, and after it what the list saw of its own
+// file ("3 2048 <digest in hex>"), when it saw it.
+QByteArray rowText(const Copy &copy)
+{
+    QByteArray text = QByteArray::number(copy.bank);
+    if (copy.seen.known)
+        text += ' ' + QByteArray::number(copy.seen.size) + ' ' + copy.seen.digest.toHex();
+    return text;
+}
+
+WholeFiles::Seen seenOnRow(const QString &line)
+{
+    const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 3)
+        return {};
+    bool sized = false;
+    const qint64 size = parts[1].toLongLong(&sized);
+    const QByteArray digest = QByteArray::fromHex(parts[2].toLatin1());
+    if (!sized || size < 0 || digest.size() != 32)
+        return {};
+    return WholeFiles::Seen{true, size, digest};
+}
+
 // Every copy the list file names, whether or not its file is there.
 QList<Copy> listed()
 {
@@ -158,7 +183,8 @@ QList<Copy> listed()
     const QStringList lines = LineFiles::splitLines(bytes, MostCopies * LinesPerCopy);
     auto text = [&lines](qsizetype i) { return QString::fromUtf8(lines.at(i).toLatin1()); };
     for (qsizetype i = 0; i + LinesPerCopy <= lines.size(); i += LinesPerCopy) {
-        Copy copy{text(i), LineFiles::leadingNumber(lines.at(i + 1)), text(i + 2), text(i + 3)};
+        Copy copy{text(i), LineFiles::leadingNumber(lines.at(i + 1)), text(i + 2), text(i + 3),
+                  seenOnRow(lines.at(i + 1))};
         const Kind *kind = kindOf(copy.what);
         const bool bankFits = kind && (kind->phantom ? copy.bank >= 0 && copy.bank < PhantomStore<Rodev_program>::Banks
                                                      : copy.bank == 0);
@@ -194,7 +220,7 @@ bool writeList(const QList<Copy> &copies)
     }
     QByteArray text;
     for (const Copy &copy : copies)
-        text += line(copy.what) + line(QString::number(copy.bank)) + line(copy.file) + line(copy.original);
+        text += line(copy.what) + rowText(copy) + '\n' + line(copy.file) + line(copy.original);
     QString error;
     if (LineFiles::writeWholeFile(path, text, &error))
         return true;
@@ -264,7 +290,7 @@ void phantomCopies(Store &store, const char *what, QList<Copy> &written, QList<C
         // through the save dialog: it comes back without a file.
         const QString original =
             store.fileState(bank) == BankFileState::Usable ? keptPath(store.bankPath(bank)) : QString();
-        const Copy copy{QLatin1String(what), bank, name, original};
+        const Copy copy{QLatin1String(what), bank, name, original, store.seen(bank)};
         written.append(copy);
         taken.append(copy);
     }
@@ -308,7 +334,7 @@ QList<Copy> writeCopies()
             qCWarning(lcApp).noquote() << WholeFiles::writeFailureText(dir + name, error);
             continue;
         }
-        const Copy copy{list.what, 0, name, keptPath(list.state->file())};
+        const Copy copy{list.what, 0, name, keptPath(list.state->file()), list.state->seen()};
         written.append(copy);
         taken.append(copy);
     }

@@ -7,15 +7,19 @@
 // save would, into the folder "Recovered" in the data folder
 // (QStandardPaths::AppDataLocation), with a list file "recovered.ini" that
 // says what each copy is: four lines a copy (what it is, the phantom bank's
-// row, the copy's file name, the list's own file or an empty line).
+// row followed by what the list last saw of its own file, the copy's file
+// name, the list's own file or an empty line).
 //
 // The next start says what was recovered and offers each copy: Open puts it
 // back into its list, which then holds changes that no file holds (quitting
-// asks about them again, and a save goes to the list's own file); Discard
+// asks about them again, and a save goes to the list's own file, asking
+// first when another program changed that file since the list saw it); Discard
 // deletes it. A copy stays on offer until one of the two was chosen.
 //
 // The copies a run wrote go again when that run later quits as usual, since
 // that quit asked about everything.
+
+#include "files/WholeFiles.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +36,7 @@ struct Copy
     QString file;     // the copy's file name in the folder
     QString original; // the list's own file; empty when it had none (or, for a
                       // phantom bank, was detached from it as missing or unreadable)
+    WholeFiles::Seen seen; // what the list last saw of its own file
 };
 
 // Nothing written by this run.

@@ -94,4 +94,15 @@ int askOKNoCancel(const QString &question)
     return answer;
 }
 
+int askOverwrite(const QString &question)
+{
+    int answer = OverwriteAnswer::Cancel;
+    if (silent) {
+        qCWarning(lcApp).noquote() << "Not asked, taken as Cancel:" << question;
+        return answer;
+    }
+    Views::notify<FileDialogs>([&](FileDialogs &d) { answer = d.askOverwrite(question); });
+    return answer;
+}
+
 } // namespace FileDialogCalls

@@ -26,6 +26,10 @@ struct FileDialogs
     // A question with the buttons Cancel, No and OK (the default): the answer
     // as the system's question box gives it, 0 Cancel, 1 OK, 2 No.
     virtual int askOKNoCancel(const QString &question) = 0;
+    // A file is about to be written over that another program changed since
+    // it was read: the buttons Overwrite, Save As... and Cancel, which
+    // Return and Escape press. The answer as OverwriteAnswer gives it.
+    virtual int askOverwrite(const QString &question) = 0;
 };
 
 // The answers of askOKNoCancel.
@@ -34,6 +38,13 @@ constexpr int Cancel = 0;
 constexpr int OK = 1;
 constexpr int No = 2;
 } // namespace FileAnswer
+
+// The answers of askOverwrite.
+namespace OverwriteAnswer {
+constexpr int Cancel = 0;
+constexpr int Overwrite = 1;
+constexpr int SaveAs = 2;
+} // namespace OverwriteAnswer
 
 // The calls that loading and saving use: they go to the registered dialogs.
 namespace FileDialogCalls {
@@ -53,6 +64,8 @@ void showMessage(const QString &text);
 bool askOK(const QString &question);
 // Cancel when no dialogs are registered.
 int askOKNoCancel(const QString &question);
+// Cancel when no dialogs are registered.
+int askOverwrite(const QString &question);
 
 // While the program is ended from outside nothing can be asked or shown:
 // every message goes to the log (rodev.app), every dialog counts as

@@ -13,6 +13,7 @@
 namespace Files_Module {
 
 QByteArray FILEMANData;
+WholeFiles::Seen FILEMANSeen;
 QString DefExt;
 
 namespace {
@@ -209,6 +210,7 @@ bool saveThroughDialog(int kind, const QString &name, int bank)
         FILEMANFileName = name;
         return false;
     }
+    FILEMANSeen = WholeFiles::seenWithLeadingZero(FILEMANData);
     return true;
 }
 
@@ -217,6 +219,7 @@ bool saveThroughDialog(int kind, const QString &name, int bank)
 void initialize()
 {
     FILEMANData.clear();
+    FILEMANSeen = {};
     DefExt.clear();
     ZAD_FileL_Module::FILEMANFileName.clear();
     ZAD_FileL_Module::FILEMANDialogTitle.clear();
@@ -317,6 +320,7 @@ bool SetFileDial(int kind, int mode, const QString &name)
     if (mode == LoadMode) {
         FILEMANDialogTitle = QStringLiteral("Load ") + type.displayName;
         FILEMANData = QByteArray();
+        FILEMANSeen = {};
         if (!ShowMeOpen(LoadMode, type, QString()))
             return false;
         QByteArray bytes;
@@ -337,6 +341,7 @@ bool SetFileDial(int kind, int mode, const QString &name)
             break;
         }
         FILEMANData = bytes;
+        FILEMANSeen = WholeFiles::seenOf(bytes);
         return true;
     }
     return false;

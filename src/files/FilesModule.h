@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileTypes.h"
+#include "WholeFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,6 +34,9 @@ constexpr int PhantomComboBank = 99;
 // The file just read by a load dialog (emptied when the dialog opens), or the
 // contents about to be written by a save.
 extern QByteArray FILEMANData;
+// What the last load dialog read, or the last save dialog wrote, as a later
+// save into that file compares it (WholeFiles::changedSince).
+extern WholeFiles::Seen FILEMANSeen;
 // The default extension of the kind being saved, with its dot.
 extern QString DefExt;
 

@@ -81,10 +81,10 @@ void file(const Filing &filing)
 // After a load that added sounds: the library is its file's when it held
 // nothing before, else it holds more than any file (ListFileState).
 template <typename Side>
-Outcome noteLoad(Outcome outcome, bool heldBefore, const QString &ownFile)
+Outcome noteLoad(Outcome outcome, bool heldBefore, const QString &ownFile, const QByteArray &data = {})
 {
     if (outcome == Outcome::Loaded)
-        Side::fileState().loaded(heldBefore, ownFile);
+        Side::fileState().loaded(heldBefore, ownFile, WholeFiles::seenOf(data));
     return outcome;
 }
 
@@ -113,7 +113,7 @@ Outcome readLibrary(const QByteArray &data, const QString &path = QString())
     if (!fits<Side>(filing))
         return Outcome::Refused;
     file<Side>(filing);
-    return noteLoad<Side>(Outcome::Loaded, heldBefore, path);
+    return noteLoad<Side>(Outcome::Loaded, heldBefore, path, data);
 }
 
 template <typename Side>
@@ -239,9 +239,9 @@ void installFileKinds()
     Files_Module::setKindWriter(Kind::ProgramLibrary, [](int) { return PRG_Lib_Module::Save_Library(); });
     Files_Module::setKindWriter(Kind::ComboLibrary, [](int) { return CMB_Lib_Module::Save_Library(); });
     Files_Module::setKindSaved(Kind::ProgramLibrary,
-                               [](int, const QString &path) { PRG_Lib_Module::fileState().saved(path); });
+                               [](int, const QString &path) { PRG_Lib_Module::fileState().saved(path, Files_Module::FILEMANSeen); });
     Files_Module::setKindSaved(Kind::ComboLibrary,
-                               [](int, const QString &path) { CMB_Lib_Module::fileState().saved(path); });
+                               [](int, const QString &path) { CMB_Lib_Module::fileState().saved(path, Files_Module::FILEMANSeen); });
 }
 
 bool offerSavesAtQuit()

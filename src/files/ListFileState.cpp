@@ -6,28 +6,31 @@
 
 #include <QFileInfo>
 
-void ListFileState::saved(const QString &path)
+void ListFileState::saved(const QString &path, const WholeFiles::Seen &seen)
 {
     m_unsaved = false;
     m_file = path;
+    m_seen = seen;
 }
 
-void ListFileState::loaded(bool heldBefore, const QString &ownFile)
+void ListFileState::loaded(bool heldBefore, const QString &ownFile, const WholeFiles::Seen &seen)
 {
     if (heldBefore) {
         // The list now holds more than any one file: its own file, if it has
-        // one, is still where a save goes.
+        // one, is still where a save goes, and what was seen of it stays.
         m_unsaved = true;
         return;
     }
     m_unsaved = false;
     m_file = ownFile;
+    m_seen = ownFile.isEmpty() ? WholeFiles::Seen{} : seen;
 }
 
 void ListFileState::startedAnew()
 {
     m_unsaved = false;
     m_file.clear();
+    m_seen = {};
 }
 
 namespace ListFiles {
@@ -57,10 +60,20 @@ bool offerSaveAtQuit(ListFileState &state, bool holdsSounds, const QString &what
     if (file.isEmpty())
         return Files_Module::F_SAVE(kind, QString(), 0, QByteArray());
     const QByteArray bytes = contents();
-    if (bytes.isEmpty() || !Files_Module::Save_File(file, bytes))
+    if (bytes.isEmpty())
         return false;
-    state.saved(file);
-    return true;
+    WholeFiles::Seen seen = state.seen();
+    switch (Files_Module::Save_Over(file, bytes, seen)) {
+    case Files_Module::SaveOver::Written:
+        state.saved(file, seen);
+        return true;
+    case Files_Module::SaveOver::SaveAs:
+        return Files_Module::F_SAVE(kind, QString(), 0, QByteArray());
+    case Files_Module::SaveOver::Cancelled:
+    case Files_Module::SaveOver::Failed:
+        break;
+    }
+    return false;
 }
 
 } // namespace ListFiles

@@ -11,7 +11,11 @@
 //   it saved; the file is then its file: the one saved to, or the one loaded
 //   when that was a file of the list's own layout (a library or snapshot
 //   file, not a bank or single-sound file).
+// - The list keeps what it saw of its file when it read or wrote it, so that
+//   a save into that file asks first when another program changed it since.
 // - Starting the list anew (emptied, not saved) forgets its file.
+
+#include "WholeFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,17 +29,22 @@ public:
     // The list's file, or empty when it has none yet.
     const QString &file() const { return m_file; }
 
+    // What the list saw of its file when it last read or wrote it.
+    const WholeFiles::Seen &seen() const { return m_seen; }
+
     void changed() { m_unsaved = true; }
-    void saved(const QString &path);
+    // The list was written to the file at path, as `seen`.
+    void saved(const QString &path, const WholeFiles::Seen &seen = {});
     // Sounds were added by a load. heldBefore: the list held sounds before
     // it; ownFile: the file read, when it was of the list's own layout, else
-    // empty.
-    void loaded(bool heldBefore, const QString &ownFile);
+    // empty; seen: what was read.
+    void loaded(bool heldBefore, const QString &ownFile, const WholeFiles::Seen &seen);
     void startedAnew();
 
 private:
     bool m_unsaved = false;
     QString m_file;
+    WholeFiles::Seen m_seen;
 };
 
 namespace ListFiles {
@@ -57,9 +66,11 @@ struct UnsavedList
 // the <what> "<file name>"?" ("... <what>?" when it has no file) with OK, No
 // and Cancel. OK writes the list's contents to its file, or through the save
 // dialog of the file kind when it has none (the kind's saved listener then
-// takes the path). True when the program may go on quitting: nothing to
-// ask, No, or a save that succeeded; false for Cancel and for a save that
-// was cancelled or failed (its failure is reported).
+// takes the path). A file that another program changed since the list read
+// or wrote it is not written over unasked (Files_Module::Save_Over): "Save
+// As..." goes through the save dialog. True when the program may go on
+// quitting: nothing to ask, No, or a save that succeeded; false for Cancel
+// and for a save that was cancelled or failed (its failure is reported).
 bool offerSaveAtQuit(ListFileState &state, bool holdsSounds, const QString &what, int kind,
                      const std::function<QByteArray()> &contents);
 

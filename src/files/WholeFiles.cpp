@@ -2,13 +2,17 @@
 
 #include "FileDialogs.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <utility>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -38,7 +42,97 @@ QString causeOf(const QFileDevice &file, int code)
     return QStringLiteral("the data could not all be written");
 }
 
+// The causes of the failed writes, until taken.
+QStringList &failures()
+{
+    static QStringList causes;
+    return causes;
+}
+
+bool failed(const QString &why, QString *error)
+{
+    // Only the last few matter: they are taken after the writes of a quit.
+    if (failures().size() >= 64)
+        failures().removeFirst();
+    failures().append(why);
+    if (error)
+        *error = why;
+    return false;
+}
+
+// Why the path must not be written over: what is there, or where a link
+// there leads, when that is not a regular file. Empty when it is one, or
+// when nothing is there (the write makes the file).
+QString notAFileThere(const QString &path)
+{
+    QString what;
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return {};
+    if (S_ISDIR(status.st_mode))
+        what = QStringLiteral("a folder");
+    else if (S_ISFIFO(status.st_mode))
+        what = QStringLiteral("a FIFO (named pipe)");
+    else if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        what = QStringLiteral("a device");
+    else if (S_ISSOCK(status.st_mode))
+        what = QStringLiteral("a socket");
+    else
+        what = QStringLiteral("something else");
+#else
+    const QFileInfo there(path);
+    if (!there.exists() || there.isFile())
+        return {};
+    what = there.isDir() ? QStringLiteral("a folder") : QStringLiteral("something else");
+#endif
+    const QFileInfo link(path);
+    if (link.isSymLink())
+        return QStringLiteral("it is a link to \"%1\", which is %2, not a regular file")
+            .arg(QDir::toNativeSeparators(link.canonicalFilePath()), what);
+    return QStringLiteral("it is %1, not a regular file").arg(what);
+}
+
+QByteArray digestOf(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
 } // namespace
+
+Seen seenOf(QByteArrayView bytes)
+{
+    return Seen{true, bytes.size(), digestOf(bytes)};
+}
+
+Seen seenWithLeadingZero(QByteArrayView data)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const char zero = '\0';
+    hash.addData(QByteArrayView(&zero, 1));
+    hash.addData(data);
+    return Seen{true, data.size() + 1, hash.result()};
+}
+
+bool changedSince(const QString &path, const Seen &seen)
+{
+    if (!seen.known || path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.exists())
+        return false;
+    if (file.size() != seen.size || !file.open(QIODevice::ReadOnly))
+        return true;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || file.error() != QFileDevice::NoError)
+        return true;
+    return hash.result() != seen.digest;
+}
+
+QStringList takeFailures()
+{
+    return std::exchange(failures(), {});
+}
 
 QString noSpaceText()
 {
@@ -47,13 +141,11 @@ QString noSpaceText()
 
 bool replace(const QString &path, std::initializer_list<QByteArrayView> blocks, QString *error)
 {
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
+    auto fail = [&](const QString &why) { return failed(why, error); };
     if (path.isEmpty())
         return fail(QStringLiteral("no file name"));
+    if (const QString refused = notAFileThere(path); !refused.isEmpty())
+        return fail(refused);
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
@@ -118,11 +210,9 @@ ReadStatus read(const QString &path, QByteArray &out, qint64 cap)
 
 bool writeWithLeadingZero(const QString &path, const QByteArray &data, QString *error, qint64 cap)
 {
-    if (!path.isEmpty() && 1 + static_cast<qint64>(data.size()) > cap) {
-        if (error)
-            *error = QStringLiteral("it would be larger than %1, the largest file Rodev can load").arg(sizeText(cap));
-        return false;
-    }
+    if (!path.isEmpty() && 1 + static_cast<qint64>(data.size()) > cap)
+        return failed(QStringLiteral("it would be larger than %1, the largest file Rodev can load").arg(sizeText(cap)),
+                      error);
     const char zero = '\0';
     return replace(path, {QByteArrayView(&zero, 1), QByteArrayView(data)}, error);
 }
@@ -174,6 +264,32 @@ QByteArray Load_File(const QString &path)
 bool Save_File(const QString &path, const QByteArray &data)
 {
     return writeOrReport(path, data);
+}
+
+QString changedOnDiskQuestion(const QString &path)
+{
+    return QStringLiteral("The file \"%1\" was changed by another program since Rodev read or saved it. Overwrite "
+                          "it with the changes made here?\n\n\"Save As...\" saves them as another file; Cancel saves "
+                          "nothing.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+SaveOver Save_Over(const QString &path, const QByteArray &data, WholeFiles::Seen &seen)
+{
+    if (WholeFiles::changedSince(path, seen)) {
+        switch (FileDialogCalls::askOverwrite(changedOnDiskQuestion(path))) {
+        case OverwriteAnswer::Overwrite:
+            break;
+        case OverwriteAnswer::SaveAs:
+            return SaveOver::SaveAs;
+        default:
+            return SaveOver::Cancelled;
+        }
+    }
+    if (!writeOrReport(path, data))
+        return SaveOver::Failed;
+    seen = WholeFiles::seenWithLeadingZero(data);
+    return SaveOver::Written;
 }
 
 } // namespace Files_Module

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -28,15 +29,42 @@ enum class ReadStatus {
 
 ReadStatus read(const QString &path, QByteArray &out, qint64 cap = LoadCap);
 
+// What the program saw of a file when it last read or wrote it, so that
+// before it writes over the file again it can tell whether another program
+// changed it meanwhile: its size and a digest of its bytes. A file only
+// touched (a new time, the same bytes) has not changed.
+struct Seen
+{
+    bool known = false; // nothing seen: nothing to compare
+    qint64 size = 0;
+    QByteArray digest;
+    bool operator==(const Seen &) const = default;
+};
+// A file holding exactly these bytes.
+Seen seenOf(QByteArrayView bytes);
+// A file as the writers write it: one zero byte, then the data.
+Seen seenWithLeadingZero(QByteArrayView data);
+// True when the file at the path is not what was seen: its size or its
+// bytes differ, or it cannot be read. False when nothing was seen, or when
+// no file is there any more (writing then replaces nothing).
+bool changedSince(const QString &path, const Seen &seen);
+
 // The one whole-file writer: replaces the file at the path by the blocks,
 // one after the other, through a temporary file beside it that is renamed
 // over the old one only once every byte is on the disk. On failure nothing
 // at the path has changed, no temporary file is left, and `error` (if given)
 // names the cause ("No space left on the device" for a full disk).
+// A write through a link to a regular file goes to that file, and the link
+// stays. Anything other than a regular file at the path, or where a link
+// there leads (a folder, a FIFO, a device, a socket), is never replaced:
+// the write is refused, and the cause names what is there.
 bool replace(const QString &path, std::initializer_list<QByteArrayView> blocks, QString *error = nullptr);
 
 // The cause of a full disk, as a failed write names it.
 QString noSpaceText();
+
+// The causes of the writes that failed since the last call, oldest first.
+QStringList takeFailures();
 
 // Writes one zero byte and then the data. On failure `error` (if given) says
 // why. A file that would be larger than `cap` is not written at all.
@@ -60,6 +88,21 @@ QByteArray Load_File(const QString &path);
 // Replaces the file at the path by one zero byte followed by the data. True
 // when written; a failure shows a message and leaves any old file unchanged.
 bool Save_File(const QString &path, const QByteArray &data);
+
+// How a save into a file the program read or wrote before ended.
+enum class SaveOver {
+    Written,   // written; `seen` is what was written
+    SaveAs,    // the file had changed and the user chose another file: nothing written
+    Cancelled, // the file had changed and the user cancelled: nothing written
+    Failed,    // the write failed, and a message said why
+};
+// Save_File into the file that a list or bank holds, which the program saw
+// as `seen` when it last read or wrote it: when another program changed the
+// file since, it asks first whether to overwrite it, save as another file,
+// or cancel.
+SaveOver Save_Over(const QString &path, const QByteArray &data, WholeFiles::Seen &seen);
+// The question it asks.
+QString changedOnDiskQuestion(const QString &path);
 
 } // namespace Files_Module
 

@@ -13,12 +13,17 @@
 #include "files/WholeFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -154,9 +159,22 @@ QString FileKeys::key(const QString &path)
             }
         }
     }
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    key = key.toCaseFolded();
+    bool identified = false;
+#ifdef Q_OS_UNIX
+    // Two names of one file that no path tells apart (a hard link, another
+    // spelling in a folder that does not tell letter case apart) are the
+    // same device and inode.
+    struct stat status;
+    if (::stat(QFile::encodeName(key).constData(), &status) == 0) {
+        key = QStringLiteral("file %1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+        identified = true;
+    }
 #endif
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    if (!identified)
+        key = key.toCaseFolded();
+#endif
+    Q_UNUSED(identified);
     m_keys.insert(path, key);
     return key;
 }
@@ -178,6 +196,7 @@ void PhantomStore<Record>::initialize()
     for (QString &path : m_paths)
         path.clear();
     m_fileStates.fill(BankFileState::Usable);
+    m_seen.fill({});
     m_shownBank = 0;
     m_previousBank = -1;
     m_slot = 0;
@@ -258,6 +277,7 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
     std::array<bool, Banks> changed{};
     std::array<QString, Banks> paths;
     std::array<BankFileState, Banks> states{};
+    std::array<WholeFiles::Seen, Banks> seen{};
     int shown = 0;
     for (int row = 0; row < rows.size(); ++row) {
         paths[size_t(row)] = rows[row];
@@ -267,6 +287,7 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
         banks[size_t(row)] = std::move(m_banks[size_t(bank)]);
         changed[size_t(row)] = m_changed[size_t(bank)];
         states[size_t(row)] = m_fileStates[size_t(bank)];
+        seen[size_t(row)] = m_seen[size_t(bank)];
         if (bank == m_shownBank)
             shown = row;
     }
@@ -276,6 +297,7 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
     m_changed = changed;
     m_paths = std::move(paths);
     m_fileStates = states;
+    m_seen = std::move(seen);
     m_shownBank = shown;
     for (int bank = 0; bank < Banks; ++bank)
         showBankRow(bank);
@@ -337,6 +359,7 @@ void PhantomStore<Record>::LogPhantomPath(const QString &path, int bank)
         return;
     m_paths[size_t(bank)] = path;
     m_fileStates[size_t(bank)] = BankFileState::Usable;
+    m_seen[size_t(bank)] = {};
     showBankRow(bank);
 }
 
@@ -344,6 +367,19 @@ template <typename Record>
 BankFileState PhantomStore<Record>::fileState(int bank) const
 {
     return inBank(bank) ? m_fileStates[size_t(bank)] : BankFileState::Usable;
+}
+
+template <typename Record>
+WholeFiles::Seen PhantomStore<Record>::seen(int bank) const
+{
+    return inBank(bank) ? m_seen[size_t(bank)] : WholeFiles::Seen{};
+}
+
+template <typename Record>
+void PhantomStore<Record>::setSeen(int bank, const WholeFiles::Seen &seen)
+{
+    if (inBank(bank))
+        m_seen[size_t(bank)] = seen;
 }
 
 template <typename Record>
@@ -448,6 +484,7 @@ int PhantomStore<Record>::Load_Phantom_Bank(const QByteArray &data, int bank, co
             showSlot(i);
     }
     LogPhantomPath(path, bank);
+    m_seen[size_t(bank)] = path.isEmpty() ? WholeFiles::Seen{} : WholeFiles::seenOf(data);
     m_changed[size_t(bank)] = false;
     return loaded;
 }
@@ -525,15 +562,15 @@ void PhantomStore<Record>::InstertInitialPrograms()
 }
 
 template <typename Record>
-bool PhantomStore<Record>::saveBankTo(int bank, const QString &path)
+Files_Module::SaveOver PhantomStore<Record>::saveBankTo(int bank, const QString &path)
 {
     const QByteArray image = Save_Phantom_Bank(bank);
-    if (image.isEmpty())
-        return false;
-    if (path.isEmpty() || !Files_Module::Save_File(path, image))
-        return false;
-    m_changed[size_t(bank)] = false;
-    return true;
+    if (image.isEmpty() || path.isEmpty())
+        return Files_Module::SaveOver::Failed;
+    const Files_Module::SaveOver saved = Files_Module::Save_Over(path, image, m_seen[size_t(bank)]);
+    if (saved == Files_Module::SaveOver::Written)
+        m_changed[size_t(bank)] = false;
+    return saved;
 }
 
 template <typename Record>
@@ -563,9 +600,17 @@ bool PhantomStore<Record>::offerSave(int bank)
     // cancelled question does.
     if (path.isEmpty() || m_fileStates[size_t(bank)] != BankFileState::Usable)
         return saveBankAs(bank);
-    // A file that cannot be written (a stick pulled out since, a folder
-    // made read-only): the save dialog offers another.
-    if (!saveBankTo(bank, path)) {
+    switch (saveBankTo(bank, path)) {
+    case Files_Module::SaveOver::Written:
+        break;
+    case Files_Module::SaveOver::SaveAs:
+        // Another program changed the file since, and the user keeps it.
+        return saveBankAs(bank);
+    case Files_Module::SaveOver::Cancelled:
+        return false;
+    case Files_Module::SaveOver::Failed:
+        // A file that cannot be written (a stick pulled out since, a folder
+        // made read-only): the save dialog offers another.
         FileDialogCalls::showMessage(QStringLiteral(" Bad file path - changes NOT saved!"));
         return saveBankAs(bank);
     }
@@ -708,6 +753,7 @@ bool PhantomStore<Record>::saveBankAs(int bank)
     }
     m_changed[size_t(bank)] = false;
     LogPhantomPath(ZAD_FileL_Module::FILEMANFileName, bank);
+    m_seen[size_t(bank)] = Files_Module::FILEMANSeen;
     return true;
 }
 

@@ -30,10 +30,13 @@
 // - every edit marks the bank changed;
 // - a fill from the synth that is not saved leaves the bank as it was;
 // - every file is written atomically; a failed write says so and keeps the
-//   flag.
+//   flag;
+// - a save into a bank's own file that another program changed since the
+//   bank read or wrote it asks first (overwrite, save as, cancel).
 
 #include "Rodev_Combo.h"
 #include "Rodev_program.h"
+#include "files/WholeFiles.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -102,6 +105,10 @@ public:
     // The bank now belongs to the file at path (none when empty), usable.
     void LogPhantomPath(const QString &path, int bank);
     BankFileState fileState(int bank) const;
+    // What the bank saw of its file when it last read or wrote it (nothing
+    // for a bank without a file); a save into the file compares it.
+    WholeFiles::Seen seen(int bank) const;
+    void setSeen(int bank, const WholeFiles::Seen &seen);
     // Another bank row than `except` whose file is the one at path, or -1.
     int bankHolding(const QString &path, int except) const;
 
@@ -189,7 +196,7 @@ private:
     // bank of this kind.
     static int readBankFile(const QByteArray &data, std::array<Ref, 128> &records);
     void emptySlots(int bank);
-    bool saveBankTo(int bank, const QString &path);
+    Files_Module::SaveOver saveBankTo(int bank, const QString &path);
     // Asks for a file with the save dialog and writes the bank there; the list
     // then names that file for the bank.
     bool saveBankAs(int bank);
@@ -198,6 +205,7 @@ private:
     std::array<bool, Banks> m_changed{};
     std::array<QString, Banks> m_paths;
     std::array<BankFileState, Banks> m_fileStates{};
+    std::array<WholeFiles::Seen, Banks> m_seen{};
     int m_shownBank = 0;
     int m_previousBank = -1;
     int m_slot = 0;
@@ -223,9 +231,10 @@ inline constexpr qint64 MaxListFileBytes = 1024 * 1024;
 // Splits a bank list file into its paths (UTF-8, one a line).
 QStringList listLines(const QByteArray &bytes);
 // What two paths of one file have in common: a list names each file once.
-// The canonical path of a file that exists (links followed); otherwise the
-// cleaned absolute path, in the canonical form of its folder where that
-// exists.
+// For a file that exists, its device and inode (on Unix; elsewhere its
+// canonical path, links followed), so that a hard link or another spelling
+// of the name is the same file; otherwise the cleaned absolute path, in the
+// canonical form of its folder where that exists.
 QString fileKey(const QString &path);
 // The same for many paths at once, each folder looked up once: for one
 // pass over a list, while the files stay where they are.

@@ -100,7 +100,7 @@ int load(const QByteArray &data, const QString &path)
         working.SetData(record);
         Side::add(working);
     }
-    Side::fileState().loaded(heldBefore, ownFile);
+    Side::fileState().loaded(heldBefore, ownFile, WholeFiles::seenOf(data));
     return static_cast<int>(records.size());
 }
 
@@ -158,9 +158,13 @@ void installFileKinds()
     Files_Module::setKindWriter(Kind::ProgramSnapshots, [](int) { return Save_Program_Snaps(); });
     Files_Module::setKindWriter(Kind::ComboSnapshots, [](int) { return Save_Combo_Snaps(); });
     Files_Module::setKindSaved(Kind::ProgramSnapshots,
-                               [](int, const QString &path) { QSnapShots::programFileState().saved(path); });
+                               [](int, const QString &path) {
+                                   QSnapShots::programFileState().saved(path, Files_Module::FILEMANSeen);
+                               });
     Files_Module::setKindSaved(Kind::ComboSnapshots,
-                               [](int, const QString &path) { QSnapShots::comboFileState().saved(path); });
+                               [](int, const QString &path) {
+                                   QSnapShots::comboFileState().saved(path, Files_Module::FILEMANSeen);
+                               });
 }
 
 } // namespace SnapshotFiles

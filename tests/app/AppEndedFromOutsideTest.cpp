@@ -339,4 +339,71 @@ TEST_F(EndedFromOutsideOnce, ASecondSignalWritesNothingAndAQuitAfterTheSessionFo
     EXPECT_EQ(offered(), QStringList{QStringLiteral("program snapshots")});
 }
 
+// A copy opened at the next start goes back into a list whose own file
+// another program may have changed since the run that kept it saw it: the
+// save into that file asks first, and Cancel keeps the program running and
+// the other program's file as it is. A file as it was is saved unasked.
+TEST_F(EndedFromOutsideOnce, ACopyOpenedOverAFileChangedMeanwhileIsNotSavedOverItUnasked)
+{
+    const QString mine = files() + QStringLiteral("Mine.t4l");
+    const QString bass = files() + QStringLiteral("Bass.t4b");
+    auto &phantomPrograms = Phantom_Module_Prg::store();
+    const std::function<void()> library = [&] {
+        PRG_Lib_Module::AddPresetToLibLg(*TestRecords::patternProgram(3), 4);
+        dialogs.savePaths = {mine};
+        ASSERT_TRUE(Files_Module::F_SAVE(Files_Module::Kind::ProgramLibrary, QString(), 0, QByteArray()));
+        PRG_Lib_Module::AddPresetToLibLg(*TestRecords::patternProgram(4), 4);
+    };
+    const std::function<void()> bank = [&] {
+        for (int slot = 0; slot < 3; ++slot)
+            phantomPrograms.record(3, slot)->CopyFrom(*TestRecords::patternProgram(10 + slot));
+        ASSERT_TRUE(Files_Module::Save_File(bass, phantomPrograms.Save_Phantom_Bank(3)));
+        ASSERT_EQ(phantomPrograms.Load_Phantom_Bank(FileTest::readAll(bass), 3, bass), 128);
+        phantomPrograms.record(3, 1)->SetName("Changed");
+        phantomPrograms.markChanged(3);
+    };
+    const std::function<bool()> librarySave = [] { return Libraries::offerSavesAtQuit(); };
+    const std::function<bool()> bankSave = [&] { return phantomPrograms.offerSave(3); };
+    const struct
+    {
+        const char *what;
+        QString file;
+        std::function<void()> change;
+        bool changedMeanwhile;
+        std::function<bool()> save; // as quitting saves it
+    } cases[] = {
+        {"the program library, its file changed meanwhile", mine, library, true, librarySave},
+        {"the program library, its file as it was", mine, library, false, librarySave},
+        {"a phantom program bank, its file changed meanwhile", bass, bank, true, bankSave},
+        {"a phantom program bank, its file as it was", bass, bank, false, bankSave},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(prefs()).removeRecursively();
+        QDir(dataHome.path()).removeRecursively();
+        QDir(files()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(files()));
+        start();
+        c.change();
+        end(Way{"SIGTERM", SIGTERM});
+        if (c.changedMeanwhile) {
+            ASSERT_TRUE(FileTest::writeRaw(c.file, QByteArray("\0written by another program", 28)));
+        }
+        const QByteArray before = FileTest::readAll(c.file);
+
+        offer.answers = {RecoveryOfferView::Open};
+        start();
+        ASSERT_TRUE(offered().isEmpty());
+        dialogs.threeWayAnswers = {FileAnswer::OK};
+        dialogs.overwriteAnswers = {OverwriteAnswer::Cancel};
+        dialogs.overwriteQuestions.clear();
+        EXPECT_EQ(c.save(), !c.changedMeanwhile);
+        EXPECT_EQ(dialogs.overwriteQuestions, c.changedMeanwhile
+                                                  ? QStringList{Files_Module::changedOnDiskQuestion(c.file)}
+                                                  : QStringList());
+        EXPECT_EQ(FileTest::readAll(c.file) == before, c.changedMeanwhile);
+        App::Event_Close();
+    }
+}
+
 } // namespace

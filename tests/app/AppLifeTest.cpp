@@ -12,6 +12,7 @@
 #include "files/FileTestHelpers.h"
 #include "files/FilesModule.h"
 #include "files/Libraries.h"
+#include "files/WholeFiles.h"
 #include "files/LibraryFiles.h"
 #include "midi/KeyPianoState.h"
 #include "midi/Key_Piano_Module.h"
@@ -28,6 +29,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLockFile>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTimer>
@@ -564,8 +566,8 @@ TEST_F(AppLife, AFailedAutosaveAtQuitAsksWhetherToQuitAnyway)
 {
     const QString question = QStringLiteral(
         "The MIDI settings, the banks and the settings could not be saved: if you quit now, the changes to them are "
-        "lost. Quit anyway?\n\nCancel keeps the editor running, so that you can make room in the preferences folder "
-        "or save the banks elsewhere with \"Save All Rodev Data\", then quit again.");
+        "lost. Quit anyway?\n\nCancel keeps the editor running, so that you can put right what kept them from being "
+        "saved or save the banks elsewhere with \"Save All Rodev Data\", then quit again.");
     for (const bool quitAnyway : {false, true}) {
         SCOPED_TRACE(quitAnyway);
         App::initializeStores();
@@ -612,6 +614,63 @@ TEST_F(AppLife, AFailedAutosaveAtQuitAsksWhetherToQuitAnyway)
         QFile::remove(settings());
         QFile::remove(prefs() + QStringLiteral("kvrmidT4.ini"));
     }
+}
+
+// The settings or the autosave file is a link to a FIFO (a dotfile kept
+// elsewhere gone wrong): it reads as no file, and the quit leaves the FIFO as
+// it is (before, it was replaced by a regular file). The message names that
+// cause, and the question suggests nothing else (before: making room in the
+// preferences folder).
+TEST_F(AppLife, ASettingsOrAutosaveFileLinkedToAFifoIsLeftAsItIsAndTheQuitSaysWhy)
+{
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "needs FIFOs and links";
+#else
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const struct
+    {
+        const char *what;
+        QString path;
+        QString failed;
+    } cases[] = {
+        {"the settings", settings(), QStringLiteral("The settings")},
+        {"the autosave", autosave(), QStringLiteral("The banks")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString fifo = scratch.filePath(QString::fromLatin1(c.what).remove(QLatin1Char(' ')));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        ASSERT_TRUE(QDir().mkpath(prefs()));
+        ASSERT_TRUE(QFile::link(fifo, c.path));
+        App::initializeStores();
+        App::Event_Open();
+        dialogs.messages.clear();
+        dialogs.questions.clear();
+        dialogs.answers = {true};
+        EXPECT_TRUE(ExitQuestion::readyToQuit());
+
+        const QString cause =
+            QStringLiteral("it is a link to \"%1\", which is a FIFO (named pipe), not a regular file").arg(fifo);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_TRUE(dialogs.messages[0].startsWith(WholeFiles::writeFailureText(c.path, QString()).section('(', 0, 0)))
+            << dialogs.messages[0].toStdString();
+        EXPECT_TRUE(dialogs.messages[0].contains(cause)) << dialogs.messages[0].toStdString();
+        ASSERT_EQ(dialogs.questions.size(), 1);
+        EXPECT_TRUE(dialogs.questions[0].startsWith(c.failed + QStringLiteral(" could not be saved")));
+        EXPECT_TRUE(dialogs.questions[0].contains(QStringLiteral("put right what kept them from being saved")));
+        EXPECT_FALSE(dialogs.questions[0].contains(QStringLiteral("make room")));
+        struct stat status;
+        ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode));
+        EXPECT_TRUE(QFileInfo(c.path).isSymLink());
+        App::Event_Close();
+        NoteReleaseTimer::stop();
+        ASSERT_TRUE(QFile::remove(c.path));
+        QFile::remove(autosave());
+        QFile::remove(settings());
+    }
+#endif
 }
 
 // After the user's Yes, quitting asks about each library and snapshot list

@@ -479,3 +479,70 @@ TEST_F(LibraryFiles, EveryChangeMarksTheLibraryUnsavedAndSavesAndLoadsIntoItEmpt
         EXPECT_FALSE(CMB_Lib_Module::fileState().unsaved());
     }
 }
+
+// The library's own file, read by a load or written by a save, was changed by
+// another program before quitting saves the library into it: the save asks
+// first. Overwrite writes the library over it, "Save As..." writes it to
+// the file the save dialog gives, Cancel keeps the program running; the
+// other program's file stays as it is unless overwritten.
+TEST_F(LibraryFiles, QuittingAsksBeforeSavingOverALibraryFileChangedOnDisk)
+{
+    using namespace PRG_Lib_Module;
+    const QString own = path("Lib.t4l");
+    const QString other = path("Other.t4l");
+    const QByteArray outside = zeroThen(ProgramOpen + namedProgram("Outside", 3)->Data + ProgramClose);
+    const struct
+    {
+        const char *what;
+        bool loaded; // else saved to its file
+        int answer;
+        bool goesOn;
+        const char *fileAfter;
+    } cases[] = {
+        {"loaded, Overwrite", true, OverwriteAnswer::Overwrite, true, "Lib.t4l"},
+        {"loaded, Save As", true, OverwriteAnswer::SaveAs, true, "Other.t4l"},
+        {"loaded, Cancel", true, OverwriteAnswer::Cancel, false, "Lib.t4l"},
+        {"saved, Overwrite", false, OverwriteAnswer::Overwrite, true, "Lib.t4l"},
+        {"saved, Save As", false, OverwriteAnswer::SaveAs, true, "Other.t4l"},
+        {"saved, Cancel", false, OverwriteAnswer::Cancel, false, "Lib.t4l"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        resetLibraries();
+        QFile::remove(other);
+        ASSERT_TRUE(AddPresetToLibLg(*namedProgram("A", 1), 1));
+        if (c.loaded) {
+            ASSERT_TRUE(FileTest::writeRaw(own, zeroThen(ProgramOpen + namedProgram("A", 1)->Data + ProgramClose)));
+            resetLibraries();
+            dialogs.openPaths = {own};
+            Files_Module::F_LOAD(Kind::ProgramsIntoLibrary, QString(), 0, 0);
+        } else {
+            dialogs.savePaths = {own};
+            ASSERT_TRUE(Files_Module::F_SAVE(Kind::ProgramLibrary, QString(), 0, QByteArray()));
+        }
+        ASSERT_EQ(fileState().file(), own);
+        ASSERT_TRUE(AddPresetToLibLg(*namedProgram("Here", 1), 1));
+        ASSERT_TRUE(FileTest::writeRaw(own, outside));
+        const QByteArray library = zeroThen(Save_Library());
+
+        dialogs.threeWayAnswers = {FileAnswer::OK};
+        dialogs.overwriteAnswers = {c.answer};
+        dialogs.overwriteQuestions.clear();
+        dialogs.savePaths = {other};
+        EXPECT_EQ(Libraries::offerSavesAtQuit(), c.goesOn);
+        EXPECT_EQ(dialogs.overwriteQuestions, QStringList{Files_Module::changedOnDiskQuestion(own)});
+        EXPECT_EQ(FileTest::readAll(own), c.answer == OverwriteAnswer::Overwrite ? library : outside);
+        EXPECT_EQ(FileTest::readAll(other), c.answer == OverwriteAnswer::SaveAs ? library : QByteArray());
+        EXPECT_EQ(fileState().unsaved(), !c.goesOn);
+        EXPECT_EQ(QFileInfo(fileState().file()).fileName(), QLatin1String(c.fileAfter));
+
+        // What was written is what the next save compares: no question.
+        if (c.goesOn) {
+            ASSERT_TRUE(AddPresetToLibLg(*namedProgram("Again", 1), 1));
+            dialogs.threeWayAnswers = {FileAnswer::OK};
+            dialogs.overwriteQuestions.clear();
+            EXPECT_TRUE(Libraries::offerSavesAtQuit());
+            EXPECT_TRUE(dialogs.overwriteQuestions.isEmpty());
+        }
+    }
+}

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include <functional>
 
 class WholeFiles_ : public BankFilesFixture
@@ -181,4 +183,173 @@ TEST_F(WholeFiles_, AFullDiskSaysSoAndLeavesTheOldFile)
         EXPECT_EQ(parts[1].toStdString(), "1") << "the old file was changed";
         EXPECT_EQ(parts[2].toStdString(), "filler old") << "a temporary file was left";
     }
+}
+
+// What is at a path, or where a link there leads, is replaced by a write only
+// when it is a regular file: a link to one is written through and stays a
+// link; a FIFO, a folder, or a link to either is left as it is and the write
+// is refused naming it (before, the rename put a regular file in the FIFO's
+// place).
+TEST_F(WholeFiles_, AWriteReplacesOnlyARegularFileAndWritesThroughALinkToOne)
+{
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "needs FIFOs and links";
+#else
+    const QString scratch = path("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    const QString fifo = scratch + QStringLiteral("/fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString file = scratch + QStringLiteral("/dotfile");
+    ASSERT_TRUE(FileTest::writeRaw(file, "old contents"));
+    const QString folder = scratch + QStringLiteral("/folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    enum Kind { Link, Fifo, Folder };
+    const struct
+    {
+        const char *what;
+        QString target; // empty: the thing itself is at the path
+        Kind kind;
+        QString cause;  // empty: written
+    } cases[] = {
+        {"a link to a regular file", file, Link, {}},
+        {"a link to a FIFO", fifo, Fifo,
+         QStringLiteral("it is a link to \"%1\", which is a FIFO (named pipe), not a regular file").arg(fifo)},
+        {"a FIFO", {}, Fifo, QStringLiteral("it is a FIFO (named pipe), not a regular file")},
+        {"a link to a folder", folder, Folder,
+         QStringLiteral("it is a link to \"%1\", which is a folder, not a regular file").arg(folder)},
+        {"a folder", {}, Folder, QStringLiteral("it is a folder, not a regular file")},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString at = path(QStringLiteral("Oskavell%1.ini").arg(++n));
+        if (!c.target.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.target, at));
+        } else if (c.kind == Fifo) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(at));
+        }
+        const QString thing = c.target.isEmpty() ? at : c.target;
+
+        WholeFiles::takeFailures();
+        QString error;
+        EXPECT_EQ(WholeFiles::replace(at, {QByteArrayView("new contents")}, &error), c.cause.isEmpty());
+        EXPECT_EQ(error, c.cause);
+        EXPECT_EQ(WholeFiles::takeFailures(), c.cause.isEmpty() ? QStringList() : QStringList{c.cause});
+        // The thing is what it was; a link stays a link.
+        EXPECT_EQ(QFileInfo(at).isSymLink(), !c.target.isEmpty());
+        struct stat status;
+        ASSERT_EQ(::stat(QFile::encodeName(thing).constData(), &status), 0);
+        switch (c.kind) {
+        case Link:
+            EXPECT_TRUE(S_ISREG(status.st_mode));
+            EXPECT_EQ(FileTest::readAll(file), QByteArray("new contents"));
+            break;
+        case Fifo: EXPECT_TRUE(S_ISFIFO(status.st_mode)); break;
+        case Folder: EXPECT_TRUE(S_ISDIR(status.st_mode)); break;
+        }
+        // The settings' and the autosave's writer says so, naming the cause
+        // and nothing else.
+        dialogs.messages.clear();
+        EXPECT_EQ(ZZZZZ::Save_Settings(at, "data"), c.cause.isEmpty());
+        EXPECT_EQ(dialogs.messages,
+                  c.cause.isEmpty() ? QStringList() : QStringList{WholeFiles::writeFailureText(at, c.cause)});
+        EXPECT_TRUE(QDir(path(QString())).entryList(QStringList{QStringLiteral("*.ini.*")}, QDir::Files | QDir::Hidden)
+                        .isEmpty());
+    }
+#endif
+}
+
+// What the program saw of a file tells whether another program changed it:
+// its size and its bytes count, a new time alone does not, and a file gone
+// leaves nothing to write over.
+TEST_F(WholeFiles_, AFileHasChangedWhenItsSizeOrBytesDiffer)
+{
+    const QByteArray seenBytes = QByteArray(1, '\0') + TestRecords::pattern(2000);
+    QByteArray sameSizeOtherBytes = seenBytes;
+    sameSizeOtherBytes[1000] = char(sameSizeOtherBytes[1000] ^ 0x55);
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &)> meanwhile;
+        bool changed;
+    } cases[] = {
+        {"untouched", [](const QString &) {}, false},
+        {"touched: a new time, the same bytes",
+         [](const QString &p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+         },
+         false},
+        {"rewritten with the same bytes", [&](const QString &p) { ASSERT_TRUE(FileTest::writeRaw(p, seenBytes)); },
+         false},
+        {"other bytes of the same size",
+         [&](const QString &p) { ASSERT_TRUE(FileTest::writeRaw(p, sameSizeOtherBytes)); }, true},
+        {"longer", [&](const QString &p) { ASSERT_TRUE(FileTest::writeRaw(p, seenBytes + "x")); }, true},
+        {"emptied", [](const QString &p) { ASSERT_TRUE(FileTest::writeRaw(p, {})); }, true},
+        {"removed", [](const QString &p) { ASSERT_TRUE(QFile::remove(p)); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString p = path(QStringLiteral("seen.t4l"));
+        ASSERT_TRUE(FileTest::writeRaw(p, seenBytes));
+        QByteArray read;
+        ASSERT_EQ(WholeFiles::read(p, read), WholeFiles::ReadStatus::Read);
+        const WholeFiles::Seen seen = WholeFiles::seenOf(read);
+        EXPECT_EQ(seen, WholeFiles::seenWithLeadingZero(seenBytes.mid(1)));
+        c.meanwhile(p);
+        EXPECT_EQ(WholeFiles::changedSince(p, seen), c.changed);
+        EXPECT_FALSE(WholeFiles::changedSince(p, WholeFiles::Seen{}));
+    }
+}
+
+// A save into a file the program saw asks first when another program changed
+// it since: Overwrite writes, "Save As..." and Cancel write nothing. An
+// unchanged file is written without a question, and what was written is
+// what the next save compares.
+TEST_F(WholeFiles_, ASaveOverAFileChangedOnDiskAsksFirst)
+{
+    const QString p = path(QStringLiteral("Mine.t4b"));
+    const QByteArray outside = "written by another program";
+    const struct
+    {
+        const char *what;
+        bool changedOutside;
+        int answer;
+        Files_Module::SaveOver result;
+    } cases[] = {
+        {"unchanged", false, -1, Files_Module::SaveOver::Written},
+        {"changed, Overwrite", true, OverwriteAnswer::Overwrite, Files_Module::SaveOver::Written},
+        {"changed, Save As", true, OverwriteAnswer::SaveAs, Files_Module::SaveOver::SaveAs},
+        {"changed, Cancel", true, OverwriteAnswer::Cancel, Files_Module::SaveOver::Cancelled},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Files_Module::Save_File(p, "first"));
+        WholeFiles::Seen seen = WholeFiles::seenWithLeadingZero("first");
+        if (c.changedOutside) {
+            ASSERT_TRUE(FileTest::writeRaw(p, outside));
+        }
+        dialogs.overwriteQuestions.clear();
+        dialogs.overwriteAnswers = {c.answer};
+        EXPECT_EQ(Files_Module::Save_Over(p, "second", seen), c.result);
+        const bool written = c.result == Files_Module::SaveOver::Written;
+        EXPECT_EQ(FileTest::readAll(p), written ? QByteArray("\0second", 7) : outside);
+        EXPECT_EQ(dialogs.overwriteQuestions,
+                  c.changedOutside ? QStringList{Files_Module::changedOnDiskQuestion(p)} : QStringList());
+        if (written) {
+            // The next save compares what this one wrote.
+            dialogs.overwriteQuestions.clear();
+            EXPECT_EQ(Files_Module::Save_Over(p, "third", seen), Files_Module::SaveOver::Written);
+            EXPECT_TRUE(dialogs.overwriteQuestions.isEmpty());
+        }
+    }
+    EXPECT_EQ(Files_Module::changedOnDiskQuestion(p),
+              QStringLiteral("The file \"%1\" was changed by another program since Rodev read or saved it. Overwrite "
+                             "it with the changes made here?\n\n\"Save As...\" saves them as another file; Cancel "
+                             "saves nothing.")
+                  .arg(p));
 }

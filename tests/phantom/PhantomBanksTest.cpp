@@ -17,6 +17,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 QByteArray fileBytes(const QString &path)
@@ -242,7 +246,7 @@ TEST_F(PhantomProgramsTest, SwitchingSavesTheChangedBankIntoItsOwnFileOnly)
 
     // Another file is loaded into bank 0: its row now names c, so a save on
     // switching goes to c, never to a (the path that bank 0 had when shown).
-    store().Load_Phantom_Bank(fileBytes(a), 0, c);
+    store().Load_Phantom_Bank(fileBytes(c), 0, c);
     const QByteArray aBefore = fileBytes(a);
     store().selectSlot(3);
     store().addCurrent();
@@ -309,10 +313,20 @@ TEST_F(PhantomProgramsTest, AFileNamedByTwoBanksIsListedOnce)
     store().LogPhantomPath(a, 0);
     store().LogPhantomPath(b, 1);
     store().LogPhantomPath(dir.filePath("x/../a.t4b"), 2);
+#ifdef Q_OS_UNIX
+    // A hard link is another name of the same file.
+    ASSERT_EQ(::link(QFile::encodeName(b).constData(), QFile::encodeName(path("hard.t4b")).constData()), 0);
+    store().LogPhantomPath(path("hard.t4b"), 3);
+#endif
     const QByteArray text = store().listText();
     EXPECT_EQ(PhantomFiles::listLines(text), (QStringList{a, b}));
     store().readListText(text);
     EXPECT_EQ(store().listText(), text);
+#ifdef Q_OS_UNIX
+    store().readListText(text + (path("hard.t4b") + "\n").toUtf8());
+    EXPECT_EQ(store().listText(), text);
+    EXPECT_EQ(store().bankHolding(path("hard.t4b"), -1), 1);
+#endif
 }
 
 // A changed bank that has no file yet is saved through the save dialog when
@@ -637,12 +651,16 @@ TEST_F(PhantomProgramsTest, NoTwoRowsNameOneFile)
         const char *what;
         QString path;
         bool missing; // b is not on disk: only saves can meet it
+        bool hardLink = false; // the path is made a hard link to b
     };
     const Spelling spellings[] = {
         {"the path itself", b, false},
         {"through ..", dir.filePath("folder/sub/../b.t4b"), false},
         {"a link to the file", path("link.t4b"), false},
         {"a link to its folder", path("folderlink/b.t4b"), false},
+#ifdef Q_OS_UNIX
+        {"a hard link to the file", path("hardlink.t4b"), false, true},
+#endif
         {"missing, through ..", dir.filePath("folder/sub/../b.t4b"), true},
         {"missing, through a link to its folder", path("folderlink/b.t4b"), true},
     };
@@ -657,6 +675,12 @@ TEST_F(PhantomProgramsTest, NoTwoRowsNameOneFile)
             QFile::remove(b);
             if (!spelling.missing)
                 QFile::rename(bankFile("b.t4b", 200), b);
+#ifdef Q_OS_UNIX
+            if (spelling.hardLink) {
+                QFile::remove(spelling.path);
+                ASSERT_EQ(::link(QFile::encodeName(b).constData(), QFile::encodeName(spelling.path).constData()), 0);
+            }
+#endif
             const QByteArray bBefore = fileBytes(b);
             writeBytes(store().listFilePath(), (a + "\n" + b + "\n").toUtf8());
             dialogs.messages.clear();
@@ -721,6 +745,68 @@ TEST_F(PhantomProgramsTest, NoTwoRowsNameOneFile)
     const QString held = QStringLiteral(" \"") + combos + "\" is already the file of bank 5 in the Phantom Combo Banks.";
     EXPECT_EQ(dialogs.messages, (QStringList{"Nothing was saved:" + held, "Nothing was loaded:" + held}));
     Phantom_Module_Cmb::store().initialize();
+}
+
+// Another program changed a bank's file while the bank was changed here: the
+// save into that file (OK to the question of a switch) asks first.
+// Overwrite writes the bank over it; "Save As..." saves it as the file the
+// save dialog gives, which the row then names; Cancel stops the switch and
+// keeps the changes. Unless overwritten, the other program's file stays.
+TEST_F(PhantomProgramsTest, ASaveIntoABankFileChangedOnDiskAsksFirst)
+{
+    const struct
+    {
+        const char *what;
+        bool readFromFile; // else the bank was saved to its file here
+        int answer;
+        bool switched;
+    } cases[] = {
+        {"read, Overwrite", true, OverwriteAnswer::Overwrite, true},
+        {"read, Save As", true, OverwriteAnswer::SaveAs, true},
+        {"read, Cancel", true, OverwriteAnswer::Cancel, false},
+        {"saved, Overwrite", false, OverwriteAnswer::Overwrite, true},
+        {"saved, Cancel", false, OverwriteAnswer::Cancel, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString other = path("other.t4b");
+        const QByteArray outside = fileBytes(bankFile("outside.t4b", 300));
+        const QString own = bankFile("own.t4b", 0);
+        QFile::remove(other);
+        store().initialize();
+        writeBytes(store().listFilePath(), (own + "\n").toUtf8());
+        open();
+        if (!c.readFromFile) {
+            store().initializeSlot();
+            dialogs.threeWayAnswers = {FileAnswer::OK};
+            ASSERT_TRUE(store().offerSave(0));
+        }
+        store().selectSlot(3);
+        store().addCurrent();
+        writeBytes(own, outside);
+        const QByteArray bank = QByteArray(1, '\0') + store().Save_Phantom_Bank(0);
+
+        dialogs.threeWayAnswers = {FileAnswer::OK};
+        dialogs.overwriteAnswers = {c.answer};
+        dialogs.overwriteQuestions.clear();
+        dialogs.savePaths = {other};
+        EXPECT_EQ(store().ChangePhanBank(1), c.switched);
+        EXPECT_EQ(dialogs.overwriteQuestions, QStringList{Files_Module::changedOnDiskQuestion(own)});
+        EXPECT_EQ(fileBytes(own), c.answer == OverwriteAnswer::Overwrite ? bank : outside);
+        EXPECT_EQ(fileBytes(other), c.answer == OverwriteAnswer::SaveAs ? bank : QByteArray());
+        EXPECT_EQ(store().changed(0), !c.switched);
+        EXPECT_EQ(store().bankPath(0), c.answer == OverwriteAnswer::SaveAs ? other : own);
+
+        // What was written is what the next save compares: no question.
+        if (c.switched) {
+            ASSERT_TRUE(store().ChangePhanBank(0));
+            store().initializeSlot();
+            dialogs.threeWayAnswers = {FileAnswer::OK};
+            dialogs.overwriteQuestions.clear();
+            EXPECT_TRUE(store().ChangePhanBank(1));
+            EXPECT_TRUE(dialogs.overwriteQuestions.isEmpty());
+        }
+    }
 }
 
 // A changed bank whose file was missing, could not be read, or cannot be

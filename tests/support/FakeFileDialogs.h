@@ -24,11 +24,15 @@ struct FakeFileDialogs : FileDialogs
     QList<bool> answers;
     // Answers of the three-way questions: FileAnswer values (none left: Cancel).
     QList<int> threeWayAnswers;
+    // Answers of the questions before writing over a file changed on disk:
+    // OverwriteAnswer values (none left: Cancel).
+    QList<int> overwriteAnswers;
 
     QList<Shown> openDialogs;
     QList<Shown> saveDialogs;
     QStringList messages;
     QStringList questions;
+    QStringList overwriteQuestions;
 
     FakeFileDialogs()
         : m_registration(this)
@@ -58,6 +62,11 @@ struct FakeFileDialogs : FileDialogs
     {
         questions.append(question);
         return threeWayAnswers.isEmpty() ? FileAnswer::Cancel : threeWayAnswers.takeFirst();
+    }
+    int askOverwrite(const QString &question) override
+    {
+        overwriteQuestions.append(question);
+        return overwriteAnswers.isEmpty() ? OverwriteAnswer::Cancel : overwriteAnswers.takeFirst();
     }
 
 private:

@@ -13,4 +13,5 @@ public:
     void showMessage(const QString &text) override;
     bool askOK(const QString &question) override;
     int askOKNoCancel(const QString &question) override;
+    int askOverwrite(const QString &question) override;
 };

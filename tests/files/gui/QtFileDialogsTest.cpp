@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -38,6 +40,26 @@ void closeUnexpected(QWidget *modal)
 {
     ADD_FAILURE() << "unexpected dialog " << modal->metaObject()->className();
     modal->close();
+}
+
+void clickButton(QMessageBox *box, const QString &text)
+{
+    for (QAbstractButton *button : box->buttons()) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    box->close();
+}
+
+void pressKey(QWidget *widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
 }
 
 } // namespace
@@ -128,6 +150,47 @@ TEST(QtFileDialogs, MessagesAndQuestions)
         });
         EXPECT_EQ(dialogs.askOK(QStringLiteral("Replace it?")), button == QMessageBox::Ok);
         EXPECT_EQ(text, QStringLiteral("Replace it?"));
+    }
+}
+
+// Before writing over a file that another program changed: Overwrite,
+// "Save As..." and Cancel; Return and Escape both keep the file (Cancel).
+TEST(QtFileDialogs, TheQuestionBeforeWritingOverAChangedFileDefaultsToCancel)
+{
+    QtFileDialogs dialogs;
+    const QString question = QStringLiteral("The file \"/x/Mine.t4b\" was changed by another program.");
+    const struct
+    {
+        const char *what;
+        std::function<void(QMessageBox *)> answer;
+        int expected;
+    } cases[] = {
+        {"Overwrite", [](QMessageBox *box) { clickButton(box, QStringLiteral("&Overwrite")); },
+         OverwriteAnswer::Overwrite},
+        {"Save As", [](QMessageBox *box) { clickButton(box, QStringLiteral("Save &As...")); },
+         OverwriteAnswer::SaveAs},
+        {"Cancel", [](QMessageBox *box) { clickButton(box, QStringLiteral("&Cancel")); }, OverwriteAnswer::Cancel},
+        {"Return", [](QMessageBox *box) { pressKey(box, Qt::Key_Return); }, OverwriteAnswer::Cancel},
+        {"Escape", [](QMessageBox *box) { pressKey(box, Qt::Key_Escape); }, OverwriteAnswer::Cancel},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString text;
+        QStringList buttons;
+        whenModalShows([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            if (!box)
+                return closeUnexpected(modal);
+            text = box->text();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            c.answer(box);
+        });
+        EXPECT_EQ(dialogs.askOverwrite(question), c.expected);
+        EXPECT_EQ(text, question);
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("&Cancel"), QStringLiteral("&Overwrite"),
+                                        QStringLiteral("Save &As...")}));
     }
 }
 
