@@ -217,8 +217,13 @@ TEST_F(MidiSettingsFile, ReadsAsEveryLineFileIs)
 #ifdef Q_OS_UNIX
         {"a pipe", [](const QString &path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
          held},
-        {"a link to an endless device",
-         [](const QString &path) { return QFile::link(QStringLiteral("/dev/zero"), path); }, held},
+        {"a link to a pipe",
+         [](const QString &path) {
+             const QString pipe = path + QStringLiteral(".pipe");
+             QFile::remove(pipe);
+             return ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0 && QFile::link(pipe, path);
+         },
+         held},
 #endif
     };
     for (const Case &c : cases) {
@@ -236,6 +241,7 @@ TEST_F(MidiSettingsFile, ReadsAsEveryLineFileIs)
         expectHeld(c.expected);
         EXPECT_TRUE(notice.messages.isEmpty());
         QFile::remove(path);
+        QFile::remove(path + QStringLiteral(".pipe"));
         QDir().rmdir(path);
     }
 }
