@@ -582,14 +582,19 @@ void App::StartMeUp()
     QByteArray text;
     const WholeFiles::ReadStatus read = WholeFiles::read(path, text);
     const QStringList fromFactory = ZAD_FileL_Module::PreLoad_App(text, false);
+    // The slot marks saved with the autosave, for the banks taken from it;
+    // marks that do not belong to it mark every slot of those banks. They
+    // are read before anything is shown: a signal that ends the run while a
+    // message is open writes the banks with these marks, never without them.
+    QString marksText;
+    if (read == WholeFiles::ReadStatus::Read)
+        ZAD_FileL_Module::PreLoad_Slot_Marks(text, fromFactory, &marksText);
     state().banksLoaded = true;
     const bool fileThere = read != WholeFiles::ReadStatus::Empty;
     if (fileThere && !fromFactory.isEmpty())
         keepDamagedAutosaveAside(path, fromFactory);
-    // The slot marks saved with the autosave, for the banks taken from it;
-    // marks that do not belong to it mark every slot of those banks.
-    if (read == WholeFiles::ReadStatus::Read)
-        ZAD_FileL_Module::PreLoad_Slot_Marks(text, fromFactory);
+    if (!marksText.isEmpty())
+        FileDialogCalls::showMessage(marksText);
 }
 
 void App::LoadKnob()

@@ -506,8 +506,10 @@ bool Load_Slot_Marks(const QByteArray &bytes, const QByteArray &autosaveFile, co
     return true;
 }
 
-bool PreLoad_Slot_Marks(const QByteArray &autosaveFile, const QStringList &notFromAutosave)
+bool PreLoad_Slot_Marks(const QByteArray &autosaveFile, const QStringList &notFromAutosave, QString *toTell)
 {
+    if (toTell)
+        toTell->clear();
     QByteArray bytes;
     const QString path = marksPath();
     if (!path.isEmpty() && LineFiles::readConfigFile(path, bytes) && Load_Slot_Marks(bytes, autosaveFile, notFromAutosave))
@@ -521,7 +523,9 @@ bool PreLoad_Slot_Marks(const QByteArray &autosaveFile, const QStringList &notFr
         markSection(k, true);
         marked = true;
     }
-    if (marked)
+    if (marked && toTell)
+        *toTell = marksMismatchText();
+    else if (marked)
         FileDialogCalls::showMessage(marksMismatchText());
     return false;
 }

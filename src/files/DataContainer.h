@@ -95,7 +95,10 @@ bool Load_Slot_Marks(const QByteArray &bytes, const QByteArray &autosaveFile, co
 // autosave (one restored by hand, or the power lost between the two writes
 // at quit), nothing tells which sounds are the computer's only: every slot of
 // the banks taken from the autosave is marked, and marksMismatchText() is
-// said once. True when the marks file belonged to the autosave.
-bool PreLoad_Slot_Marks(const QByteArray &autosaveFile, const QStringList &notFromAutosave);
+// said once. True when the marks file belonged to the autosave. Given
+// `toTell`, the text is not said but set there (empty: nothing to say), so
+// that the caller says it when it may.
+bool PreLoad_Slot_Marks(const QByteArray &autosaveFile, const QStringList &notFromAutosave,
+                        QString *toTell = nullptr);
 
 } // namespace ZAD_FileL_Module

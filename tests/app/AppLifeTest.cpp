@@ -27,6 +27,7 @@
 #include "support/RecordBuilders.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -346,6 +347,40 @@ TEST_P(DamagedAutosave, FactoryBanksAreUsedAndTheFileIsKeptAside)
         EXPECT_TRUE(dialogs.messages[0].contains(QLatin1String("holds no Rodev data")));
     else
         EXPECT_TRUE(dialogs.messages[0].contains(QLatin1String(GetParam().named)));
+}
+
+// A signal that arrives while the box about the damaged autosave is open
+// ends the run as a quit would: the banks are written with the marks the
+// start read (every slot of the banks taken from the damaged file), never
+// with none, so the next start keeps them.
+TEST_P(DamagedAutosave, ASignalWhileTheBoxIsOpenKeepsTheMarks)
+{
+    writeAutosave();
+    ASSERT_TRUE(FileTest::writeRaw(autosave(), GetParam().damage(FileTest::readAll(autosave()))));
+    const int marked = static_cast<int>(5 - GetParam().factoryBanks.size()) * 128;
+    dialogs.whileShown = [](const QString &text) {
+        if (text.contains(QLatin1String("could not all be read")))
+            App::endedFromOutside(QStringLiteral("SIGTERM"));
+    };
+    App::Event_Open();
+    dialogs.whileShown = nullptr;
+    App::Event_Close();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+
+    // The marks file belongs to the autosave the signal wrote.
+    const QStringList lines = fileLines(prefs() + QStringLiteral("Rodev4.marks"));
+    ASSERT_GE(lines.size(), 7);
+    EXPECT_EQ(lines[1], QStringLiteral("autosave sha256 ")
+                            + QString::fromLatin1(QCryptographicHash::hash(FileTest::readAll(autosave()),
+                                                                           QCryptographicHash::Sha256)
+                                                      .toHex()));
+    EXPECT_EQ(lines.mid(2, 5).join(QString()).count(QLatin1Char('1')), marked);
+
+    App::initializeStores();
+    dialogs.messages.clear();
+    App::Event_Open();
+    EXPECT_EQ(SlotMarks::markedCount(), marked);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // File dialogs that a test answers: registered while it lives. Each dialog
 // takes the next queued path (none left: cancelled), each question the next
 // queued answer (none left: "no"); what was shown is kept.
@@ -52,7 +54,15 @@ struct FakeFileDialogs : FileDialogs
         saveDialogs.append({title, type.displayName, suggestedName});
         return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
     }
-    void showMessage(const QString &text) override { messages.append(text); }
+    // Called with each message once it is kept, as while its box is open.
+    std::function<void(const QString &text)> whileShown;
+
+    void showMessage(const QString &text) override
+    {
+        messages.append(text);
+        if (whileShown)
+            whileShown(text);
+    }
     bool askOK(const QString &question) override
     {
         questions.append(question);
