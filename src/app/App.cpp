@@ -2,6 +2,7 @@
 #include "Access_Module.h"
 #include "MenuBars.h"
 #include "Recovery.h"
+#include "RecoveryOfferBox.h"
 
 #include "ShellState.h"
 #include "EditorMenuBars.h"
@@ -133,24 +134,6 @@ struct AppMidiNotice : MidiUserNotice
             return;
         }
         QMessageBox::information(nullptr, QString(), text);
-    }
-};
-
-// The offer of a recovery copy at start: Open or Discard.
-struct RecoveryOfferBox : RecoveryOfferView
-{
-    int offer(const QString &text) override
-    {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Recovered Changes"), text, QMessageBox::NoButton);
-        QPushButton *open = box.addButton(QStringLiteral("&Open"), QMessageBox::AcceptRole);
-        QPushButton *discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
-        box.setDefaultButton(open);
-        box.exec();
-        if (box.clickedButton() == open)
-            return Open;
-        if (box.clickedButton() == discard)
-            return Discard;
-        return Later;
     }
 };
 
