@@ -652,15 +652,26 @@ namespace {
 
 // What a quit writes, asking nothing: the recovery copies of the lists that
 // a quit would ask about, then the MIDI settings, the banks and the
-// settings. Every failure goes to the log.
+// settings. Every failure goes to the log, and into a note that the next
+// start says.
 void writeWithoutAsking(RunState &run)
 {
     const bool asking = !FileDialogCalls::nothingAsked();
     FileDialogCalls::setNothingAsked(true);
-    App::guarded([] { Recovery::writeCopies(); });
+    FileDialogCalls::takeUnsaid();
+    Recovery::Unkept unkept;
+    App::guarded([&unkept] { Recovery::writeCopies(&unkept); });
     const QStringList failed = writeAtShutDown(run, run.midiOpened);
-    if (!failed.isEmpty())
+    if (!failed.isEmpty()) {
         qCWarning(lcApp).noquote() << "Could not be saved:" << failed.join(QStringLiteral(", "));
+        unkept.what += failed;
+        for (const QString &text : FileDialogCalls::takeUnsaid()) {
+            if (!unkept.why.contains(text))
+                unkept.why << text;
+        }
+    }
+    App::guarded([&unkept] { Recovery::keepNote(unkept); });
+    FileDialogCalls::takeUnsaid();
     FileDialogCalls::setNothingAsked(!asking);
 }
 

@@ -9,6 +9,7 @@
 #include "files/WholeFiles.h"
 #include "phantom/PhantomBanks.h"
 #include "platform/Logging.h"
+#include "core/Stores.h"
 #include "snapshots/QSnapShots.h"
 #include "snapshots/SnapshotFiles.h"
 
@@ -67,14 +68,43 @@ void backAsChanged(ListFileState &state, bool heldBefore, const Copy &copy)
     state.changed();
 }
 
+// A phantom bank copy goes back into its row. A row that holds changes
+// already (another copy of it, opened before) keeps them: the copy takes
+// the first free row instead, and comes back without a file when another
+// row holds its file.
 template <typename Store>
 bool phantomBack(Store &store, const QByteArray &data, const Copy &copy)
 {
-    if (store.Load_Phantom_Bank(data, copy.bank, copy.original) <= 0)
+    auto freeRow = [&store](int bank) {
+        if (store.changed(bank) || !store.bankPath(bank).isEmpty())
+            return false;
+        for (int slot = 0; slot < Store::Slots; ++slot) {
+            if (store.valid(bank, slot))
+                return false;
+        }
+        return true;
+    };
+    int bank = copy.bank;
+    if (store.changed(bank)) {
+        bank = -1;
+        for (int row = 0; row < Store::Banks && bank < 0; ++row) {
+            if (freeRow(row))
+                bank = row;
+        }
+        if (bank < 0) {
+            FileDialogCalls::showMessage(
+                QStringLiteral("Every %1 row holds changes already, so the recovery copy \"%2\" cannot come back; "
+                               "it stays on offer.")
+                    .arg(copy.what, QDir::toNativeSeparators(folder() + copy.file)));
+            return false;
+        }
+    }
+    const QString original = store.bankHolding(copy.original, bank) >= 0 ? QString() : copy.original;
+    if (store.Load_Phantom_Bank(data, bank, original) <= 0)
         return false;
     // The bank's file is as it was when the run saw it, not as the copy is.
-    store.setSeen(copy.bank, copy.original.isEmpty() ? WholeFiles::Seen{} : copy.seen);
-    store.markChanged(copy.bank);
+    store.setSeen(bank, original.isEmpty() ? WholeFiles::Seen{} : copy.seen);
+    store.markChanged(bank);
     return true;
 }
 
@@ -265,8 +295,18 @@ QString keptPath(const QString &path)
     return path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')) ? QString() : path;
 }
 
+// One copy to write: its list, its bank row, its bytes and its list's file.
+struct Pending
+{
+    const Kind *kind;
+    int bank;
+    QByteArray image;
+    QString original;
+    WholeFiles::Seen seen;
+};
+
 template <typename Store>
-void phantomCopies(Store &store, const char *what, QList<Copy> &written, QList<Copy> &taken)
+void phantomCopies(Store &store, const char *what, QList<Pending> &pending)
 {
     const Kind *kind = kindOf(QLatin1String(what));
     for (int bank = 0; bank < Store::Banks; ++bank) {
@@ -280,20 +320,82 @@ void phantomCopies(Store &store, const char *what, QList<Copy> &written, QList<C
         const QByteArray image = store.Save_Phantom_Bank(bank);
         if (image.isEmpty())
             continue;
-        const QString name = freeName(*kind, bank, taken);
-        QString error;
-        if (!WholeFiles::writeWithLeadingZero(folder() + name, image, &error)) {
-            qCWarning(lcApp).noquote() << WholeFiles::writeFailureText(folder() + name, error);
-            continue;
-        }
         // A bank detached from its file (missing or unreadable) is saved only
         // through the save dialog: it comes back without a file.
         const QString original =
             store.fileState(bank) == BankFileState::Usable ? keptPath(store.bankPath(bank)) : QString();
-        const Copy copy{QLatin1String(what), bank, name, original, store.seen(bank)};
-        written.append(copy);
-        taken.append(copy);
+        pending.append({kind, bank, image, original, store.seen(bank)});
     }
+}
+
+// "the recovery copy of the program snapshots", "... of phantom program
+// bank 3 ("Bass.t4b")".
+QString copyName(const Pending &copy)
+{
+    QString name = QStringLiteral("the recovery copy of ");
+    if (copy.kind->phantom)
+        name += QLatin1String(copy.kind->what) + QLatin1Char(' ') + QString::number(copy.bank + 1);
+    else
+        name += QStringLiteral("the ") + QLatin1String(copy.kind->what);
+    if (!copy.original.isEmpty())
+        name += QStringLiteral(" (\"%1\")").arg(QFileInfo(copy.original).fileName());
+    return name;
+}
+
+void addUnkept(Unkept *unkept, const QString &what, const QString &why)
+{
+    qCWarning(lcApp).noquote() << why;
+    if (!unkept)
+        return;
+    unkept->what << what;
+    if (!unkept->why.contains(why))
+        unkept->why << why;
+}
+
+// The notes this run wrote.
+QStringList &notesThisRun()
+{
+    static QStringList paths;
+    return paths;
+}
+
+const char *const NoteHeading = "Rodev changes not kept 1";
+const char *const NoteFilter = "unkept-*.txt";
+constexpr int MostNoteLines = 400;
+
+QByteArray noteBytes(const QDateTime &ended, const Unkept &unkept)
+{
+    QByteArray text = line(QLatin1String(NoteHeading)) + line(ended.toString(Qt::ISODate))
+        + line(QString::number(unkept.what.size()));
+    for (const QString &what : unkept.what)
+        text += line(what);
+    for (const QString &why : unkept.why)
+        text += line(why);
+    return text;
+}
+
+// A note's contents; false when the bytes are not one.
+bool readNote(const QByteArray &bytes, QDateTime &ended, Unkept &unkept)
+{
+    const QStringList lines = LineFiles::splitLines(bytes, MostNoteLines);
+    if (lines.size() < 3 || lines.at(0) != QLatin1String(NoteHeading))
+        return false;
+    auto text = [&lines](qsizetype i) { return QString::fromUtf8(lines.at(i).toLatin1()); };
+    ended = QDateTime::fromString(lines.at(1), Qt::ISODate);
+    bool number = false;
+    const int whats = lines.at(2).toInt(&number);
+    if (!ended.isValid() || !number || whats < 1 || 3 + whats > lines.size())
+        return false;
+    for (int i = 0; i < whats; ++i)
+        unkept.what << text(3 + i);
+    for (qsizetype i = 3 + whats; i < lines.size(); ++i)
+        unkept.why << text(i);
+    return true;
+}
+
+QString prefsNoteFolder()
+{
+    return Declarations::app_pref_path;
 }
 
 } // namespace
@@ -301,6 +403,7 @@ void phantomCopies(Store &store, const char *what, QList<Copy> &written, QList<C
 void initialize()
 {
     writtenThisRun().clear();
+    notesThisRun().clear();
 }
 
 QString folder()
@@ -309,45 +412,150 @@ QString folder()
     return data.isEmpty() ? QString() : data + QStringLiteral("/Recovered/");
 }
 
-QList<Copy> writeCopies()
+QList<Copy> writeCopies(Unkept *unkept)
 {
-    const QString dir = folder();
-    if (dir.isEmpty() || !QDir().mkpath(dir)) {
-        qCWarning(lcApp) << "No recovery copies can be written: the data folder cannot be made.";
-        return {};
-    }
-    // What this run wrote before is replaced by what the lists hold now.
-    for (const QString &file : QStringList(writtenThisRun()))
-        remove(file);
-    QList<Copy> taken = onOffer();
-
-    QList<Copy> written;
+    // What is to be kept: the lists quitting would ask about, then the
+    // changed phantom banks.
+    QList<Pending> pending;
     QList<ListFiles::UnsavedList> lists = Libraries::unsavedAtQuit();
     lists += SnapshotFiles::unsavedAtQuit();
     for (const ListFiles::UnsavedList &list : lists) {
         const Kind *kind = kindOf(list.what);
-        if (!kind || list.contents.isEmpty())
-            continue;
-        const QString name = freeName(*kind, 0, taken);
+        if (kind && !list.contents.isEmpty())
+            pending.append({kind, 0, list.contents, keptPath(list.state->file()), list.state->seen()});
+    }
+    phantomCopies(Phantom_Module_Prg::store(), "phantom program bank", pending);
+    phantomCopies(Phantom_Module_Cmb::store(), "phantom combo bank", pending);
+    if (pending.isEmpty()) {
+        // Nothing to keep: what this run kept before is kept by its lists' files.
+        for (const QString &file : QStringList(writtenThisRun()))
+            remove(file);
+        return {};
+    }
+
+    const QString dir = folder();
+    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+        const QString why = dir.isEmpty()
+            ? QStringLiteral("No recovery copies could be written: the data folder is not known.")
+            : QStringLiteral("No recovery copies could be written: the folder \"%1\" could not be made.")
+                  .arg(QDir::toNativeSeparators(QDir::cleanPath(dir)));
+        for (const Pending &copy : pending)
+            addUnkept(unkept, copyName(copy), why);
+        return {};
+    }
+    // The copies this run wrote before stay until the new ones are written.
+    const QStringList earlier = writtenThisRun();
+    QList<Copy> taken = onOffer();
+    QList<Copy> written;
+    for (const Pending &copy : pending) {
+        const QString name = freeName(*copy.kind, copy.bank, taken);
         QString error;
-        if (!WholeFiles::writeWithLeadingZero(dir + name, list.contents, &error)) {
-            qCWarning(lcApp).noquote() << WholeFiles::writeFailureText(dir + name, error);
+        if (!WholeFiles::writeWithLeadingZero(dir + name, copy.image, &error)) {
+            addUnkept(unkept, copyName(copy), WholeFiles::writeFailureText(dir + name, error));
             continue;
         }
-        const Copy copy{list.what, 0, name, keptPath(list.state->file()), list.state->seen()};
-        written.append(copy);
-        taken.append(copy);
+        const Copy kept{QLatin1String(copy.kind->what), copy.bank, name, copy.original, copy.seen};
+        written.append(kept);
+        taken.append(kept);
     }
-    phantomCopies(Phantom_Module_Prg::store(), "phantom program bank", written, taken);
-    phantomCopies(Phantom_Module_Cmb::store(), "phantom combo bank", written, taken);
-
     for (const Copy &copy : written)
         writtenThisRun().append(copy.file);
-    if (!writeList(taken))
-        qCWarning(lcApp) << "The list of recovery copies could not be written.";
+    if (!writeList(taken)) {
+        for (const Pending &copy : pending)
+            addUnkept(unkept, copyName(copy), QStringLiteral("The list of recovery copies \"%1\" could not be written.")
+                                                  .arg(QDir::toNativeSeparators(listFilePath())));
+        return {};
+    }
+    // The new set is whole: the earlier one goes.
+    if (written.size() == pending.size()) {
+        for (const QString &file : earlier)
+            remove(file);
+    }
     for (const Copy &copy : written)
         qCInfo(lcApp).noquote() << "Kept a recovery copy of the" << copy.what << "in" << dir + copy.file;
     return written;
+}
+
+QStringList notePaths()
+{
+    QStringList paths;
+    if (!prefsNoteFolder().isEmpty())
+        paths << prefsNoteFolder();
+    if (!folder().isEmpty())
+        paths << folder();
+    return paths;
+}
+
+QString noteText(const QDateTime &ended, const Unkept &unkept)
+{
+    QString what = unkept.what.value(0);
+    for (qsizetype i = 1; i < unkept.what.size(); ++i)
+        what += (i + 1 == unkept.what.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + unkept.what.at(i);
+    QString text = QStringLiteral("The changes of the run ended on %1 at %2 could not be kept: %3.")
+                       .arg(ended.toString(QStringLiteral("yyyy-MM-dd")), ended.toString(QStringLiteral("hh:mm")), what);
+    if (!unkept.why.isEmpty())
+        text += QStringLiteral("\n\n") + unkept.why.join(QLatin1Char('\n'));
+    return text;
+}
+
+bool keepNote(const Unkept &unkept)
+{
+    // This run's earlier note goes once the new one is written (or when
+    // there is nothing to say any more).
+    const QStringList earlier = notesThisRun();
+    notesThisRun().clear();
+    bool kept = unkept.isEmpty();
+    if (!unkept.isEmpty()) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QByteArray bytes = noteBytes(now, unkept);
+        const QString name = QStringLiteral("unkept-%1.txt").arg(now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")));
+        for (const QString &dir : notePaths()) {
+            QString error;
+            if (!QDir().mkpath(dir) || !LineFiles::writeWholeFile(dir + name, bytes, &error)) {
+                qCWarning(lcApp).noquote() << "The note of what could not be kept could not be written in"
+                                           << QDir::toNativeSeparators(dir) << error;
+                continue;
+            }
+            notesThisRun() << dir + name;
+            kept = true;
+        }
+    }
+    for (const QString &path : earlier) {
+        if (!notesThisRun().contains(path))
+            QFile::remove(path);
+    }
+    if (!unkept.isEmpty() && !kept)
+        qCWarning(lcApp).noquote() << noteText(QDateTime::currentDateTime(), unkept);
+    return kept;
+}
+
+void tellNotes()
+{
+    QStringList said;
+    for (const QString &dir : notePaths()) {
+        const QDir place(dir);
+        for (const QString &name : place.entryList({QLatin1String(NoteFilter)}, QDir::Files, QDir::Name)) {
+            const QString path = place.filePath(name);
+            if (notesThisRun().contains(path))
+                continue;
+            QByteArray bytes;
+            QDateTime ended;
+            Unkept unkept;
+            if (LineFiles::readConfigFile(path, bytes) && readNote(bytes, ended, unkept)) {
+                const QString text = noteText(ended, unkept);
+                if (!said.contains(text)) {
+                    FileDialogCalls::showMessage(text);
+                    said << text;
+                }
+            } else {
+                qCWarning(lcApp).noquote() << "Not a note of changes not kept; removed:" << QDir::toNativeSeparators(path);
+            }
+            QFile::remove(path);
+        }
+    }
+    // A folder of copies that holds nothing more goes.
+    if (!folder().isEmpty() && listed().isEmpty())
+        QDir().rmdir(folder());
 }
 
 QList<Copy> onOffer()
@@ -371,7 +579,8 @@ QString offerText(const Copy &copy)
     const QDateTime when = QFileInfo(folder() + copy.file).lastModified();
     return QStringLiteral("On %1 at %2 Rodev was ended from outside (by a logout, a shutdown or a signal) while "
                           "%3 held changes that no file holds. They were kept in a recovery copy.\n\n"
-                          "Open takes them back; quitting then asks to save them. Discard deletes the copy.")
+                          "Open takes them back; quitting then asks to save them. Discard deletes the copy. Later "
+                          "offers it again at the next start.")
         .arg(when.toString(QStringLiteral("yyyy-MM-dd")), when.toString(QStringLiteral("hh:mm")), list);
 }
 
@@ -399,6 +608,9 @@ void discard(const Copy &copy)
 
 void offerCopies()
 {
+    if (FileDialogCalls::nothingAsked())
+        return;
+    tellNotes();
     for (const Copy &copy : onOffer()) {
         if (FileDialogCalls::nothingAsked())
             return;
@@ -416,6 +628,7 @@ void forgetThisRunsCopies()
 {
     for (const QString &file : QStringList(writtenThisRun()))
         remove(file);
+    keepNote(Unkept());
 }
 
 } // namespace Recovery

@@ -17,12 +17,25 @@
 // deletes it. A copy stays on offer until one of the two was chosen.
 //
 // The copies a run wrote go again when that run later quits as usual, since
-// that quit asked about everything.
+// that quit asked about everything. A new set of copies is written whole
+// before the earlier set of the same run goes; when it could not be, both
+// stay on offer.
+//
+// Two copies of one phantom bank row (a start answered "Later", the row
+// changed again, the program ended again) both come back: the first into
+// its row, the second into a free row, without a file. A copy's file goes
+// only once its sounds are in a list or a bank.
+//
+// What the end could not write (a copy, the banks, the settings) is said at
+// the next start: the note "unkept-<date>-<time>.txt" is written beside the copies and in
+// the preferences folder, whichever can be written, and goes once said.
 
 #include "files/WholeFiles.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace Recovery {
 
@@ -39,6 +52,15 @@ struct Copy
     WholeFiles::Seen seen; // what the list last saw of its own file
 };
 
+// What the end of a run could not write: what ("the banks", "the recovery
+// copy of the program snapshots") and why (the messages the log holds).
+struct Unkept
+{
+    QStringList what;
+    QStringList why;
+    bool isEmpty() const { return what.isEmpty(); }
+};
+
 // Nothing written by this run.
 void initialize();
 
@@ -49,8 +71,21 @@ QString folder();
 // Writes a copy of every list that quitting would ask about and the list
 // file. The copies this run wrote before are replaced; copies that an
 // earlier run left on offer stay. Nothing is asked or shown: a failure is
-// logged. Returns the copies written.
-QList<Copy> writeCopies();
+// logged and added to `unkept` when given. Returns the copies written.
+QList<Copy> writeCopies(Unkept *unkept = nullptr);
+
+// Keeps the note of what the end of this run could not write, for the next
+// start (the run's earlier note is replaced; with nothing unkept it goes).
+// False when no note could be written anywhere.
+bool keepNote(const Unkept &unkept);
+// The note's path in the preferences folder and beside the copies (empty
+// when the folder cannot be named).
+QStringList notePaths();
+// The text the next start says: "The changes of the run ended on ... could
+// not be kept: ...".
+QString noteText(const QDateTime &ended, const Unkept &unkept);
+// Says the notes that earlier runs left, each once, and deletes them.
+void tellNotes();
 
 // The copies on offer, as the list file names them (a copy whose file is
 // gone is left out).
@@ -65,16 +100,18 @@ bool open(const Copy &copy);
 // Removes the copy.
 void discard(const Copy &copy);
 
-// The offer at start: every copy in turn, through the RecoveryOfferView.
+// The offer at start: the notes of earlier runs (tellNotes()), then every
+// copy in turn, through the RecoveryOfferView.
 void offerCopies();
 
-// The run quits as usual: the copies it wrote go.
+// The run quits as usual: the copies it wrote and its note go.
 void forgetThisRunsCopies();
 
 } // namespace Recovery
 
 // The question of the offer, registered by the application: the answer is
-// Open, Discard, or Later (asked again at the next start).
+// Open, Discard, or Later (asked again at the next start; so are Escape and
+// the close box).
 struct RecoveryOfferView
 {
     enum Answer { Later = 0, Open = 1, Discard = 2 };

@@ -3,11 +3,14 @@
 #include "core/ViewRegistry.h"
 #include "platform/Logging.h"
 
+#include <utility>
+
 namespace FileDialogCalls {
 
 namespace {
 
 bool silent = false;
+QStringList unsaid;
 
 } // namespace
 
@@ -19,6 +22,11 @@ void setNothingAsked(bool on)
 bool nothingAsked()
 {
     return silent;
+}
+
+QStringList takeUnsaid()
+{
+    return std::exchange(unsaid, QStringList());
 }
 
 QString chooseOpenPath(const QString &title, const FileTypes::FileType &type)
@@ -67,6 +75,7 @@ void showMessage(const QString &text)
 {
     if (silent) {
         qCWarning(lcApp).noquote() << text;
+        unsaid << text;
         return;
     }
     Views::notify<FileDialogs>([&](FileDialogs &d) { d.showMessage(text); });

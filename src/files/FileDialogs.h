@@ -3,6 +3,7 @@
 #include "FileTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 // The dialogs of every load and save: the open and save dialogs, and the
 // messages and questions that loading and saving give. The program registers
@@ -73,5 +74,8 @@ int askOverwrite(const QString &question);
 // Cancel), as with no dialogs registered.
 void setNothingAsked(bool on);
 bool nothingAsked();
+// The messages that went to the log since the last call, so that what they
+// say can be said later; taking them empties the list.
+QStringList takeUnsaid();
 
 } // namespace FileDialogCalls

@@ -19,6 +19,7 @@
 #include "support/RecordBuilders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
+#include <sys/resource.h>
 #include <functional>
 #include <ostream>
 
@@ -404,6 +407,209 @@ TEST_F(EndedFromOutsideOnce, ACopyOpenedOverAFileChangedMeanwhileIsNotSavedOverI
         EXPECT_EQ(FileTest::readAll(c.file) == before, c.changedMeanwhile);
         App::Event_Close();
     }
+}
+
+
+// The files written from now on can grow to `bytes` at most, as on a disk
+// that is full: a longer write fails (the signal that would end the process
+// is ignored meanwhile).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+// Two recovery copies of one phantom bank row (the start after the first
+// end answered "Later", the row was changed again, the program ended again)
+// both come back when both are opened: the first into its row with its
+// file, the second into a free row without one. Each copy's file goes only
+// once its sounds are in a bank; quitting asks about both banks.
+TEST_F(EndedFromOutsideOnce, TwoCopiesOfOneRowBothComeBack)
+{
+    const QString bass = files() + QStringLiteral("Bass.t4b");
+    ASSERT_TRUE(QDir().mkpath(files()));
+    auto &store = Phantom_Module_Prg::store();
+    // Each run loads the row's file and changes a slot of its own.
+    auto changeRow = [&](int slot, int seed) {
+        ASSERT_EQ(store.Load_Phantom_Bank(FileTest::readAll(bass), 3, bass), 128);
+        store.record(3, slot)->CopyFrom(*TestRecords::patternProgram(seed));
+        store.markChanged(3);
+    };
+    start();
+    for (int slot = 0; slot < 128; ++slot)
+        store.record(3, slot)->CopyFrom(*TestRecords::patternProgram(100 + slot));
+    ASSERT_TRUE(Files_Module::Save_File(bass, store.Save_Phantom_Bank(3)));
+    changeRow(1, 11);
+    end(Way{"SIGTERM", SIGTERM});
+
+    offer.answers = {RecoveryOfferView::Later};
+    start();
+    ASSERT_EQ(offer.texts.size(), 1);
+    changeRow(2, 12);
+    end(Way{"SIGTERM", SIGTERM});
+    ASSERT_EQ(offered(), (QStringList{QStringLiteral("phantom program bank"), QStringLiteral("phantom program bank")}));
+
+    offer.texts.clear();
+    offer.answers = {RecoveryOfferView::Open, RecoveryOfferView::Open};
+    start();
+    ASSERT_EQ(offer.texts.size(), 2);
+    EXPECT_TRUE(offered().isEmpty());
+    // The first run's change, in its row with its file.
+    EXPECT_TRUE(store.changed(3));
+    EXPECT_EQ(store.bankPath(3), bass);
+    EXPECT_EQ(store.record(3, 1)->Data.left(384), TestRecords::patternProgram(11)->Data.left(384));
+    EXPECT_EQ(store.record(3, 2)->Data.left(384), TestRecords::patternProgram(102)->Data.left(384));
+    // The second run's change, in the first free row, without a file.
+    EXPECT_TRUE(store.changed(0));
+    EXPECT_TRUE(store.bankPath(0).isEmpty());
+    EXPECT_EQ(store.record(0, 1)->Data.left(384), TestRecords::patternProgram(101)->Data.left(384));
+    EXPECT_EQ(store.record(0, 2)->Data.left(384), TestRecords::patternProgram(12)->Data.left(384));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// With every row holding changes, a second copy of a row has nowhere to go:
+// it stays on offer, and that is said.
+TEST_F(EndedFromOutsideOnce, ACopyWithNoFreeRowStaysOnOffer)
+{
+    auto &store = Phantom_Module_Cmb::store();
+    start();
+    store.record(5, 7)->CopyFrom(*TestRecords::patternCombo(8));
+    store.markChanged(5);
+    end(Way{"SIGTERM", SIGTERM});
+    start();
+    for (int bank = 0; bank < 100; ++bank)
+        store.markChanged(bank);
+    const QList<Recovery::Copy> copies = Recovery::onOffer();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_FALSE(Recovery::open(copies[0]));
+    EXPECT_EQ(offered(), QStringList{QStringLiteral("phantom combo bank")});
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QLatin1String("it stays on offer"))) << dialogs.messages[0].toStdString();
+}
+
+// What a signal could not write is said at the next start, once: the third
+// start says nothing more.
+TEST_F(EndedFromOutsideOnce, TheNextStartSaysWhatTheSignalCouldNotWrite)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        std::function<std::unique_ptr<FileSizeLimit>()> failure; // made just before the signal
+        QString notKept;                                        // what the note names
+        QString why;                                            // a part of the reason it gives
+    };
+    const QString recoveredParent = QFileInfo(QDir::cleanPath(Recovery::folder())).path();
+    const Case cases[] = {
+        {"a file where the data folder should be",
+         [] { QSnapShots::AddSnapShotPRG(*TestRecords::patternProgram(5)); },
+         [&] {
+             QDir(recoveredParent).removeRecursively();
+             QDir().mkpath(QFileInfo(recoveredParent).path());
+             EXPECT_TRUE(FileTest::writeRaw(recoveredParent, "not a folder"));
+             return std::unique_ptr<FileSizeLimit>();
+         },
+         QStringLiteral("the recovery copy of the program snapshots"), QStringLiteral("could not be made")},
+        {"the preferences disk full",
+         [] {
+             EVL_PROG[1][4]->SetName("Not Kept");
+             SlotMarks::setProgramMark(1, 4, true);
+         },
+         [] { return std::make_unique<FileSizeLimit>(8192); }, QStringLiteral("the banks"),
+         QStringLiteral("Rodev4.dat")},
+        {"both: a phantom bank copy and the banks",
+         [] {
+             Phantom_Module_Prg::store().record(2, 0)->CopyFrom(*TestRecords::patternProgram(3));
+             Phantom_Module_Prg::store().markChanged(2);
+         },
+         [&] {
+             QDir(recoveredParent).removeRecursively();
+             QDir().mkpath(QFileInfo(recoveredParent).path());
+             EXPECT_TRUE(FileTest::writeRaw(recoveredParent, "not a folder"));
+             return std::make_unique<FileSizeLimit>(8192);
+         },
+         QStringLiteral("the recovery copy of phantom program bank 3 and the banks"), QStringLiteral("Rodev4.dat")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(prefs()).removeRecursively();
+        QFile::remove(recoveredParent);
+        QDir(dataHome.path()).removeRecursively();
+        start();
+        c.change();
+        {
+            const std::unique_ptr<FileSizeLimit> limit = c.failure();
+            end(Way{"SIGTERM", SIGTERM});
+        }
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(offered().isEmpty());
+
+        start();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        const QString said = dialogs.messages[0];
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^The changes of the run ended on \\d{4}-\\d\\d-\\d\\d at "
+                                                      "\\d\\d:\\d\\d could not be kept: "))
+                        .match(said)
+                        .hasMatch())
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("could not be kept: ") + c.notKept + QStringLiteral(".\n\n")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(c.why)) << said.toStdString();
+        App::Event_Close();
+
+        dialogs.messages.clear();
+        start();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
+        App::Event_Close();
+        dialogs.messages.clear();
+    }
+}
+
+// A second set of copies (the desktop session ended, then a signal) is
+// written whole before the first set goes: when it cannot be, the first
+// stays on offer.
+TEST_F(EndedFromOutsideOnce, AnEarlierCopyStaysUntilItsNewCopyIsWritten)
+{
+    start();
+    for (int n = 0; n < 30; ++n)
+        PRG_Lib_Module::AddPresetToLibLg(*TestRecords::patternProgram(n), 4);
+    App::endOfSession();
+    ASSERT_EQ(offered(), QStringList{QStringLiteral("program library")});
+    const QByteArray kept = FileTest::readAll(Recovery::folder() + QStringLiteral("program library.t4l"));
+    ASSERT_GT(kept.size(), 8192);
+
+    PRG_Lib_Module::AddPresetToLibLg(*TestRecords::patternProgram(40), 4);
+    {
+        const FileSizeLimit full(8192);
+        end(Way{"SIGTERM", SIGTERM});
+    }
+    EXPECT_EQ(offered(), QStringList{QStringLiteral("program library")});
+    EXPECT_EQ(FileTest::readAll(Recovery::folder() + QStringLiteral("program library.t4l")), kept);
+
+    // The next start opens it and says what the signal could not keep.
+    offer.answers = {RecoveryOfferView::Open};
+    start();
+    EXPECT_EQ(PRG_Lib_Module::LIB_SIZE[4], 30);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QLatin1String("could not be kept: the recovery copy of the program library")))
+        << dialogs.messages[0].toStdString();
 }
 
 } // namespace
