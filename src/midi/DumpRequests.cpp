@@ -2,7 +2,12 @@
 
 #include "core/EditBufferReplies.h"
 #include "core/Stores.h"
+#include "core/DumpMessages.h"
+#include "core/ViewRegistry.h"
 #include "midi/MidiSenders.h"
+#include "midi/MidiState.h"
+#include "midi/MidiViews.h"
+#include "midi/PortLayer.h"
 
 namespace ZAD_MIDI_Module {
 
@@ -15,19 +20,19 @@ bool dataByte(int value)
 
 } // namespace
 
-void Dump_Reqest(int kind, int a, int b)
+QByteArray dumpRequestMessage(int kind, int a, int b)
 {
     QByteArray arguments;
     switch (kind) {
     case 0x05:
         if (!dataByte(a) || !dataByte(b))
-            return;
+            return {};
         arguments.append(static_cast<char>(a));
         arguments.append(static_cast<char>(b));
         break;
     case 0x21:
         if (!dataByte(b))
-            return;
+            return {};
         arguments.append(static_cast<char>(b));
         break;
     case 0x06:
@@ -37,12 +42,20 @@ void Dump_Reqest(int kind, int a, int b)
     case 0x38:
         break;
     default:
-        return;
+        return {};
     }
     QByteArray message = Declarations::QHEAD;
     message.append(static_cast<char>(kind));
     message.append(arguments);
     message.append('\xF7');
+    return message;
+}
+
+void Dump_Reqest(int kind, int a, int b)
+{
+    const QByteArray message = dumpRequestMessage(kind, a, b);
+    if (message.isEmpty())
+        return;
     Declaration_Module::MIDIOutXBuffer = message;
     if (!MIDI_Module::Send_sysex(true, Declaration_Module::MIDIOutXBuffer))
         return;
@@ -59,6 +72,44 @@ void Dump_Reqest(int kind, int a, int b)
         Program_Module::slotDumpRequested(EditBuffer::Program, a, b);
     else if (kind == 0x21 && slotForEditor)
         Program_Module::slotDumpRequested(EditBuffer::Combo, 0, b);
+}
+
+namespace {
+
+// The start and the length of the synth's reply to a slot request.
+bool slotReply(int kind, int a, int b, QByteArray *head, int *length)
+{
+    const QByteArray request = dumpRequestMessage(kind, a, b);
+    if (request.isEmpty() || (kind != 0x05 && kind != 0x21))
+        return false;
+    *head = Declarations::QHEAD;
+    head->append(static_cast<char>(kind == 0x05 ? 0x02 : 0x22));
+    // The reply carries the request's slot: bank and number, or number.
+    head->append(request.mid(head->size(), request.size() - head->size() - 1));
+    *length = kind == 0x05 ? ZZZZZ::ProgramDumpLength : ZZZZZ::ComboDumpLength;
+    return true;
+}
+
+} // namespace
+
+bool armSlotRequest(int kind, int a, int b, int replyKind, int replyA, int replyB, std::chrono::nanoseconds pause)
+{
+    const QByteArray request = dumpRequestMessage(kind, a, b);
+    QByteArray head;
+    int length = 0;
+    if (request.isEmpty() || (kind != 0x05 && kind != 0x21) || !slotReply(replyKind, replyA, replyB, &head, &length))
+        return false;
+    return MIDI_OSX_Module::armRequest(request, head, length, pause);
+}
+
+void armedSlotRequestLeft(int kind, int a, int b)
+{
+    const QByteArray request = dumpRequestMessage(kind, a, b);
+    if (request.isEmpty())
+        return;
+    MIDI_OSX_Module::echoToVirtualSource(request);
+    if (Declarations::DebugOn)
+        Views::notify<MidiMonitorView>([&](MidiMonitorView &monitor) { monitor.PrintXS(request); });
 }
 
 } // namespace ZAD_MIDI_Module

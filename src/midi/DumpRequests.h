@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+
+#include <chrono>
+
 // The short Rodev messages that ask the synth for data or switch its mode.
 namespace ZAD_MIDI_Module {
 
@@ -15,5 +19,18 @@ namespace ZAD_MIDI_Module {
 // Kind 100 (multi mode), any other kind, and an argument that is not a data
 // byte (0-127) build and send nothing and leave the buffer as it was.
 void Dump_Reqest(int kind, int a, int b);
+
+// The request Dump_Reqest(kind, a, b) sends; empty where it sends none.
+QByteArray dumpRequestMessage(int kind, int a, int b);
+
+// Where the MIDI service arms requests (MIDI_OSX_Module::armsRequests): arms
+// the slot request (kind 5 or 0x21, a, b), to leave `pause` after the
+// synth's whole reply to the slot request (replyKind, replyA, replyB) has
+// come. True when it is armed; nothing goes out and nothing is reported
+// where it is not.
+bool armSlotRequest(int kind, int a, int b, int replyKind, int replyA, int replyB, std::chrono::nanoseconds pause);
+// An armed slot request has left: the MIDI monitor shows it and the virtual
+// source echoes it, as they do every request sent.
+void armedSlotRequestLeft(int kind, int a, int b);
 
 } // namespace ZAD_MIDI_Module

@@ -638,6 +638,32 @@ void withdrawTimedSends()
         midi->withdrawTimedSends();
 }
 
+bool armsRequests()
+{
+    const MidiPlatform::MidiBackend *midi = backend();
+    return midi && midi->armsRequests();
+}
+
+bool armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
+                std::chrono::nanoseconds pause)
+{
+    MidiPlatform::MidiBackend *midi = backend();
+    return midi && midi->armsRequests()
+        && midi->armRequest(request, replyHead, replyLength, pause) == MidiPlatform::SendResult::Sent;
+}
+
+void disarmRequest()
+{
+    if (MidiPlatform::MidiBackend *midi = backend())
+        midi->disarmRequest();
+}
+
+std::optional<MidiPlatform::MidiClock::time_point> armedRequestSetOff()
+{
+    const MidiPlatform::MidiBackend *midi = backend();
+    return midi ? midi->armedRequestSetOff() : std::nullopt;
+}
+
 quint64 lastSendNumber()
 {
     const MidiPlatform::MidiBackend *midi = backend();
@@ -739,6 +765,13 @@ bool MSBMIDIActionOutSYX(bool echo, const QByteArray &data)
     if (midi && echo && MIDI_Module::VsysexOn)
         handOver(midi, Output::VirtualSource, data);
     return sent;
+}
+
+void echoToVirtualSource(const QByteArray &data)
+{
+    MidiPlatform::MidiBackend *midi = backend();
+    if (midi && MIDI_Module::VsysexOn)
+        handOver(midi, Output::VirtualSource, data);
 }
 
 QByteArray shortMessage(int status, int data1, int data2)

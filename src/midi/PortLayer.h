@@ -111,6 +111,9 @@ void MIDI_KBD_OSX_DEACTIVATE();
 // to the virtual source. True when the synth output took it; a message that
 // did not go out is accounted for (MIDI_Module::noteSendToSynth).
 bool MSBMIDIActionOutSYX(bool echo, const QByteArray &data);
+// Sends the bytes to the virtual source alone, while VsysexOn: the echo of
+// a message that left for the synth by other means (an armed request).
+void echoToVirtualSource(const QByteArray &data);
 // Sends one short message to the synth and, with echo, to the virtual source.
 // It carries the status byte and as many data bytes as that status takes;
 // a status or needed data byte out of range sends nothing (false). True when
@@ -137,8 +140,22 @@ public:
 private:
     std::optional<MidiPlatform::MidiClock::time_point> m_outer;
 };
-// Messages handed over with a due time that have not left yet do not leave.
+// Messages handed over with a due time that have not left yet do not leave
+// (an armed request neither).
 void withdrawTimedSends();
+
+// Whether the MIDI service can arm a request, to leave by itself once its
+// reply has come (JACK can; see MidiPlatform::MidiBackend::armRequest).
+bool armsRequests();
+// Arms that request for the synth; true when it is armed. Nothing is
+// reported where it is not: the caller then sends it itself.
+bool armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
+                std::chrono::nanoseconds pause);
+// The armed request does not leave, unless it has left already.
+void disarmRequest();
+// While a received message is handled: when the armed request that it set
+// off leaves; empty where it set off none.
+std::optional<MidiPlatform::MidiClock::time_point> armedRequestSetOff();
 
 // The delivery number of the last message the synth output took (0 where a
 // message has left when it is taken), and what became of a message of that

@@ -8,6 +8,7 @@
 #include "platform/Logging.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -329,6 +330,56 @@ void JackMidiBackend::withdrawTimedSends()
 {
     if (m_engine)
         m_engine->withdrawnUpTo.store(m_lastSequence);
+    disarmRequest();
+}
+
+bool JackMidiBackend::pushArmCommand(const ArmCommand &command)
+{
+    if (!m_engine || !m_engine->arms || jack_ringbuffer_write_space(m_engine->arms) < sizeof command)
+        return false;
+    jack_ringbuffer_write(m_engine->arms, reinterpret_cast<const char *>(&command), sizeof command);
+    return true;
+}
+
+SendResult JackMidiBackend::armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
+                                       std::chrono::nanoseconds pause)
+{
+    m_sendError.clear();
+    if ((m_engine && m_engine->shutDown.load()) || (!m_engine && m_shutDownTold)) {
+        m_sendError = QStringLiteral("the JACK server has shut down");
+        return SendResult::Failed;
+    }
+    if (!m_engine || !m_engine->client || !m_engine->port(Slot::SynthOut) || !destinationConnected())
+        return SendResult::NoPort;
+    const auto requestSize = static_cast<size_t>(request.size());
+    const auto headSize = static_cast<size_t>(replyHead.size());
+    if (requestSize == 0 || requestSize > ArmedBytes || headSize == 0 || headSize > ArmedBytes
+        || replyLength < replyHead.size()) {
+        m_sendError = QStringLiteral("a request of %1 bytes cannot be armed").arg(request.size());
+        return SendResult::Failed;
+    }
+    ArmCommand command{};
+    command.generation = ++m_armGeneration;
+    command.requestSize = static_cast<quint32>(requestSize);
+    command.headSize = static_cast<quint32>(headSize);
+    command.replyLength = static_cast<quint32>(replyLength);
+    // Whole frames, rounded up: the request never leaves before its pause is over.
+    const double rate = jack_get_sample_rate(m_engine->client);
+    command.pauseFrames = static_cast<quint32>(std::ceil(static_cast<double>(pause.count()) * rate / 1e9 - 1e-6));
+    std::memcpy(command.request.data(), request.constData(), requestSize);
+    std::memcpy(command.head.data(), replyHead.constData(), headSize);
+    if (!pushArmCommand(command)) {
+        m_sendError = QStringLiteral("JACK takes nothing from the MIDI output");
+        return SendResult::Failed;
+    }
+    return SendResult::Sent;
+}
+
+void JackMidiBackend::disarmRequest()
+{
+    ArmCommand command{};
+    command.generation = ++m_armGeneration;
+    pushArmCommand(command);
 }
 
 QString JackMidiBackend::lastSendError() const

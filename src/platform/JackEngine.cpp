@@ -155,6 +155,8 @@ Engine::~Engine()
     }
     if (input)
         jack_ringbuffer_free(input);
+    if (arms)
+        jack_ringbuffer_free(arms);
     for (jack_ringbuffer_t *ring : outputs) {
         if (ring)
             jack_ringbuffer_free(ring);
@@ -181,7 +183,8 @@ bool Engine::makeRings(size_t inputBytes, size_t outputBytes)
     input = jack_ringbuffer_create(inputBytes);
     outputs[0] = jack_ringbuffer_create(outputBytes);
     outputs[1] = jack_ringbuffer_create(outputBytes);
-    return input && outputs[0] && outputs[1];
+    arms = jack_ringbuffer_create(64 * sizeof(ArmCommand));
+    return input && outputs[0] && outputs[1] && arms;
 }
 
 void Engine::installCallbacks()
@@ -375,6 +378,7 @@ int Engine::process(jack_nframes_t frames)
     seenPeriod = true;
     lastPeriodStart = start;
     lastPeriodFrames = frames;
+    takeArmCommands();
 
     bool arrived = false;
     for (int slot = 0; slot < InputSlots; ++slot) {
@@ -388,12 +392,26 @@ int Engine::process(jack_nframes_t frames)
             if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
                 continue;
             const qint64 at = startNs + static_cast<qint64>(event.time * nsPerFrame);
-            const InHeader header{static_cast<quint32>(event.size), static_cast<quint16>(slot),
-                                  static_cast<quint16>(gap[static_cast<size_t>(slot)] ? 1 : 0), at};
+            InHeader header{static_cast<quint32>(event.size), static_cast<quint16>(slot),
+                            static_cast<quint16>(gap[static_cast<size_t>(slot)] ? 1 : 0), at, 0, 0};
+            if (slot == 0 && header.gapBefore)
+                inReply = false; // what came before the gap is not part of a reply
+            const bool setsOff = slot == 0 && endsAwaitedReply(event);
             if (jack_ringbuffer_write_space(input) < sizeof header + event.size) {
                 droppedInput.fetch_add(event.size);
                 gap[static_cast<size_t>(slot)] = true;
                 continue;
+            }
+            if (setsOff) {
+                // The request leaves its pause after the reply's frame, in
+                // this period where that frame falls in it.
+                armedSet = false;
+                std::copy(armed.request.begin(), armed.request.end(), dueRequest.begin());
+                dueSize = armed.requestSize;
+                dueFrame = start + event.time + armed.pauseFrames;
+                requestDue = true;
+                header.setOffGeneration = armed.generation;
+                header.setOffNs = startNs + static_cast<qint64>((event.time + armed.pauseFrames) * nsPerFrame);
             }
             jack_ringbuffer_write(input, reinterpret_cast<const char *>(&header), sizeof header);
             jack_ringbuffer_write(input, reinterpret_cast<const char *>(event.buffer), event.size);
@@ -439,6 +457,8 @@ void Engine::handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs,
     };
     jack_ringbuffer_t *ring = outputs[static_cast<size_t>(o)];
     jack_nframes_t lastFrame = 0;
+    if (synth && requestDue && buffer && static_cast<qint32>(dueFrame - lastPeriodStart) < static_cast<qint32>(frames))
+        handSetOff(buffer, frames, listened(), lastFrame);
     for (;;) {
         OutHeader header;
         if (jack_ringbuffer_peek(ring, reinterpret_cast<char *>(&header), sizeof header) != sizeof header)
@@ -488,6 +508,67 @@ void Engine::handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs,
         if (synth)
             synthDoneUpTo.store(header.sequence);
     }
+}
+
+void Engine::takeArmCommands()
+{
+    ArmCommand command;
+    while (jack_ringbuffer_read(arms, reinterpret_cast<char *>(&command), sizeof command) == sizeof command) {
+        if (command.requestSize == 0) {
+            armedSet = false;
+            requestDue = false;
+        } else {
+            armed = command;
+            armedSet = true;
+        }
+    }
+}
+
+bool Engine::endsAwaitedReply(const jack_midi_event_t &event)
+{
+    bool ends = false;
+    for (size_t i = 0; i < event.size; ++i) {
+        const unsigned char byte = event.buffer[i];
+        if (byte == 0xF0) {
+            inReply = true;
+            replyClean = true;
+            replyBytes = 0;
+        } else if (!inReply || byte >= 0xF8) {
+            continue; // outside a sysex, or a real-time message within one
+        } else if (byte > 0x7F && byte != 0xF7) {
+            replyClean = false;
+        }
+        if (replyBytes < replyHead.size())
+            replyHead[replyBytes] = byte;
+        ++replyBytes;
+        if (byte != 0xF7)
+            continue;
+        inReply = false;
+        ends = armedSet && replyClean && replyBytes == armed.replyLength && armed.headSize <= replyBytes
+            && std::equal(armed.head.begin(), armed.head.begin() + armed.headSize, replyHead.begin());
+    }
+    // Whether the last message that ended in this event was the reply.
+    return ends;
+}
+
+void Engine::handSetOff(void *buffer, jack_nframes_t frames, bool listened, jack_nframes_t &lastFrame)
+{
+    // Frames from this period's first to the request's; negative for a
+    // request that a period held up (an xrun) made late.
+    const auto ahead = static_cast<qint32>(dueFrame - lastPeriodStart);
+    if (ahead >= static_cast<qint32>(frames))
+        return; // due in a later period
+    if (!listened) {
+        requestDue = false; // no synth to take it: lost, and its reply never comes
+        return;
+    }
+    const jack_nframes_t frame = ahead > 0 ? static_cast<jack_nframes_t>(ahead) : 0;
+    jack_midi_data_t *room = jack_midi_event_reserve(buffer, frame, dueSize);
+    if (!room)
+        return; // the next period tries again
+    std::copy(dueRequest.begin(), dueRequest.begin() + static_cast<std::ptrdiff_t>(dueSize), room);
+    requestDue = false;
+    lastFrame = frame;
 }
 
 jack_port_t *Engine::retire(Slot slot)

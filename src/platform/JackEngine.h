@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <jack/jack.h>
+#include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 
 #include <array>
@@ -59,6 +60,28 @@ struct InHeader
     quint16 input;     // 0 synth, 1 keyboard, 2 virtual destination
     quint16 gapBefore; // events of this input were lost just before this one
     qint64 arrivedNs;  // the time of its frame, on MidiClock
+    // The event ended the reply that set off the armed request of this
+    // generation, which leaves at setOffNs; 0 where it set off none.
+    quint64 setOffGeneration;
+    qint64 setOffNs;
+};
+
+// The longest armed request, and the longest start of a reply it waits for.
+constexpr size_t ArmedBytes = 16;
+
+// What the GUI thread tells the process callback of the armed request,
+// through the ring of arm commands: a request to leave pauseFrames after the
+// frame that ends the reply awaited (a sysex of replyLength bytes beginning
+// with the head); one without a request withdraws what is armed or set off.
+struct ArmCommand
+{
+    quint64 generation;
+    quint32 requestSize; // 0: withdraw
+    quint32 headSize;
+    quint32 replyLength;
+    quint32 pauseFrames;
+    std::array<unsigned char, ArmedBytes> request;
+    std::array<unsigned char, ArmedBytes> head;
 };
 
 // JACK reports through one error and one info function for the whole
@@ -90,6 +113,8 @@ struct Engine
     std::atomic<bool> shutDown{false};
     jack_ringbuffer_t *input = nullptr;
     std::array<jack_ringbuffer_t *, OutputSlots> outputs{};
+    // Arm commands, from the GUI thread to the process callback.
+    jack_ringbuffer_t *arms = nullptr;
     // The largest event that fits an empty buffer of each output; 0 until known.
     std::array<std::atomic<size_t>, OutputSlots> largestEvent{};
     std::atomic<quint64> droppedInput{0};
@@ -153,6 +178,20 @@ struct Engine
     static constexpr int OffsetPeriods = 64;
     qint64 offsetNs = 0;
     int offsetAge = 0;
+    // The armed request and the reply it waits for (armedSet), and the one a
+    // reply set off, which leaves at dueFrame (requestDue).
+    ArmCommand armed{};
+    bool armedSet = false;
+    std::array<unsigned char, ArmedBytes> dueRequest{};
+    size_t dueSize = 0;
+    jack_nframes_t dueFrame = 0;
+    bool requestDue = false;
+    // The sysex in progress on the synth input: its first bytes, its length
+    // so far, and whether it holds data bytes only.
+    std::array<unsigned char, ArmedBytes> replyHead{};
+    size_t replyBytes = 0;
+    bool inReply = false;
+    bool replyClean = false;
 
     Engine() = default;
     ~Engine();
@@ -212,6 +251,14 @@ struct Engine
 
     // JACK's real-time thread: nothing here allocates, locks, logs or waits.
     int process(jack_nframes_t frames);
+    // Takes what the GUI thread armed or withdrew.
+    void takeArmCommands();
+    // Follows the synth input's sysex through one event: true when the
+    // event ends the reply that the armed request waits for.
+    bool endsAwaitedReply(const jack_midi_event_t &event);
+    // Hands the request set off to the synth output's buffer where it is
+    // due in this period; lastFrame is then its frame.
+    void handSetOff(void *buffer, jack_nframes_t frames, bool listened, jack_nframes_t &lastFrame);
     // Hands the output's messages due in this period to its port buffer, in
     // order, each at the frame of its due time, as many as fit.
     void hand(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, double nsPerFrame);

@@ -19,6 +19,7 @@ namespace MidiPlatform {
 
 namespace Jack {
 struct Engine;
+struct ArmCommand;
 enum class Slot : int;
 enum class Chosen : int;
 } // namespace Jack
@@ -128,6 +129,14 @@ public:
     bool timesSends() const override { return true; }
     SendResult sendAt(Output output, const QByteArray &message, MidiClock::time_point due) override;
     void withdrawTimedSends() override;
+    // The process callback watches the synth input for the reply awaited
+    // and hands the request to the synth output in the very period in
+    // which its due frame falls, the period of the reply's own where it
+    // falls there; only while the synth's port listens, as every message.
+    bool armsRequests() const override { return true; }
+    SendResult armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
+                          std::chrono::nanoseconds pause) override;
+    void disarmRequest() override;
     QString lastSendError() const override;
     quint64 lastSendNumber() const override { return m_lastSynthNumber; }
     Delivery delivery(quint64 number) const override;
@@ -205,6 +214,10 @@ private:
     // output's last one is also its delivery number.
     quint64 m_lastSequence = 0;
     quint64 m_lastSynthNumber = 0;
+    // The generation of the last arm command (a request armed or withdrawn).
+    quint64 m_armGeneration = 0;
+    // Tells the process callback to arm, or to withdraw (an empty request).
+    bool pushArmCommand(const Jack::ArmCommand &command);
     // What clients closed before the present one did: every message up to
     // m_retiredUpTo has left or was lost, up to m_retiredLostUpTo.
     quint64 m_retiredUpTo = 0;

@@ -159,8 +159,33 @@ public:
         return send(output, message);
     }
     // The messages handed over with a due time that have not left yet are
-    // dropped; what was sent without one is not touched.
+    // dropped (an armed request too); what was sent without one is not
+    // touched.
     virtual void withdrawTimedSends() {}
+
+    // Whether the backend can arm a request (armRequest): one that leaves by
+    // itself, on the thread that takes the input, once the reply it waits
+    // for has come. Where it cannot, the caller sends each request itself.
+    virtual bool armsRequests() const { return false; }
+    // Hands over `request` for the synth output, to leave `pause` after the
+    // frame at which a message arrives on the synth input that is the reply
+    // awaited: a whole sysex (F0, data bytes only, F7) of `replyLength` bytes
+    // that begins with `replyHead`, received without a gap. Anything else
+    // that arrives (another message, a damaged or incomplete one) leaves it
+    // armed and unsent. One request is armed at a time: arming replaces the
+    // one armed before, unless that one has been set off already. Sent when
+    // it is armed; NoPort or Failed as send() says them.
+    virtual SendResult armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
+                                  std::chrono::nanoseconds pause)
+    {
+        static_cast<void>(request);
+        static_cast<void>(replyHead);
+        static_cast<void>(replyLength);
+        static_cast<void>(pause);
+        return SendResult::Failed;
+    }
+    // The armed request, set off or not, does not leave unless it has left.
+    virtual void disarmRequest() {}
 
     void setInputHandler(InputHandler handler) { m_handler = std::move(handler); }
     void setNewsHandler(NewsHandler handler) { m_news = std::move(handler); }
@@ -168,6 +193,10 @@ public:
     // While a received message is being handed to the handler: when it
     // arrived, where the backend knows; empty otherwise.
     std::optional<MidiClock::time_point> arrivalOfDelivered() const { return m_arrival; }
+    // While a received message is being handed to the handler: when the
+    // armed request that it set off leaves (it was the reply awaited);
+    // empty where it set off none.
+    std::optional<MidiClock::time_point> armedRequestSetOff() const { return m_setOff; }
 
 protected:
     // Hands one received message to the handler; called on the GUI thread.
@@ -182,16 +211,19 @@ protected:
         if (m_news)
             m_news(news);
     }
-    // The same, for a message whose arrival time is known.
-    void deliver(Input input, const QByteArray &message, MidiClock::time_point arrived) const
+    // The same, for a message whose arrival time is known, and which set off
+    // the armed request to leave at `setOff`, where it did.
+    void deliver(Input input, const QByteArray &message, MidiClock::time_point arrived,
+                 std::optional<MidiClock::time_point> setOff = std::nullopt) const
     {
         struct Restore
         {
             std::optional<MidiClock::time_point> &slot;
             const std::optional<MidiClock::time_point> value;
             ~Restore() { slot = value; }
-        } restore{m_arrival, m_arrival};
+        } restoreArrival{m_arrival, m_arrival}, restoreSetOff{m_setOff, m_setOff};
         m_arrival = arrived;
+        m_setOff = setOff;
         deliver(input, message);
     }
 
@@ -199,6 +231,7 @@ private:
     InputHandler m_handler;
     NewsHandler m_news;
     mutable std::optional<MidiClock::time_point> m_arrival;
+    mutable std::optional<MidiClock::time_point> m_setOff;
 };
 
 } // namespace MidiPlatform

@@ -77,6 +77,25 @@ std::optional<FirstRequest> firstRequest(int type)
     return std::nullopt;
 }
 
+std::optional<Request> requestAfter(int type, int kind, int bank, int number)
+{
+    const int last = Declaration_Module::BankSlots - 1;
+    if (number < 0 || number > last)
+        return std::nullopt;
+    if (kind == 5 && (isProgramBank(type) || type == AllData) && bank >= 0 && bank < Declaration_Module::ProgramBanks) {
+        if (number < last)
+            return Request{5, bank, number + 1};
+        if (isProgramBank(type))
+            return std::nullopt;
+        if (bank < Declaration_Module::ProgramBanks - 1)
+            return Request{5, bank + 1, 0};
+        return Request{0x21, bank, 0};
+    }
+    if (kind == 0x21 && (type == ComboBank || type == AllData) && number < last)
+        return Request{0x21, 0, number + 1};
+    return std::nullopt;
+}
+
 std::optional<TransmitItem> transmitItem(int type, const QByteArray &message)
 {
     if (!isTransferKind(type))

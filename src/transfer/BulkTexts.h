@@ -29,6 +29,17 @@ struct FirstRequest
 };
 std::optional<FirstRequest> firstRequest(int type);
 
+// The request that follows the stored reply to the request (kind, bank,
+// number) in a receive of that kind, as the dump receivers chain them
+// (core/DumpReceivers); empty after the last, and where nothing follows.
+struct Request
+{
+    int kind;
+    int bank;
+    int number;
+};
+std::optional<Request> requestAfter(int type, int kind, int bank, int number);
+
 // The status line of a transmit while it sends `message`, one queued program
 // or combo dump, and the bank-list row it refreshes. The slot, bank letter and
 // name are those the message carries, so that a queue with gaps (a phantom

@@ -119,6 +119,8 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
     FireLL = lo;
     TimerREC->stop();
     noteReply();
+    requestsAgainLeft_ = AutomaticRequests;
+    const std::optional<Item> armed = std::exchange(armed_, std::nullopt);
     if (asking_) {
         // The reply to the request asked about came after all: the question is
         // moot, and the transfer goes on once it has closed.
@@ -126,6 +128,16 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
         ZZZZZ::withdrawQuestion(TimeOutQuestion);
         return;
     }
+    const std::optional<Clock::time_point> setOff = MIDI_OSX_Module::armedRequestSetOff();
+    if (armed && setOff && armed->kind == kind && armed->hi == hi && armed->lo == lo) {
+        // This reply set the next request off: it is on its way already.
+        ZAD_MIDI_Module::armedSlotRequestLeft(kind, hi, lo);
+        awaitReply(*setOff);
+        armNext();
+        return;
+    }
+    if (armed)
+        MIDI_OSX_Module::disarmRequest();
     sendNextAfterPause();
 }
 
@@ -198,8 +210,10 @@ void M_REC::StartCom_Action()
     Timer1->stop();
     TimerREC->stop();
     MIDI_OSX_Module::withdrawTimedSends();
+    armed_.reset();
     Program_Module::clearRequestInFlight();
     slowestReply_ = {};
+    requestsAgainLeft_ = AutomaticRequests;
     interruptionsAtStart_ = MIDI_OSX_Module::interruptions();
     const std::optional<BulkTexts::FirstRequest> first = BulkTexts::firstRequest(MIDI_Module::Receive_TYPE);
     if (!first)
@@ -223,13 +237,39 @@ void M_REC::Timer1_Action()
     sendPending();
 }
 
+void M_REC::awaitReply(Clock::time_point leaves)
+{
+    requestLeaves_ = leaves;
+    const auto untilItLeaves = std::chrono::ceil<std::chrono::milliseconds>(leaves - Clock::now()).count();
+    TimerREC->start(replyWaitMs() + static_cast<int>(std::max<long long>(0, untilItLeaves)));
+    Program_Module::setRequestInFlight(FireReq, FireHH, FireLL);
+}
+
+void M_REC::armNext()
+{
+    disarm();
+    if (!MIDI_OSX_Module::armsRequests())
+        return;
+    const std::optional<BulkTexts::Request> next =
+        BulkTexts::requestAfter(MIDI_Module::Receive_TYPE, FireReq, FireHH, FireLL);
+    if (next
+        && ZAD_MIDI_Module::armSlotRequest(next->kind, next->bank, next->number, FireReq, FireHH, FireLL,
+                                           std::chrono::milliseconds(PacingMs)))
+        armed_ = Item{next->kind, next->bank, next->number};
+}
+
+void M_REC::disarm()
+{
+    if (armed_) {
+        armed_.reset();
+        MIDI_OSX_Module::disarmRequest();
+    }
+}
+
 void M_REC::sendPending(std::optional<Clock::time_point> due)
 {
     const Clock::time_point now = Clock::now();
-    requestLeaves_ = due ? std::max(*due, now) : now;
-    const auto untilItLeaves = std::chrono::ceil<std::chrono::milliseconds>(requestLeaves_ - now).count();
-    TimerREC->start(replyWaitMs() + static_cast<int>(untilItLeaves));
-    Program_Module::setRequestInFlight(FireReq, FireHH, FireLL);
+    awaitReply(due ? std::max(*due, now) : now);
     const MIDI_Module::SendWatch watch;
     {
         std::optional<MIDI_OSX_Module::SendsDueAt> timing;
@@ -241,7 +281,9 @@ void M_REC::sendPending(std::optional<Clock::time_point> due)
         // No reply can come: no time-out question, the receive stops here.
         stopReceive();
         Stat->setText(QStringLiteral("Request not sent: ") + watch.failure());
+        return;
     }
+    armNext();
 }
 
 void M_REC::TimerREC_Action()
@@ -250,6 +292,16 @@ void M_REC::TimerREC_Action()
     // A time-out while the question is open is answered by that question.
     if (asking_)
         return;
+    // The request after this one waits for this one's reply: it is armed
+    // again when this one goes out again.
+    disarm();
+    if (requestsAgainLeft_ > 0) {
+        // Lost on the way (an xrun of the server, a busy synth): asked again
+        // unasked, after the reply's wait, as often as AutomaticRequests.
+        --requestsAgainLeft_;
+        sendPending();
+        return;
+    }
     // The question is about the request in flight; nothing else is sent while
     // it is open.
     const int kind = FireReq;
@@ -270,6 +322,7 @@ void M_REC::TimerREC_Action()
         FireReq = kind;
         FireHH = hi;
         FireLL = lo;
+        requestsAgainLeft_ = AutomaticRequests;
         sendPending();
     } else {
         stopReceive();
@@ -282,6 +335,7 @@ void M_REC::stopReceive()
     TimerREC->stop();
     // A request handed over to leave later stays unsent.
     MIDI_OSX_Module::withdrawTimedSends();
+    disarm();
     Program_Module::clearRequestInFlight();
     Program_Module::Receive_ON = false;
 }

@@ -3,17 +3,28 @@
 // The "Receive" window: fetches a program bank, the combo bank or all data
 // from the synth one dump at a time. It sends the first request itself; each
 // stored reply (the dump receivers) hands it the next one, which leaves 10 ms
-// after that reply arrived, and a reply that does not come within 1200 ms
-// asks whether to request again. While that question is open nothing is
-// sent; a late reply to the request it asks about takes the question back
-// and the receive goes on. After a late reply the later requests of the same
-// receive wait half as long again as the slowest reply so far (at least
-// 1200 ms, at most 6 s), so that a synth that is slow on every request is
-// asked nothing. Whoever opens it sets MIDI_Module::Receive_TYPE first.
+// after that reply arrived. A reply that does not come within 1200 ms is
+// asked for again, by the window itself up to AutomaticRequests times, each
+// after the reply's wait; only then does it ask whether to request again.
+// While that question is open nothing is sent; a late reply to the request
+// it asks about takes the question back and the receive goes on. After a
+// late reply the later requests of the same receive wait half as long again
+// as the slowest reply so far (at least 1200 ms, at most 6 s), so that a
+// synth that is slow on every request is asked nothing. Whoever opens it
+// sets MIDI_Module::Receive_TYPE first.
 //
-// Where the MIDI service times its sends (JACK), the next request is handed
-// to it at once with its due time, so that whatever the GUI thread does
-// meanwhile does not make it late; elsewhere a 10 ms timer sends it.
+// Where the MIDI service arms requests (JACK), the request after the one in
+// flight is armed as that one goes out: the service sends it by itself 10 ms
+// after the frame at which the whole reply awaited arrived, in that very
+// period where the time falls in it, without waiting for the GUI thread. A
+// reply that is not the one awaited (damaged, of another slot, incomplete)
+// sets nothing off; it is not stored, and the item is asked for again after
+// the reply's wait. A stored reply that set nothing off (the request was
+// armed too late) has its next request sent as below, the armed one
+// withdrawn.
+// Where the MIDI service times its sends but arms nothing, the next request
+// is handed to it at once with its due time, so that whatever the GUI thread
+// does meanwhile does not make it late; elsewhere a 10 ms timer sends it.
 
 #include "core/ReceiveWindowView.h"
 #include "core/ViewRegistry.h"
@@ -40,6 +51,9 @@ public:
 
     static constexpr int PacingMs = 10;
     static constexpr int ReplyTimeoutMs = 1200;
+    // How often a request whose reply did not come is sent again by the
+    // window itself before it asks the user.
+    static constexpr int AutomaticRequests = 3;
     // The longest that a request is waited for after slow replies.
     static constexpr int LongestReplyWaitMs = 6000;
     // How long the next request is waited for: 1200 ms, or after slow
@@ -96,6 +110,25 @@ private:
     // Ends the receive where it is: no timer runs, nothing is awaited, the
     // bulk-transfer flag is off; the window stays open and Start works again.
     void stopReceive();
+    // The pending request is on its way, leaving at `leaves`: it is the one
+    // in flight, and its reply is waited for from then on.
+    void awaitReply(Clock::time_point leaves);
+    // Where the MIDI service arms requests: the request that follows the
+    // pending one, armed on the pending one's reply.
+    void armNext();
+    // The armed request does not leave.
+    void disarm();
+
+    struct Item
+    {
+        int kind;
+        int hi;
+        int lo;
+    };
+    // The request armed on the reply to the one in flight.
+    std::optional<Item> armed_;
+    // How many more times the request in flight is sent again unasked.
+    int requestsAgainLeft_ = AutomaticRequests;
 
     // The time-out question is open; a reply to the request it asks about
     // came while it was.

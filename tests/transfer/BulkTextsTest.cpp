@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 using namespace BulkTexts;
 
 namespace {
@@ -68,6 +71,42 @@ TEST(BulkTexts, HeadingsAndFirstRequests)
         EXPECT_EQ(first->sends, c.sends);
         EXPECT_EQ(first->status, QString::fromLatin1(c.status));
     }
+}
+
+// The chain of requests that a receive of each kind walks, from its first
+// request to its last: the one the Receive window arms ahead of each reply.
+TEST(BulkTexts, EachRequestIsFollowedByTheNextItemOfTheReceive)
+{
+    struct Case
+    {
+        int type;
+        int items;
+        std::vector<std::array<int, 4>> steps; // kind, bank, number -> index where it stands
+    };
+    const Case cases[] = {
+        {3, 128, {{5, 2, 0, 0}, {5, 2, 1, 1}, {5, 2, 127, 127}}},
+        {9, 128, {{0x21, 0, 0, 0}, {0x21, 0, 1, 1}, {0x21, 0, 127, 127}}},
+        {7, 640, {{5, 0, 0, 0}, {5, 0, 127, 127}, {5, 1, 0, 128}, {5, 3, 127, 511}, {0x21, 3, 0, 512}, {0x21, 0, 1, 513}, {0x21, 0, 127, 639}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        const auto first = firstRequest(c.type);
+        ASSERT_TRUE(first);
+        std::vector<std::array<int, 3>> chain{{first->kind, first->bank, first->number}};
+        for (auto next = requestAfter(c.type, first->kind, first->bank, first->number); next;
+             next = requestAfter(c.type, next->kind, next->bank, next->number)) {
+            chain.push_back({next->kind, next->bank, next->number});
+            ASSERT_LE(static_cast<int>(chain.size()), c.items);
+        }
+        EXPECT_EQ(static_cast<int>(chain.size()), c.items);
+        for (const auto &step : c.steps)
+            EXPECT_EQ(chain[static_cast<size_t>(step[3])], (std::array<int, 3>{step[0], step[1], step[2]})) << step[3];
+    }
+    // Nothing follows what a receive of that kind does not ask for.
+    EXPECT_FALSE(requestAfter(3, 0x21, 0, 5));
+    EXPECT_FALSE(requestAfter(9, 5, 0, 5));
+    EXPECT_FALSE(requestAfter(0, 5, 0, 5));
+    EXPECT_FALSE(requestAfter(7, 5, 0, 128));
 }
 
 TEST(BulkTexts, TransmitStatusNamesWhatIsSent)

@@ -57,6 +57,14 @@ using TestSupport::waitUntil;
 namespace {
 
 constexpr int Patience = 5000; // ms: the most any one wait may take
+// The most a request may take to bring the time-out question: its reply's
+// wait after it and after each time the window sent it again unasked.
+constexpr int QuestionPatience = (M_REC::AutomaticRequests + 1) * M_REC::ReplyTimeoutMs + Patience;
+// The same request, sent once and then again unasked before the question.
+QList<QByteArray> sentUntilAsked(const QByteArray &request)
+{
+    return QList<QByteArray>(1 + M_REC::AutomaticRequests, request);
+}
 
 const QString TimeOutQuestion = QStringLiteral("Data not received or received incomplete - request again?");
 
@@ -312,17 +320,62 @@ TEST_F(TransferWindows, ATimeOutAsksAndOkRequestsTheSameItemAgain)
     ASSERT_EQ(toSynth(), QList<QByteArray>{hex("F0 01 26 21 00 F7")});
     EXPECT_EQ(w->Stat->text(), "Requesting Combo Bank ");
 
-    ASSERT_TRUE(waitUntil([&] { return question.texts.size() == 1; }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return question.texts.size() == 1; }, QuestionPatience));
     EXPECT_EQ(question.texts.first(), TimeOutQuestion);
-    EXPECT_EQ(toSynth(), (QList<QByteArray>{hex("F0 01 26 21 00 F7"), hex("F0 01 26 21 00 F7")}));
+    EXPECT_EQ(toSynth(), sentUntilAsked(hex("F0 01 26 21 00 F7")) + QList<QByteArray>{hex("F0 01 26 21 00 F7")});
     EXPECT_TRUE(w->TimerREC->isActive());
     EXPECT_TRUE(Program_Module::Receive_ON);
 
     fromSynth(comboDump(7, 0));
     EXPECT_EQ(TRT_COMB[0][0]->Data, TestRecords::patternCombo(7)->Data);
     EXPECT_EQ(w->Stat->text(), "Receiving Combo  : 1");
-    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == 3; }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == M_REC::AutomaticRequests + 3; }, Patience));
     EXPECT_EQ(toSynth().last(), hex("F0 01 26 21 01 F7"));
+}
+
+// A reply lost on the way (an interruption of the server, a busy synth): the
+// window asks for the same item again by itself, after the reply's wait, up
+// to AutomaticRequests times, and asks the user only when all of them went
+// unanswered. Each item is stored once, and the bar counts it once.
+TEST_F(TransferWindows, ALostReplyIsAskedForAgainUnaskedBeforeTheQuestion)
+{
+    for (int lost = 1; lost <= M_REC::AutomaticRequests; ++lost) {
+        SCOPED_TRACE(testing::Message() << lost << " replies lost");
+        world->clearSent();
+        question.texts.clear();
+        MIDI_Module::Receive_TYPE = 9;
+        M_REC *w = M_REC::accessor();
+        w->Show();
+        w->StartCom->click();
+        const QByteArray first = hex("F0 01 26 21 00 F7");
+        ASSERT_TRUE(waitUntil([&] { return toSynth().size() == lost + 1; }, QuestionPatience));
+        EXPECT_EQ(toSynth(), QList<QByteArray>(lost + 1, first));
+        EXPECT_TRUE(question.texts.isEmpty());
+        EXPECT_EQ(w->PBar->value(), 0);
+        // The reply to the last one comes, and a late one to an earlier one too.
+        fromSynth(comboDump(40, 0));
+        fromSynth(comboDump(41, 0));
+        EXPECT_EQ(TRT_COMB[0][0]->Data, TestRecords::patternCombo(40)->Data);
+        EXPECT_EQ(w->PBar->value(), 1);
+        ASSERT_TRUE(waitUntil([&] { return toSynth().size() == lost + 2; }, Patience));
+        EXPECT_EQ(toSynth().last(), hex("F0 01 26 21 01 F7"));
+        fromSynth(comboDump(42, 1));
+        EXPECT_EQ(w->PBar->value(), 2);
+        EXPECT_TRUE(question.texts.isEmpty());
+        w->close();
+        settle();
+    }
+    // After a stored reply the next item has its own tries again.
+    world->clearSent();
+    MIDI_Module::Receive_TYPE = 9;
+    M_REC *w = M_REC::accessor();
+    w->Show();
+    w->StartCom->click();
+    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == 3; }, QuestionPatience));
+    fromSynth(comboDump(43, 0));
+    ASSERT_TRUE(waitUntil([&] { return question.texts.size() == 1; }, QuestionPatience));
+    EXPECT_EQ(toSynth(), QList<QByteArray>(3, hex("F0 01 26 21 00 F7")) + sentUntilAsked(hex("F0 01 26 21 01 F7")));
+    EXPECT_EQ(w->PBar->value(), 1);
 }
 
 TEST_F(TransferWindows, CancelOrNoOnTheTimeOutEndsTheReceiveCleanly)
@@ -336,7 +389,7 @@ TEST_F(TransferWindows, CancelOrNoOnTheTimeOutEndsTheReceiveCleanly)
         M_REC *w = M_REC::accessor();
         w->Show();
         w->StartCom->click();
-        ASSERT_TRUE(waitUntil([&] { return question.texts.size() == 1; }, Patience));
+        ASSERT_TRUE(waitUntil([&] { return question.texts.size() == 1; }, QuestionPatience));
 
         EXPECT_FALSE(Program_Module::Receive_ON);
         EXPECT_FALSE(Program_Module::isRequestInFlight());
@@ -347,14 +400,14 @@ TEST_F(TransferWindows, CancelOrNoOnTheTimeOutEndsTheReceiveCleanly)
         EXPECT_EQ(MIDI_Module::Receive_TYPE, 1);
         // No further request and no further question.
         runEventsFor(1400);
-        EXPECT_EQ(toSynth().size(), 2);
+        EXPECT_EQ(toSynth().size(), 2 + M_REC::AutomaticRequests);
         EXPECT_EQ(question.texts.size(), 1);
 
         // Start works again from the first request.
         question.answers = {0};
         w->StartCom->click();
         EXPECT_TRUE(Program_Module::Receive_ON);
-        EXPECT_EQ(toSynth().size(), 4);
+        EXPECT_EQ(toSynth().size(), 4 + M_REC::AutomaticRequests);
         EXPECT_EQ(toSynth().last(), hex("F0 01 26 05 00 00 F7"));
         fromSynth(programDump(9, 0, 0));
         EXPECT_EQ(w->PBar->value(), 1);
@@ -391,10 +444,11 @@ TEST_F(RequestAgainQuestion, NothingIsSentWhileItIsOpenAndOkAsksForTheSameItemAg
     qsizetype sentWhenOpen = -1;
     waiting.whenOpen = [&] { sentWhenOpen = toSynth().size(); };
     startCombos();
-    ASSERT_TRUE(waitUntil([&] { return !waiting.asked.isEmpty(); }, Patience));
-    EXPECT_EQ(sentWhenOpen, 1);
+    ASSERT_TRUE(waitUntil([&] { return !waiting.asked.isEmpty(); }, QuestionPatience));
+    EXPECT_EQ(sentWhenOpen, 1 + M_REC::AutomaticRequests);
     EXPECT_EQ(waiting.asked, QStringList{TimeOutQuestion});
-    EXPECT_EQ(toSynth(), (QList<QByteArray>{hex("F0 01 26 21 00 F7"), hex("F0 01 26 21 00 F7")}));
+    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == M_REC::AutomaticRequests + 2; }, Patience));
+    EXPECT_EQ(toSynth(), sentUntilAsked(hex("F0 01 26 21 00 F7")) + QList<QByteArray>{hex("F0 01 26 21 00 F7")});
     EXPECT_EQ(waiting.withdrawn, 0);
 }
 
@@ -404,12 +458,12 @@ TEST_F(RequestAgainQuestion, ALateReplyTakesItBackAndTheReceiveGoesOn)
     waiting.whenOpen = [&] { fromSynth(comboDump(7, 0)); };
     waiting.whenWithdrawn = [&] { sentWhenWithdrawn = toSynth().size(); };
     M_REC *w = startCombos();
-    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == 2; }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == M_REC::AutomaticRequests + 2; }, QuestionPatience));
     EXPECT_EQ(waiting.withdrawn, 1);
-    EXPECT_EQ(sentWhenWithdrawn, 1) << "the next request waited for the question";
+    EXPECT_EQ(sentWhenWithdrawn, 1 + M_REC::AutomaticRequests) << "the next request waited for the question";
     EXPECT_EQ(TRT_COMB[0][0]->Data, TestRecords::patternCombo(7)->Data);
     // The next item, not the one the question was about.
-    EXPECT_EQ(toSynth(), (QList<QByteArray>{hex("F0 01 26 21 00 F7"), hex("F0 01 26 21 01 F7")}));
+    EXPECT_EQ(toSynth(), sentUntilAsked(hex("F0 01 26 21 00 F7")) + QList<QByteArray>{hex("F0 01 26 21 01 F7")});
     EXPECT_TRUE(w->TimerREC->isActive());
     EXPECT_TRUE(Program_Module::Receive_ON);
 }
@@ -423,12 +477,12 @@ TEST_F(RequestAgainQuestion, TheLastReplyComingLateEndsTheReceiveAndTakesItBack)
     }
     ASSERT_TRUE(waitUntil([&] { return toSynth().size() == 128; }, Patience));
     waiting.whenOpen = [&] { fromSynth(comboDump(127, 127)); };
-    ASSERT_TRUE(waitUntil([&] { return M_REC::current() == nullptr; }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return M_REC::current() == nullptr; }, QuestionPatience));
     EXPECT_NE(w, M_REC::current());
     EXPECT_EQ(waiting.withdrawn, 1);
     EXPECT_FALSE(Program_Module::Receive_ON);
     runEventsFor(100);
-    EXPECT_EQ(toSynth().size(), 128);
+    EXPECT_EQ(toSynth().size(), 128 + M_REC::AutomaticRequests);
 }
 
 TEST_F(RequestAgainQuestion, ASynthSlowerThanTheTimeOutIsAskedAboutOnceNotForEveryItem)
@@ -439,14 +493,14 @@ TEST_F(RequestAgainQuestion, ASynthSlowerThanTheTimeOutIsAskedAboutOnceNotForEve
     waiting.whenOpen = [&] { QTimer::singleShot(300, [&] { fromSynth(comboDump(0, 0)); }); };
     int answered = 1;
     Poller slowSynth([&] {
-        if (answered < 3 && toSynth().size() == answered + 1) {
+        if (answered < 3 && toSynth().size() == answered + 1 + M_REC::AutomaticRequests) {
             const int n = answered++;
             QTimer::singleShot(1400, [this, n] { fromSynth(comboDump(n, n)); });
         }
         return answered == 3;
     });
     startCombos();
-    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == 4; }, 3 * Patience));
+    ASSERT_TRUE(waitUntil([&] { return toSynth().size() == 4 + M_REC::AutomaticRequests; }, 3 * Patience));
     EXPECT_EQ(waiting.asked, QStringList{TimeOutQuestion});
     EXPECT_EQ(waiting.withdrawn, 1);
     for (int n = 0; n < 3; ++n)
