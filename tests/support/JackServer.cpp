@@ -164,6 +164,9 @@ bool JackServer::launch(QString *why)
 #endif
     if (pipeWire) {
         m_process->start(program, {});
+    } else if (m_usersOptions) {
+        m_process->start(program, {QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
+                                   QStringLiteral("-p"), QString::number(m_periodFrames)});
     } else {
         // Synchronous mode with a generous client time-out: on a loaded test
         // machine a late client is waited for, so no MIDI event is lost in an xrun.

@@ -35,6 +35,11 @@ public:
     // MIDI moves once a period, so a short period makes a request and its
     // reply come back sooner.
     void setPeriodFrames(int frames) { m_periodFrames = frames; }
+    // The server as a user runs it: `jackd -d dummy -p FRAMES` with JACK's
+    // defaults otherwise (realtime where it may be, asynchronous, JACK's
+    // client time-out: a late client's period is lost, not waited for),
+    // instead of the tests' synchronous, patient one. Set before start.
+    void setUsersOptions(bool users) { m_usersOptions = users; }
     void stop();
     // Starts the server again under the name it had (stopping it first).
     bool startAgain(QString *why);
@@ -72,6 +77,7 @@ private:
     bool m_hadPreviousServer = false;
     bool m_envSet = false;
     int m_periodFrames = 1024;
+    bool m_usersOptions = false;
 };
 
 } // namespace TestJack

@@ -1,10 +1,137 @@
 #include "support/SynthSimulator.h"
 
-#include "support/JackMidiPeer.h"
+#include <QStringList>
 
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <algorithm>
 #include <chrono>
+#include <tuple>
+#include <utility>
 
 namespace TestJack {
+
+// The simulator's ports: a client "<name> In" with the input port and a
+// client "<name> Out" with the output port, on libjack itself. What arrives
+// is put together into whole messages, each handed over with the frame of
+// its last event; what is sent leaves at the first frame of the output
+// client's next period, and is told back with that frame. (A test tool: its
+// process callbacks lock and allocate.)
+class SimulatorPorts
+{
+public:
+    using Handler = std::function<void(const QByteArray &, quint32 frame)>;
+
+    ~SimulatorPorts() { close(); }
+
+    bool open(const QString &name, const QString &inPort, const QString &outPort, Handler received, Handler left)
+    {
+        m_received = std::move(received);
+        m_left = std::move(left);
+        m_partial.reserve(8192);
+        jack_status_t status;
+        m_inClient = jack_client_open((name + QStringLiteral(" In")).toUtf8().constData(), JackNoStartServer, &status);
+        m_outClient = jack_client_open((name + QStringLiteral(" Out")).toUtf8().constData(), JackNoStartServer, &status);
+        if (!m_inClient || !m_outClient) {
+            close();
+            return false;
+        }
+        m_in = jack_port_register(m_inClient, inPort.toUtf8().constData(), JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        m_out = jack_port_register(m_outClient, outPort.toUtf8().constData(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(m_inClient, [](jack_nframes_t frames, void *self) {
+            static_cast<SimulatorPorts *>(self)->processIn(frames);
+            return 0;
+        }, this);
+        jack_set_process_callback(m_outClient, [](jack_nframes_t frames, void *self) {
+            static_cast<SimulatorPorts *>(self)->processOut(frames);
+            return 0;
+        }, this);
+        if (!m_in || !m_out || jack_activate(m_inClient) != 0 || jack_activate(m_outClient) != 0) {
+            close();
+            return false;
+        }
+        return true;
+    }
+
+    void close()
+    {
+        for (jack_client_t *client : {m_inClient, m_outClient}) {
+            if (client) {
+                jack_deactivate(client);
+                jack_client_close(client);
+            }
+        }
+        m_inClient = m_outClient = nullptr;
+        m_in = m_out = nullptr;
+    }
+
+    quint32 sampleRate() const { return m_inClient ? jack_get_sample_rate(m_inClient) : 48000; }
+
+    void send(const QByteArray &message)
+    {
+        std::lock_guard lock(m_sendMutex);
+        if (!message.isEmpty())
+            m_pending.push_back(message);
+    }
+
+private:
+    void processIn(jack_nframes_t frames)
+    {
+        void *buffer = jack_port_get_buffer(m_in, frames);
+        const jack_nframes_t start = jack_last_frame_time(m_inClient);
+        const jack_nframes_t count = jack_midi_get_event_count(buffer);
+        for (jack_nframes_t i = 0; i < count; ++i) {
+            jack_midi_event_t event;
+            if (jack_midi_event_get(&event, buffer, i) != 0 || event.size == 0)
+                continue;
+            const QByteArray bytes(reinterpret_cast<const char *>(event.buffer), static_cast<qsizetype>(event.size));
+            const quint32 frame = start + event.time;
+            if (event.buffer[0] == 0xF0)
+                m_partial = bytes;
+            else if (!m_partial.isEmpty() && event.buffer[0] < 0x80)
+                m_partial.append(bytes);
+            else {
+                m_received(bytes, frame);
+                continue;
+            }
+            if (static_cast<unsigned char>(m_partial.back()) == 0xF7)
+                m_received(std::exchange(m_partial, QByteArray()), frame);
+        }
+    }
+
+    void processOut(jack_nframes_t frames)
+    {
+        void *buffer = jack_port_get_buffer(m_out, frames);
+        jack_midi_clear_buffer(buffer);
+        const jack_nframes_t start = jack_last_frame_time(m_outClient);
+        QList<QByteArray> left;
+        {
+            std::lock_guard lock(m_sendMutex);
+            while (!m_pending.empty()) {
+                const QByteArray &message = m_pending.front();
+                if (jack_midi_event_write(buffer, 0, reinterpret_cast<const jack_midi_data_t *>(message.constData()),
+                                          static_cast<size_t>(message.size()))
+                    != 0)
+                    break; // the next period takes it
+                left.append(message);
+                m_pending.pop_front();
+            }
+        }
+        for (const QByteArray &message : left)
+            m_left(message, start);
+    }
+
+    jack_client_t *m_inClient = nullptr;
+    jack_client_t *m_outClient = nullptr;
+    jack_port_t *m_in = nullptr;
+    jack_port_t *m_out = nullptr;
+    Handler m_received;
+    Handler m_left;
+    QByteArray m_partial;
+    std::mutex m_sendMutex;
+    std::deque<QByteArray> m_pending;
+};
 
 namespace {
 
@@ -101,16 +228,23 @@ bool SynthSimulator::start()
         std::lock_guard lock(m_mutex);
         m_stopping = false;
         m_received.clear();
+        m_timeline.clear();
+        m_faults.clear();
+        m_answersMade = 0;
     }
-    m_peer = std::make_unique<JackMidiPeer>(QStringLiteral("Synth Sim"));
-    m_peer->setHandler([this](const QByteArray &message) {
+    m_peer = std::make_unique<SimulatorPorts>();
+    auto received = [this](const QByteArray &message, quint32 frame) {
         {
             std::lock_guard lock(m_mutex);
-            m_queue.push_back(message);
+            m_queue.emplace_back(message, frame);
         }
         m_changed.notify_all();
-    });
-    if (!m_peer->openVirtualInput(QStringLiteral("MIDI In")) || !m_peer->openVirtualOutput(QStringLiteral("MIDI Out"))) {
+    };
+    auto left = [this](const QByteArray &message, quint32 frame) {
+        std::lock_guard lock(m_mutex);
+        m_timeline.append({false, frame, message.left(6)});
+    };
+    if (!m_peer->open(QStringLiteral("Synth Sim"), QStringLiteral("MIDI In"), QStringLiteral("MIDI Out"), received, left)) {
         m_peer.reset();
         return false;
     }
@@ -134,6 +268,7 @@ void SynthSimulator::run()
 {
     for (;;) {
         QByteArray message;
+        quint32 frame = 0;
         QByteArray answer;
         {
             std::unique_lock lock(m_mutex);
@@ -146,8 +281,10 @@ void SynthSimulator::run()
                     break;
                 }
                 if (!m_queue.empty()) {
-                    message = m_queue.front();
+                    std::tie(message, frame) = m_queue.front();
                     m_queue.pop_front();
+                    if (!message.isEmpty() && static_cast<unsigned char>(message[0]) == 0xF0)
+                        m_timeline.append({true, frame, message.left(6)});
                     break;
                 }
                 if (m_answers.empty())
@@ -298,7 +435,27 @@ void SynthSimulator::reply(QByteArray message)
     std::lock_guard lock(m_mutex);
     if (m_silent)
         return;
-    switch (m_damage) {
+    Damage damage = m_damage;
+    const auto fault = m_faults.find(m_answersMade++);
+    if (fault != m_faults.end()) {
+        switch (fault->second) {
+        case Fault::Lost:
+            return;
+        case Fault::Truncated:
+            damage = Damage::Truncated;
+            break;
+        case Fault::HighDataByte:
+            damage = Damage::HighDataByte;
+            break;
+        case Fault::OtherSlot:
+            if (message.size() > 5 && (at(message, 3) == 0x02 || at(message, 3) == 0x22)) {
+                const int slotAt = at(message, 3) == 0x02 ? 5 : 4;
+                message[slotAt] = static_cast<char>((at(message, slotAt) + 1) & 0x7F);
+            }
+            break;
+        }
+    }
+    switch (damage) {
     case Damage::None:
         break;
     case Damage::Truncated:
@@ -431,6 +588,49 @@ void SynthSimulator::setDamage(Damage damage)
 {
     std::lock_guard lock(m_mutex);
     m_damage = damage;
+}
+
+void SynthSimulator::setFault(int answer, Fault fault)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults[answer] = fault;
+}
+
+QList<SynthSimulator::Timed> SynthSimulator::timeline() const
+{
+    std::lock_guard lock(m_mutex);
+    QList<Timed> events = m_timeline;
+    // By frame; at one frame an answer stands before a request.
+    std::stable_sort(events.begin(), events.end(), [](const Timed &a, const Timed &b) {
+        const auto since = static_cast<qint32>(a.frame - b.frame);
+        return since < 0 || (since == 0 && !a.request && b.request);
+    });
+    return events;
+}
+
+quint32 SynthSimulator::sampleRate() const
+{
+    return m_peer ? m_peer->sampleRate() : 48000;
+}
+
+QStringList SynthSimulator::pacingBroken(int pauseMs) const
+{
+    const quint32 pause = static_cast<quint32>(static_cast<quint64>(sampleRate()) * static_cast<quint64>(pauseMs) / 1000);
+    QStringList broken;
+    bool answered = false;
+    quint32 lastAnswer = 0;
+    for (const Timed &event : timeline()) {
+        if (!event.request) {
+            answered = true;
+            lastAnswer = event.frame;
+        } else if (answered && event.frame - lastAnswer < pause) {
+            broken.append(QStringLiteral("request %1 at frame %2, %3 frames after the answer before")
+                              .arg(QString::fromLatin1(event.head.toHex(' ')))
+                              .arg(event.frame)
+                              .arg(event.frame - lastAnswer));
+        }
+    }
+    return broken;
 }
 
 void SynthSimulator::sendFromSynth(const QByteArray &message)

@@ -9,13 +9,14 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 namespace TestJack {
 
-class JackMidiPeer;
+class SimulatorPorts;
 
 // The synth's side of the conversation, over real JACK MIDI ports: a
 // destination "Synth Sim In:MIDI In" that the editor sends to and a source
@@ -28,10 +29,20 @@ class JackMidiPeer;
 // with a damaged message; a late answer does not hold up what comes in
 // meanwhile (a parameter change sent after a request is taken at once), and
 // answers leave in the order of their requests. Its own work runs on a
-// thread of its own, never on the JACK thread.
+// thread of its own, never on the JACK thread. Its ports are two clients on
+// libjack itself, so that it knows the frame at which each message arrived
+// and each answer left (timeline()).
 class SynthSimulator
 {
 public:
+    // A request that arrived, or an answer that left, at that frame of the
+    // server's frame clock (shared by every client of the server).
+    struct Timed
+    {
+        bool request;
+        quint32 frame;
+        QByteArray head; // its first bytes
+    };
     enum class Damage {
         None,
         Truncated,      // one byte short
@@ -76,6 +87,14 @@ public:
     QList<QByteArray> received() const;
     void clearReceived();
     bool waitForReceived(int count, int timeoutMs) const;
+    // Every sysex request received and every answer sent, with its frame,
+    // in the order they happened; and the server's frames per second.
+    QList<Timed> timeline() const;
+    quint32 sampleRate() const;
+    // The requests that came sooner than `pauseMs` after the answer before
+    // them (the synth's pacing rule), each as "request HEX at frame F, N
+    // frames after the answer before".
+    QStringList pacingBroken(int pauseMs) const;
     // Replies sent so far (damaged ones included, silent ones not).
     int repliesSent() const;
     bool waitForReplies(int count, int timeoutMs) const;
@@ -91,6 +110,12 @@ public:
     void setDamage(Damage damage);
     // Sends a message from the synth's output unasked.
     void sendFromSynth(const QByteArray &message);
+    // What befalls one answer: it is lost on the way, goes out damaged, or
+    // carries the slot after the one asked for (the reply to another request).
+    enum class Fault { Lost, Truncated, HighDataByte, OtherSlot };
+    // The answer of that number (0: the first answer since start()) meets
+    // that fault; the others go out as set above.
+    void setFault(int answer, Fault fault);
 
     // The ZAD packed format, written here independently of the editor's.
     static QByteArray pack(const QByteArray &data);
@@ -112,11 +137,14 @@ private:
         QByteArray message;
     };
 
-    std::unique_ptr<JackMidiPeer> m_peer;
+    std::unique_ptr<SimulatorPorts> m_peer;
     std::thread m_worker;
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
-    std::deque<QByteArray> m_queue;
+    std::deque<std::pair<QByteArray, quint32>> m_queue;
+    QList<Timed> m_timeline;
+    std::map<int, Fault> m_faults;
+    int m_answersMade = 0;
     std::deque<Answer> m_answers;
     QList<QByteArray> m_received;
     bool m_stopping = false;

@@ -1,9 +1,10 @@
 // The synth simulator as a program of its own, for the whole-application
 // tests that drive the real executable.
 //
-//   synth_simulator serve DIR [FRAMES]
+//   synth_simulator serve DIR [FRAMES [users]]
 //     starts a private JACK dummy server (FRAMES frames per period, 1024
-//     unless given) and the simulator on it; writes
+//     unless given; with "users" on the options a user runs it with, see
+//     TestJack::JackServer::setUsersOptions) and the simulator on it; writes
 //     DIR/server (the server's name, for JACK_DEFAULT_SERVER) and
 //     DIR/programs (the simulator's 4 x 128 programs, one hex line each, bank
 //     by bank); then keeps DIR/received (every message it received, one hex
@@ -13,6 +14,11 @@
 //     it elsewhere and move it there, so that it is never read half written.
 //     While DIR/delay holds a number, the simulator answers that many
 //     milliseconds late (a slow synth); without it, at once.
+//     DIR/rate holds the server's frames per second, and DIR/timeline grows
+//     by a line for each sysex request that arrived and each answer that
+//     left, in order: "request FRAME HEX" or "answer FRAME HEX" (the frame
+//     on the server's frame clock, the message's first bytes), so that
+//     every client's exchange with the synth is timed on one clock.
 //
 //   synth_simulator join DIR
 //     the same on a JACK server that the caller started, the one that
@@ -63,11 +69,24 @@ int simulate(const QString &dir, const QString &serverName)
         for (int s = 0; s < 128; ++s)
             programs += synth.program(b, s).toHex() + '\n';
     }
-    if (!writeFile(dir + "/programs", programs) || !writeFile(dir + "/server", serverName.toUtf8() + '\n'))
+    if (!writeFile(dir + "/programs", programs) || !writeFile(dir + "/rate", QByteArray::number(synth.sampleRate()) + '\n')
+        || !writeFile(dir + "/server", serverName.toUtf8() + '\n'))
         return 2;
 
+    QFile timeline(dir + "/timeline");
+    if (!timeline.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 2;
+    qsizetype timed = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
+        // What happened a period or more ago stands in its order.
+        const QList<TestJack::SynthSimulator::Timed> events = synth.timeline();
+        for (; timed < events.size(); ++timed) {
+            const auto &event = events[timed];
+            timeline.write((event.request ? "request " : "answer ") + QByteArray::number(event.frame) + ' '
+                           + event.head.toHex() + '\n');
+        }
+        timeline.flush();
         QByteArray received;
         for (const QByteArray &message : synth.received())
             received += message.toHex(' ') + '\n';
@@ -94,11 +113,12 @@ int simulate(const QString &dir, const QString &serverName)
     return code;
 }
 
-int serve(const QString &dir, int periodFrames)
+int serve(const QString &dir, int periodFrames, bool usersOptions)
 {
     TestJack::JackServer server;
     if (periodFrames > 0)
         server.setPeriodFrames(periodFrames);
+    server.setUsersOptions(usersOptions);
     QString why;
     if (!server.start(&why)) {
         std::fprintf(stderr, "no JACK server: %s\n", qPrintable(why));
@@ -170,14 +190,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if ((args.size() == 3 || args.size() == 4) && args[1] == "serve")
-        return serve(args[2], args.size() == 4 ? args[3].toInt() : 0);
+    if ((args.size() == 3 || args.size() == 4 || (args.size() == 5 && args[4] == "users")) && args[1] == "serve")
+        return serve(args[2], args.size() >= 4 ? args[3].toInt() : 0, args.size() == 5);
     if (args.size() == 3 && args[1] == "join")
         return simulate(args[2], qEnvironmentVariable("JACK_DEFAULT_SERVER", QStringLiteral("default")));
     if (args.size() == 6 && args[1] == "check")
         return check(args[2], args[3], args[4].toInt(), args[5].toInt());
     if (args.size() == 6 && args[1] == "check-phantom")
         return checkPhantom(args[2], args[3], args[4].toInt(), args[5].toInt());
-    std::fprintf(stderr, "usage: synth_simulator serve DIR [FRAMES] | join DIR | check AUTOSAVE DIR BANK SLOT | check-phantom BANKFILE DIR BANK SLOT\n");
+    std::fprintf(stderr, "usage: synth_simulator serve DIR [FRAMES [users]] | join DIR | check AUTOSAVE DIR BANK SLOT | check-phantom BANKFILE DIR BANK SLOT\n");
     return 2;
 }

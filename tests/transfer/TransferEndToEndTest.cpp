@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 using namespace Declaration_Module;
@@ -43,6 +44,9 @@ namespace {
 
 constexpr int Patience = 5000;        // ms: the most a single exchange may take
 constexpr int WholeTransfer = 120000; // ms: the most a whole bulk transfer may take
+// The most a request may take to bring the time-out question: its reply's
+// wait after it and after each time it was sent again unasked.
+constexpr int QuestionPatience = (M_REC::AutomaticRequests + 1) * M_REC::ReplyTimeoutMs + Patience;
 // Frames per period of the test server: MIDI moves once a period (5.3 ms).
 constexpr int PeriodFrames = 256;
 
@@ -74,6 +78,7 @@ struct ReceiveRecorder : ReceiveWindowView
 {
     QPointer<M_REC> window;
     QStringList status;
+    QList<int> progress;
     int requests = 0;
     void Fire_Req(int kind, int hi, int lo) override
     {
@@ -83,6 +88,7 @@ struct ReceiveRecorder : ReceiveWindowView
     }
     void setProgress(int value) override
     {
+        progress.append(value);
         if (window)
             window->setProgress(value);
     }
@@ -355,6 +361,95 @@ TEST_F(TransferEndToEnd, ReceivesAllData)
     printReceiveSpeed("receive all data");
 }
 
+// The JACK backend arms each next request of a receive, to leave 10 ms after
+// the frame of the reply awaited, in the very period where that frame falls
+// in it, without the GUI thread. At each period size a receive of all data
+// meets a truncated reply, one with a byte out of range (of the right
+// length), a lost one and the reply to another slot: none of them sets the
+// next request off or is stored, each of those items is asked for again
+// unasked, and every item is stored once and exactly as the synth holds it,
+// the bar counting each once. No request comes sooner than 10 ms after the
+// answer before it, and nearly every one comes exactly then.
+TEST_F(TransferEndToEnd, ArmedRequestsStoreEveryItemOnceAcrossDamagedMissingAndForeignReplies)
+{
+    const struct
+    {
+        int answer;
+        SynthSimulator::Fault fault;
+    } faults[] = {{100, SynthSimulator::Fault::Truncated},
+                  {230, SynthSimulator::Fault::HighDataByte},
+                  {360, SynthSimulator::Fault::Lost},
+                  {560, SynthSimulator::Fault::OtherSlot}};
+    // Which item each answer of the synth was for: one answer per request.
+    const int faulted[] = {100, 229, 358, 557};
+    for (const int frames : {64, 256, 1024}) {
+        SCOPED_TRACE(testing::Message() << frames << " frames a period");
+        MIDI_OSX_Module::releaseBackend();
+        synth.stop();
+        server.stop();
+        server.setPeriodFrames(frames);
+        QString why;
+        ASSERT_TRUE(server.start(&why)) << why.toStdString();
+        ASSERT_TRUE(synth.start());
+        openPorts();
+        ASSERT_TRUE(MIDI_OSX_Module::armsRequests());
+        TestRecords::resetStores();
+        TestRecords::fillBanks();
+        recorder.status.clear();
+        recorder.progress.clear();
+        recorder.requests = 0;
+        for (const auto &f : faults)
+            synth.setFault(f.answer, f.fault);
+
+        M_REC *w = startReceive(7);
+        ASSERT_TRUE(waitForTransferEnd(w));
+        recorderRegistration.reset();
+        if (receiveWindowAside && !recorder.window)
+            receiveWindowAside->forgetSaved();
+        receiveWindowAside.reset();
+
+        for (int b = 0; b < 4; ++b)
+            for (int s = 0; s < 128; ++s)
+                ASSERT_EQ(EVL_PROG[static_cast<size_t>(b)][static_cast<size_t>(s)]->Data, synth.program(b, s)) << b << " " << s;
+        for (int s = 0; s < 128; ++s)
+            ASSERT_EQ(TRT_COMB[0][static_cast<size_t>(s)]->Data, synth.combo(s)) << s;
+        // Each item stored once, in order: the bar ran 1-128 for each bank
+        // and for the combos.
+        QList<int> once;
+        for (int bank = 0; bank < 5; ++bank)
+            for (int n = 1; n <= 128; ++n)
+                once.append(n);
+        EXPECT_EQ(recorder.progress, once);
+        EXPECT_EQ(recorder.status.size(), 640);
+        EXPECT_EQ(recorder.status.last(), "Data Received");
+        EXPECT_TRUE(question.texts.isEmpty());
+
+        // Each item asked for once, those whose answer met a fault twice.
+        QList<QByteArray> expected;
+        for (int item = 0; item < 640; ++item) {
+            const QByteArray r = item < 512 ? request(item / 128, item % 128) : comboRequest(item - 512);
+            expected.append(r);
+            if (std::find(std::begin(faulted), std::end(faulted), item) != std::end(faulted))
+                expected.append(r);
+        }
+        EXPECT_EQ(requestsSeenBySynth(), expected);
+
+        EXPECT_EQ(synth.pacingBroken(M_REC::PacingMs), QStringList());
+        // The frame 10 ms after the answer before: set off by the reply.
+        const QList<SynthSimulator::Timed> timeline = synth.timeline();
+        const quint32 pause = synth.sampleRate() * M_REC::PacingMs / 1000;
+        int onTheFrame = 0;
+        quint32 lastAnswer = 0;
+        for (const SynthSimulator::Timed &event : timeline) {
+            if (!event.request)
+                lastAnswer = event.frame;
+            else if (event.frame - lastAnswer == pause)
+                ++onTheFrame;
+        }
+        EXPECT_GE(onTheFrame, 620) << "of " << expected.size() << " requests";
+    }
+}
+
 TEST_F(TransferEndToEnd, ASilentSynthIsAskedAgainAndTheTransferCompletes)
 {
     synth.setSilent(true);
@@ -365,18 +460,20 @@ TEST_F(TransferEndToEnd, ASilentSynthIsAskedAgainAndTheTransferCompletes)
         return 1;
     };
     M_REC *w = startReceive(9);
-    ASSERT_TRUE(waitUntil([&] { return !question.texts.isEmpty(); }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return !question.texts.isEmpty(); }, QuestionPatience));
     EXPECT_EQ(question.texts, QStringList{"Data not received or received incomplete - request again?"});
-    EXPECT_EQ(requestsWhenAsked, 1);
+    // Asked again unasked first, each after the reply's wait.
+    EXPECT_EQ(requestsWhenAsked, 1 + M_REC::AutomaticRequests);
     ASSERT_TRUE(waitForTransferEnd(w));
 
     for (int s = 0; s < 128; ++s)
         ASSERT_EQ(TRT_COMB[0][static_cast<size_t>(s)]->Data, synth.combo(s)) << s;
     const QList<QByteArray> requests = requestsSeenBySynth();
-    ASSERT_EQ(requests.size(), 129);
+    ASSERT_EQ(requests.size(), 129 + M_REC::AutomaticRequests);
     // OK sent the same request again.
-    EXPECT_EQ(requests[0], comboRequest(0));
-    EXPECT_EQ(requests[1], comboRequest(0));
+    for (int i = 0; i <= M_REC::AutomaticRequests + 1; ++i)
+        EXPECT_EQ(requests[i], comboRequest(0)) << i;
+    EXPECT_EQ(requests[M_REC::AutomaticRequests + 2], comboRequest(1));
     EXPECT_EQ(requests.last(), comboRequest(127));
     EXPECT_EQ(recorder.status.last(), "Bank  Received");
     EXPECT_EQ(question.texts.size(), 1);
@@ -387,8 +484,11 @@ TEST_F(TransferEndToEnd, AReplyLaterThanTheTimeOutTakesTheQuestionBackAndTheRece
     TestTransfer::WaitingQuestion waiting;
     r2.reset();
     TestMidi::Registration<MessageQuestionView> registration(&waiting);
-    // The first reply comes 1.6 s after its request, past the 1.2 s time-out;
-    // the others at once.
+    // The answers to the first request and to those sent again unasked are
+    // lost; the last one sent again is answered 1.6 s later, past the 1.2 s
+    // time-out, while the question is open; the others at once.
+    for (int answer = 0; answer < M_REC::AutomaticRequests; ++answer)
+        synth.setFault(answer, SynthSimulator::Fault::Lost);
     synth.setReplyDelayMs(1600);
     int requestsWhenWithdrawn = -1;
     waiting.whenOpen = [&] { synth.setReplyDelayMs(0); };
@@ -398,12 +498,12 @@ TEST_F(TransferEndToEnd, AReplyLaterThanTheTimeOutTakesTheQuestionBackAndTheRece
 
     EXPECT_EQ(waiting.asked, QStringList{"Data not received or received incomplete - request again?"});
     EXPECT_EQ(waiting.withdrawn, 1);
-    EXPECT_EQ(requestsWhenWithdrawn, 1) << "nothing was sent while the question was open";
-    // Each combo asked for once: the question's request was not sent again.
+    EXPECT_EQ(requestsWhenWithdrawn, 1 + M_REC::AutomaticRequests) << "nothing was sent while the question was open";
+    // Each combo asked for once after that: the question's request was not sent again.
     const QList<QByteArray> requests = requestsSeenBySynth();
-    ASSERT_EQ(requests.size(), 128);
-    for (int n = 0; n < 128; ++n)
-        ASSERT_EQ(requests[n], comboRequest(n));
+    ASSERT_EQ(requests.size(), 128 + M_REC::AutomaticRequests);
+    for (int n = 1; n < 128; ++n)
+        ASSERT_EQ(requests[n + M_REC::AutomaticRequests], comboRequest(n));
     for (int s = 0; s < 128; ++s)
         ASSERT_EQ(TRT_COMB[0][static_cast<size_t>(s)]->Data, synth.combo(s)) << s;
     EXPECT_EQ(recorder.status.last(), "Bank  Received");
