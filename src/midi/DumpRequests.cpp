@@ -102,6 +102,14 @@ bool armSlotRequest(int kind, int a, int b, int replyKind, int replyA, int reply
     return MIDI_OSX_Module::armRequest(request, head, length, pause);
 }
 
+bool sendSlotRequestAfterReply(int kind, int a, int b, std::chrono::nanoseconds pause)
+{
+    const QByteArray request = dumpRequestMessage(kind, a, b);
+    if (request.isEmpty() || (kind != 0x05 && kind != 0x21))
+        return false;
+    return MIDI_OSX_Module::armRequest(request, QByteArray(), 0, pause);
+}
+
 void armedSlotRequestLeft(int kind, int a, int b)
 {
     const QByteArray request = dumpRequestMessage(kind, a, b);

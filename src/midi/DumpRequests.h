@@ -29,6 +29,9 @@ QByteArray dumpRequestMessage(int kind, int a, int b);
 // come. True when it is armed; nothing goes out and nothing is reported
 // where it is not.
 bool armSlotRequest(int kind, int a, int b, int replyKind, int replyA, int replyB, std::chrono::nanoseconds pause);
+// The same for a slot request whose reply awaited has come already: it
+// leaves `pause` after the frame of that reply, as an armed one does.
+bool sendSlotRequestAfterReply(int kind, int a, int b, std::chrono::nanoseconds pause);
 // An armed slot request has left: the MIDI monitor shows it and the virtual
 // source echoes it, as they do every request sent.
 void armedSlotRequestLeft(int kind, int a, int b);

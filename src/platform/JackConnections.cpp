@@ -353,8 +353,7 @@ SendResult JackMidiBackend::armRequest(const QByteArray &request, const QByteArr
         return SendResult::NoPort;
     const auto requestSize = static_cast<size_t>(request.size());
     const auto headSize = static_cast<size_t>(replyHead.size());
-    if (requestSize == 0 || requestSize > ArmedBytes || headSize == 0 || headSize > ArmedBytes
-        || replyLength < replyHead.size()) {
+    if (requestSize == 0 || requestSize > ArmedBytes || headSize > ArmedBytes || replyLength < replyHead.size()) {
         m_sendError = QStringLiteral("a request of %1 bytes cannot be armed").arg(request.size());
         return SendResult::Failed;
     }

@@ -5,6 +5,7 @@
 #include <jack/midiport.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <thread>
@@ -396,7 +397,10 @@ int Engine::process(jack_nframes_t frames)
                             static_cast<quint16>(gap[static_cast<size_t>(slot)] ? 1 : 0), at, 0, 0};
             if (slot == 0 && header.gapBefore)
                 inReply = false; // what came before the gap is not part of a reply
-            const bool setsOff = slot == 0 && endsAwaitedReply(event);
+            bool ended = false;
+            const bool setsOff = slot == 0 && endsAwaitedReply(event, ended);
+            if (ended)
+                lastSysexEnd = start + event.time;
             if (jack_ringbuffer_write_space(input) < sizeof header + event.size) {
                 droppedInput.fetch_add(event.size);
                 gap[static_cast<size_t>(slot)] = true;
@@ -474,8 +478,13 @@ void Engine::handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs,
         if (header.dueNs >= endNs)
             return; // due in a later period: it and everything behind it wait
         jack_nframes_t frame = 0;
-        if (header.dueNs > startNs && nsPerFrame > 0)
-            frame = std::min<jack_nframes_t>(frames - 1, static_cast<jack_nframes_t>((header.dueNs - startNs) / nsPerFrame));
+        if (header.dueNs > startNs && nsPerFrame > 0) {
+            // The first frame not before its due time: never early.
+            const double at = std::ceil(static_cast<double>(header.dueNs - startNs) / nsPerFrame);
+            if (at >= frames)
+                return; // that frame is the next period's first
+            frame = static_cast<jack_nframes_t>(at);
+        }
         frame = std::max(frame, lastFrame); // a buffer's events stand in time order
         if (!listened()) {
             // Nobody to take it (the port has gone, or nothing is
@@ -517,6 +526,13 @@ void Engine::takeArmCommands()
         if (command.requestSize == 0) {
             armedSet = false;
             requestDue = false;
+        } else if (command.headSize == 0) {
+            // Its reply came already: it leaves its pause after that reply's
+            // frame, or at once where that frame has passed.
+            std::copy(command.request.begin(), command.request.end(), dueRequest.begin());
+            dueSize = command.requestSize;
+            dueFrame = lastSysexEnd + command.pauseFrames;
+            requestDue = true;
         } else {
             armed = command;
             armedSet = true;
@@ -524,7 +540,7 @@ void Engine::takeArmCommands()
     }
 }
 
-bool Engine::endsAwaitedReply(const jack_midi_event_t &event)
+bool Engine::endsAwaitedReply(const jack_midi_event_t &event, bool &ended)
 {
     bool ends = false;
     for (size_t i = 0; i < event.size; ++i) {
@@ -544,6 +560,7 @@ bool Engine::endsAwaitedReply(const jack_midi_event_t &event)
         if (byte != 0xF7)
             continue;
         inReply = false;
+        ended = true;
         ends = armedSet && replyClean && replyBytes == armed.replyLength && armed.headSize <= replyBytes
             && std::equal(armed.head.begin(), armed.head.begin() + armed.headSize, replyHead.begin());
     }

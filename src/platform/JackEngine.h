@@ -72,7 +72,9 @@ constexpr size_t ArmedBytes = 16;
 // What the GUI thread tells the process callback of the armed request,
 // through the ring of arm commands: a request to leave pauseFrames after the
 // frame that ends the reply awaited (a sysex of replyLength bytes beginning
-// with the head); one without a request withdraws what is armed or set off.
+// with the head), or with no head pauseFrames after the frame that ended the
+// last sysex on the synth input; one without a request withdraws what is
+// armed or set off.
 struct ArmCommand
 {
     quint64 generation;
@@ -192,6 +194,8 @@ struct Engine
     size_t replyBytes = 0;
     bool inReply = false;
     bool replyClean = false;
+    // The frame that ended the last sysex on the synth input.
+    jack_nframes_t lastSysexEnd = 0;
 
     Engine() = default;
     ~Engine();
@@ -254,8 +258,9 @@ struct Engine
     // Takes what the GUI thread armed or withdrew.
     void takeArmCommands();
     // Follows the synth input's sysex through one event: true when the
-    // event ends the reply that the armed request waits for.
-    bool endsAwaitedReply(const jack_midi_event_t &event);
+    // event ends the reply that the armed request waits for; `ended`, whether
+    // it ended a sysex at all.
+    bool endsAwaitedReply(const jack_midi_event_t &event, bool &ended);
     // Hands the request set off to the synth output's buffer where it is
     // due in this period; lastFrame is then its frame.
     void handSetOff(void *buffer, jack_nframes_t frames, bool listened, jack_nframes_t &lastFrame);

@@ -173,8 +173,11 @@ public:
     // that begins with `replyHead`, received without a gap. Anything else
     // that arrives (another message, a damaged or incomplete one) leaves it
     // armed and unsent. One request is armed at a time: arming replaces the
-    // one armed before, unless that one has been set off already. Sent when
-    // it is armed; NoPort or Failed as send() says them.
+    // one armed before, unless that one has been set off already. With an
+    // empty `replyHead` the reply has come already: the request leaves
+    // `pause` after the frame of the last whole sysex that arrived on the
+    // synth input (where that time has passed, at once), and arms nothing.
+    // Sent when it is armed; NoPort or Failed as send() says them.
     virtual SendResult armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
                                   std::chrono::nanoseconds pause)
     {

@@ -53,7 +53,7 @@ bool SystemMidiBackend::openOn(MidiApi api)
     MidiBackend *inner = m_backend.get();
     inner->setInputHandler([this, inner](Input input, const QByteArray &message) {
         if (const std::optional<MidiClock::time_point> arrived = inner->arrivalOfDelivered())
-            deliver(input, message, *arrived);
+            deliver(input, message, *arrived, inner->armedRequestSetOff());
         else
             deliver(input, message);
     });
@@ -211,6 +211,23 @@ void SystemMidiBackend::withdrawTimedSends()
 {
     if (m_api != MidiApi::None)
         m_backend->withdrawTimedSends();
+}
+
+bool SystemMidiBackend::armsRequests() const
+{
+    return m_api != MidiApi::None && m_backend->armsRequests();
+}
+
+SendResult SystemMidiBackend::armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
+                                         std::chrono::nanoseconds pause)
+{
+    return m_api != MidiApi::None ? m_backend->armRequest(request, replyHead, replyLength, pause) : SendResult::NoPort;
+}
+
+void SystemMidiBackend::disarmRequest()
+{
+    if (m_api != MidiApi::None)
+        m_backend->disarmRequest();
 }
 
 quint64 SystemMidiBackend::lastSendNumber() const

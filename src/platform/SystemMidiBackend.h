@@ -52,6 +52,10 @@ public:
     bool timesSends() const override;
     SendResult sendAt(Output output, const QByteArray &message, MidiClock::time_point due) override;
     void withdrawTimedSends() override;
+    bool armsRequests() const override;
+    SendResult armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
+                          std::chrono::nanoseconds pause) override;
+    void disarmRequest() override;
     quint64 lastSendNumber() const override;
     Delivery delivery(quint64 number) const override;
     quint64 interruptions() const override;

@@ -138,6 +138,15 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
     }
     if (armed)
         MIDI_OSX_Module::disarmRequest();
+    // Armed too late for this reply (the GUI thread was held up): the MIDI
+    // service still sends it by the reply's frame, where it arms requests.
+    if (MIDI_OSX_Module::armsRequests()
+        && ZAD_MIDI_Module::sendSlotRequestAfterReply(kind, hi, lo, std::chrono::milliseconds(PacingMs))) {
+        ZAD_MIDI_Module::armedSlotRequestLeft(kind, hi, lo);
+        awaitReply(std::max(lastReply_ + std::chrono::milliseconds(PacingMs), Clock::now()));
+        armNext();
+        return;
+    }
     sendNextAfterPause();
 }
 

@@ -20,7 +20,8 @@
 // reply that is not the one awaited (damaged, of another slot, incomplete)
 // sets nothing off; it is not stored, and the item is asked for again after
 // the reply's wait. A stored reply that set nothing off (the request was
-// armed too late) has its next request sent as below, the armed one
+// armed too late: the GUI thread was held up) has the service send the next
+// request 10 ms after that reply's frame all the same, the armed one
 // withdrawn.
 // Where the MIDI service times its sends but arms nothing, the next request
 // is handed to it at once with its due time, so that whatever the GUI thread

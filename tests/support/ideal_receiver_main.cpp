@@ -4,7 +4,9 @@
 // simulator's ports, that asks for the 512 programs and the 128 combos one
 // after the other. Everything happens in its process callback: each request
 // is written at the frame exactly 10 ms after the frame of the reply to the
-// one before, in the same period where that frame falls in it.
+// one before, in the same period where that frame falls in it. A reply
+// that does not come within 1.2 s (lost in an interruption of the server)
+// is asked for again, as the editor asks.
 //
 //   ideal_receiver [pause ms]
 //
@@ -62,6 +64,7 @@ struct Receiver
     std::vector<Item> items;
     std::vector<std::vector<unsigned char>> requests;
     jack_nframes_t pauseFrames = 0;
+    jack_nframes_t replyWaitFrames = 0;
     // The process callback's own.
     size_t next = 0;         // the item whose request goes out next
     bool awaiting = false;   // its request is out, its reply awaited
@@ -73,6 +76,7 @@ struct Receiver
     std::atomic<bool> go{false};
     // Read by the main thread.
     std::atomic<size_t> replies{0};
+    std::atomic<int> asked{0};
     std::atomic<bool> done{false};
     jack_nframes_t firstRequestFrame = 0;
     jack_nframes_t lastReplyFrame = 0;
@@ -114,6 +118,13 @@ struct Receiver
         }
         void *output = jack_port_get_buffer(out, frames);
         jack_midi_clear_buffer(output);
+        if (awaiting && static_cast<int>(start - requestFrame) > static_cast<int>(replyWaitFrames)) {
+            // No reply: the same request again, now.
+            awaiting = false;
+            --next;
+            due = start;
+            asked.fetch_add(1);
+        }
         // Frames from this period's first to the request's; below 0 when it
         // is overdue (only the first can be).
         const int ahead = static_cast<int>(due - start);
@@ -163,6 +174,7 @@ int main(int argc, char *argv[])
     }
     const double rate = jack_get_sample_rate(receiver.client);
     receiver.pauseFrames = static_cast<jack_nframes_t>(rate * pauseMs / 1000.0 + 0.5);
+    receiver.replyWaitFrames = static_cast<jack_nframes_t>(rate * 1.2);
     receiver.in = jack_port_register(receiver.client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     receiver.out = jack_port_register(receiver.client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     jack_set_process_callback(receiver.client, onProcess, &receiver);
@@ -196,7 +208,8 @@ int main(int argc, char *argv[])
     jack_deactivate(receiver.client);
     const double seconds = (receiver.lastReplyFrame - receiver.firstRequestFrame) / rate;
     const double meanReplyMs = receiver.replyFramesSum / receiver.items.size() / rate * 1000.0;
-    std::printf("requests %zu\nseconds %.4f\nmean_reply_ms %.3f\n", receiver.items.size(), seconds, meanReplyMs);
+    std::printf("requests %zu\nseconds %.4f\nmean_reply_ms %.3f\nasked_again %d\n", receiver.items.size(), seconds,
+                meanReplyMs, receiver.asked.load());
     jack_client_close(receiver.client);
     return 0;
 }

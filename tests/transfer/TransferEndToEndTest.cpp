@@ -434,7 +434,8 @@ TEST_F(TransferEndToEnd, ArmedRequestsStoreEveryItemOnceAcrossDamagedMissingAndF
         }
         EXPECT_EQ(requestsSeenBySynth(), expected);
 
-        EXPECT_EQ(synth.pacingBroken(M_REC::PacingMs), QStringList());
+        const QStringList early = synth.pacingBroken(M_REC::PacingMs);
+        EXPECT_TRUE(early.isEmpty()) << early.join(QLatin1Char('\n')).toStdString();
         // The frame 10 ms after the answer before: set off by the reply.
         const QList<SynthSimulator::Timed> timeline = synth.timeline();
         const quint32 pause = synth.sampleRate() * M_REC::PacingMs / 1000;
