@@ -29,6 +29,7 @@ struct QuietDialogs : FileDialogs
     void showMessage(const QString &) override {}
     bool askOK(const QString &) override { return true; }
     int askOKNoCancel(const QString &) override { return FileAnswer::OK; }
+    int askOverwrite(const QString &) override { return OverwriteAnswer::Overwrite; }
 };
 
 struct Folder
