@@ -335,6 +335,10 @@ struct ScriptedDialogs : FileDialogs
     void showMessage(const QString &text) override { dialogs().messages.append(text); }
     bool askOK(const QString &) override { return dialogs().ok; }
     int askOKNoCancel(const QString &) override { return dialogs().answer; }
+    int askOverwrite(const QString &) override
+    {
+        return dialogs().ok ? OverwriteAnswer::Overwrite : OverwriteAnswer::Cancel;
+    }
 };
 
 } // namespace
