@@ -9,6 +9,7 @@
 #include <QResource>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace Skin {
 
@@ -20,27 +21,34 @@ constexpr QRgb Amber = 0xFFE8BC39;
 
 // The bytes of a picture resource (pictures drawn when the program was
 // built: their pixels in PictureResourceFormat, row after row, picture after
-// picture), read where they lie when kept uncompressed. Bare pixels: an image
-// file would have its reader look for image format plugins first.
+// picture), read where they lie when kept uncompressed, and kept for the
+// whole run otherwise. Bare pixels: an image file would have its reader look
+// for image format plugins first.
 QByteArray resourcePixels(const QString &name)
 {
     const QResource resource(name);
-    if (resource.compressionAlgorithm() != QResource::NoCompression)
-        return resource.uncompressedData();
+    if (resource.compressionAlgorithm() != QResource::NoCompression) {
+        static std::map<QString, QByteArray> kept;
+        auto found = kept.find(name);
+        if (found == kept.end())
+            found = kept.emplace(name, resource.uncompressedData()).first;
+        return found->second;
+    }
     return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
                                    static_cast<qsizetype>(resource.size()));
 }
 
-// Picture `index` of `size` from such bytes, premultiplied ARGB; null when
-// the bytes do not hold it.
+// Picture `index` of `size` from such bytes, on those bytes themselves
+// (which live as long as the program): nothing is copied or converted until
+// something paints into it. Null when the bytes do not hold it.
 QImage pictureFromPixels(const QByteArray &pixels, QSize size, int index)
 {
     const qsizetype bytes = static_cast<qsizetype>(size.width()) * size.height() * 4;
     if (index < 0 || pixels.size() < bytes * (index + 1))
         return QImage();
+    static_assert(PictureResourceFormat == QImage::Format_ARGB32_Premultiplied);
     return QImage(reinterpret_cast<const uchar *>(pixels.constData() + bytes * index), size.width(), size.height(),
-                  size.width() * 4, PictureResourceFormat)
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                  size.width() * 4, PictureResourceFormat);
 }
 
 QImage newPicture(QSize size, QRgb fill)

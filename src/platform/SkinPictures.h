@@ -16,8 +16,11 @@ namespace Skin {
 inline constexpr QRgb PanelColour = 0xFF221E1E;
 
 // The pictures drawn when the program is built keep their pixels in the
-// program's resources in this format, row after row, picture after picture.
-inline constexpr QImage::Format PictureResourceFormat = QImage::Format_RGBA8888_Premultiplied;
+// program's resources in this format, row after row, picture after picture:
+// the format the program draws with, so that start-up takes the pixels where
+// they lie, converting nothing. Its words are in the byte order of the
+// machine that built the program, which draws them as part of the build.
+inline constexpr QImage::Format PictureResourceFormat = QImage::Format_ARGB32_Premultiplied;
 
 // Knob source pictures sknb0 .. sknb56: the knob from its lowest position (0)
 // to its highest (56), over a 290-degree sweep; 51 x 54, knob centre at

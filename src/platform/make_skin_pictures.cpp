@@ -1,6 +1,6 @@
 // Draws the skin pictures that start-up needs at once, when the program is
 // built, into the pixels that the program's resources carry, so that
-// start-up copies them instead of drawing them:
+// start-up takes them where they lie instead of drawing them:
 //
 //   FOLDER/p08spl.rgba  the splash artwork (Skin::drawSplashPicture)
 //   FOLDER/knobs.rgba   the knob frames 0..56 (Skin::drawKnobFrames)

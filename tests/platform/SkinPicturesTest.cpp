@@ -80,8 +80,10 @@ TEST(SkinPictures, TheSplashAndTheKnobFramesAreThePicturesTheCodeDraws)
             const qsizetype bytes = static_cast<qsizetype>(picture.width()) * picture.height() * 4;
             ASSERT_LE(at + bytes, pixels.size()) << i;
             const QImage carried(reinterpret_cast<const uchar *>(pixels.constData() + at), picture.width(),
-                                 picture.height(), picture.width() * 4, QImage::Format_RGBA8888_Premultiplied);
-            EXPECT_EQ(picture, carried.convertToFormat(QImage::Format_ARGB32_Premultiplied)) << i;
+                                 picture.height(), picture.width() * 4, QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(picture, carried) << i;
+            // Taken where they lie: not a copy.
+            EXPECT_EQ(picture.constBits(), carried.constBits()) << i;
             at += bytes;
         }
         EXPECT_EQ(at, pixels.size());
