@@ -9,7 +9,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 namespace Par_Module {
@@ -89,28 +88,19 @@ void Back_VER(QPainter &g, int width, int height, float s)
     }
 }
 
-const QImage &panelBackground(bool strip, float s)
+void paintPanelBackground(QPainter &g, bool strip, float s)
 {
-    static std::map<std::pair<bool, float>, QImage> cache;
-    const auto key = std::make_pair(strip, strip ? 1.0f : s);
-    auto found = cache.find(key);
-    if (found != cache.end())
-        return found->second;
-    QImage image;
+    g.save();
     if (strip) {
-        image = QImage(StripSize, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        Back_HOR(p);
+        g.setClipRect(QRect(QPoint(0, 0), StripSize), Qt::IntersectClip);
+        Back_HOR(g);
     } else {
         const QSize size(std::max(1, scaled(FullPanelSize.width(), s)), std::max(1, scaled(FullPanelSize.height(), s)));
-        // At natural size the rings reach past a smaller canvas; they are cut.
-        image = QImage(s > 0.80f ? FullPanelSize.expandedTo(size) : size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        Back_VER(p, FullPanelSize.width(), FullPanelSize.height(), s);
+        // At natural size the rings reach past a smaller panel; they are cut.
+        g.setClipRect(QRect(QPoint(0, 0), s > 0.80f ? FullPanelSize.expandedTo(size) : size), Qt::IntersectClip);
+        Back_VER(g, FullPanelSize.width(), FullPanelSize.height(), s);
     }
-    return cache.emplace(key, std::move(image)).first->second;
+    g.restore();
 }
 
 } // namespace Par_Module

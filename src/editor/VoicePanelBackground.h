@@ -1,8 +1,7 @@
 #pragma once
 
 // The voice panels' whole backgrounds: the ringed backdrop with the section
-// plates where PanelLayouts.h lists them. The panels draw the cached result
-// of a whole background, made once per layout and scale.
+// plates where PanelLayouts.h lists them.
 
 #include <QImage>
 
@@ -17,8 +16,9 @@ void Back_HOR(QPainter &g);
 // scales every plate and draws no edge line.
 void Back_VER(QPainter &g, int width, int height, float s);
 
-// The whole background a panel paints first, made once per layout and
-// scale and kept: the strip (whatever the scale) or the full panel at s.
-const QImage &panelBackground(bool strip, float s);
+// The whole background a panel paints first, straight onto g: the strip
+// (whatever the scale) or the full panel at s, each cut to its own area
+// (outside it g keeps what it holds).
+void paintPanelBackground(QPainter &g, bool strip, float s);
 
 } // namespace Par_Module

@@ -26,6 +26,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <map>
 
@@ -409,12 +410,9 @@ size_t Voice_Class::staticLayerKey() const
     return key;
 }
 
-QImage Voice_Class::makeStaticLayer() const
+void Voice_Class::paintStatic(QPainter &g) const
 {
-    QImage layer(size(), QImage::Format_RGB32);
-    layer.fill(Qt::black);
-    QPainter g(&layer);
-    g.drawImage(0, 0, Par_Module::panelBackground(H_O_R, ScaleWN));
+    Par_Module::paintPanelBackground(g, H_O_R, ScaleWN);
     if (!H_O_R || L_ID == 0 || L_ID == Voice1)
         g.drawImage(LogoPlace, Skin::Rodev());
     for (int i = 0; i < ControlCount; ++i)
@@ -423,22 +421,40 @@ QImage Voice_Class::makeStaticLayer() const
     for (const size_t i : FixedLabels)
         StatT[i]->Paint(g, ScaleWN);
     ParS->Caption(g, ScaleWN);
+}
+
+QImage Voice_Class::makeStaticLayer() const
+{
+    QImage layer(size(), QImage::Format_RGB32);
+    layer.fill(Qt::black);
+    QPainter g(&layer);
+    paintStatic(g);
     return layer;
+}
+
+const QImage *Voice_Class::madeStaticLayer()
+{
+    const size_t key = staticLayerKey();
+    if (staticLayer_ && key == staticLayerKey_)
+        return staticLayer_.get();
+    auto &layers = staticLayers();
+    auto found = layers.find(key);
+    if (found == layers.end())
+        return nullptr;
+    staticLayer_ = found->second;
+    staticLayerKey_ = key;
+    return staticLayer_.get();
 }
 
 const QImage &Voice_Class::staticLayer()
 {
+    if (const QImage *made = madeStaticLayer())
+        return *made;
     const size_t key = staticLayerKey();
-    if (staticLayer_ && key == staticLayerKey_)
-        return *staticLayer_;
     auto &layers = staticLayers();
-    auto found = layers.find(key);
-    if (found == layers.end()) {
-        for (auto it = layers.begin(); it != layers.end() && layers.size() >= KeptStaticLayers;)
-            it = it->second.use_count() == 1 ? layers.erase(it) : std::next(it);
-        found = layers.emplace(key, std::make_shared<const QImage>(makeStaticLayer())).first;
-    }
-    staticLayer_ = found->second;
+    for (auto it = layers.begin(); it != layers.end() && layers.size() >= KeptStaticLayers;)
+        it = it->second.use_count() == 1 ? layers.erase(it) : std::next(it);
+    staticLayer_ = layers.emplace(key, std::make_shared<const QImage>(makeStaticLayer())).first->second;
     staticLayerKey_ = key;
     return *staticLayer_;
 }
@@ -458,11 +474,28 @@ void Voice_Class::PaintMe(QPainter &g, const QRect &dirty)
         SLed[i]->mValue = Program_Module::SyncV[i];
 
     // The background, the logo, the captions and the fixed texts, then what
-    // changes with the sound.
-    const QImage &layer = staticLayer();
-    const QRect layerPart = dirty.intersected(layer.rect());
-    if (!layerPart.isEmpty())
-        g.drawImage(layerPart.topLeft(), layer, layerPart);
+    // changes with the sound. A whole paint with no picture of them at hand
+    // (the first paint of a look) draws them straight, so that it touches no
+    // more memory than the window shows; their picture, which later repaints
+    // of single controls copy from, is made once the paint is on the screen.
+    const QRect whole(QPoint(0, 0), size());
+    if (!madeStaticLayer() && dirty.contains(whole)) {
+        g.fillRect(whole, Qt::black);
+        paintStatic(g);
+        if (!staticLayerDue_) {
+            staticLayerDue_ = true;
+            QTimer::singleShot(0, this, [this] {
+                staticLayerDue_ = false;
+                if (!isHidden())
+                    staticLayer();
+            });
+        }
+    } else {
+        const QImage &layer = staticLayer();
+        const QRect layerPart = dirty.intersected(layer.rect());
+        if (!layerPart.isEmpty())
+            g.drawImage(layerPart.topLeft(), layer, layerPart);
+    }
     if (meets({LCD_M->Left, LCD_M->Top, LCD_M->Width, LCD_M->Height}))
         LCD_M->Paint(g, ScaleWN);
     g.save();

@@ -162,11 +162,16 @@ private:
     // the panel's layout and state place them now. Panels that look the same
     // there share one; it is made again when that look changes.
     const QImage &staticLayer();
+    // The picture for the look the panel has now, when one is made already.
+    const QImage *madeStaticLayer();
     size_t staticLayerKey() const;
     QImage makeStaticLayer() const;
+    // What that picture holds, drawn onto g.
+    void paintStatic(QPainter &g) const;
 
     int pressedButton_ = -1;  // the button drawn pressed while the mouse is down
     bool composing_ = false;  // a whole record is being shown: one repaint at the end
     std::shared_ptr<const QImage> staticLayer_;
     size_t staticLayerKey_ = 0;
+    bool staticLayerDue_ = false; // its picture is to be made once the paint is shown
 };
