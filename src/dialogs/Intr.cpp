@@ -17,6 +17,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 SingleWindow<Intr> instance;
@@ -36,6 +39,63 @@ QLabel *makeLabel(QWidget *parent, const QString &text, QRect geometry, const QF
     return label;
 }
 
+// What waits for the windows that the splash opens: whatever was put off
+// with Intr::afterWindowsOpen().
+std::vector<std::function<void()>> &putOff()
+{
+    static std::vector<std::function<void()>> calls;
+    return calls;
+}
+bool awaitingEditor = false;
+
+// The editor window is on the screen: the hidden bank browser is made, then
+// what was put off runs.
+void windowsOpened()
+{
+    awaitingEditor = false;
+    Views::notify<BankBrowserOpenerView>([](BankBrowserOpenerView &view) { view.createBankBrowser(); });
+    for (const std::function<void()> &call : std::exchange(putOff(), {}))
+        call();
+}
+
+// Runs windowsOpened once the window's first paint is on the screen: the
+// queued call runs after that paint's picture went out. A window that is
+// not painted within a second (hidden at once, or on a platform that shows
+// nothing) is waited for no longer.
+constexpr int FirstPaintWaitMs = 1000;
+
+class AfterFirstPaint : public QObject
+{
+public:
+    explicit AfterFirstPaint(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(FirstPaintWaitMs, this, [this] { done(); });
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_due) {
+            m_due = true;
+            QMetaObject::invokeMethod(this, [this] { done(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void done()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        windowsOpened();
+        deleteLater();
+    }
+    bool m_due = false;
+    bool m_done = false;
+};
+
 } // namespace
 
 Intr *Intr::accessor()
@@ -49,6 +109,14 @@ Intr *Intr::accessor()
 Intr *Intr::current()
 {
     return instance;
+}
+
+void Intr::afterWindowsOpen(std::function<void()> call)
+{
+    if (current() || awaitingEditor)
+        putOff().push_back(std::move(call));
+    else
+        call();
 }
 
 void Intr::setStartUpRunning(bool running)
@@ -155,8 +223,19 @@ void Intr::Timer3_Action()
         g3 = 8; // counted again on the next tick
         return;
     }
-    Views::notify<BankBrowserOpenerView>([](BankBrowserOpenerView &view) { view.createBankBrowser(); });
     Timer3->stop();
-    Views::notify<EditorWindowOpenerView>([](EditorWindowOpenerView &view) { view.showEditorWindow(); });
+    QWidget *editor = nullptr;
+    Views::notify<EditorWindowOpenerView>([&editor](EditorWindowOpenerView &view) {
+        view.showEditorWindow();
+        editor = view.editorWindow();
+    });
+    // The hidden bank browser is made once the editor window is on the
+    // screen, so that making it never holds up the editor's first picture.
+    if (editor && editor->isVisible()) {
+        awaitingEditor = true;
+        new AfterFirstPaint(editor);
+    } else {
+        windowsOpened();
+    }
     close();
 }

@@ -2,8 +2,9 @@
 
 // The splash window shown while the program starts: the splash artwork as a
 // shaped, partly transparent window with the edition mark and the version
-// line. On the sixth tick of its 300 ms timer it creates the bank browser
-// (which stays hidden), shows the editor window and closes itself.
+// line. On the sixth tick of its 300 ms timer it shows the editor window,
+// closes itself, and has the bank browser made (it stays hidden) once the
+// editor window's first picture is on the screen: the editor comes first.
 //
 // Where the window system cannot show transparent windows it stays an opaque
 // box painted with the artwork; the first time ever it says so ("Couldn't
@@ -11,6 +12,8 @@
 
 #include <QImage>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QTimer;
@@ -27,6 +30,8 @@ struct EditorWindowOpenerView
 {
     virtual ~EditorWindowOpenerView() = default;
     virtual void showEditorWindow() = 0;
+    // The editor window once shown, or null.
+    virtual QWidget *editorWindow() { return nullptr; }
 };
 
 class Intr : public QWidget
@@ -46,6 +51,11 @@ public:
     // timer tick), the ninth count waits for it: the windows that count opens
     // rely on the stores, settings and ports that start-up sets up.
     static void setStartUpRunning(bool running);
+    // Runs `call` once the windows that the splash opens are on the screen
+    // (the editor window painted, the bank browser made), at once where no
+    // splash shows: a message that comes while the splash shows is put in
+    // front of the editor window rather than behind it.
+    static void afterWindowsOpen(std::function<void()> call);
 
     // The timer's period, 300 ms. A timing harness shortens it (before the
     // splash is made) so that what start-up does after the ticks can be

@@ -355,6 +355,56 @@ TEST_F(Splash, NinthCountWaitsUntilStartUpHasFinished)
     EXPECT_TRUE(waitFor([] { return Intr::current() == nullptr; }));
 }
 
+// The editor window comes first: the hidden bank browser is made once the
+// editor's first paint is on the screen, and what was put off until the
+// windows are open (a message that came while the splash showed) runs after
+// that, in front of them.
+TEST_F(Splash, TheBankBrowserIsMadeOnceTheEditorWindowIsOnTheScreen)
+{
+    struct ShownEditor : EditorWindowOpenerView
+    {
+        QWidget window;
+        void showEditorWindow() override
+        {
+            window.resize(300, 200);
+            window.show();
+        }
+        QWidget *editorWindow() override { return &window; }
+    } shown;
+    editorRegistration.reset(&shown);
+    QStringList order;
+    struct Painted : QObject
+    {
+        QStringList *order;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && !order->contains(QStringLiteral("painted")))
+                order->append(QStringLiteral("painted"));
+            return false;
+        }
+    } painted;
+    painted.order = &order;
+    shown.window.installEventFilter(&painted);
+
+    Intr *splash = Intr::accessor();
+    splash->Timer3->stop();
+    Intr::afterWindowsOpen([&] {
+        order.append(browser.created == 1 ? QStringLiteral("put off, browser made") : QStringLiteral("put off"));
+    });
+    EXPECT_TRUE(order.isEmpty());
+    for (int tick = 0; tick < 6; ++tick)
+        splash->Timer3_Action();
+    EXPECT_TRUE(shown.window.isVisible());
+    EXPECT_EQ(browser.created, 0);
+    ASSERT_TRUE(waitFor([this] { return browser.created == 1; }, 3000));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("painted"), QStringLiteral("put off, browser made")}));
+    // Once the windows are open, nothing is put off.
+    bool ranAtOnce = false;
+    Intr::afterWindowsOpen([&] { ranAtOnce = true; });
+    EXPECT_TRUE(ranAtOnce);
+    EXPECT_TRUE(waitFor([] { return Intr::current() == nullptr; }));
+}
+
 TEST_F(Splash, TimerOpensTheWindowsAfterAboutTwoSeconds)
 {
     // On the offscreen platform windows can be transparent.
