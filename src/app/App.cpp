@@ -122,6 +122,7 @@ struct EditorWindowOpener : EditorWindowOpenerView
         }
         EditX::showWindow();
     }
+    QWidget *editorWindow() override { return EditX::current(); }
 };
 
 // Plain messages of the MIDI layer; logged while nothing can be asked.
@@ -133,7 +134,14 @@ struct AppMidiNotice : MidiUserNotice
             qCWarning(lcApp).noquote() << text;
             return;
         }
-        QMessageBox::information(nullptr, QString(), text);
+        // While the splash shows, the box waits for the editor window, so
+        // as to come in front of it.
+        Intr::afterWindowsOpen([text] {
+            if (FileDialogCalls::nothingAsked())
+                qCWarning(lcApp).noquote() << text;
+            else
+                QMessageBox::information(nullptr, QString(), text);
+        });
     }
 };
 
@@ -445,8 +453,9 @@ void App::finishStartUp()
     state().openEventDue = false;
     // The MIDI service's own part of opening (a JACK server's: some tens of
     // milliseconds, most of it locking the server's shared memory into this
-    // process) runs beside the open event's first steps, which its MIDI step
-    // then joins. It begins only now, so as not to hold up the splash's paint.
+    // process) runs on a thread of its own beside the open event, which does
+    // not wait for it: the saved ports are connected when it reports. It
+    // begins only now, so as not to hold up the splash's paint.
     MIDI_OSX_Module::openMidiServiceAhead();
     guarded(Event_Open);
     // The settings are read now: they say whether the desktop's lack of
@@ -540,8 +549,9 @@ void App::Event_Open()
         InitCat();
     // 16. The sysex header.
     Declarations::buildQHEAD();
-    // 17. MIDI: the MIDI settings file, then the ports.
-    MIDI_OSX_Module::Initialize_MIDI_OSX();
+    // 17. MIDI: the MIDI settings file, then the ports. Nothing waits for
+    // the MIDI service: the saved ports are connected once it reports.
+    MIDI_OSX_Module::openMidiWithoutWaiting();
     run.midiOpened = true;
     // 18. The editor's control table.
     Views::notify<ParameterControlsBuilder>([](ParameterControlsBuilder &controls) { controls.InitializeParameters(); });

@@ -318,6 +318,28 @@ void reconnectAfterReturn(const QString &news)
     refreshMidiSetup();
 }
 
+// The MIDI service did not open: the user is told why, once.
+void tellOpenFailure(MidiPlatform::MidiBackend *midi)
+{
+    const QString text = openFailureText(midi->openFailure());
+    serviceOffText() = text;
+    Views::notify<MidiUserNotice>([&text](MidiUserNotice &notice) { notice.showMessage(text); });
+    // That message is the report of every send that fails meanwhile.
+    MIDI_Module::countAsReported();
+}
+
+// The backend opened (or did not): the virtual ports, the listing, and the
+// saved ports connected by name. Where it did not open, the lists are empty
+// and every chosen port's number is -1.
+void connectOpened(MidiPlatform::MidiBackend *midi)
+{
+    midi->createVirtualSource(VirtualSourceName);
+    midi->createVirtualDestination(VirtualDestinationName);
+    GetDeviceNamesOSX();
+    // Of several ports with the saved name, the one listed last is taken.
+    connectSavedPorts();
+}
+
 void takeNews(MidiPlatform::ServiceNews news)
 {
     using MidiPlatform::ServiceNews;
@@ -341,6 +363,18 @@ void takeNews(MidiPlatform::ServiceNews news)
         break;
     case ServiceNews::ServiceBack:
         reconnectAfterReturn(QStringLiteral("The JACK server is back: MIDI is on again."));
+        break;
+    case ServiceNews::Opened:
+        if (MidiPlatform::MidiBackend *midi = backend())
+            connectOpened(midi);
+        tellOutputState();
+        refreshMidiSetup();
+        break;
+    case ServiceNews::OpenFailed:
+        if (MidiPlatform::MidiBackend *midi = backend())
+            tellOpenFailure(midi);
+        tellOutputState();
+        refreshMidiSetup();
         break;
     }
 }
@@ -429,13 +463,15 @@ void releaseBackend()
     tellOutputState();
 }
 
-void Initialize_MIDI_OSX()
+namespace {
+
+// The MIDI settings read, and a new backend in place of the last one (whose
+// virtual destination goes with it), not yet open.
+MidiPlatform::MidiBackend *newBackend()
 {
     using namespace MIDI_Module;
     ReadWriteMIDI(QStringLiteral("R"));
     outportVIR = std::make_unique<MIDIInVirtual>();
-
-    // The new backend replaces the last one, whose virtual destination goes with it.
     currentBackend().reset();
     portsBackLately().clear();
     currentBackend() = factory() ? factory()() : std::make_unique<MidiPlatform::SystemMidiBackend>();
@@ -443,19 +479,33 @@ void Initialize_MIDI_OSX()
     midi->setInputHandler(route);
     midi->setNewsHandler(takeNews);
     serviceOffText().clear();
-    if (!midi->open()) {
-        const QString text = openFailureText(midi->openFailure());
-        serviceOffText() = text;
-        Views::notify<MidiUserNotice>([&text](MidiUserNotice &notice) { notice.showMessage(text); });
-        // That message is the report of every send that fails meanwhile.
-        MIDI_Module::countAsReported();
-    }
-    midi->createVirtualSource(VirtualSourceName);
-    midi->createVirtualDestination(VirtualDestinationName);
+    return midi;
+}
 
+} // namespace
+
+void Initialize_MIDI_OSX()
+{
+    MidiPlatform::MidiBackend *midi = newBackend();
+    if (!midi->open())
+        tellOpenFailure(midi);
+    connectOpened(midi);
+}
+
+void openMidiWithoutWaiting()
+{
+    MidiPlatform::MidiBackend *midi = newBackend();
+    if (!midi->openWithoutWaiting()) {
+        if (!midi->open())
+            tellOpenFailure(midi);
+        connectOpened(midi);
+        return;
+    }
+    // Nothing is connected until the service reports (takeNews): no chosen
+    // port counts as connected meanwhile.
     GetDeviceNamesOSX();
-    // Of several ports with the saved name, the one listed last is taken.
     connectSavedPorts();
+    tellOutputState();
 }
 
 bool reviveMidiService()

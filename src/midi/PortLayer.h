@@ -47,6 +47,12 @@ void releaseBackend();
 // Reads the MIDI settings file, opens the MIDI service with the virtual
 // ports, lists the ports and reconnects the ports saved by name.
 void Initialize_MIDI_OSX();
+// The same for start-up: where the MIDI service opens off the GUI thread
+// (JACK), nothing waits for it. The virtual ports are made, the ports
+// listed and the saved ports connected once it reports that it opened; a
+// failure is said then. Meanwhile MIDI is off and no chosen port counts as
+// connected. Elsewhere it is Initialize_MIDI_OSX.
+void openMidiWithoutWaiting();
 // Lets the computer's MIDI service start opening now, ahead of the next
 // Initialize_MIDI_OSX, where it can (JACK): start-up calls it just before the
 // open event, so that the service's own work overlaps the open event's first

@@ -94,6 +94,10 @@ public:
     // fails it with OpenFailure::NotAnswering, and the client it opens later
     // is taken by the retry.
     bool open() override;
+    // The same without waiting: the opening is looked at every few
+    // milliseconds, and Opened or OpenFailed told when it ended (a server
+    // that does not answer within OpenWait: OpenFailure::NotAnswering).
+    bool openWithoutWaiting() override;
     bool isOpen() const override;
     // Tries now, without waiting, what the once-a-second retry tries (see
     // below), and makes sure that retry runs.
@@ -186,6 +190,10 @@ private:
     void tryReopen();
     void startReopening();
     void stopReopening();
+    // The opening that openWithoutWaiting() began, looked at: taken and
+    // told once it ended.
+    void takeOpening();
+    void stopOpening();
     // The server stopped: told once, and reopening begins.
     void serverStopped();
     // Closes the client whose server went away, where it is still there.
@@ -194,6 +202,8 @@ private:
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<QSocketNotifier> m_wake;
     std::unique_ptr<QTimer> m_reopen;
+    std::unique_ptr<QTimer> m_opening;
+    std::chrono::steady_clock::time_point m_openingSince;
     // Per input: a sysex begun in one event and not yet ended.
     std::array<SysexAssembly, 3> m_assembly{SysexAssembly(MaxReassembledBytes), SysexAssembly(MaxReassembledBytes),
                                             SysexAssembly(MaxReassembledBytes)};

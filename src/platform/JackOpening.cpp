@@ -27,6 +27,8 @@ const char *const SynthInPort = "inport";
 
 // How long after the server went away its client is closed.
 constexpr int DeadClientCloseMs = 200;
+// How often an opening that nothing waits for is looked at.
+constexpr std::chrono::milliseconds OpeningLook{2};
 
 // Whether the library is JACK2's, which answers jack_port_connected_to on
 // the real-time thread from the running cycle's graph without a lock (see
@@ -189,8 +191,60 @@ bool JackMidiBackend::open()
     return true;
 }
 
+bool JackMidiBackend::openWithoutWaiting()
+{
+    close();
+    closeClient();
+    m_reopen.reset();
+    m_openFailure = OpenFailure::None;
+    beginOpening(m_virtualSourceName, m_virtualDestinationName);
+    m_openingSince = std::chrono::steady_clock::now();
+    m_opening = std::make_unique<QTimer>();
+    m_opening->setInterval(OpeningLook);
+    QObject::connect(m_opening.get(), &QTimer::timeout, m_opening.get(), [this] { takeOpening(); });
+    m_opening->start();
+    return true;
+}
+
+void JackMidiBackend::takeOpening()
+{
+    bool finished = false;
+    std::unique_ptr<Engine> engine =
+        takeOpened(m_virtualSourceName, m_virtualDestinationName, std::chrono::milliseconds(0), finished);
+    if (!finished) {
+        if (std::chrono::steady_clock::now() - m_openingSince < OpenWait)
+            return;
+        // Taken by the retry once it opens.
+        m_openFailure = OpenFailure::NotAnswering;
+        qCWarning(lcMidi) << "The JACK server does not answer: MIDI is off";
+    } else if (!engine) {
+        m_openFailure = OpenFailure::NoService;
+    }
+    stopOpening();
+    if (engine) {
+        takeEngine(std::move(engine));
+        tell(ServiceNews::Opened);
+        return;
+    }
+    // MIDI is off until a server answers: the client opens by itself then.
+    startReopening();
+    tell(ServiceNews::OpenFailed);
+}
+
+void JackMidiBackend::stopOpening()
+{
+    // Called from the timer's own signal: it goes once that has returned.
+    if (m_opening) {
+        m_opening->stop();
+        m_opening.release()->deleteLater();
+    }
+}
+
 bool JackMidiBackend::reopenInBackground()
 {
+    // An opening under way is told when it ends.
+    if (m_opening)
+        return true;
     if (isOpen())
         return false;
     startReopening();
@@ -252,6 +306,7 @@ void JackMidiBackend::close()
 {
     // Closed on purpose: MIDI stays off.
     stopReopening();
+    stopOpening();
     if (!m_engine || !m_engine->client)
         return;
     drainAndCount();

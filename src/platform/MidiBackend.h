@@ -43,8 +43,9 @@ enum class Delivery { Pending, Delivered, Lost };
 // What the MIDI service tells of its own accord, handed over on the GUI
 // thread: ports came or went, connections changed, the service stopped, or
 // it answers again after it stopped (a new client with the same ports, none
-// of them connected).
-enum class ServiceNews { PortsChanged, ConnectionsChanged, ServiceLost, ServiceBack };
+// of them connected); and the outcome of openWithoutWaiting(): it opened
+// (nothing connected yet), or it did not (openFailure() says why).
+enum class ServiceNews { PortsChanged, ConnectionsChanged, ServiceLost, ServiceBack, Opened, OpenFailed };
 
 // Why open() failed: no MIDI service there, one that does not answer, or
 // no server running for a service that is one (JACK).
@@ -85,6 +86,13 @@ public:
     // it opened): tries once more now without waiting, and true. False where
     // it does not, for the caller to open() it.
     virtual bool reopenInBackground() { return false; }
+    // Where the backend can open the MIDI service without the GUI thread
+    // waiting for it (JACK: the client opens on a thread of its own): begins
+    // that and true. The outcome is told as news: Opened, or OpenFailed,
+    // after which the backend opens again by itself as after a failed
+    // open(). Until then the backend is not open. False where it cannot,
+    // for the caller to open() it.
+    virtual bool openWithoutWaiting() { return false; }
     // Closes the synth output, both inputs and the virtual source. The
     // virtual destination lives until the backend is destroyed.
     virtual void close() = 0;

@@ -38,12 +38,12 @@ MidiApi SystemMidiBackend::api() const
     return m_api;
 }
 
-bool SystemMidiBackend::openOn(MidiApi api)
+MidiBackend *SystemMidiBackend::makeBackend(MidiApi api)
 {
     m_backend.reset();
     m_api = MidiApi::None;
     if (api == MidiApi::None)
-        return false;
+        return nullptr;
 #ifdef RODEV_HAVE_JACK
     if (api == MidiApi::Jack)
         m_backend = std::make_unique<JackMidiBackend>();
@@ -57,24 +57,47 @@ bool SystemMidiBackend::openOn(MidiApi api)
         else
             deliver(input, message);
     });
-    inner->setNewsHandler([this, api](ServiceNews news) {
+    inner->setNewsHandler([this, api, inner](ServiceNews news) {
         // A backend that did not open at first and opened by itself serves now.
-        if (news == ServiceNews::ServiceBack) {
+        if (news == ServiceNews::ServiceBack || news == ServiceNews::Opened) {
             m_api = api;
             m_failure = OpenFailure::None;
         }
+        if (news == ServiceNews::OpenFailed)
+            m_failure = failureOn(api, inner->openFailure());
         tell(news);
     });
-    if (!m_backend->open()) {
-        m_failure = m_backend->openFailure();
-        // JACK finds no service where no server runs: said as such.
-        if (api == MidiApi::Jack && m_failure == OpenFailure::NoService)
-            m_failure = OpenFailure::NoServer;
+    return inner;
+}
+
+OpenFailure SystemMidiBackend::failureOn(MidiApi api, OpenFailure failure)
+{
+    // JACK finds no service where no server runs: said as such.
+    return api == MidiApi::Jack && failure == OpenFailure::NoService ? OpenFailure::NoServer : failure;
+}
+
+bool SystemMidiBackend::openOn(MidiApi api)
+{
+    MidiBackend *inner = makeBackend(api);
+    if (!inner)
+        return false;
+    if (!inner->open()) {
+        m_failure = failureOn(api, inner->openFailure());
         return false;
     }
     m_api = api;
     m_failure = OpenFailure::None;
     return true;
+}
+
+bool SystemMidiBackend::openWithoutWaiting()
+{
+    // Only JACK opens off the GUI thread; ALSA and the others open at once.
+    if (chooseMidiApi() != MidiApi::Jack)
+        return false;
+    MidiBackend *inner = makeBackend(MidiApi::Jack);
+    m_failure = OpenFailure::None;
+    return inner && inner->openWithoutWaiting();
 }
 
 bool SystemMidiBackend::open()

@@ -27,6 +27,9 @@ public:
     static void discardOpenedAhead();
 
     bool open() override;
+    // Where the service chosen is JACK, its backend opens without waiting;
+    // the others do not (false), for open().
+    bool openWithoutWaiting() override;
     bool isOpen() const override;
     OpenFailure openFailure() const override;
     void close() override;
@@ -64,7 +67,11 @@ public:
     MidiApi api() const;
 
 private:
+    // The backend of that service, made anew, its input and news routed
+    // here; null for none.
+    MidiBackend *makeBackend(MidiApi api);
     bool openOn(MidiApi api);
+    static OpenFailure failureOn(MidiApi api, OpenFailure failure);
 
     std::unique_ptr<MidiBackend> m_backend;
     MidiApi m_api;

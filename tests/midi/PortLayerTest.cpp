@@ -105,6 +105,62 @@ TEST_F(PortLayer, NoMidiServiceIsReportedOnceAndListsNothing)
     EXPECT_TRUE(world->sent.isEmpty());
 }
 
+// Start-up does not wait for a service that opens off the GUI thread: until
+// it reports, nothing counts as connected and the saved names stay; then
+// the saved ports are connected, or the failure is said once.
+TEST_F(PortLayer, AtStartNothingWaitsForTheServiceAndItsReportConnectsTheSavedPorts)
+{
+    struct Case
+    {
+        const char *name;
+        bool available;
+    };
+    for (const Case c : {Case{"opens", true}, Case{"no server", false}}) {
+        SCOPED_TRACE(c.name);
+        notice.messages.clear();
+        world->available = c.available;
+        world->failure = MidiPlatform::OpenFailure::NoServer;
+        world->opensWithoutWaiting = true;
+        saveChoices(QStringLiteral("Synth:out"), QStringLiteral("Keys:out"), QStringLiteral("Synth:in"));
+        MIDI_OSX_Module::openMidiWithoutWaiting();
+
+        ASSERT_TRUE(world->opening);
+        EXPECT_EQ(MIDI_IN_NUMBER, -1);
+        EXPECT_EQ(MIDI_KBD_NUMBER, -1);
+        EXPECT_EQ(MIDI_OUT_NUMBER, -1);
+        EXPECT_FALSE(MIDI_OSX_Module::synthOutputOpen());
+        EXPECT_EQ(MIDI_OUT_STRING, QStringLiteral("Synth:in"));
+        EXPECT_TRUE(notice.messages.isEmpty());
+
+        world->finishOpening();
+        if (c.available) {
+            EXPECT_EQ(MIDI_IN_NUMBER, 0);
+            EXPECT_EQ(MIDI_KBD_NUMBER, 2);
+            EXPECT_EQ(MIDI_OUT_NUMBER, 0);
+            EXPECT_EQ(world->connectedDestination, QStringLiteral("d1"));
+            EXPECT_EQ(world->connectedSynthSource, QStringLiteral("s1"));
+            EXPECT_EQ(world->virtualDestination, MIDI_OSX_Module::VirtualDestinationName);
+            EXPECT_TRUE(MIDI_OSX_Module::synthOutputOpen());
+            EXPECT_TRUE(notice.messages.isEmpty());
+        } else {
+            EXPECT_EQ(notice.messages, QStringList{MIDI_OSX_Module::noJackServerText()});
+            EXPECT_EQ(MIDI_OUT_NUMBER, -1);
+            EXPECT_EQ(MIDI_OSX_Module::synthNotConnectedText(), MIDI_OSX_Module::noJackServerText());
+            EXPECT_EQ(MIDI_OUT_STRING, QStringLiteral("Synth:in"));
+        }
+        MIDI_OSX_Module::KillMIDI_OSX();
+    }
+}
+
+// Where the service opens at once, start-up opens it as MIDI Setup does.
+TEST_F(PortLayer, AtStartAServiceThatOpensAtOnceIsConnectedAtOnce)
+{
+    saveChoices(QStringLiteral("Synth:out"), {}, QStringLiteral("Synth:in"));
+    MIDI_OSX_Module::openMidiWithoutWaiting();
+    EXPECT_EQ(world->connectedDestination, QStringLiteral("d1"));
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("s1"));
+}
+
 TEST_F(PortLayer, ChoosingAPortRecordsItsNameAndResetKeepsTheChoices)
 {
     MIDI_OSX_Module::Initialize_MIDI_OSX();

@@ -9,6 +9,7 @@
 #include "support/RealTimeLocks.h"
 #include "support/QtTestSupport.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -658,4 +659,65 @@ TEST(JackLinkFrozen, AFrozenServerHoldsOpeningForAFewSecondsAtMost)
         EXPECT_EQ(backend.clientName(), QStringLiteral("Rodev"));
     }
     server.stop();
+}
+
+// Opening without waiting returns at once, whatever the server does, and
+// tells its outcome: opened, no server, or a server that does not answer
+// (whose client the retry takes once it answers).
+TEST(JackLinkOpening, OpeningWithoutWaitingTellsItsOutcome)
+{
+    enum class Server { Running, Absent, Frozen };
+    struct Case
+    {
+        const char *name;
+        Server server;
+        ServiceNews told;
+        OpenFailure failure;
+    };
+    const Case cases[] = {
+        {"running", Server::Running, ServiceNews::Opened, OpenFailure::None},
+        {"absent", Server::Absent, ServiceNews::OpenFailed, OpenFailure::NoService},
+        {"frozen", Server::Frozen, ServiceNews::OpenFailed, OpenFailure::NotAnswering},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestJack::JackServer server;
+        QString why;
+        const std::optional<QByteArray> previous = qEnvironmentVariableIsSet("JACK_DEFAULT_SERVER")
+            ? std::optional(qgetenv("JACK_DEFAULT_SERVER"))
+            : std::nullopt;
+        if (c.server != Server::Absent)
+            ASSERT_TRUE(server.start(&why)) << why.toStdString();
+        else
+            qputenv("JACK_DEFAULT_SERVER", "rodev-test-no-server-" + QByteArray::number(QCoreApplication::applicationPid()));
+        if (c.server == Server::Frozen)
+            server.freeze();
+        {
+            JackMidiBackend backend;
+            QList<ServiceNews> news;
+            backend.setNewsHandler([&news](ServiceNews n) { news.append(n); });
+            QElapsedTimer clock;
+            clock.start();
+            ASSERT_TRUE(backend.openWithoutWaiting());
+            EXPECT_LT(clock.elapsed(), 500);
+            EXPECT_FALSE(backend.isOpen());
+            ASSERT_TRUE(waitUntil([&] { return !news.isEmpty(); }, JackMidiBackend::OpenWait.count() + 5000));
+            EXPECT_EQ(news.first(), c.told);
+            EXPECT_EQ(backend.openFailure(), c.failure);
+            EXPECT_EQ(backend.isOpen(), c.told == ServiceNews::Opened);
+            if (c.server == Server::Frozen) {
+                server.thaw();
+                ASSERT_TRUE(waitUntil([&] { return news.contains(ServiceNews::ServiceBack); }, 10000));
+                EXPECT_TRUE(backend.isOpen());
+            }
+            if (backend.isOpen())
+                EXPECT_EQ(backend.clientName(), QStringLiteral("Rodev"));
+        }
+        JackMidiBackend::discardOpenedAhead();
+        server.stop();
+        if (c.server == Server::Absent && previous)
+            qputenv("JACK_DEFAULT_SERVER", *previous);
+        else if (c.server == Server::Absent)
+            qunsetenv("JACK_DEFAULT_SERVER");
+    }
 }

@@ -59,6 +59,13 @@ void FakeMidiWorld::tell(MidiPlatform::ServiceNews news)
         current->news(news);
 }
 
+void FakeMidiWorld::finishOpening()
+{
+    opening = false;
+    open = available;
+    tell(open ? MidiPlatform::ServiceNews::Opened : MidiPlatform::ServiceNews::OpenFailed);
+}
+
 void FakeMidiWorld::unplug(const QString &sourceId, const QString &destinationId)
 {
     sources.removeIf([&](const Endpoint &e) { return e.id == sourceId; });
@@ -96,6 +103,16 @@ bool FakeMidiBackend::open()
     m_world->stopped = false;
     m_world->open = m_world->available;
     return m_world->open;
+}
+
+bool FakeMidiBackend::openWithoutWaiting()
+{
+    if (!m_world->opensWithoutWaiting)
+        return false;
+    m_world->stopped = false;
+    m_world->open = false;
+    m_world->opening = true;
+    return true;
 }
 
 void FakeMidiBackend::close()

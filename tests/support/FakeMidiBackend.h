@@ -62,11 +62,18 @@ struct FakeMidiWorld
     bool stopped = false;
     // Why open() fails while `available` is false.
     MidiPlatform::OpenFailure failure = MidiPlatform::OpenFailure::NoService;
+    // Whether the service opens without the GUI thread waiting (as JACK's
+    // does): openWithoutWaiting() begins, and finishOpening() ends it.
+    bool opensWithoutWaiting = false;
+    bool opening = false;
 
     // Every message still pending has left (Delivered) or was lost.
     void settle(MidiPlatform::Delivery outcome);
     // The service tells its news to the port layer, as JACK's does.
     void tell(MidiPlatform::ServiceNews news);
+    // The opening begun without waiting ends: open while `available`, and
+    // told (Opened or OpenFailed).
+    void finishOpening();
 
     // What reached the synth output / the virtual source, in order.
     QList<QByteArray> sentToSynth() const;
@@ -94,6 +101,7 @@ public:
     ~FakeMidiBackend() override;
 
     bool open() override;
+    bool openWithoutWaiting() override;
     bool isOpen() const override { return m_world->open && !m_world->stopped; }
     MidiPlatform::OpenFailure openFailure() const override { return m_world->failure; }
     void close() override;
