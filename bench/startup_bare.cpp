@@ -4,10 +4,10 @@
 // toolbar, a list of 128 rows and a few controls.
 //
 // It prints the wall-clock time (nanoseconds, CLOCK_REALTIME) of main()
-// entered ("main") and of its window's first image handed to the X server
-// ("image", taken as ServerImage.h says, as the program's harness takes its
-// own) with the GUI thread's processor time by then ("cpu", a duration), then
-// quits.
+// entered ("main") and of its window's first image
+// written to the X server ("image", taken as ServerImage.h says, as the
+// program's harness takes its own) with the GUI thread's processor time by
+// then ("cpu", a duration), then quits.
 #include "ServerImage.h"
 
 #include <QApplication>
@@ -70,8 +70,8 @@ int main(int argc, char *argv[])
     window.resize(1148, 692);
     window.show();
     const int code = app.exec();
-    if (!images.onXServer) {
-        std::fprintf(stderr, "not on an X server: no round trip made\n");
+    if (!images.seen) {
+        std::fprintf(stderr, "no image write seen: run it on an X server with the image clock loaded\n");
         return 1;
     }
     std::printf("main %lld\nimage %lld\ncpu %lld\n", mainEntered, image, cpu);

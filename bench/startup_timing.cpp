@@ -1,32 +1,38 @@
 // Timing harness of the program's start-up, on its real path: the
 // application object's run (the preferences folder's lock, the splash, the
 // open event with the computer's MIDI service as the environment chooses it,
-// then the splash's timer creating the bank browser and showing the editor
-// window) as main() runs it, with one difference: the splash's timer ticks
-// every TickMs milliseconds instead of every 300 ms, so that what start-up
-// does beside and after the ticks is measured apart from them (the six ticks
-// a user waits for, 1.8 s, are added by the reader; the script reports them
-// apart). It prints the wall-clock time (nanoseconds, CLOCK_REALTIME) of each
-// milestone so that bench/run-startup-timing can measure from the moment the
-// process was launched:
+// then the splash's timer showing the editor window and, once it is on the
+// screen, making the bank browser) as main() runs it, with one difference:
+// the splash's timer ticks every TickMs milliseconds instead of every
+// 300 ms, so that what start-up does beside and after the ticks is measured
+// apart from them (the six ticks a user waits for, 1.8 s, are added by the
+// reader; the script reports them apart). It prints the wall-clock time
+// (nanoseconds, CLOCK_REALTIME) of each milestone so that
+// bench/run-startup-timing can measure from the moment the process was
+// launched:
 //
 //   main      main() entered
-//   splash    the splash's first image handed to the X server
-//   started   the open event finished (settings, preferences, banks, MIDI,
-//             the editor's controls)
+//   splash    the splash's first image written to the X server
+//   started   the open event finished (settings, preferences, banks, the
+//             MIDI service begun, the editor's controls)
 //   controls  how long the open event's last step took: building the
 //             editor's control table (a duration, not a time)
-//   editor    the editor window's first image handed to the X server; the
-//             run then quits
+//   editor    the editor window's first image written to the X server
 //   cpu       the GUI thread's processor time by then (a duration)
-//   browser   1 when the bank browser had been created before that image
+//   browser   1 when the bank browser was made after that image (the editor
+//             comes first), 0 otherwise
+//   ported    1 when the synth's ports were connected by that image
 //   closed    the close event finished (MIDI settings, Rodev4.dat, settings written)
 //   synth     1 when start-up connected the synth's ports that the MIDI
-//             settings name, 0 when it did not
+//             settings name (by the end of the run), 0 when it did not
 //   ticks     the splash's tick in milliseconds, as run
 //   boxes     how many message boxes were shown (and answered at once)
 //
-// "Handed to the X server" is taken as ServerImage.h says, the same way as
+// After the editor's image the run waits (at most 3 s) for the bank browser
+// and for the MIDI service's outcome (the ports connected, or its message),
+// then quits.
+//
+// "Written to the X server" is taken as ServerImage.h says, the same way as
 // for the bare program (startup_bare) that the script compares it with.
 //
 // With the argument "client" it opens one JACK client on the running server
@@ -53,7 +59,9 @@
 #include "files/FileTypes.h"
 #include "midi/PortLayer.h"
 
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -159,7 +167,11 @@ int main(int argc, char *argv[])
     long long splash = 0;
     long long editor = 0;
     long long editorCpu = 0;
-    bool browserFirst = false;
+    bool browserAtImage = false;
+    bool portedAtImage = false;
+    const auto synthConnected = [] {
+        return !MIDI_OSX_Module::currentDest.isEmpty() && !MIDI_OSX_Module::currentSource.isEmpty();
+    };
     ServerImage::FirstImages images;
     images.kindOf = [](QWidget *window) {
         if (window == Intr::current())
@@ -168,6 +180,21 @@ int main(int argc, char *argv[])
             return QStringLiteral("editor");
         return QString();
     };
+    // After the editor's image: the bank browser made, and the MIDI
+    // service's outcome (connected, or said in a box), then the run ends.
+    QTimer settled;
+    settled.setInterval(5);
+    QElapsedTimer waited;
+    bool browserAtEnd = false;
+    bool synthAtEnd = false;
+    QObject::connect(&settled, &QTimer::timeout, [&] {
+        browserAtEnd = TMAIN::current() != nullptr;
+        synthAtEnd = synthConnected();
+        if ((browserAtEnd && (synthAtEnd || boxes.answered > 0)) || waited.elapsed() > 3000) {
+            settled.stop();
+            QCoreApplication::exit(0);
+        }
+    });
     images.taken = [&](const QString &kind, long long at, long long cpu) {
         if (kind == QLatin1String("splash"))
             splash = at;
@@ -175,29 +202,28 @@ int main(int argc, char *argv[])
             return;
         editor = at;
         editorCpu = cpu;
-        browserFirst = TMAIN::current() != nullptr;
-        QCoreApplication::exit(0);
+        browserAtImage = TMAIN::current() != nullptr;
+        portedAtImage = synthConnected();
+        waited.start();
+        settled.start();
     };
     app.installEventFilter(&images);
 
     TimedControlTable controlTable;
     const Views::Registration<ParameterControlsBuilder> controlTableRegistration{&controlTable};
     long long started = 0;
-    bool synthConnected = false;
-    QObject::connect(&app, &App::startedUp, [&] {
-        started = now();
-        synthConnected = !MIDI_OSX_Module::currentDest.isEmpty() && !MIDI_OSX_Module::currentSource.isEmpty();
-    });
+    QObject::connect(&app, &App::startedUp, [&] { started = now(); });
     const int code = app.run();
     const long long closed = now();
-    if (!images.onXServer) {
-        std::fprintf(stderr, "not on an X server: no round trip made\n");
+    if (!images.seen) {
+        std::fprintf(stderr, "no image write seen: run it on an X server with the image clock loaded\n");
         return 1;
     }
+    const bool browserAfter = !browserAtImage && browserAtEnd;
 
-    std::printf("main %lld\nsplash %lld\nstarted %lld\ncontrols %lld\neditor %lld\ncpu %lld\nbrowser %d\n"
+    std::printf("main %lld\nsplash %lld\nstarted %lld\ncontrols %lld\neditor %lld\ncpu %lld\nbrowser %d\nported %d\n"
                 "closed %lld\nsynth %d\nticks %d\nboxes %d\n",
-                mainEntered, splash, started, controlTable.took, editor, editorCpu, browserFirst ? 1 : 0, closed,
-                synthConnected ? 1 : 0, Intr::tickInterval(), boxes.answered);
+                mainEntered, splash, started, controlTable.took, editor, editorCpu, browserAfter ? 1 : 0,
+                portedAtImage ? 1 : 0, closed, synthAtEnd ? 1 : 0, Intr::tickInterval(), boxes.answered);
     return code;
 }

@@ -134,14 +134,15 @@ struct AppMidiNotice : MidiUserNotice
             qCWarning(lcApp).noquote() << text;
             return;
         }
-        // While the splash shows, the box waits for the editor window, so
-        // as to come in front of it.
-        Intr::afterWindowsOpen([text] {
-            if (FileDialogCalls::nothingAsked())
-                qCWarning(lcApp).noquote() << text;
-            else
-                QMessageBox::information(nullptr, QString(), text);
-        });
+        // A message that comes while the splash shows (the MIDI service's,
+        // which start-up does not wait for) holds the splash's windows back
+        // until it is answered, as start-up's own messages do.
+        const bool holdSplash = Intr::current() && !Intr::isStartUpRunning();
+        if (holdSplash)
+            Intr::setStartUpRunning(true);
+        QMessageBox::information(nullptr, QString(), text);
+        if (holdSplash)
+            Intr::setStartUpRunning(false);
     }
 };
 

@@ -91,7 +91,24 @@ struct Bars
 {
     QPointer<QMenuBar> editP;
     QPointer<QMenuBar> editC;
+    // The editor window they belong to, once attached.
+    QPointer<EditX> host;
     int mode = Program_Module::ModeProgram;
+
+    // The bar of that mode, built the first time its mode is shown.
+    QMenuBar *barFor(int shown)
+    {
+        const bool combo = shown == Program_Module::ModeCombo;
+        QPointer<QMenuBar> &bar = combo ? editC : editP;
+        if (!bar && host) {
+            auto choose = [](const QString &name) { Menus::dispatch(name, {}); };
+            auto enabled = [](const QString &name) { return AppMenuHandlers::available(name); };
+            bar = Menus::buildBar(combo ? menuEditCTable() : menuEditPTable(), choose, enabled, host);
+            bar->setObjectName(combo ? QStringLiteral("MenuEditC") : QStringLiteral("MenuEditP"));
+            bar->hide();
+        }
+        return bar.data();
+    }
 
     void show()
     {
@@ -99,7 +116,7 @@ struct Bars
         // windows that have no bar of their own, also before the editor opens.
         Menus::setApplicationShortcuts(mode == Program_Module::ModeCombo ? menuEditCTable() : menuEditPTable());
         EditX *editor = EditX::current();
-        QMenuBar *bar = mode == Program_Module::ModeCombo ? editC.data() : editP.data();
+        QMenuBar *bar = editor && editor == host ? barFor(mode) : nullptr;
         if (!editor || !bar)
             return;
         for (QMenuBar *other : {editP.data(), editC.data()})
@@ -155,18 +172,8 @@ void install()
 void attach(EditX *editor)
 {
     Bars &b = bars();
-    auto choose = [](const QString &name) { Menus::dispatch(name, {}); };
-    auto enabled = [](const QString &name) { return AppMenuHandlers::available(name); };
-    if (!b.editP) {
-        b.editP = Menus::buildBar(menuEditPTable(), choose, enabled, editor);
-        b.editP->setObjectName(QStringLiteral("MenuEditP"));
-        b.editP->hide();
-    }
-    if (!b.editC) {
-        b.editC = Menus::buildBar(menuEditCTable(), choose, enabled, editor);
-        b.editC->setObjectName(QStringLiteral("MenuEditC"));
-        b.editC->hide();
-    }
+    // Each mode's bar is built when its mode is first shown.
+    b.host = editor;
     b.mode = Program_Module::Rodev_Mode;
     b.show();
 }

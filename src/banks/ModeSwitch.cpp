@@ -34,7 +34,10 @@ void multiModeParameter(int value)
 // What the three routines share; they differ only in these values.
 void modeRoutine(int mode, int lit)
 {
-    TMAIN::accessor()->showMode(mode);
+    // The bank browser, where it is made already (it is made after the
+    // editor window, and then shows the mode by itself).
+    if (TMAIN *browser = TMAIN::current())
+        browser->showMode(mode);
     Views::notify<EditorModeView>([lit](EditorModeView &editor) { editor.setModeButtons(lit); });
     Views::notify<AppModeMenuBarView>([mode](AppModeMenuBarView &bars) { bars.installForMode(mode); });
     Views::notify<ModeWindowsView>([mode](ModeWindowsView &windows) { windows.hideForMode(mode); });

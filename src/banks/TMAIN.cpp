@@ -347,6 +347,9 @@ TMAIN::TMAIN()
         ButtM[static_cast<size_t>(i)] = button;
     }
 
+    // The mode the program is in: a browser made after the editor window
+    // switched modes shows that mode.
+    showMode(Program_Module::Rodev_Mode);
     resize(1000, 502 + (installedBar_ ? installedBar_->sizeHint().height() : 0));
 
     registrations_ = std::make_unique<Registrations>();

@@ -2,7 +2,7 @@
 
 #include "MarkerReader.h"
 
-#include <QFile>
+#include <QResource>
 
 #include <array>
 
@@ -10,11 +10,16 @@ namespace FactoryBanks {
 
 const QByteArray &text()
 {
+    // Read where it lies in the program (it is kept uncompressed), or
+    // uncompressed once.
     static const QByteArray contents = [] {
-        QFile file(QStringLiteral(":/factorybanks"));
-        if (!file.open(QIODevice::ReadOnly))
+        const QResource resource(QStringLiteral(":/factorybanks"));
+        if (!resource.isValid())
             return QByteArray();
-        return file.readAll();
+        if (resource.compressionAlgorithm() != QResource::NoCompression)
+            return resource.uncompressedData();
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                       static_cast<qsizetype>(resource.size()));
     }();
     return contents;
 }

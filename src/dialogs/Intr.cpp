@@ -17,9 +17,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <utility>
-#include <vector>
-
 namespace {
 
 SingleWindow<Intr> instance;
@@ -39,23 +36,13 @@ QLabel *makeLabel(QWidget *parent, const QString &text, QRect geometry, const QF
     return label;
 }
 
-// What waits for the windows that the splash opens: whatever was put off
-// with Intr::afterWindowsOpen().
-std::vector<std::function<void()>> &putOff()
-{
-    static std::vector<std::function<void()>> calls;
-    return calls;
-}
 bool awaitingEditor = false;
 
-// The editor window is on the screen: the hidden bank browser is made, then
-// what was put off runs.
+// The editor window is on the screen: the hidden bank browser is made.
 void windowsOpened()
 {
     awaitingEditor = false;
     Views::notify<BankBrowserOpenerView>([](BankBrowserOpenerView &view) { view.createBankBrowser(); });
-    for (const std::function<void()> &call : std::exchange(putOff(), {}))
-        call();
 }
 
 // Runs windowsOpened once the window's first paint is on the screen: the
@@ -111,17 +98,14 @@ Intr *Intr::current()
     return instance;
 }
 
-void Intr::afterWindowsOpen(std::function<void()> call)
-{
-    if (current() || awaitingEditor)
-        putOff().push_back(std::move(call));
-    else
-        call();
-}
-
 void Intr::setStartUpRunning(bool running)
 {
     startUpRunning = running;
+}
+
+bool Intr::isStartUpRunning()
+{
+    return startUpRunning;
 }
 
 void Intr::setTickIntervalForTiming(int ms)

@@ -13,8 +13,6 @@
 #include <QImage>
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class QTimer;
 
@@ -51,11 +49,7 @@ public:
     // timer tick), the ninth count waits for it: the windows that count opens
     // rely on the stores, settings and ports that start-up sets up.
     static void setStartUpRunning(bool running);
-    // Runs `call` once the windows that the splash opens are on the screen
-    // (the editor window painted, the bank browser made), at once where no
-    // splash shows: a message that comes while the splash shows is put in
-    // front of the editor window rather than behind it.
-    static void afterWindowsOpen(std::function<void()> call);
+    static bool isStartUpRunning();
 
     // The timer's period, 300 ms. A timing harness shortens it (before the
     // splash is made) so that what start-up does after the ticks can be

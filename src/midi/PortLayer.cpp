@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <utility>
+
 namespace MIDI_OSX_Module {
 
 const QString VirtualSourceName = QStringLiteral("Rodev V-Output Port");
@@ -318,6 +320,35 @@ void reconnectAfterReturn(const QString &news)
     refreshMidiSetup();
 }
 
+// While the MIDI service opens without the GUI thread waiting for it:
+// the messages for the synth handed over meanwhile, in order. They leave
+// once it has opened and the saved ports are connected, and are dropped
+// when it does not open (its message is their report).
+bool &serviceOpening()
+{
+    static bool opening = false;
+    return opening;
+}
+
+QList<QByteArray> &heldWhileOpening()
+{
+    static QList<QByteArray> held;
+    return held;
+}
+
+bool sendToSynth(MidiPlatform::MidiBackend *midi, const QByteArray &message);
+
+// The opening ended: what waited for it leaves, or is dropped.
+void endOpening(bool opened)
+{
+    serviceOpening() = false;
+    const QList<QByteArray> held = std::exchange(heldWhileOpening(), {});
+    if (!opened)
+        return;
+    for (const QByteArray &message : held)
+        sendToSynth(backend(), message);
+}
+
 // The MIDI service did not open: the user is told why, once.
 void tellOpenFailure(MidiPlatform::MidiBackend *midi)
 {
@@ -368,11 +399,13 @@ void takeNews(MidiPlatform::ServiceNews news)
         if (MidiPlatform::MidiBackend *midi = backend())
             connectOpened(midi);
         tellOutputState();
+        endOpening(true);
         refreshMidiSetup();
         break;
     case ServiceNews::OpenFailed:
         if (MidiPlatform::MidiBackend *midi = backend())
             tellOpenFailure(midi);
+        endOpening(false);
         tellOutputState();
         refreshMidiSetup();
         break;
@@ -414,6 +447,8 @@ QString synthNotConnectedText()
 {
     using namespace MIDI_Module;
     const MidiPlatform::MidiBackend *midi = backend();
+    if (serviceOpening())
+        return QStringLiteral("The MIDI service is opening: the synth's ports are connected as soon as it is open.");
     // The cause is the MIDI service, as the message about it said.
     if (!midi || !midi->isOpen())
         return serviceOffText().isEmpty() ? QStringLiteral("MIDI is off: nothing played or edited here reaches the synth.")
@@ -450,6 +485,7 @@ void openMidiServiceAhead()
 
 void releaseBackend()
 {
+    endOpening(false);
     currentBackend().reset();
     portsBackLately().clear();
     serviceOffText().clear();
@@ -479,6 +515,7 @@ MidiPlatform::MidiBackend *newBackend()
     midi->setInputHandler(route);
     midi->setNewsHandler(takeNews);
     serviceOffText().clear();
+    endOpening(false);
     return midi;
 }
 
@@ -502,7 +539,9 @@ void openMidiWithoutWaiting()
         return;
     }
     // Nothing is connected until the service reports (takeNews): no chosen
-    // port counts as connected meanwhile.
+    // port counts as connected meanwhile, and what is sent to the synth
+    // waits.
+    serviceOpening() = true;
     GetDeviceNamesOSX();
     connectSavedPorts();
     tellOutputState();
@@ -536,6 +575,7 @@ void KillMIDI_OSX()
 
 void closePorts()
 {
+    endOpening(false);
     if (MidiPlatform::MidiBackend *midi = backend())
         midi->close();
     MIDI_OUT_OSX_DEACTIVATE();
@@ -650,6 +690,12 @@ MidiPlatform::SendResult handOver(MidiPlatform::MidiBackend *midi, Output output
 
 bool sendToSynth(MidiPlatform::MidiBackend *midi, const QByteArray &message)
 {
+    // What start-up sends before the service has opened (the editor window
+    // asking for the synth's edit buffer) waits for it.
+    if (serviceOpening()) {
+        heldWhileOpening().append(message);
+        return true;
+    }
     const MidiPlatform::SendResult result = handOver(midi, Output::Synth, message);
     QString why;
     // A port chosen but not connected (gone, or cut by another program) is

@@ -356,9 +356,7 @@ TEST_F(Splash, NinthCountWaitsUntilStartUpHasFinished)
 }
 
 // The editor window comes first: the hidden bank browser is made once the
-// editor's first paint is on the screen, and what was put off until the
-// windows are open (a message that came while the splash showed) runs after
-// that, in front of them.
+// editor's first paint is on the screen.
 TEST_F(Splash, TheBankBrowserIsMadeOnceTheEditorWindowIsOnTheScreen)
 {
     struct ShownEditor : EditorWindowOpenerView
@@ -372,36 +370,31 @@ TEST_F(Splash, TheBankBrowserIsMadeOnceTheEditorWindowIsOnTheScreen)
         QWidget *editorWindow() override { return &window; }
     } shown;
     editorRegistration.reset(&shown);
-    QStringList order;
+    int createdAtFirstPaint = -1;
     struct Painted : QObject
     {
-        QStringList *order;
+        int *createdAtFirstPaint;
+        const FakeBankBrowser *browser;
         bool eventFilter(QObject *, QEvent *event) override
         {
-            if (event->type() == QEvent::Paint && !order->contains(QStringLiteral("painted")))
-                order->append(QStringLiteral("painted"));
+            if (event->type() == QEvent::Paint && *createdAtFirstPaint < 0)
+                *createdAtFirstPaint = browser->created;
             return false;
         }
     } painted;
-    painted.order = &order;
+    painted.createdAtFirstPaint = &createdAtFirstPaint;
+    painted.browser = &browser;
     shown.window.installEventFilter(&painted);
 
     Intr *splash = Intr::accessor();
     splash->Timer3->stop();
-    Intr::afterWindowsOpen([&] {
-        order.append(browser.created == 1 ? QStringLiteral("put off, browser made") : QStringLiteral("put off"));
-    });
-    EXPECT_TRUE(order.isEmpty());
     for (int tick = 0; tick < 6; ++tick)
         splash->Timer3_Action();
     EXPECT_TRUE(shown.window.isVisible());
     EXPECT_EQ(browser.created, 0);
     ASSERT_TRUE(waitFor([this] { return browser.created == 1; }, 3000));
-    EXPECT_EQ(order, (QStringList{QStringLiteral("painted"), QStringLiteral("put off, browser made")}));
-    // Once the windows are open, nothing is put off.
-    bool ranAtOnce = false;
-    Intr::afterWindowsOpen([&] { ranAtOnce = true; });
-    EXPECT_TRUE(ranAtOnce);
+    // Painted first, with no browser made yet.
+    EXPECT_EQ(createdAtFirstPaint, 0);
     EXPECT_TRUE(waitFor([] { return Intr::current() == nullptr; }));
 }
 

@@ -118,6 +118,7 @@ TEST_F(PortLayer, AtStartNothingWaitsForTheServiceAndItsReportConnectsTheSavedPo
     for (const Case c : {Case{"opens", true}, Case{"no server", false}}) {
         SCOPED_TRACE(c.name);
         notice.messages.clear();
+        world->clearSent();
         world->available = c.available;
         world->failure = MidiPlatform::OpenFailure::NoServer;
         world->opensWithoutWaiting = true;
@@ -130,6 +131,11 @@ TEST_F(PortLayer, AtStartNothingWaitsForTheServiceAndItsReportConnectsTheSavedPo
         EXPECT_EQ(MIDI_OUT_NUMBER, -1);
         EXPECT_FALSE(MIDI_OSX_Module::synthOutputOpen());
         EXPECT_EQ(MIDI_OUT_STRING, QStringLiteral("Synth:in"));
+        EXPECT_TRUE(MIDI_OSX_Module::synthNotConnectedText().startsWith(QLatin1String("The MIDI service is opening")));
+        // What is sent meanwhile waits for the service.
+        EXPECT_TRUE(Send_CC(true, 0xB0, 99, 3));
+        EXPECT_TRUE(MIDI_OSX_Module::MSBMIDIActionOutSYX(false, hex("F0 3E 0E 00 40 F7")));
+        EXPECT_TRUE(world->sent.isEmpty());
         EXPECT_TRUE(notice.messages.isEmpty());
 
         world->finishOpening();
@@ -141,9 +147,12 @@ TEST_F(PortLayer, AtStartNothingWaitsForTheServiceAndItsReportConnectsTheSavedPo
             EXPECT_EQ(world->connectedSynthSource, QStringLiteral("s1"));
             EXPECT_EQ(world->virtualDestination, MIDI_OSX_Module::VirtualDestinationName);
             EXPECT_TRUE(MIDI_OSX_Module::synthOutputOpen());
+            EXPECT_EQ(world->sentToSynth(), (QList<QByteArray>{hex("B0 63 03"), hex("F0 3E 0E 00 40 F7")}));
             EXPECT_TRUE(notice.messages.isEmpty());
         } else {
+            // Said once: the messages that waited are dropped with it.
             EXPECT_EQ(notice.messages, QStringList{MIDI_OSX_Module::noJackServerText()});
+            EXPECT_TRUE(world->sent.isEmpty());
             EXPECT_EQ(MIDI_OUT_NUMBER, -1);
             EXPECT_EQ(MIDI_OSX_Module::synthNotConnectedText(), MIDI_OSX_Module::noJackServerText());
             EXPECT_EQ(MIDI_OUT_STRING, QStringLiteral("Synth:in"));
