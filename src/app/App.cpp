@@ -452,12 +452,6 @@ void App::finishStartUp()
     if (!state().openEventDue)
         return;
     state().openEventDue = false;
-    // The MIDI service's own part of opening (a JACK server's: some tens of
-    // milliseconds, most of it locking the server's shared memory into this
-    // process) runs on a thread of its own beside the open event, which does
-    // not wait for it: the saved ports are connected when it reports. It
-    // begins only now, so as not to hold up the splash's paint.
-    MIDI_OSX_Module::openMidiServiceAhead();
     guarded(Event_Open);
     // The settings are read now: they say whether the desktop's lack of
     // transparency was told before.
@@ -551,8 +545,13 @@ void App::Event_Open()
     // 16. The sysex header.
     Declarations::buildQHEAD();
     // 17. MIDI: the MIDI settings file, then the ports. Nothing waits for
-    // the MIDI service: the saved ports are connected once it reports.
-    MIDI_OSX_Module::openMidiWithoutWaiting();
+    // the MIDI service: the saved ports are connected once it reports. Its
+    // own part of opening (a JACK server's: some tens of milliseconds, most
+    // of it locking the server's shared memory into this process, which
+    // holds up whatever else the process maps meanwhile) runs on a thread of
+    // its own, and begins a moment after the open event, while the splash
+    // shows and the program has nothing else to do.
+    MIDI_OSX_Module::openMidiWithoutWaiting(MidiOpeningDelay);
     run.midiOpened = true;
     // 18. The editor's control table.
     Views::notify<ParameterControlsBuilder>([](ParameterControlsBuilder &controls) { controls.InitializeParameters(); });

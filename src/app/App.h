@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <exception>
 
 namespace Declarations {
@@ -69,6 +70,11 @@ public:
     // run() calls it; a timing harness calls it alone.
     void startUp();
     static constexpr int SplashPaintWaitMs = 1000;
+    // How long after the open event the MIDI service's own opening begins,
+    // where it opens off the GUI thread: the splash shows for 1.8 s, time
+    // enough for it to open; whatever the splash's timer opens at once
+    // (where its ticks are shortened) comes first.
+    static constexpr std::chrono::milliseconds MidiOpeningDelay{250};
 
     // One copy of the program runs per preferences folder. Takes the lock
     // file there for the rest of the run; false when another copy holds it,

@@ -477,12 +477,6 @@ MidiPlatform::MidiBackend *backend()
     return currentBackend().get();
 }
 
-void openMidiServiceAhead()
-{
-    if (!factory())
-        MidiPlatform::SystemMidiBackend::openAhead(VirtualSourceName, VirtualDestinationName);
-}
-
 void releaseBackend()
 {
     endOpening(false);
@@ -529,10 +523,10 @@ void Initialize_MIDI_OSX()
     connectOpened(midi);
 }
 
-void openMidiWithoutWaiting()
+void openMidiWithoutWaiting(std::chrono::milliseconds after)
 {
     MidiPlatform::MidiBackend *midi = newBackend();
-    if (!midi->openWithoutWaiting()) {
+    if (!midi->openWithoutWaiting(after)) {
         if (!midi->open())
             tellOpenFailure(midi);
         connectOpened(midi);

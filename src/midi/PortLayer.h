@@ -39,8 +39,8 @@ using BackendFactory = std::function<std::unique_ptr<MidiPlatform::MidiBackend>(
 void setBackendFactory(BackendFactory factory);
 // The backend of the last initialisation, or null.
 MidiPlatform::MidiBackend *backend();
-// Destroys the backend (the virtual destination with it), and what
-// openMidiServiceAhead opened if nothing took it. For the end of the run and
+// Destroys the backend (the virtual destination with it), and a JACK
+// client opened that nothing took. For the end of the run and
 // for tests; KillMIDI_OSX alone keeps the virtual destination.
 void releaseBackend();
 
@@ -48,16 +48,12 @@ void releaseBackend();
 // ports, lists the ports and reconnects the ports saved by name.
 void Initialize_MIDI_OSX();
 // The same for start-up: where the MIDI service opens off the GUI thread
-// (JACK), nothing waits for it. The virtual ports are made, the ports
-// listed and the saved ports connected once it reports that it opened; a
-// failure is said then. Meanwhile MIDI is off and no chosen port counts as
-// connected. Elsewhere it is Initialize_MIDI_OSX.
-void openMidiWithoutWaiting();
-// Lets the computer's MIDI service start opening now, ahead of the next
-// Initialize_MIDI_OSX, where it can (JACK): start-up calls it just before the
-// open event, so that the service's own work overlaps the open event's first
-// steps. Does nothing while a test's backend factory is installed.
-void openMidiServiceAhead();
+// (JACK), nothing waits for it, and its opening begins `after` that long.
+// The virtual ports are made, the ports listed and the saved ports
+// connected once it reports that it opened; a failure is said then.
+// Meanwhile MIDI is off, no chosen port counts as connected, and what is
+// sent to the synth waits for it. Elsewhere it is Initialize_MIDI_OSX.
+void openMidiWithoutWaiting(std::chrono::milliseconds after = std::chrono::milliseconds(0));
 // Where the MIDI service stopped, or never opened: opens it again, makes the
 // virtual ports and connects the chosen ports by name. True when it opened
 // now. A service that reopens by itself (JACK) is only asked to try now, off

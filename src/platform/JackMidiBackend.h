@@ -94,10 +94,11 @@ public:
     // fails it with OpenFailure::NotAnswering, and the client it opens later
     // is taken by the retry.
     bool open() override;
-    // The same without waiting: the opening is looked at every few
-    // milliseconds, and Opened or OpenFailed told when it ended (a server
-    // that does not answer within OpenWait: OpenFailure::NotAnswering).
-    bool openWithoutWaiting() override;
+    // The same without waiting: the opening (or the one openAhead() began)
+    // is looked at every few milliseconds, and Opened or OpenFailed told
+    // when it ended (a server that does not answer within OpenWait of its
+    // beginning: OpenFailure::NotAnswering).
+    bool openWithoutWaiting(std::chrono::milliseconds after) override;
     bool isOpen() const override;
     // Tries now, without waiting, what the once-a-second retry tries (see
     // below), and makes sure that retry runs.
@@ -203,7 +204,9 @@ private:
     std::unique_ptr<QSocketNotifier> m_wake;
     std::unique_ptr<QTimer> m_reopen;
     std::unique_ptr<QTimer> m_opening;
-    std::chrono::steady_clock::time_point m_openingSince;
+    // When the opening begins, or began.
+    std::chrono::steady_clock::time_point m_openingFrom;
+    bool m_openingBegun = false;
     // Per input: a sysex begun in one event and not yet ended.
     std::array<SysexAssembly, 3> m_assembly{SysexAssembly(MaxReassembledBytes), SysexAssembly(MaxReassembledBytes),
                                             SysexAssembly(MaxReassembledBytes)};

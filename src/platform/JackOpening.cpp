@@ -126,6 +126,16 @@ void JackMidiBackend::openAhead(const QString &virtualSource, const QString &vir
     beginOpening(virtualSource, virtualDestination);
 }
 
+namespace {
+
+bool openingUnderWay()
+{
+    const std::lock_guard lock(openingMutex);
+    return currentOpening != nullptr;
+}
+
+} // namespace
+
 void JackMidiBackend::discardOpenedAhead()
 {
     std::shared_ptr<Opening> opening;
@@ -191,14 +201,15 @@ bool JackMidiBackend::open()
     return true;
 }
 
-bool JackMidiBackend::openWithoutWaiting()
+bool JackMidiBackend::openWithoutWaiting(std::chrono::milliseconds after)
 {
     close();
     closeClient();
     m_reopen.reset();
     m_openFailure = OpenFailure::None;
-    beginOpening(m_virtualSourceName, m_virtualDestinationName);
-    m_openingSince = std::chrono::steady_clock::now();
+    // One begun ahead is under way already.
+    m_openingBegun = openingUnderWay();
+    m_openingFrom = std::chrono::steady_clock::now() + (m_openingBegun ? std::chrono::milliseconds(0) : after);
     m_opening = std::make_unique<QTimer>();
     m_opening->setInterval(OpeningLook);
     QObject::connect(m_opening.get(), &QTimer::timeout, m_opening.get(), [this] { takeOpening(); });
@@ -208,11 +219,18 @@ bool JackMidiBackend::openWithoutWaiting()
 
 void JackMidiBackend::takeOpening()
 {
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_openingBegun) {
+        if (now < m_openingFrom)
+            return;
+        m_openingBegun = true;
+        m_openingFrom = now;
+    }
     bool finished = false;
     std::unique_ptr<Engine> engine =
         takeOpened(m_virtualSourceName, m_virtualDestinationName, std::chrono::milliseconds(0), finished);
     if (!finished) {
-        if (std::chrono::steady_clock::now() - m_openingSince < OpenWait)
+        if (now - m_openingFrom < OpenWait)
             return;
         // Taken by the retry once it opens.
         m_openFailure = OpenFailure::NotAnswering;

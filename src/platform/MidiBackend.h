@@ -87,12 +87,12 @@ public:
     // it does not, for the caller to open() it.
     virtual bool reopenInBackground() { return false; }
     // Where the backend can open the MIDI service without the GUI thread
-    // waiting for it (JACK: the client opens on a thread of its own): begins
-    // that and true. The outcome is told as news: Opened, or OpenFailed,
+    // waiting for it (JACK: the client opens on a thread of its own): true,
+    // and the opening begins `after` that long. The outcome is told as news: Opened, or OpenFailed,
     // after which the backend opens again by itself as after a failed
     // open(). Until then the backend is not open. False where it cannot,
     // for the caller to open() it.
-    virtual bool openWithoutWaiting() { return false; }
+    virtual bool openWithoutWaiting(std::chrono::milliseconds after) { static_cast<void>(after); return false; }
     // Closes the synth output, both inputs and the virtual source. The
     // virtual destination lives until the backend is destroyed.
     virtual void close() = 0;

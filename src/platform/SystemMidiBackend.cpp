@@ -15,17 +15,6 @@ SystemMidiBackend::SystemMidiBackend()
 
 SystemMidiBackend::~SystemMidiBackend() = default;
 
-void SystemMidiBackend::openAhead(const QString &virtualSource, const QString &virtualDestination)
-{
-#ifdef RODEV_HAVE_JACK
-    if (chooseMidiApi() == MidiApi::Jack)
-        JackMidiBackend::openAhead(virtualSource, virtualDestination);
-#else
-    static_cast<void>(virtualSource);
-    static_cast<void>(virtualDestination);
-#endif
-}
-
 void SystemMidiBackend::discardOpenedAhead()
 {
 #ifdef RODEV_HAVE_JACK
@@ -90,14 +79,14 @@ bool SystemMidiBackend::openOn(MidiApi api)
     return true;
 }
 
-bool SystemMidiBackend::openWithoutWaiting()
+bool SystemMidiBackend::openWithoutWaiting(std::chrono::milliseconds after)
 {
     // Only JACK opens off the GUI thread; ALSA and the others open at once.
     if (chooseMidiApi() != MidiApi::Jack)
         return false;
     MidiBackend *inner = makeBackend(MidiApi::Jack);
     m_failure = OpenFailure::None;
-    return inner && inner->openWithoutWaiting();
+    return inner && inner->openWithoutWaiting(after);
 }
 
 bool SystemMidiBackend::open()

@@ -19,17 +19,13 @@ public:
     SystemMidiBackend();
     ~SystemMidiBackend() override;
 
-    // Where the service chosen is JACK: starts opening the program's JACK
-    // client ahead with those virtual ports (JackMidiBackend::openAhead),
-    // for the next open().
-    static void openAhead(const QString &virtualSource, const QString &virtualDestination);
-    // Closes what openAhead() opened and no open() took.
+    // Closes a JACK client being opened, or opened, that no open() took.
     static void discardOpenedAhead();
 
     bool open() override;
     // Where the service chosen is JACK, its backend opens without waiting;
     // the others do not (false), for open().
-    bool openWithoutWaiting() override;
+    bool openWithoutWaiting(std::chrono::milliseconds after) override;
     bool isOpen() const override;
     OpenFailure openFailure() const override;
     void close() override;

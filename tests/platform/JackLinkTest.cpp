@@ -698,7 +698,7 @@ TEST(JackLinkOpening, OpeningWithoutWaitingTellsItsOutcome)
             backend.setNewsHandler([&news](ServiceNews n) { news.append(n); });
             QElapsedTimer clock;
             clock.start();
-            ASSERT_TRUE(backend.openWithoutWaiting());
+            ASSERT_TRUE(backend.openWithoutWaiting(std::chrono::milliseconds(0)));
             EXPECT_LT(clock.elapsed(), 500);
             EXPECT_FALSE(backend.isOpen());
             ASSERT_TRUE(waitUntil([&] { return !news.isEmpty(); }, JackMidiBackend::OpenWait.count() + 5000));

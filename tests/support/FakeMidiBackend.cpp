@@ -105,7 +105,7 @@ bool FakeMidiBackend::open()
     return m_world->open;
 }
 
-bool FakeMidiBackend::openWithoutWaiting()
+bool FakeMidiBackend::openWithoutWaiting(std::chrono::milliseconds)
 {
     if (!m_world->opensWithoutWaiting)
         return false;

@@ -101,7 +101,7 @@ public:
     ~FakeMidiBackend() override;
 
     bool open() override;
-    bool openWithoutWaiting() override;
+    bool openWithoutWaiting(std::chrono::milliseconds after) override;
     bool isOpen() const override { return m_world->open && !m_world->stopped; }
     MidiPlatform::OpenFailure openFailure() const override { return m_world->failure; }
     void close() override;
