@@ -185,7 +185,17 @@ bool Engine::makeRings(size_t inputBytes, size_t outputBytes)
     outputs[0] = jack_ringbuffer_create(outputBytes);
     outputs[1] = jack_ringbuffer_create(outputBytes);
     arms = jack_ringbuffer_create(64 * sizeof(ArmCommand));
-    return input && outputs[0] && outputs[1] && arms;
+    if (!input || !outputs[0] || !outputs[1] || !arms)
+        return false;
+    // The real-time thread must never wait for a page of a ring: each is
+    // touched here, and locked into memory where the system allows it. A
+    // first touch there would take the process's memory lock, which the GUI
+    // thread holds while it maps memory, and lose the period.
+    for (jack_ringbuffer_t *ring : {input, outputs[0], outputs[1], arms}) {
+        std::memset(ring->buf, 0, ring->size);
+        jack_ringbuffer_mlock(ring);
+    }
+    return true;
 }
 
 void Engine::installCallbacks()
