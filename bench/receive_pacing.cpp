@@ -70,7 +70,10 @@ int main(int argc, char *argv[])
     qint64 tookNs = -1;
     QTimer poll;
     // The receive ends when its window closes, or stops on its last reply
-    // saying that the server was interrupted meanwhile.
+    // saying that the server was interrupted meanwhile. Looked for every
+    // 10 ms: the benchmark's clock is the simulator's, and a harness that woke
+    // the GUI thread every millisecond would load the machine more than the
+    // editor does.
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!M_REC::current() || !Program_Module::Receive_ON) {
             tookNs = clock.nsecsElapsed();
@@ -80,7 +83,7 @@ int main(int argc, char *argv[])
     QTimer::singleShot(500, [&] {
         clock.start();
         window->StartCom->click();
-        poll.start(1);
+        poll.start(10);
     });
     QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
     const int code = app.exec();
