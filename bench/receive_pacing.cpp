@@ -9,7 +9,8 @@
 // With "monitor" the MIDI monitor is on, so that the GUI thread draws a
 // line of hexadecimal for every message as well as the window's bar. It
 // prints "seconds S" (Start to the last reply stored) and "stored K" (the
-// slots whose sound the receive replaced, 640 when every reply came), and
+// slots whose sound the receive replaced, 640 when every reply came; the
+// others are named on standard error, with what the window says), and
 // exits 1 when the receive did not finish within two minutes.
 #include "FreshStores.h"
 
@@ -35,6 +36,9 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The receive's window closing at its end is seen by the poll below, which
+    // takes the time; the application does not quit by itself before that.
+    QApplication::setQuitOnLastWindowClosed(false);
     const bool monitor = app.arguments().contains(QStringLiteral("monitor"));
 
     BenchStores::freshStores();
@@ -89,12 +93,28 @@ int main(int argc, char *argv[])
     const int code = app.exec();
 
     int stored = 0;
+    QList<qsizetype> missing;
     qsizetype i = 0;
+    auto count = [&](const QByteArray &now) {
+        if (now != before[i])
+            ++stored;
+        else
+            missing.append(i);
+        ++i;
+    };
     for (const auto &bank : Declaration_Module::EVL_PROG)
         for (const auto &program : bank)
-            stored += program->Data != before[i++] ? 1 : 0;
+            count(program->Data);
     for (const auto &combo : Declaration_Module::TRT_COMB[0])
-        stored += combo->Data != before[i++] ? 1 : 0;
+        count(combo->Data);
+    // The items left as they were, numbered in the order of their requests.
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "not stored:");
+        for (qsizetype item : missing)
+            std::fprintf(stderr, " %lld", static_cast<long long>(item));
+        std::fprintf(stderr, "\nthe window says: %s\n",
+                     M_REC::current() ? qPrintable(M_REC::current()->Stat->text()) : "(closed)");
+    }
     MIDI_OSX_Module::releaseBackend();
     if (code != 0 || tookNs < 0)
         return 1;
