@@ -8,10 +8,14 @@
 //
 // With "monitor" the MIDI monitor is on, so that the GUI thread draws a
 // line of hexadecimal for every message as well as the window's bar. It
-// prints "seconds S" (Start to the last reply stored) and "stored K" (the
+// prints "seconds S" (Start to the last reply stored), "stored K" (the
 // slots whose sound the receive replaced, 640 when every reply came; the
-// others are named on standard error, with what the window says), and
-// exits 1 when the receive did not finish within two minutes.
+// others are named on standard error, with what the window says), and what
+// the process used from Start to the end of the receive, all its threads
+// together: "cpu C" (seconds on a CPU, user and system), "wakeups W" (its
+// threads' context switches, voluntary and not) and "pool_wakeups P" (those
+// of the threads of Qt's thread pools, named "Thread (pooled)"). It exits 1
+// when the receive did not finish within two minutes.
 #include "FreshStores.h"
 
 #include "core/ViewRegistry.h"
@@ -25,11 +29,58 @@
 #include "transfer/M_REC.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
+#include <map>
+
+#include <sys/resource.h>
+
+namespace {
+
+// What the whole process has used so far.
+struct Usage
+{
+    double cpuSeconds = 0;
+    long wakeups = 0;
+    // Context switches of each pool thread now running, by thread id.
+    std::map<QString, long> poolThreads;
+};
+
+long switchesOf(const QString &task)
+{
+    QFile status(task + QStringLiteral("/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    long n = 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.contains("ctxt_switches:"))
+            n += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+    return n;
+}
+
+Usage usageNow()
+{
+    Usage usage;
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    usage.cpuSeconds = static_cast<double>(self.ru_utime.tv_sec + self.ru_stime.tv_sec)
+                       + static_cast<double>(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6;
+    usage.wakeups = self.ru_nvcsw + self.ru_nivcsw;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid) + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "Thread (pooled)")
+            usage.poolThreads[tid] = switchesOf(tasks.filePath(tid));
+    }
+    return usage;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -72,22 +123,30 @@ int main(int argc, char *argv[])
     window->Show();
     QElapsedTimer clock;
     qint64 tookNs = -1;
-    QTimer poll;
+    Usage atStart;
+    Usage atEnd;
+    auto end = [&] {
+        if (tookNs >= 0)
+            return;
+        tookNs = clock.nsecsElapsed();
+        atEnd = usageNow();
+        QCoreApplication::quit();
+    };
     // The receive ends when its window closes, or stops on its last reply
-    // saying that the server was interrupted meanwhile. Looked for every
-    // 10 ms: the benchmark's clock is the simulator's, and a harness that woke
-    // the GUI thread every millisecond would load the machine more than the
-    // editor does.
+    // saying that the server was interrupted meanwhile; that is looked for
+    // every 100 ms, so that the harness adds few wake-ups of its own to the
+    // receive's.
+    QObject::connect(window, &QObject::destroyed, end);
+    QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!M_REC::current() || !Program_Module::Receive_ON) {
-            tookNs = clock.nsecsElapsed();
-            QCoreApplication::quit();
-        }
+        if (!M_REC::current() || !Program_Module::Receive_ON)
+            end();
     });
     QTimer::singleShot(500, [&] {
+        atStart = usageNow();
         clock.start();
         window->StartCom->click();
-        poll.start(10);
+        poll.start(100);
     });
     QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
     const int code = app.exec();
@@ -118,6 +177,12 @@ int main(int argc, char *argv[])
     MIDI_OSX_Module::releaseBackend();
     if (code != 0 || tookNs < 0)
         return 1;
-    std::printf("seconds %.4f\nstored %d\n", tookNs / 1e9, stored);
+    long poolWakeups = 0;
+    for (const auto &[tid, switches] : atEnd.poolThreads) {
+        const auto before = atStart.poolThreads.find(tid);
+        poolWakeups += switches - (before == atStart.poolThreads.end() ? 0 : before->second);
+    }
+    std::printf("seconds %.4f\nstored %d\ncpu %.4f\nwakeups %ld\npool_wakeups %ld\n", tookNs / 1e9, stored,
+                atEnd.cpuSeconds - atStart.cpuSeconds, atEnd.wakeups - atStart.wakeups, poolWakeups);
     return 0;
 }

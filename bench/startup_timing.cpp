@@ -36,13 +36,15 @@
 // for the bare program (startup_bare) that the script compares it with.
 //
 // With the argument "client" it opens one JACK client on the running server
-// (JACK_DEFAULT_SERVER), as a minimal MIDI program does: open, one MIDI input
-// port with a process callback that looks at it and one MIDI output port,
-// activate. It prints client, the time that took (a duration), and exits 1
-// when no server answers. With "client hold [SOURCE DESTINATION]" it then
-// stays, idle, until it is ended, its input connected from SOURCE and an
-// output of its own to DESTINATION (for measuring what one idle JACK client
-// costs: bench/run-jack-idle).
+// (JACK_DEFAULT_SERVER), as a minimal MIDI program does: open, two MIDI
+// inputs and two MIDI outputs, as many as the editor's client holds while no
+// keyboard is connected (the synth's and the virtual ones), with a process
+// callback that looks at both inputs and clears both outputs in every
+// period, activate. It prints client, the time that took (a duration), and
+// exits 1 when no server answers. With "client hold [SOURCE DESTINATION]" it
+// then stays, idle, until it is ended, its first input connected from SOURCE
+// and its first output to DESTINATION, as the editor connects its synth
+// ports (for measuring what one idle JACK client costs: bench/run-jack-idle).
 //
 // A message box that start-up shows (on a display without a compositing
 // manager, "Couldn't make window transparent" at the first start; without a
@@ -95,11 +97,23 @@ public:
 
 void quiet(const char *) {}
 
-// A minimal MIDI input's process callback: looks at what arrived.
-int minimalProcess(jack_nframes_t frames, void *port)
+struct MinimalPorts
 {
-    if (void *buffer = jack_port_get_buffer(static_cast<jack_port_t *>(port), frames))
-        static_cast<void>(jack_midi_get_event_count(buffer));
+    jack_port_t *in[2] = {};
+    jack_port_t *out[2] = {};
+};
+
+// A minimal MIDI client's process callback: looks at what arrived, sends
+// nothing.
+int minimalProcess(jack_nframes_t frames, void *ports)
+{
+    const auto *own = static_cast<const MinimalPorts *>(ports);
+    for (jack_port_t *port : own->in)
+        if (void *buffer = jack_port_get_buffer(port, frames))
+            static_cast<void>(jack_midi_get_event_count(buffer));
+    for (jack_port_t *port : own->out)
+        if (void *buffer = jack_port_get_buffer(port, frames))
+            jack_midi_clear_buffer(buffer);
     return 0;
 }
 
@@ -112,15 +126,22 @@ int jackClient(bool hold, const std::pair<QString, QString> &connectTo)
     jack_client_t *client = jack_client_open("Timing Client", JackNoStartServer, &status);
     if (!client)
         return 1;
-    jack_port_t *port = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-    jack_port_t *out = jack_port_register(client, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
-    if (port)
-        jack_set_process_callback(client, minimalProcess, port);
-    const int activated = jack_activate(client);
+    static MinimalPorts ports;
+    const char *inNames[] = {"in", "in 2"};
+    const char *outNames[] = {"out", "out 2"};
+    bool registered = true;
+    for (int i = 0; i < 2; ++i) {
+        ports.in[i] = jack_port_register(client, inNames[i], JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        ports.out[i] = jack_port_register(client, outNames[i], JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+        registered = registered && ports.in[i] && ports.out[i];
+    }
+    if (registered)
+        jack_set_process_callback(client, minimalProcess, &ports);
+    const int activated = registered ? jack_activate(client) : -1;
     const long long took = now() - begun;
-    if (activated == 0 && !connectTo.first.isEmpty() && port && out) {
-        jack_connect(client, connectTo.first.toUtf8().constData(), jack_port_name(port));
-        jack_connect(client, jack_port_name(out), connectTo.second.toUtf8().constData());
+    if (activated == 0 && !connectTo.first.isEmpty()) {
+        jack_connect(client, connectTo.first.toUtf8().constData(), jack_port_name(ports.in[0]));
+        jack_connect(client, jack_port_name(ports.out[0]), connectTo.second.toUtf8().constData());
     }
     if (activated == 0 && hold) {
         std::printf("client %lld\n", took);

@@ -11,8 +11,10 @@
 //   ideal_receiver [pause ms]
 //
 // It prints "requests N", "seconds S" (from the first request's frame to the
-// last reply's frame) and "mean_reply_ms R" (from each request's frame to its
-// reply's), and exits 1 when a reply did not come within 5 s.
+// last reply's frame), "mean_reply_ms R" (from each request's frame to its
+// reply's), "cpu C" and "wakeups W" (what the whole process used from the
+// first request to the last reply: seconds on a CPU, and its threads'
+// context switches), and exits 1 when a reply did not come within 5 s.
 
 #include "support/SynthSimulator.h"
 
@@ -28,6 +30,8 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -148,6 +152,16 @@ int onProcess(jack_nframes_t frames, void *receiver)
     return static_cast<Receiver *>(receiver)->process(frames);
 }
 
+// The whole process's CPU seconds and context switches so far.
+std::pair<double, long> usageNow()
+{
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    return {static_cast<double>(self.ru_utime.tv_sec + self.ru_stime.tv_sec)
+                + static_cast<double>(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6,
+            self.ru_nvcsw + self.ru_nivcsw};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -190,11 +204,14 @@ int main(int argc, char *argv[])
     }
     // The connections take effect with the server's next period or two.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto atStart = usageNow();
     receiver.go.store(true);
     size_t seen = 0;
     auto lastProgress = std::chrono::steady_clock::now();
+    // Looked at 20 times a second: the main thread's own wake-ups stay few
+    // beside the receive's.
     while (!receiver.done.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const size_t now = receiver.replies.load();
         if (now != seen) {
             seen = now;
@@ -205,11 +222,13 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
+    const auto atEnd = usageNow();
     jack_deactivate(receiver.client);
     const double seconds = (receiver.lastReplyFrame - receiver.firstRequestFrame) / rate;
     const double meanReplyMs = receiver.replyFramesSum / receiver.items.size() / rate * 1000.0;
-    std::printf("requests %zu\nseconds %.4f\nmean_reply_ms %.3f\nasked_again %d\n", receiver.items.size(), seconds,
-                meanReplyMs, receiver.asked.load());
+    std::printf("requests %zu\nseconds %.4f\nmean_reply_ms %.3f\nasked_again %d\ncpu %.4f\nwakeups %ld\n",
+                receiver.items.size(), seconds, meanReplyMs, receiver.asked.load(), atEnd.first - atStart.first,
+                atEnd.second - atStart.second);
     jack_client_close(receiver.client);
     return 0;
 }
