@@ -2,7 +2,7 @@
 
 #include "BankLists.h"
 #include "DumpMessages.h"
-#include "EditBufferReplies.h"
+#include "PendingRequests.h"
 #include "ReceiveWindowView.h"
 #include "ReceivedBytes.h"
 #include "Selection.h"
@@ -135,7 +135,8 @@ void receiveComboInBulk(int number, const QByteArray &data)
 enum class SlotDump { Current, SlotOnly, Nothing };
 SlotDump slotDump(EditBuffer which, int bank, int number, int currentBank, int currentNumber)
 {
-    const SlotReply reply = takeSlotDumpReply(which, bank, number);
+    const bool chosen = bank == currentBank && number == currentNumber;
+    const SlotReply reply = takeSlotDumpReply(which, bank, number, chosen);
     if (reply == SlotReply::Nothing) {
         const QString slot = which == EditBuffer::Program
                                  ? QStringLiteral("Program %1%2").arg(bankLetter(bank)).arg(number + 1, 3, 10, QLatin1Char('0'))
@@ -143,7 +144,7 @@ SlotDump slotDump(EditBuffer which, int bank, int number, int currentBank, int c
         dumpNote = QStringLiteral("%1 changed on the computer after it was asked for: this reply changes nothing.").arg(slot);
         return SlotDump::Nothing;
     }
-    const bool current = reply == SlotReply::SlotAndEditBuffer && bank == currentBank && number == currentNumber;
+    const bool current = reply == SlotReply::SlotAndEditBuffer && chosen;
     return current ? SlotDump::Current : SlotDump::SlotOnly;
 }
 
@@ -195,8 +196,12 @@ void Rec_Sound_Dump(const QByteArray &message)
 
     if (Receive_ON) {
         // During a bulk transfer only the reply to the request in flight is stored, by its address.
-        if (addressed && takeReply(5, bank, number))
+        if (addressed && takeReply(5, bank, number)) {
+            transferReplyTaken();
             receiveProgramInBulk(bank, number, data);
+        } else if (addressed) {
+            slotDumpInTransfer(EditBuffer::Program, bank, number);
+        }
         return;
     }
     // A reply older than the user's last change of the edit buffer does not
@@ -255,8 +260,12 @@ void Rec_Combo_Dump(const QByteArray &message)
         return;
 
     if (Receive_ON) {
-        if (addressed && takeReply(0x21, 0, number))
+        if (addressed && takeReply(0x21, 0, number)) {
+            transferReplyTaken();
             receiveComboInBulk(number, data);
+        } else if (addressed) {
+            slotDumpInTransfer(EditBuffer::Combo, 0, number);
+        }
         return;
     }
     const SlotDump dump = addressed ? slotDump(EditBuffer::Combo, 0, number, Cur_CBn, Cur_CPr) : SlotDump::Current;

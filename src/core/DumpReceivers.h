@@ -14,10 +14,11 @@ namespace Program_Module {
 // a bank dump of a slot marked as changed on the computer (SlotMarks.h) is
 // dropped whole, since nobody asked to replace that slot. During a bulk
 // transfer it goes into its bank slot, whose mark clears, and drives the
-// Receive window. Outside a bulk transfer an edit-buffer dump that answers a
+// Receive window; any other dump then only answers the editor's request for
+// its slot, if one waits. Outside a bulk transfer an edit-buffer dump that answers a
 // request made before the user's last change of that edit buffer is dropped,
 // and the edit buffer asked for again when the editor still wants it
-// (EditBufferReplies.h). A bank dump that answers such a request, and a
+// (PendingRequests.h). A bank dump that answers such a request, and a
 // bank dump of any slot other than the current one (a late reply to a row
 // the user left for another before it came, a duplicate, a dump nobody
 // asked for), fills its slot only: the current bank and slot, the edit

@@ -1,6 +1,6 @@
 #include "ParameterRoads.h"
 
-#include "EditBufferReplies.h"
+#include "PendingRequests.h"
 #include "MidiLink.h"
 #include "ParameterMaps.h"
 #include "ParameterViews.h"

@@ -3,7 +3,7 @@
 #include "BankBrowserViews.h"
 #include "BankLists.h"
 #include "DumpMessages.h"
-#include "EditBufferReplies.h"
+#include "PendingRequests.h"
 #include "MidiLink.h"
 #include "ParameterRoads.h"
 #include "SequencerSteps.h"

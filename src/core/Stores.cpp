@@ -1,7 +1,7 @@
 #include "Stores.h"
 
 #include "DumpReceivers.h"
-#include "EditBufferReplies.h"
+#include "PendingRequests.h"
 #include "Selection.h"
 #include "ShowingGuard.h"
 #include "SlotMarks.h"
@@ -107,7 +107,7 @@ void initialize()
     ComboSlotKnown = false;
     Receive_ON = false;
     clearRequestInFlight();
-    forgetEditBufferRequests();
+    forgetPendingRequests();
     E_FIX = false;
     SyncV = {};
 }

@@ -1,6 +1,6 @@
 #include "midi/DumpRequests.h"
 
-#include "core/EditBufferReplies.h"
+#include "core/PendingRequests.h"
 #include "core/Stores.h"
 #include "core/DumpMessages.h"
 #include "core/ViewRegistry.h"

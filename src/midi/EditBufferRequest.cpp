@@ -1,6 +1,6 @@
 #include "midi/EditBufferRequest.h"
 
-#include "core/EditBufferReplies.h"
+#include "core/PendingRequests.h"
 #include "midi/DumpRequests.h"
 
 #include <QTimer>

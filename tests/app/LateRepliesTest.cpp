@@ -13,16 +13,20 @@
 #include "controls/ManagerGrid.h"
 #include "core/Clipboards.h"
 #include "core/DumpMessages.h"
-#include "core/EditBufferReplies.h"
+#include "core/DumpReceivers.h"
+#include "core/ParameterRoads.h"
+#include "core/PendingRequests.h"
 #include "core/Selection.h"
 #include "core/SlotMarks.h"
 #include "core/Stores.h"
+#include "core/ZAD_Zip.h"
 #include "dialogs/renwin.h"
 #include "files/DataContainer.h"
 #include "files/FilesModule.h"
 #include "files/Libraries.h"
 #include "files/ListActions.h"
 #include "files/SysexFiles.h"
+#include "midi/DumpRequests.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
 #include "support/FakeFileDialogs.h"
@@ -43,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 using namespace Declaration_Module;
 
@@ -100,7 +105,7 @@ public:
         closeWindows();
         TestMidi::uninstallFakeMidi();
         MIDI_Module::initialize();
-        Program_Module::forgetEditBufferRequests();
+        Program_Module::forgetPendingRequests();
     }
 
     static void closeWindows()
@@ -176,10 +181,37 @@ public:
         dialog->PushButton2_Action();
     }
 
-    static void category(bool combo)
+    static void category(bool combo, int slot = Changed)
     {
         Program_Module::setMenuChooser([](const QStringList &, QPoint) { return 17; });
-        Program_Module::CategoryPop(combo ? QStringLiteral("CN") : QStringLiteral("BN"), 0, Changed);
+        Program_Module::CategoryPop(combo ? QStringLiteral("CN") : QStringLiteral("BN"), 0, slot);
+    }
+
+    // The bank's sounds before a case, and a slot's sound right after its change.
+    QList<QByteArray> before;
+    QByteArray held;
+
+    // Click A005, paste a program onto it (sent to the synth), click `rows`
+    // more rows; then the synth answers every request in order.
+    template <typename Synth>
+    void pasteThenClick(Synth &synth, int rows)
+    {
+        Program_Module::SelectPrg(0, Changed);
+        fillClipboards();
+        ModPop::ProgramListMenu(ModPop::ListAction::Paste, 0, Changed);
+        held = EVL_PROG[0][Changed]->Data;
+        for (int k = 1; k <= rows; ++k)
+            Program_Module::SelectPrg(0, Changed + k);
+        synth.answerAll();
+    }
+    template <typename Synth>
+    void expectPasted(const Synth &synth, int rows)
+    {
+        EXPECT_NE(held, before[Changed]);
+        EXPECT_EQ(EVL_PROG[0][Changed]->Data, held);
+        EXPECT_FALSE(SlotMarks::programMarked(0, Changed));
+        EXPECT_EQ(synth.program(0, Changed), held.left(384) + QByteArray(16, '\0'));
+        EXPECT_EQ(T4_PRGE[0]->Data.left(384), synth.program(0, Changed + rows).left(384));
     }
 
     template <typename Dialog>
@@ -265,7 +297,7 @@ TEST_F(LateReplies, ALateReplyChangesNothingInASlotChangedAfterItsRequest)
         SCOPED_TRACE(road.road);
         TestRecords::fillBanks();
         SlotMarks::initialize();
-        Program_Module::forgetEditBufferRequests();
+        Program_Module::forgetPendingRequests();
         answers.buttons = {1};
         monitor.notes.clear();
         world->clearSent();
@@ -323,6 +355,152 @@ TEST_F(LateReplies, ALateReplyChangesNothingInASlotChangedAfterItsRequest)
                           .join(QLatin1Char('|'))
                           .toStdString());
         }
+        closeWindows();
+    }
+}
+
+namespace {
+
+// The synth's side of a slow conversation: it answers, in order, every
+// request the editor sent since it came on, with what it held when it read
+// that request, and takes the dumps written to it meanwhile.
+struct InOrderSynth
+{
+    explicit InOrderSynth(TestMidi::FakeMidiWorld &w) : world(w) {}
+
+    TestMidi::FakeMidiWorld &world;
+    std::map<int, QByteArray> programs; // bank * 128 + slot -> 400 bytes
+    QByteArray editProgram = TestRecords::patternProgram(8000)->Data;
+    int readUpTo = 0;
+
+    static QByteArray oldSound(int bank, int slot) { return TestRecords::patternProgram(7000 + bank * 128 + slot)->Data; }
+    QByteArray program(int bank, int slot) const
+    {
+        const auto held = programs.find(bank * 128 + slot);
+        return held == programs.end() ? oldSound(bank, slot) : held->second;
+    }
+
+    // Reads what the editor sent since the last call (a request lost, or
+    // sent while the synth was off, is passed over with `answer` false).
+    QList<QByteArray> read(bool answer)
+    {
+        QList<QByteArray> replies;
+        const QList<QByteArray> sent = world.sentToSynth();
+        for (; readUpTo < sent.size(); ++readUpTo) {
+            const QByteArray &m = sent[readUpTo];
+            if (m.size() < 5 || !m.startsWith(QByteArray::fromHex("F00126")))
+                continue;
+            const int kind = m.at(3);
+            if (kind == 0x02 && m.size() == ZZZZZ::ProgramDumpLength) {
+                programs[m.at(4) * 128 + m.at(5)] = ZAD_Zip::UnPackData(m.mid(6, 439));
+            } else if (kind == 0x05 && answer) {
+                Rodev_program sound;
+                sound.SetData(program(m.at(4), m.at(5)));
+                replies << ZZZZZ::Format_Rodev_Program(sound, m.at(4), m.at(5));
+            } else if (kind == 0x06 && answer) {
+                Rodev_program sound;
+                sound.SetData(editProgram);
+                replies << ZZZZZ::Format_Rodev_Program_Edit(sound);
+            }
+        }
+        return replies;
+    }
+    // Answers every request sent so far, and those the answers set off, in order.
+    void answerAll()
+    {
+        for (int round = 0; round < 20; ++round) {
+            const QList<QByteArray> replies = read(true);
+            if (replies.isEmpty())
+                return;
+            for (const QByteArray &reply : replies)
+                world.inject(MidiPlatform::Input::Synth, reply);
+            QApplication::processEvents();
+        }
+    }
+};
+
+} // namespace
+
+// However many requests wait, whichever reply was lost, and whatever bulk
+// receive came between, a reply changes a slot or the edit buffer only when
+// nothing changed there on the computer since the request it answers, and
+// the editor ends with the synth's answer to what the user asked last.
+TEST_F(LateReplies, RepliesFindTheirRequestsHoweverManyWaitOrWereLost)
+{
+    constexpr int A010 = 9;
+    const struct
+    {
+        const char *name;
+        std::function<void(LateReplies &, InOrderSynth &)> play;
+        std::function<void(LateReplies &, const InOrderSynth &)> check;
+    } cases[] = {
+        {"40 rows selected as a held Down arrow does, then the category of A010 by its cell",
+         [](LateReplies &t, InOrderSynth &synth) {
+             for (int row = 0; row < 40; ++row)
+                 Program_Module::SelectPrg(0, row);
+             category(false, A010);
+             t.held = EVL_PROG[0][A010]->Data;
+             synth.answerAll();
+         },
+         [](LateReplies &t, const InOrderSynth &synth) {
+             EXPECT_NE(t.held, t.before[A010]);
+             EXPECT_EQ(EVL_PROG[0][A010]->Data, t.held);
+             EXPECT_EQ(T4_PRGE[0]->Data.left(384), synth.program(0, 39).left(384));
+         }},
+        {"a paste on A005, then 16 rows clicked", [](LateReplies &t, InOrderSynth &synth) { t.pasteThenClick(synth, 16); },
+         [](LateReplies &t, const InOrderSynth &synth) { t.expectPasted(synth, 16); }},
+        {"a paste on A005, then 100 rows clicked", [](LateReplies &t, InOrderSynth &synth) { t.pasteThenClick(synth, 100); },
+         [](LateReplies &t, const InOrderSynth &synth) { t.expectPasted(synth, 100); }},
+        {"a click answered during a bulk receive, then the same row clicked",
+         [](LateReplies &, InOrderSynth &synth) {
+             Program_Module::SelectPrg(0, Changed);
+             // The receive of bank A began before the answers came: they are
+             // not its own, and it stores A005 as the synth holds it.
+             Program_Module::Receive_ON = true;
+             synth.answerAll();
+             for (int slot : {0, Changed}) {
+                 Program_Module::setRequestInFlight(5, 0, slot);
+                 Rodev_program sound;
+                 sound.SetData(synth.program(0, slot));
+                 synth.world.inject(MidiPlatform::Input::Synth, ZZZZZ::Format_Rodev_Program(sound, 0, slot));
+                 QApplication::processEvents();
+             }
+             Program_Module::clearRequestInFlight();
+             Program_Module::Receive_ON = false;
+             Program_Module::SelectPrg(0, Changed);
+             synth.answerAll();
+         },
+         [](LateReplies &t, const InOrderSynth &synth) {
+             EXPECT_EQ(T4_PRGE[0]->Data.left(384), synth.program(0, Changed).left(384));
+             EXPECT_TRUE(t.monitor.notes.isEmpty()) << t.monitor.notes.join('|').toStdString();
+         }},
+        {"the start-up request lost, an edit, then Receive Current Program",
+         [](LateReplies &, InOrderSynth &synth) {
+             ZAD_MIDI_Module::Dump_Reqest(6, 0, 0);
+             synth.read(false);
+             Program_Module::PRG_Parameter(0, 10, 33);
+             Access_Module::Access(404, 0);
+             synth.answerAll();
+         },
+         [](LateReplies &, const InOrderSynth &synth) { EXPECT_EQ(T4_PRGE[0]->Data.left(384), synth.editProgram.left(384)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRecords::fillBanks();
+        SlotMarks::initialize();
+        Program_Module::forgetPendingRequests();
+        Program_Module::Cur_SBn = 0;
+        Program_Module::Cur_SPr = 127;
+        answers.buttons = {1};
+        monitor.notes.clear();
+        world->clearSent();
+        before.clear();
+        for (int slot = 0; slot < 128; ++slot)
+            before << EVL_PROG[0][static_cast<size_t>(slot)]->Data;
+        InOrderSynth synth(*world);
+        c.play(*this, synth);
+        QApplication::processEvents();
+        c.check(*this, synth);
         closeWindows();
     }
 }

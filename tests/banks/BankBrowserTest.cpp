@@ -14,7 +14,7 @@
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
-#include "core/EditBufferReplies.h"
+#include "core/PendingRequests.h"
 #include "core/ReceiveWindowView.h"
 #include "core/RecordDisplay.h"
 #include "core/Selection.h"
@@ -849,7 +849,7 @@ TEST_F(BankBrowser, TheWriteDialogWritesTheSoundItOpenedWithWhateverComesMeanwhi
 {
     for (const bool combo : {false, true}) {
         SCOPED_TRACE(combo ? "combo" : "program");
-        Program_Module::forgetEditBufferRequests();
+        Program_Module::forgetPendingRequests();
         auto editBuffer = [combo]() -> Rodev_program * { return combo ? nullptr : T4_PRGE[0].get(); };
         Rodev_Combo *const comboBuffer = T4_CMBE.get();
         auto bufferData = [&] { return combo ? comboBuffer->Data : editBuffer()->Data; };

@@ -1,6 +1,6 @@
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
-#include "core/EditBufferReplies.h"
+#include "core/PendingRequests.h"
 #include "core/ParameterMaps.h"
 #include "core/ParameterRoads.h"
 #include "core/Selection.h"
@@ -362,7 +362,7 @@ TEST_F(DumpReceivers, ASlotsReplyOlderThanTheUsersChangeFillsOnlyItsSlot)
             EXPECT_EQ(editBufferData(c.combo).left(c.combo ? 1024 : 384), sent.left(c.combo ? 1024 : 384));
             EXPECT_TRUE(toSynth().isEmpty());
         }
-        Program_Module::forgetEditBufferRequests();
+        Program_Module::forgetPendingRequests();
     }
 }
 
@@ -450,7 +450,7 @@ TEST_F(DumpReceivers, AReplyToARowThatIsNoLongerCurrentFillsItsSlotOnly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Program_Module::forgetEditBufferRequests();
+        Program_Module::forgetPendingRequests();
         display.programs.clear();
         display.combos.clear();
         auto select = [&](int bank, int slot) {

@@ -1,7 +1,7 @@
 // Which edit-buffer replies are taken: the record of requests on its own,
 // with the time given by the test.
 
-#include "core/EditBufferReplies.h"
+#include "core/PendingRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using Reply = EditBufferRequests::Reply;
+using Reply = PendingRequests::Reply;
 
 // One event: 'R' a request sent, 'E' a change sent, 'A' a reply arrived
 // (with the answer expected), at a time in milliseconds.
@@ -40,26 +40,34 @@ const char *text(Reply reply)
         return "drop, ask again";
     case Reply::Retired:
         return "retired";
+    case Reply::RetiredAskAgain:
+        return "retired, ask again";
     }
     return "?";
 }
 
 } // namespace
 
-constexpr qint64 Window = EditBufferRequests::AnswerWithinMs;
+constexpr qint64 Window = PendingRequests::AnswerWithinMs;
 
-TEST(EditBufferRequestsTest, AReplyOlderThanTheLastChangeIsDropped)
+TEST(PendingRequestsTest, AReplyOlderThanTheLastChangeIsDropped)
 {
     constexpr Reply take = Reply::Take;
-    constexpr Reply drop = Reply::Drop;
     constexpr Reply again = Reply::DropAskAgain;
     const Case cases[] = {
         {"answered", {{'R', 0}, {'A', 142, take}}},
         {"changed before the answer", {{'R', 0}, {'E', 50}, {'A', 142, again}}},
         {"changed before the request", {{'E', 0}, {'R', 10}, {'A', 152, take}}},
-        {"asked again after the change", {{'R', 0}, {'E', 50}, {'R', 60}, {'A', 142, drop}, {'A', 202, take}}},
-        {"two requests, both older", {{'R', 0}, {'R', 20}, {'E', 50}, {'A', 142, again}, {'R', 142}, {'A', 284, drop},
+        // The first reply may be the later request's (the first one lost):
+        // it is dropped, and the edit buffer asked for once more.
+        {"asked again after the change", {{'R', 0}, {'E', 50}, {'R', 60}, {'A', 142, again}, {'A', 202, take}}},
+        {"two requests, both older", {{'R', 0}, {'R', 20}, {'E', 50}, {'A', 142, again}, {'R', 142}, {'A', 284, again},
                                       {'A', 426, take}}},
+        // The synth was off at start: the request got no answer. An edit,
+        // then "Receive Current Program": its reply is dropped as the old
+        // request's, the edit buffer asked for again, and that reply taken.
+        {"a request lost, an edit, asked again", {{'R', 0}, {'E', 2000}, {'R', 3000}, {'A', 3142, again}, {'R', 3142},
+                                                  {'A', 3284, take}}},
         {"still changing", {{'R', 0}, {'E', 50}, {'A', 142, again}, {'R', 142}, {'E', 200}, {'A', 284, again}}},
         {"a reply nobody asked for", {{'E', 0}, {'A', 100, take}}},
         // A request never answered is forgotten: it does not make later replies look old.
@@ -70,7 +78,7 @@ TEST(EditBufferRequestsTest, AReplyOlderThanTheLastChangeIsDropped)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EditBufferRequests requests;
+        PendingRequests requests;
         int reply = 0;
         for (const Event &e : c.events) {
             if (e.what == 'R') {
@@ -85,22 +93,23 @@ TEST(EditBufferRequestsTest, AReplyOlderThanTheLastChangeIsDropped)
     }
 }
 
-// A request is remembered up to a limit; past it the oldest is forgotten.
-TEST(EditBufferRequestsTest, TheRecordOfRequestsStaysSmall)
+// However many requests wait, none is forgotten for lack of room: each reply
+// still finds the request it answers.
+TEST(PendingRequestsTest, NoRequestIsForgottenForLackOfRoom)
 {
-    EditBufferRequests requests;
-    for (int i = 0; i < EditBufferRequests::MostPending + 5; ++i)
+    PendingRequests requests;
+    for (int i = 0; i < 500; ++i)
         requests.requested(i);
     requests.edited();
-    for (int i = 0; i < EditBufferRequests::MostPending; ++i)
-        EXPECT_NE(requests.replied(100), Reply::Take) << i;
-    EXPECT_FALSE(requests.waiting());
-    EXPECT_EQ(requests.replied(100), Reply::Take);
+    for (int i = 0; i < 500; ++i)
+        EXPECT_EQ(requests.replied(1000), Reply::DropAskAgain) << i;
+    EXPECT_EQ(requests.waiting(), 0);
+    EXPECT_EQ(requests.replied(1000), Reply::Take);
 }
 
 // A click on a bank row asks for the slot; its reply names the slot, so it is
 // matched to that request however late it comes.
-TEST(EditBufferRequestsTest, ASlotsReplyIsMatchedToTheRequestForThatSlot)
+TEST(PendingRequestsTest, ASlotsReplyIsMatchedToTheRequestForThatSlot)
 {
     struct Step
     {
@@ -120,11 +129,16 @@ TEST(EditBufferRequestsTest, ASlotsReplyIsMatchedToTheRequestForThatSlot)
     const SlotCase cases[] = {
         {"answered", {{'S', 0, 9}, {'B', 142, 9, take}}},
         {"answered 10 s late", {{'S', 0, 9}, {'B', 10000, 9, take}}},
+        // The edit buffer asked for after the first reply brings it: the
+        // second reply, a slot's, cannot have been that one's answer.
         {"changed before a late answer", {{'S', 0, 9}, {'S', 1, 9}, {'E', 300, 0}, {'B', 3000, 9, again},
                                           {'R', 3000}, {'B', 3001, 9, drop}, {'A', 6000, 0, take}}},
+        {"changed before a late answer, an edit-buffer reply between",
+         {{'S', 0, 9}, {'S', 1, 9}, {'E', 300, 0}, {'B', 3000, 9, again}, {'R', 3000}, {'A', 3100, 0, take},
+          {'R', 3200}, {'E', 3300, 0}, {'R', 3400}, {'A', 3500, 0, again}, {'B', 3600, 9, again}}},
         {"another row clicked", {{'S', 0, 9}, {'S', 1, 9}, {'S', 5, 4}, {'B', 1500, 9, take},
                                  {'B', 1501, 9, take}, {'B', 1502, 4, take}}},
-        {"changed, then another row clicked", {{'S', 0, 9}, {'E', 10, 0}, {'S', 20, 4}, {'B', 1500, 9, drop},
+        {"changed, then another row clicked", {{'S', 0, 9}, {'E', 10, 0}, {'S', 20, 4}, {'B', 1500, 9, again},
                                                {'B', 1502, 4, take}}},
         {"a dump nobody asked for", {{'S', 0, 9}, {'B', 100, 5, take}, {'B', 142, 9, take}}},
         // The synth answers in order: a slot's request before the one answered was lost.
@@ -134,7 +148,7 @@ TEST(EditBufferRequestsTest, ASlotsReplyIsMatchedToTheRequestForThatSlot)
     };
     for (const SlotCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EditBufferRequests requests;
+        PendingRequests requests;
         int reply = 0;
         for (const Step &step : c.steps) {
             switch (step.what) {
@@ -165,7 +179,7 @@ TEST(EditBufferRequestsTest, ASlotsReplyIsMatchedToTheRequestForThatSlot)
 // Another record put into the slot (a write, paste, drop, load) or other bytes
 // in its record (a rename, a category) retire it: its reply, whenever it
 // comes, changes nothing. A reply taken into the slot is no such change.
-TEST(EditBufferRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
+TEST(PendingRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
 {
     struct Sound
     {
@@ -173,12 +187,14 @@ TEST(EditBufferRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
     };
     struct Step
     {
-        // 'S' slot request, 'N' another record put into the slot, 'M' the
-        // slot's record takes other bytes, 'E' an edit-buffer change, 'B' the
-        // slot's reply (taken replies fill the slot)
+        // 'S' slot request (`count` of them, for slots `slot` on), 'N'
+        // another record put into the slot, 'M' the slot's record takes other
+        // bytes, 'E' an edit-buffer change, 'B' the slot's reply (taken
+        // replies fill the slot), 'T' the slot's reply during a bulk receive
         char what;
         int slot;
         Reply expected = Reply::Take;
+        int count = 1;
     };
     struct SlotCase
     {
@@ -187,21 +203,29 @@ TEST(EditBufferRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
     };
     constexpr Reply take = Reply::Take;
     constexpr Reply retired = Reply::Retired;
+    constexpr Reply retiredAskAgain = Reply::RetiredAskAgain;
     const SlotCase cases[] = {
         {"nothing changed", {{'S', 9}, {'B', 9, take}}},
         {"another record put in, the same bytes", {{'S', 9}, {'N', 9}, {'B', 9, retired}}},
         {"the record took other bytes", {{'S', 9}, {'M', 9}, {'B', 9, retired}}},
         {"changed after the edit buffer changed", {{'S', 9}, {'E', 0}, {'M', 9}, {'B', 9, retired}}},
         {"two requests, then a change", {{'S', 9}, {'S', 9}, {'N', 9}, {'B', 9, retired}, {'B', 9, retired}}},
-        {"changed, then asked again", {{'S', 9}, {'N', 9}, {'S', 9}, {'B', 9, retired}, {'B', 9, take}}},
+        // The first reply may be the second request's (the first lost): the
+        // editor asks once more if it waits for that slot.
+        {"changed, then asked again", {{'S', 9}, {'N', 9}, {'S', 9}, {'B', 9, retiredAskAgain}, {'B', 9, take}}},
+        // Many rows clicked after the change: the request is still there.
+        {"changed, then 100 rows clicked", {{'S', 9}, {'S', 9}, {'N', 9}, {'S', 10, take, 200}, {'B', 9, retired},
+                                            {'B', 9, retired}, {'B', 10, take}}},
+        // Its replies came during a bulk receive, which then stored the slot.
+        {"answered during a receive", {{'S', 9}, {'S', 9}, {'T', 9}, {'T', 9}, {'N', 9}, {'S', 9}, {'B', 9, take}}},
         {"another slot changed", {{'S', 9}, {'S', 4}, {'N', 4}, {'M', 5}, {'B', 9, take}, {'B', 4, retired}}},
         {"a reply filled the slot before the next", {{'S', 9}, {'S', 9}, {'B', 9, take}, {'B', 9, take}}},
     };
     for (const SlotCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EditBufferRequests requests;
+        PendingRequests requests;
         std::map<int, std::shared_ptr<Sound>> slots;
-        for (int slot : {4, 5, 9})
+        for (int slot = 0; slot < 128; ++slot)
             slots[slot] = std::make_shared<Sound>(Sound{QByteArray(8, char(slot))});
         int reply = 0;
         qint64 at = 0;
@@ -210,7 +234,13 @@ TEST(EditBufferRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
             std::shared_ptr<Sound> &slot = slots[step.slot];
             switch (step.what) {
             case 'S':
-                requests.slotRequested(at, 1, step.slot, SlotHolding::of(slot));
+                for (int k = 0; k < step.count; ++k) {
+                    const int number = (step.slot + k / 2) % 128;
+                    requests.slotRequested(at, 1, number, SlotHolding::of(slots[number]));
+                }
+                break;
+            case 'T':
+                requests.slotRepliedInTransfer(at, 1, step.slot);
                 break;
             case 'N':
                 slot = std::make_shared<Sound>(*slot);
@@ -225,7 +255,7 @@ TEST(EditBufferRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
                 ++reply;
                 const Reply answer = requests.slotReplied(at, 1, step.slot, SlotHolding::of(slot));
                 EXPECT_STREQ(text(answer), text(step.expected)) << "reply " << reply;
-                if (answer != Reply::Retired) {
+                if (answer == Reply::Take || answer == Reply::DropAskAgain) {
                     slot->Data = QByteArray(8, char(reply + 100)); // the synth's sound
                     requests.slotFilled(1, step.slot, SlotHolding::of(slot));
                 }

@@ -1,0 +1,237 @@
+#include "PendingRequests.h"
+
+#include "MidiLink.h"
+#include "Stores.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+
+void PendingRequests::forgetUnanswered(qint64 now)
+{
+    // A slot's request waits for its reply: the reply names the slot.
+    std::erase_if(m_pending, [now](const Pending &request) { return !request.slot && now - request.at > AnswerWithinMs; });
+}
+
+void PendingRequests::add(Pending request)
+{
+    forgetUnanswered(request.at);
+    m_pending.push_back(std::move(request));
+}
+
+void PendingRequests::requested(qint64 now)
+{
+    add({now, false});
+}
+
+void PendingRequests::slotRequested(qint64 now, int bank, int number, const SlotHolding &held)
+{
+    add({now, false, true, bank, number, held});
+}
+
+void PendingRequests::edited()
+{
+    for (Pending &request : m_pending)
+        request.editedSince = true;
+}
+
+PendingRequests::Reply PendingRequests::replied(qint64 now)
+{
+    forgetUnanswered(now);
+    const auto first = std::find_if(m_pending.begin(), m_pending.end(), [](const Pending &r) { return !r.slot; });
+    if (first == m_pending.end())
+        return Reply::Take;
+    const bool old = first->editedSince;
+    m_pending.erase(first);
+    // A later request, made after the change, may be waiting; but if the
+    // request taken out was lost, this reply was that later one's, and none
+    // is coming. Asking once more costs one reply and never leaves the
+    // editor without the synth's edit buffer.
+    for (Pending &request : m_pending) {
+        if (!request.slot)
+            request.answerMayHaveCome = true;
+    }
+    return old ? Reply::DropAskAgain : Reply::Take;
+}
+
+PendingRequests::Reply PendingRequests::olderThanTheEdit() const
+{
+    const bool answerComing = std::any_of(m_pending.begin(), m_pending.end(), [](const Pending &r) {
+        return !r.slot && !r.editedSince && !r.answerMayHaveCome;
+    });
+    return answerComing ? Reply::Drop : Reply::DropAskAgain;
+}
+
+std::deque<PendingRequests::Pending>::iterator PendingRequests::answeredSlotRequest(int bank, int number)
+{
+    const auto answered = std::find_if(m_pending.begin(), m_pending.end(), [&](const Pending &r) {
+        return r.slot && r.bank == bank && r.number == number;
+    });
+    if (answered == m_pending.end())
+        return answered;
+    // The synth answers in order: a slot's request made before this one got
+    // no answer and never will.
+    const auto lost = std::remove_if(m_pending.begin(), answered, [](const Pending &r) { return r.slot; });
+    return m_pending.erase(lost, answered);
+}
+
+PendingRequests::Reply PendingRequests::slotReplied(qint64 now, int bank, int number, const SlotHolding &holds)
+{
+    forgetUnanswered(now);
+    const auto answered = answeredSlotRequest(bank, number);
+    if (answered == m_pending.end())
+        return Reply::Take;
+    const bool old = answered->editedSince;
+    const bool retired = !answered->held.sameAs(holds);
+    const auto next = m_pending.erase(answered);
+    if (retired) {
+        const bool laterWaits = std::any_of(next, m_pending.end(), [&](const Pending &r) {
+            return r.slot && r.bank == bank && r.number == number && r.held.sameAs(holds);
+        });
+        return laterWaits ? Reply::RetiredAskAgain : Reply::Retired;
+    }
+    return old ? olderThanTheEdit() : Reply::Take;
+}
+
+void PendingRequests::slotRepliedInTransfer(qint64 now, int bank, int number)
+{
+    forgetUnanswered(now);
+    const auto answered = answeredSlotRequest(bank, number);
+    if (answered != m_pending.end())
+        m_pending.erase(answered);
+}
+
+void PendingRequests::slotFilled(int bank, int number, const SlotHolding &holds)
+{
+    for (Pending &request : m_pending) {
+        if (request.slot && request.bank == bank && request.number == number)
+            request.held = holds;
+    }
+}
+
+namespace Program_Module {
+
+namespace {
+
+constexpr int ProgramRequest = 0x06;
+constexpr int ComboRequest = 0x38;
+
+qint64 now()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+PendingRequests &requests(EditBuffer which)
+{
+    static PendingRequests program;
+    static PendingRequests combo;
+    return which == EditBuffer::Program ? program : combo;
+}
+
+} // namespace
+
+int wantedEditBufferRequest()
+{
+    if (Rodev_Mode == ModeMulti)
+        return 0;
+    if (Layer_ID == 0 || Layer_ID == 200)
+        return ProgramRequest;
+    if (Layer_ID >= 0x200 && Layer_ID <= 0x600)
+        return ComboRequest;
+    return 0;
+}
+
+void editBufferRequested(EditBuffer which)
+{
+    requests(which).requested(now());
+}
+
+namespace {
+
+// What the slot holds on the computer now; none for a slot outside the banks.
+SlotHolding holding(EditBuffer which, int bank, int number)
+{
+    using namespace Declaration_Module;
+    if (number < 0 || number >= BankSlots)
+        return {};
+    if (which == EditBuffer::Combo)
+        return bank == 0 ? SlotHolding::of(TRT_COMB[0][static_cast<size_t>(number)]) : SlotHolding();
+    if (bank < 0 || bank >= ProgramBanks)
+        return {};
+    return SlotHolding::of(EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(number)]);
+}
+
+} // namespace
+
+void slotDumpRequested(EditBuffer which, int bank, int number)
+{
+    requests(which).slotRequested(now(), bank, number, holding(which, bank, number));
+}
+
+void editBufferEdited(EditBuffer which)
+{
+    requests(which).edited();
+}
+
+namespace {
+
+// True for a reply that may be taken; a dropped one asks again when that is due.
+bool takeOrAskAgain(EditBuffer which, PendingRequests::Reply reply)
+{
+    if (reply == PendingRequests::Reply::Take)
+        return true;
+    const int kind = which == EditBuffer::Program ? ProgramRequest : ComboRequest;
+    if (reply == PendingRequests::Reply::DropAskAgain && wantedEditBufferRequest() == kind)
+        Midi::requestDump(kind, 0, 0);
+    return false;
+}
+
+} // namespace
+
+bool takeEditBufferReply(EditBuffer which)
+{
+    return takeOrAskAgain(which, requests(which).replied(now()));
+}
+
+SlotReply takeSlotDumpReply(EditBuffer which, int bank, int number, bool current)
+{
+    using Reply = PendingRequests::Reply;
+    const Reply reply = requests(which).slotReplied(now(), bank, number, holding(which, bank, number));
+    if (reply == Reply::RetiredAskAgain && current)
+        Midi::requestDump(which == EditBuffer::Program ? 0x05 : 0x21, bank, number);
+    if (reply == Reply::Retired || reply == Reply::RetiredAskAgain)
+        return SlotReply::Nothing;
+    if (reply == Reply::Take)
+        return SlotReply::SlotAndEditBuffer;
+    // The edit buffer changed since: the sound still fills its slot. Only the
+    // current slot's reply would have gone into the edit buffer too.
+    if (current)
+        takeOrAskAgain(which, reply);
+    return SlotReply::SlotOnly;
+}
+
+void slotDumpTaken(EditBuffer which, int bank, int number)
+{
+    requests(which).slotFilled(bank, number, holding(which, bank, number));
+}
+
+void slotDumpInTransfer(EditBuffer which, int bank, int number)
+{
+    requests(which).slotRepliedInTransfer(now(), bank, number);
+}
+
+void transferReplyTaken()
+{
+    forgetPendingRequests();
+}
+
+void forgetPendingRequests()
+{
+    requests(EditBuffer::Program).clear();
+    requests(EditBuffer::Combo).clear();
+}
+
+} // namespace Program_Module
