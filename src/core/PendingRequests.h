@@ -24,7 +24,9 @@
 // - Edit-buffer requests carry no address. A change of the edit buffer sent
 //   to the synth flags every request still waiting as edited since; the reply
 //   to a flagged request does not replace the edit buffer, and the edit
-//   buffer is asked for again when the editor still shows it. A request with
+//   buffer is asked for again when the editor still shows it, unless a
+//   request made since is sure to be answered still (no edit-buffer reply
+//   came after it left). A request with
 //   no answer within AnswerWithinMs is forgotten: by then the synth has
 //   answered or never will, and a lost request must not make later replies
 //   look old.
