@@ -16,7 +16,8 @@ class MIDIInVirtual;
 // input from a controller keyboard, the virtual source "Rodev V-Output Port"
 // and the virtual destination "Rodev V-Input Port", on a MidiBackend (the
 // computer's MIDI service unless a test installs another). Ports are listed under display names and
-// found again by name at every initialisation.
+// found again by name at every initialisation. PortLayerShared.h says which
+// of the layer's files holds which job.
 namespace MIDI_OSX_Module {
 
 extern const QString VirtualSourceName;      // "Rodev V-Output Port"
