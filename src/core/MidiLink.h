@@ -10,6 +10,7 @@
 #include "ViewRegistry.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <functional>
 
@@ -21,11 +22,17 @@ struct MidiLink
     // One whole sysex message for the synth, copied to the virtual source.
     // True when it went out to the synth.
     virtual bool sendSysex(const QByteArray &message) = 0;
-    // The same; where the message has not left yet when it is taken, `lost`
-    // is called later if it then finds no connected destination.
-    virtual bool sendSysexWatched(const QByteArray &message, std::function<void()> lost)
+    // The same for a dump that writes a slot, named for the user by `slot`
+    // ("Program A005"). Where what becomes of it is known only later,
+    // `settled` is called then: with false when it did not reach the synth
+    // after all (taken, and then no connected destination when it was to
+    // leave; or held while the MIDI service opened, and never sent), with
+    // true when a dump that was held has left for the synth's port.
+    virtual bool sendSysexWatched(const QByteArray &message, const QString &slot,
+                                  std::function<void(bool reached)> settled)
     {
-        static_cast<void>(lost);
+        static_cast<void>(slot);
+        static_cast<void>(settled);
         return sendSysex(message);
     }
     // Bank select (controller 32) and program change on the current part's
@@ -51,12 +58,12 @@ inline bool sendSysex(const QByteArray &message)
     return sent;
 }
 
-// As sendSysex; `lost` is called later if the message, taken for the synth,
-// did not reach it after all.
-inline bool sendSysexWatched(const QByteArray &message, std::function<void()> lost)
+// As sendSysex, for a dump that writes a slot: `settled` is called later
+// where what became of it is known only then (MidiLink::sendSysexWatched).
+inline bool sendSysexWatched(const QByteArray &message, const QString &slot, std::function<void(bool reached)> settled)
 {
     bool sent = false;
-    Views::notify<MidiLink>([&](MidiLink &link) { sent = link.sendSysexWatched(message, lost); });
+    Views::notify<MidiLink>([&](MidiLink &link) { sent = link.sendSysexWatched(message, slot, settled); });
     return sent;
 }
 

@@ -87,12 +87,34 @@ void putInSlot(Banks &banks, const Record &sound, int bank, int slot)
     banks[static_cast<size_t>(bank)][static_cast<size_t>(slot)] = std::move(copy);
 }
 
-// Sends a slot's dump; true when it went out to the synth. A dump that the
-// MIDI service took but that then found the synth's port gone marks the
-// slot after all (`markAgain`).
-bool sendSlotDump(const QByteArray &dump, std::function<void()> markAgain)
+// Sends a slot's dump; true when it went out to the synth. What became of
+// it may be known only later (`settled`): a dump the MIDI service took that
+// then found the synth's port gone, or one held while the service opened.
+bool sendSlotDump(const QByteArray &dump, const QString &slot, std::function<void(bool)> settled)
 {
-    return !dump.isEmpty() && Midi::sendSysexWatched(dump, std::move(markAgain));
+    return !dump.isEmpty() && Midi::sendSysexWatched(dump, slot, std::move(settled));
+}
+
+QString threeDigits(int slot)
+{
+    return QStringLiteral("%1").arg(slot + 1, 3, 10, QLatin1Char('0'));
+}
+
+// What becomes of a slot's mark once the fate of its dump is known: a dump
+// that did not reach the synth marks its slot; one that reached it clears
+// the mark while the slot still holds the sound it carried (not a sound put
+// there since).
+template <typename Banks>
+std::function<void(bool)> settleMark(const Banks &banks, int bank, int slot, const QByteArray &sound,
+                                     void (*setMark)(int, int, bool))
+{
+    return [&banks, bank, slot, sound, setMark](bool reached) {
+        const auto &held = banks[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
+        if (!reached)
+            setMark(bank, slot, true);
+        else if (held && held->Data == sound)
+            setMark(bank, slot, false);
+    };
 }
 
 } // namespace
@@ -109,9 +131,10 @@ void Send_Write_Program(Rodev_program &program, int bank, int slot)
     putInSlot(Declaration_Module::EVL_PROG, program, bank, slot);
     Program_Module::PrgBankList(bank, slot);
     // The synth holds the slot's sound only when the dump went out.
-    SlotMarks::setProgramMark(bank, slot, !sendSlotDump(MIDIOutXBuffer, [bank, slot] {
-        SlotMarks::setProgramMark(bank, slot, true);
-    }));
+    const QString name = QStringLiteral("Program %1%2").arg(QChar(u'A' + bank)).arg(threeDigits(slot));
+    const bool sent = sendSlotDump(MIDIOutXBuffer, name,
+                                   settleMark(Declaration_Module::EVL_PROG, bank, slot, program.Data, SlotMarks::setProgramMark));
+    SlotMarks::setProgramMark(bank, slot, !sent);
 }
 
 void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
@@ -122,9 +145,10 @@ void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
     MIDIOutXBuffer = Format_Rodev_Combo(combo, bank, slot);
     putInSlot(Declaration_Module::TRT_COMB, combo, bank, slot);
     Program_Module::CmbBankList(bank, slot);
-    SlotMarks::setComboMark(bank, slot, !sendSlotDump(MIDIOutXBuffer, [bank, slot] {
-        SlotMarks::setComboMark(bank, slot, true);
-    }));
+    const QString name = QStringLiteral("Combo %1").arg(threeDigits(slot));
+    const bool sent = sendSlotDump(MIDIOutXBuffer, name,
+                                   settleMark(Declaration_Module::TRT_COMB, bank, slot, combo.Data, SlotMarks::setComboMark));
+    SlotMarks::setComboMark(bank, slot, !sent);
 }
 
 namespace {

@@ -13,12 +13,15 @@ struct Link : MidiLink
 {
     void sendNrpn(int number, int value) override { Send_NRPN(number, value); }
     bool sendSysex(const QByteArray &message) override { return Send_sysex(true, message); }
-    bool sendSysexWatched(const QByteArray &message, std::function<void()> lost) override
+    bool sendSysexWatched(const QByteArray &message, const QString &slot,
+                          std::function<void(bool reached)> settled) override
     {
         if (!Send_sysex(true, message))
             return false;
-        MIDI_OSX_Module::whenLastSendLost(std::move(lost));
-        return true;
+        // A message held while the MIDI service opens has not been sent.
+        const bool held = MIDI_OSX_Module::lastSendHeld();
+        MIDI_OSX_Module::followLastSend(slot, std::move(settled));
+        return !held;
     }
     void selectSlot(int bank, int slot) override
     {

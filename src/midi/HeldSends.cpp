@@ -1,24 +1,64 @@
 // What is sent to the synth while the MIDI service opens without the GUI
-// thread waiting for it.
+// thread waiting for it. A held message is pending, not sent: it counts as
+// sent only once it has left for the synth's port, and one that never
+// leaves is said.
 
 #include "midi/PortLayer.h"
 #include "midi/PortLayerShared.h"
 
+#include "midi/SendFailures.h"
+
+#include <QHash>
 #include <QList>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace MIDI_OSX_Module {
 
 namespace {
 
-// The messages for the synth handed over while the service opens, in order.
-// They leave once it has opened and the saved ports are connected, and are
-// dropped when it does not open (its message is their report).
-QList<QByteArray> &heldWhileOpening()
+// Held messages are numbered from here on, apart from the numbers that
+// backends give the messages they take.
+constexpr quint64 FirstHeldNumber = quint64(1) << 62;
+
+struct Held
 {
-    static QList<QByteArray> held;
+    QByteArray message;
+    quint64 number;
+    // The slot it writes, and what to do once it is known whether it
+    // reached the synth; empty where nobody follows it.
+    QString slot;
+    std::function<void(bool)> settled;
+};
+
+// What became of a held message: handed to that backend, which knows it by
+// that number (0: it left at once), or not sent and why.
+struct Outcome
+{
+    const MidiPlatform::MidiBackend *backend = nullptr;
+    quint64 number = 0;
+    QString why;
+};
+
+// The messages for the synth handed over while the service opens, in order.
+QList<Held> &heldWhileOpening()
+{
+    static QList<Held> held;
     return held;
+}
+
+QHash<quint64, Outcome> &outcomes()
+{
+    static QHash<quint64, Outcome> known;
+    return known;
+}
+
+quint64 &nextNumber()
+{
+    static quint64 number = FirstHeldNumber;
+    return number;
 }
 
 } // namespace
@@ -29,24 +69,99 @@ bool &serviceOpening()
     return opening;
 }
 
-bool holdWhileOpening(const QByteArray &message)
+quint64 holdWhileOpening(const QByteArray &message)
 {
-    // What start-up sends before the service has opened (the editor window
-    // asking for the synth's edit buffer) waits for it.
+    // What is sent before the service has opened (start-up's request for the
+    // synth's edit buffer, a write in the first seconds) waits for it.
     if (!serviceOpening())
-        return false;
-    heldWhileOpening().append(message);
-    return true;
+        return 0;
+    const quint64 number = nextNumber()++;
+    heldWhileOpening().append({message, number, {}, {}});
+    return number;
 }
 
-void endOpening(bool opened)
+bool isHeldNumber(quint64 number)
+{
+    return number >= FirstHeldNumber;
+}
+
+MidiPlatform::Delivery heldDelivery(quint64 number)
+{
+    for (const Held &held : heldWhileOpening()) {
+        if (held.number == number)
+            return MidiPlatform::Delivery::Pending;
+    }
+    const auto known = outcomes().constFind(number);
+    // A backend that has been replaced took what it had not sent with it.
+    const MidiPlatform::MidiBackend *midi = backend();
+    if (known == outcomes().cend() || !known->why.isEmpty() || !midi || known->backend != midi)
+        return MidiPlatform::Delivery::Lost;
+    return known->number == 0 ? MidiPlatform::Delivery::Delivered : midi->delivery(known->number);
+}
+
+QString heldLostReason(quint64 number)
+{
+    const auto known = outcomes().constFind(number);
+    return known != outcomes().cend() && !known->why.isEmpty() ? known->why : MIDI_Module::lostOnTheWayReason();
+}
+
+void followHeld(quint64 number, const QString &slot, std::function<void(bool reached)> settled)
+{
+    for (Held &held : heldWhileOpening()) {
+        if (held.number == number) {
+            held.slot = slot;
+            held.settled = std::move(settled);
+            return;
+        }
+    }
+}
+
+void sendHeldSends()
 {
     serviceOpening() = false;
-    const QList<QByteArray> held = std::exchange(heldWhileOpening(), {});
-    if (!opened)
-        return;
-    for (const QByteArray &message : held)
-        sendToSynth(backend(), message);
+    const QList<Held> held = std::exchange(heldWhileOpening(), {});
+    // Where a held write fails, what fails is said once, below, with the
+    // slots it leaves marked; otherwise as any send's failure.
+    const bool followed = std::any_of(held.cbegin(), held.cend(), [](const Held &h) { return bool(h.settled); });
+    std::optional<MIDI_Module::SendWatch> watch;
+    if (followed)
+        watch.emplace();
+    QStringList unsent;
+    QString why;
+    for (const Held &message : held) {
+        MidiPlatform::MidiBackend *midi = backend();
+        const QString failure = sendToSynthNow(midi, message.message);
+        outcomes().insert(message.number, {midi, failure.isEmpty() && midi ? midi->lastSendNumber() : 0, failure});
+        if (!message.settled)
+            continue;
+        if (failure.isEmpty()) {
+            followHandedOver(message.settled);
+            continue;
+        }
+        message.settled(false);
+        unsent.append(message.slot);
+        if (why.isEmpty())
+            why = failure;
+    }
+    if (!unsent.isEmpty())
+        MIDI_Module::tellUserLater(MIDI_Module::heldNotSentText(unsent, why));
+    else if (watch && !watch->allSent())
+        MIDI_Module::tellUserLater(MIDI_Module::notSentText(watch->failure()));
+}
+
+QStringList dropHeldSends()
+{
+    serviceOpening() = false;
+    const QList<Held> held = std::exchange(heldWhileOpening(), {});
+    QStringList unsent;
+    for (const Held &message : held) {
+        outcomes().insert(message.number, {nullptr, 0, MIDI_Module::notOpenedReason()});
+        if (!message.settled)
+            continue;
+        message.settled(false);
+        unsent.append(message.slot);
+    }
+    return unsent;
 }
 
 } // namespace MIDI_OSX_Module

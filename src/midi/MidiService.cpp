@@ -82,12 +82,16 @@ void reconnectAfterReturn(const QString &news)
     refreshMidiSetup();
 }
 
-// The MIDI service did not open: the user is told why, once.
-void tellOpenFailure(MidiPlatform::MidiBackend *midi)
+// The MIDI service did not open: the user is told why, once, and which
+// slots' dumps that waited for it were not sent.
+void tellOpenFailure(MidiPlatform::MidiBackend *midi, const QStringList &unsent = {})
 {
     const QString text = openFailureText(midi->openFailure());
     serviceOffText() = text;
-    Views::notify<MidiUserNotice>([&text](MidiUserNotice &notice) { notice.showMessage(text); });
+    QString shown = text;
+    if (!unsent.isEmpty())
+        shown += QStringLiteral("\n\n") + MIDI_Module::heldNotSentText(unsent, MIDI_Module::notOpenedReason());
+    Views::notify<MidiUserNotice>([&shown](MidiUserNotice &notice) { notice.showMessage(shown); });
     // That message is the report of every send that fails meanwhile.
     MIDI_Module::countAsReported();
 }
@@ -132,16 +136,17 @@ void takeNews(MidiPlatform::ServiceNews news)
         if (MidiPlatform::MidiBackend *midi = backend())
             connectOpened(midi);
         tellOutputState();
-        endOpening(true);
+        sendHeldSends();
         refreshMidiSetup();
         break;
-    case ServiceNews::OpenFailed:
+    case ServiceNews::OpenFailed: {
+        const QStringList unsent = dropHeldSends();
         if (MidiPlatform::MidiBackend *midi = backend())
-            tellOpenFailure(midi);
-        endOpening(false);
+            tellOpenFailure(midi, unsent);
         tellOutputState();
         refreshMidiSetup();
         break;
+    }
     }
 }
 
@@ -159,7 +164,7 @@ MidiPlatform::MidiBackend *newBackend()
     midi->setInputHandler(route);
     midi->setNewsHandler(takeNews);
     serviceOffText().clear();
-    endOpening(false);
+    dropHeldSends();
     return midi;
 }
 
@@ -177,7 +182,7 @@ MidiPlatform::MidiBackend *backend()
 
 void releaseBackend()
 {
-    endOpening(false);
+    dropHeldSends();
     currentBackend().reset();
     forgetPortsBack();
     serviceOffText().clear();
@@ -245,7 +250,7 @@ void KillMIDI_OSX()
 
 void closePorts()
 {
-    endOpening(false);
+    dropHeldSends();
     if (MidiPlatform::MidiBackend *midi = backend())
         midi->close();
     MIDI_OUT_OSX_DEACTIVATE();

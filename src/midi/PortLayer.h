@@ -111,8 +111,10 @@ void MIDI_IN_OSX_DEACTIVATE();
 void MIDI_KBD_OSX_DEACTIVATE();
 
 // Sends the bytes as one message to the synth and, with echo while VsysexOn,
-// to the virtual source. True when the synth output took it; a message that
-// did not go out is accounted for (MIDI_Module::noteSendToSynth).
+// to the virtual source. True when the synth output took it, or holds it
+// while the MIDI service opens (lastSendHeld: it leaves once the service has
+// opened, and has not been sent); a message that did not go out is
+// accounted for (MIDI_Module::noteSendToSynth).
 bool MSBMIDIActionOutSYX(bool echo, const QByteArray &data);
 // Sends the bytes to the virtual source alone, while VsysexOn: the echo of
 // a message that left for the synth by other means (an armed request).
@@ -120,7 +122,7 @@ void echoToVirtualSource(const QByteArray &data);
 // Sends one short message to the synth and, with echo, to the virtual source.
 // It carries the status byte and as many data bytes as that status takes;
 // a status or needed data byte out of range sends nothing (false). True when
-// the synth output took it.
+// the synth output took it, or holds it as MSBMIDIActionOutSYX does.
 bool MSBMIDIActionOutCC(bool echo, int b0, int b1, int b2);
 
 // The short message for a status byte and two data bytes, or empty.
@@ -162,15 +164,26 @@ std::optional<MidiPlatform::MidiClock::time_point> armedRequestSetOff();
 
 // The delivery number of the last message the synth output took (0 where a
 // message has left when it is taken), and what became of a message of that
-// number; see MidiPlatform::MidiBackend::delivery.
+// number; see MidiPlatform::MidiBackend::delivery. A message held while the
+// MIDI service opens has a number of its own: Pending while it is held, then
+// as the backend says once it was handed over, Lost when it was not.
 quint64 lastSendNumber();
 MidiPlatform::Delivery delivery(quint64 number);
+// Why the message of that number (Lost) did not reach the synth.
+QString lostReason(quint64 number);
 // How often the MIDI service was interrupted (JACK's xruns) since it opened.
 quint64 interruptions();
-// Calls `lost` (on the GUI thread, later) if the last message the synth
-// output took turns out not to have reached a connected destination, and
-// says so to the user once. Nothing when it has left already.
-void whenLastSendLost(std::function<void()> lost);
+// Whether the last message for the synth is held while the MIDI service
+// opens: it has not been sent.
+bool lastSendHeld();
+// Follows the last message for the synth where what becomes of it is not
+// known yet, and calls `settled` on the GUI thread once it is: with false
+// when it did not reach the synth's connected port after all (lost on the
+// way, which is said to the user once; or held and then not sent), with
+// true when a held message has left for that port. `slot` names the slot
+// that a held message writes, for the one message that tells what was not
+// sent. Nothing for a message that has left already.
+void followLastSend(const QString &slot, std::function<void(bool reached)> settled);
 // While a received message is handled: when it arrived, where the MIDI
 // service tells; empty otherwise.
 std::optional<MidiPlatform::MidiClock::time_point> arrivalOfCurrentInput();

@@ -16,6 +16,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace MIDI_OSX_Module {
 
@@ -44,13 +47,41 @@ void refreshMidiSetup();
 // HeldSends.cpp
 // Whether the MIDI service is opening without the GUI thread waiting.
 bool &serviceOpening();
-// The opening ended: what waited for it leaves, or is dropped.
-void endOpening(bool opened);
-// Holds the message for the synth while the service opens; true when held.
-bool holdWhileOpening(const QByteArray &message);
+// Holds the message for the synth while the service opens: the number it
+// is known by until it leaves (apart from the backend's numbers), or 0 when
+// the service is not opening and nothing is held.
+quint64 holdWhileOpening(const QByteArray &message);
+// Whether the number is one that holdWhileOpening gave; what became of that
+// message (Pending while it is held), and why it did not reach the synth.
+bool isHeldNumber(quint64 number);
+MidiPlatform::Delivery heldDelivery(quint64 number);
+QString heldLostReason(quint64 number);
+// Calls `settled` once it is known whether the held message of that number
+// reached the synth's port: true once it has left for it, false when it was
+// not sent. `slot` names what it writes in the report of what was not sent.
+void followHeld(quint64 number, const QString &slot, std::function<void(bool reached)> settled);
+// The service opened: what was held is sent, in order; what does not go
+// out (the synth's port gone) is said once.
+void sendHeldSends();
+// The service did not open, or is closed or replaced while it opens: what
+// was held is not sent. The names of the slots it would have written.
+QStringList dropHeldSends();
 
 // SynthOutput.cpp
-// Hands the message to the synth output and accounts for it.
+// Hands the message to the synth output, or holds it while the service
+// opens; true when it was sent or held.
 bool sendToSynth(MidiPlatform::MidiBackend *midi, const QByteArray &message);
+// Hands the message to the synth output and accounts for it: empty when it
+// was sent, otherwise why not.
+QString sendToSynthNow(MidiPlatform::MidiBackend *midi, const QByteArray &message);
+// The number holdWhileOpening gave the last message for the synth, or 0
+// where the last one was handed to the output.
+quint64 lastHeldNumber();
+
+// SendDeliveries.cpp
+// Follows the message the synth output took last, once held: `settled` is
+// called with true once it has left for the synth's port, with false when
+// it was lost on the way (which is said to the user).
+void followHandedOver(std::function<void(bool reached)> settled);
 
 } // namespace MIDI_OSX_Module

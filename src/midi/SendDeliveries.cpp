@@ -19,12 +19,15 @@ namespace {
 // How often sends of unknown delivery are looked at.
 constexpr int DeliveryCheckMs = 20;
 
-// Sends whose delivery is not known yet, with what to do if they are lost.
+// Sends whose delivery is not known yet, with what to do once it is: called
+// with false when it is lost, and with true when it left where that is to
+// be told (a held message; the others counted as sent when they were taken).
 struct DeliveryWatch
 {
     const MidiPlatform::MidiBackend *backend;
     quint64 number;
-    std::function<void()> lost;
+    std::function<void(bool)> settled;
+    bool tellsArrival;
 };
 
 QList<DeliveryWatch> &deliveryWatches()
@@ -48,7 +51,8 @@ QTimer &deliveryTimer()
 
 void checkDeliveries()
 {
-    QList<std::function<void()>> lost;
+    QList<std::function<void(bool)>> left;
+    QList<std::function<void(bool)>> lost;
     QList<DeliveryWatch> &watches = deliveryWatches();
     const MidiPlatform::MidiBackend *midi = backend();
     for (qsizetype i = 0; i < watches.size();) {
@@ -60,30 +64,51 @@ void checkDeliveries()
             continue;
         }
         if (state == MidiPlatform::Delivery::Lost)
-            lost.append(watches[i].lost);
+            lost.append(watches[i].settled);
+        else if (watches[i].tellsArrival)
+            left.append(watches[i].settled);
         watches.removeAt(i);
     }
     if (watches.isEmpty())
         deliveryTimer().stop();
+    for (const auto &then : left)
+        then(true);
     if (lost.isEmpty())
         return;
     for (const auto &then : lost)
-        then();
+        then(false);
     MIDI_Module::reportSendFailure(QStringLiteral("Not sent to the synth: %1.").arg(MIDI_Module::lostOnTheWayReason()));
+}
+
+// Follows the message of that number, which the backend took.
+void watch(const MidiPlatform::MidiBackend *midi, quint64 number, std::function<void(bool)> settled, bool tellsArrival)
+{
+    deliveryWatches().append({midi, number, std::move(settled), tellsArrival});
+    if (!deliveryTimer().isActive())
+        deliveryTimer().start();
 }
 
 } // namespace
 
 quint64 lastSendNumber()
 {
+    if (const quint64 held = lastHeldNumber())
+        return held;
     const MidiPlatform::MidiBackend *midi = backend();
     return midi ? midi->lastSendNumber() : 0;
 }
 
 MidiPlatform::Delivery delivery(quint64 number)
 {
+    if (isHeldNumber(number))
+        return heldDelivery(number);
     const MidiPlatform::MidiBackend *midi = backend();
     return midi ? midi->delivery(number) : MidiPlatform::Delivery::Lost;
+}
+
+QString lostReason(quint64 number)
+{
+    return isHeldNumber(number) ? heldLostReason(number) : MIDI_Module::lostOnTheWayReason();
 }
 
 quint64 interruptions()
@@ -92,17 +117,39 @@ quint64 interruptions()
     return midi ? midi->interruptions() : 0;
 }
 
-void whenLastSendLost(std::function<void()> lost)
+bool lastSendHeld()
 {
+    return lastHeldNumber() != 0;
+}
+
+void followLastSend(const QString &slot, std::function<void(bool reached)> settled)
+{
+    if (const quint64 held = lastHeldNumber()) {
+        followHeld(held, slot, std::move(settled));
+        return;
+    }
     const MidiPlatform::MidiBackend *midi = backend();
     if (!midi || !QCoreApplication::instance())
         return;
     const quint64 number = midi->lastSendNumber();
     if (number == 0 || midi->delivery(number) == MidiPlatform::Delivery::Delivered)
         return;
-    deliveryWatches().append({midi, number, std::move(lost)});
-    if (!deliveryTimer().isActive())
-        deliveryTimer().start();
+    watch(midi, number, std::move(settled), false);
+}
+
+void followHandedOver(std::function<void(bool reached)> settled)
+{
+    const MidiPlatform::MidiBackend *midi = backend();
+    if (!midi)
+        return;
+    const quint64 number = midi->lastSendNumber();
+    if (number == 0 || midi->delivery(number) == MidiPlatform::Delivery::Delivered) {
+        settled(true);
+        return;
+    }
+    // Without an event loop nothing follows it: its slot stays marked.
+    if (QCoreApplication::instance())
+        watch(midi, number, std::move(settled), true);
 }
 
 } // namespace MIDI_OSX_Module

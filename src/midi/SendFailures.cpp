@@ -51,6 +51,11 @@ QString lostOnTheWayReason()
     return QStringLiteral("the synth's port was disconnected before the message left");
 }
 
+QString notOpenedReason()
+{
+    return QStringLiteral("the MIDI service did not open");
+}
+
 QString refusedReason(const QString &serviceWords)
 {
     return QStringLiteral("the MIDI service refused it (%1)").arg(serviceWords.trimmed());
@@ -89,6 +94,19 @@ void noteSendToSynth(const QByteArray &message, bool sent, const QString &why)
 QString notSentText(const QString &why)
 {
     QString text = QStringLiteral("Not sent to the synth: %1.").arg(why);
+    if (why == notConnectedReason(MIDI_OUT_STRING))
+        text += QStringLiteral(" Choose the synth's port in MIDI Setup.");
+    return text;
+}
+
+QString heldNotSentText(const QStringList &slots, const QString &why)
+{
+    // A long list is cut: the marks show every slot.
+    constexpr qsizetype NamedAtMost = 8;
+    QString named = slots.mid(0, NamedAtMost).join(QStringLiteral(", "));
+    if (slots.size() > NamedAtMost)
+        named += QStringLiteral(" and %1 more").arg(slots.size() - NamedAtMost);
+    QString text = QStringLiteral("Not sent to the synth: %1 (%2); marked as changed on the computer.").arg(named, why);
     if (why == notConnectedReason(MIDI_OUT_STRING))
         text += QStringLiteral(" Choose the synth's port in MIDI Setup.");
     return text;

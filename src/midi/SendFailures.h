@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace MIDI_Module {
 
@@ -24,9 +25,14 @@ QString refusedReason(const QString &serviceWords);
 QString notConnectedReason(const QString &port);
 // A message taken for the synth whose destination went away before it left.
 QString lostOnTheWayReason();
+// A message held while the MIDI service opened, which then did not open.
+QString notOpenedReason();
 
 // The message that tells the user a message did not go out, and why.
 QString notSentText(const QString &why);
+// The message that tells the user which slots' dumps, held while the MIDI
+// service opened, did not go out, and why: the slots stay marked.
+QString heldNotSentText(const QStringList &slots, const QString &why);
 
 // The port layer's account of one message for the synth: sent, or not and why.
 void noteSendToSynth(const QByteArray &message, bool sent, const QString &why);

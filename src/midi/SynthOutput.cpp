@@ -34,10 +34,28 @@ MidiPlatform::SendResult handOver(MidiPlatform::MidiBackend *midi, Output output
 
 } // namespace
 
+namespace {
+
+quint64 &lastHeld()
+{
+    static quint64 number = 0;
+    return number;
+}
+
+} // namespace
+
 bool sendToSynth(MidiPlatform::MidiBackend *midi, const QByteArray &message)
 {
-    if (holdWhileOpening(message))
+    if (const quint64 number = holdWhileOpening(message)) {
+        lastHeld() = number;
         return true;
+    }
+    return sendToSynthNow(midi, message).isEmpty();
+}
+
+QString sendToSynthNow(MidiPlatform::MidiBackend *midi, const QByteArray &message)
+{
+    lastHeld() = 0;
     const MidiPlatform::SendResult result = handOver(midi, Output::Synth, message);
     QString why;
     // A port chosen but not connected (gone, or cut by another program) is
@@ -48,7 +66,12 @@ bool sendToSynth(MidiPlatform::MidiBackend *midi, const QByteArray &message)
     else if (result == MidiPlatform::SendResult::Failed)
         why = MIDI_Module::refusedReason(midi->lastSendError());
     MIDI_Module::noteSendToSynth(message, result == MidiPlatform::SendResult::Sent, why);
-    return result == MidiPlatform::SendResult::Sent;
+    return why;
+}
+
+quint64 lastHeldNumber()
+{
+    return lastHeld();
 }
 
 SendsDueAt::SendsDueAt(MidiPlatform::MidiClock::time_point due)

@@ -196,9 +196,10 @@ bool M_TRN::confirmInFlight(int total)
         return false;
     }
     if (state == MidiPlatform::Delivery::Lost) {
-        // The synth's port went away after the item was handed over: it and
-        // what follows stay the computer's alone.
-        stopTransmit(BulkTexts::notSentText(MIDI_Module::lostOnTheWayReason(), PBar->value(), total));
+        // The item did not reach the synth (its port went away after the item
+        // was handed over, or the MIDI service it waited for did not open):
+        // it and what follows stay the computer's alone.
+        stopTransmit(BulkTexts::notSentText(MIDI_OSX_Module::lostReason(inFlight_->number), PBar->value(), total));
         return false;
     }
     // An item that left while the server was interrupted may not have

@@ -3,6 +3,7 @@
 #include "banks/MBANK.h"
 #include "banks/ModeSwitch.h"
 #include "banks/TMAIN.h"
+#include "banks/WriteDialogs.h"
 #include "controls/ManagerGrid.h"
 #include "controls/SlotMarkLook.h"
 #include "core/BankLists.h"
@@ -21,6 +22,7 @@
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMidiBackend.h"
 #include "support/GridRows.h"
+#include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
 #include "support/ScriptedAnswers.h"
@@ -29,6 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QDropEvent>
 #include <QLabel>
@@ -692,6 +695,86 @@ TEST_F(BankManager, EveryRoadIntoTheBankMarksWhatIsNotOnTheSynth)
             EXPECT_EQ(SlotMarks::programMarked(1, slot), marked) << c.road << " slot " << slot;
             EXPECT_EQ(rowMarked(window->PrGrid, slot), marked) << c.road << " slot " << slot;
             EXPECT_EQ(rowMarked(browser->PRX->PrgGrd[1], slot), marked) << c.road << " slot " << slot;
+        }
+    }
+}
+
+// A write, a paste or a drop made while the MIDI service opens is held: its
+// slot stays marked until the dump has left for the synth's port. When the
+// service does not open, or opens without the synth's port, the slot stays
+// marked and the user is told so once.
+TEST_F(BankManager, AWritePasteOrDropWhileTheServiceOpensIsMarkedUntilItLeaves)
+{
+    using TestMidi::OpeningEnd;
+    fillCategory(3, 3);
+    TMAIN *browser = TMAIN::accessor();
+    TestMidi::FakeNotice notice;
+    TestMidi::Registration<MidiUserNotice> noticeRegistration(&notice);
+    struct Road
+    {
+        const char *name;
+        std::function<void()> run;
+    };
+    const std::vector<Road> roads{
+        {"paste answered OK", [&] {
+             selectBankRows({10});
+             window->chooseItem(QStringLiteral("mnuCopy"));
+             selectBankRows({40});
+             window->chooseItem(QStringLiteral("mnuPaste"));
+         }},
+        {"one library program dropped", [&] {
+             dragLibraryRows({1});
+             window->PrGrid_DropObject(QStringLiteral("Lib Panel"), 40);
+         }},
+        {"Write Program", [&] {
+             Access_Module::Access(701, 0);
+             writesnd *dialog = writesnd::current();
+             ASSERT_NE(dialog, nullptr);
+             dialog->Event_Activate();
+             dialog->Combo2->setCurrentIndex(1);
+             dialog->selectSlot(40);
+             dialog->oks_Action();
+         }},
+    };
+    struct End
+    {
+        const char *name;
+        OpeningEnd end;
+        QString said; // after what the service's opening itself says
+    };
+    const QList<End> ends{
+        {"fails to open", OpeningEnd::Fails,
+         QStringLiteral("Not sent to the synth: Program B041 (the MIDI service did not open); marked as changed on the "
+                        "computer.")},
+        {"opens without the synth's port", OpeningEnd::SynthPortsGone,
+         QStringLiteral("Not sent to the synth: Program B041 (the synth's port \"Synth:in\" is not connected); marked "
+                        "as changed on the computer. Choose the synth's port in MIDI Setup.")},
+        {"opens", OpeningEnd::Opens, QString()},
+    };
+    for (const Road &road : roads) {
+        for (const End &end : ends) {
+            SCOPED_TRACE(std::string(road.name) + ", " + end.name);
+            world = TestMidi::openFakeSynthPorts();
+            clearAllMarks();
+            QApplication::processEvents();
+            notice.messages.clear();
+            TestMidi::beginOpening(*world);
+            answers.buttons = {1};
+            road.run();
+            QApplication::processEvents();
+            EXPECT_TRUE(SlotMarks::programMarked(1, 40)) << "held, not sent";
+            EXPECT_TRUE(rowMarked(window->PrGrid, 40));
+
+            TestMidi::endOpening(*world, end.end);
+            TestSupport::runEventsFor(100);
+            const bool left = end.end == OpeningEnd::Opens;
+            const QList<QPair<int, int>> written = left ? QList<QPair<int, int>>{{1, 40}} : QList<QPair<int, int>>();
+            EXPECT_EQ(writtenSlots(sent()), written);
+            EXPECT_EQ(SlotMarks::programMarked(1, 40), !left);
+            EXPECT_EQ(rowMarked(window->PrGrid, 40), !left);
+            EXPECT_EQ(rowMarked(browser->PRX->PrgGrd[1], 40), !left);
+            EXPECT_EQ(notice.messages.size(), left ? 0 : 1);
+            EXPECT_TRUE(notice.messages.value(0).endsWith(end.said)) << notice.messages.value(0).toStdString();
         }
     }
 }

@@ -2,9 +2,15 @@
 #include "core/DumpMessages.h"
 #include "core/ParameterMaps.h"
 #include "core/DumpReceivers.h"
+#include "core/SlotMarks.h"
 #include "core/SoundSenders.h"
+#include "midi/PortLayer.h"
+#include "support/FakeMidiBackend.h"
+#include "support/QtTestSupport.h"
 #include "support/MidiViewFakes.h"
 #include "support/ParameterViewFakes.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -194,4 +200,87 @@ TEST_F(SoundSenders, PushPutsANewRecordAndLeavesTheOldOneToItsHolders)
     EXPECT_NE(EVL_PROG[3][127], old);
     EXPECT_EQ(EVL_PROG[3][127]->Data, program->Data);
     EXPECT_EQ(old->Data, oldData);
+}
+
+// A write made while the MIDI service opens is held, not sent: its slot is
+// marked until the dump has left for the synth's port. A dump that never
+// leaves (the service does not open, or opens without the synth's port)
+// leaves its slot marked, and the user is told once which slots were not
+// sent; where the service opens, the dump leaves and the mark clears, or
+// comes back when the dump is lost on its way.
+TEST_F(SoundSenders, AWriteHeldWhileTheServiceOpensIsMarkedUntilItLeaves)
+{
+    using TestMidi::OpeningEnd;
+    using MidiPlatform::Delivery;
+    const QString notOpened = QStringLiteral("Not sent to the synth: Program B041, Combo 013 (the MIDI service did not "
+                                             "open); marked as changed on the computer.");
+    struct Case
+    {
+        const char *name;
+        OpeningEnd end;
+        bool leavesLater; // as on JACK: the dumps leave in a later period
+        Delivery outcome;
+        bool marked;
+        QStringList said;
+    };
+    const QList<Case> cases{
+        {"fails to open", OpeningEnd::Fails, false, Delivery::Lost, true,
+         {MIDI_OSX_Module::openFailureText(MidiPlatform::OpenFailure::NoService) + QStringLiteral("\n\n") + notOpened}},
+        {"opens without the synth's port", OpeningEnd::SynthPortsGone, false, Delivery::Lost, true,
+         {QStringLiteral("Not sent to the synth: Program B041, Combo 013 (the synth's port \"Synth:in\" is not "
+                         "connected); marked as changed on the computer. Choose the synth's port in MIDI Setup.")}},
+        {"opens", OpeningEnd::Opens, false, Delivery::Delivered, false, {}},
+        {"opens, the dumps leave later", OpeningEnd::Opens, true, Delivery::Delivered, false, {}},
+        {"opens, the dumps are lost on the way", OpeningEnd::Opens, true, Delivery::Lost, true,
+         {QStringLiteral("Not sent to the synth: the synth's port was disconnected before the message left.")}},
+    };
+    const ProgramRef program = TestRecords::patternProgram(41);
+    const ComboRef combo = TestRecords::patternCombo(13);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        world = TestMidi::openFakeSynthPorts();
+        world->leavesLater = c.leavesLater;
+        // What an earlier test left to be said is said before this one.
+        QCoreApplication::processEvents();
+        notice.messages.clear();
+        TestMidi::beginOpening(*world);
+        ZZZZZ::Send_Write_Program(*program, 1, 40);
+        ZZZZZ::Send_Write_Combo(*combo, 0, 12);
+        EXPECT_TRUE(SlotMarks::programMarked(1, 40)) << "held, not sent";
+        EXPECT_TRUE(SlotMarks::comboMarked(0, 12)) << "held, not sent";
+
+        TestMidi::endOpening(*world, c.end);
+        TestSupport::runEventsFor(100);
+        const bool left = c.end == OpeningEnd::Opens;
+        EXPECT_EQ(toSynth(), left ? (QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*program, 1, 40),
+                                                       ZZZZZ::Format_Rodev_Combo(*combo, 0, 12)})
+                                  : QList<QByteArray>());
+        if (c.leavesLater) {
+            EXPECT_TRUE(SlotMarks::programMarked(1, 40)) << "not out yet";
+            world->settle(c.outcome);
+            TestSupport::runEventsFor(100);
+        }
+        EXPECT_EQ(SlotMarks::programMarked(1, 40), c.marked);
+        EXPECT_EQ(SlotMarks::comboMarked(0, 12), c.marked);
+        EXPECT_EQ(notice.messages.join(QLatin1Char('\n')).toStdString(), c.said.join(QLatin1Char('\n')).toStdString());
+        // The rows keep the sounds written.
+        EXPECT_EQ(EVL_PROG[1][40]->Data, program->Data);
+        EXPECT_EQ(TRT_COMB[0][12]->Data, combo->Data);
+    }
+}
+
+// A held dump that leaves after its slot changed again on the computer does
+// not clear the mark of the sound the slot holds now.
+TEST_F(SoundSenders, AHeldDumpThatLeavesClearsNoMarkOfALaterSound)
+{
+    const ProgramRef written = TestRecords::patternProgram(41);
+    const ProgramRef pasted = TestRecords::patternProgram(42);
+    TestMidi::beginOpening(*world);
+    ZZZZZ::Send_Write_Program(*written, 1, 40);
+    ZZZZZ::PUSHpr(*pasted, 1, 40);
+    TestMidi::endOpening(*world, TestMidi::OpeningEnd::Opens);
+    TestSupport::runEventsFor(100);
+    EXPECT_EQ(toSynth(), QList<QByteArray>{ZZZZZ::Format_Rodev_Program(*written, 1, 40)});
+    EXPECT_TRUE(SlotMarks::programMarked(1, 40));
+    EXPECT_EQ(EVL_PROG[1][40]->Data, pasted->Data);
 }

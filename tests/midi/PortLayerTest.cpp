@@ -457,7 +457,7 @@ TEST_F(PortLayer, ASendLostOnTheWayIsToldAndSaid)
         notice.messages.clear();
         bool lost = false;
         ASSERT_TRUE(Send_sysex(true, hex("F0 01 26 06 F7")));
-        MIDI_OSX_Module::whenLastSendLost([&lost] { lost = true; });
+        MIDI_OSX_Module::followLastSend(QString(), [&lost](bool reached) { lost = !reached; });
         TestSupport::runEventsFor(60);
         EXPECT_FALSE(lost) << "still on its way";
         world->settle(c.outcome);

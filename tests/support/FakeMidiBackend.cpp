@@ -247,4 +247,19 @@ std::shared_ptr<FakeMidiWorld> openFakeSynthPorts()
     return world;
 }
 
+void beginOpening(FakeMidiWorld &world)
+{
+    world.available = true;
+    world.opensWithoutWaiting = true;
+    MIDI_OSX_Module::openMidiWithoutWaiting();
+}
+
+void endOpening(FakeMidiWorld &world, OpeningEnd end)
+{
+    world.available = end != OpeningEnd::Fails;
+    if (end == OpeningEnd::SynthPortsGone)
+        world.unplug(QStringLiteral("synth-out"), QStringLiteral("synth-in"));
+    world.finishOpening();
+}
+
 } // namespace TestMidi

@@ -160,4 +160,13 @@ void uninstallFakeMidi();
 // settings file of the current configuration folder).
 std::shared_ptr<FakeMidiWorld> openFakeSynthPorts();
 
+// How an opening begun without waiting ends: the service does not open; it
+// opens and the synth's ports are gone; or it opens with them there.
+enum class OpeningEnd { Fails, SynthPortsGone, Opens };
+// The port layer opens the world's service again as start-up does, without
+// waiting for it, the synth's ports saved in the MIDI settings: it is
+// opening until endOpening.
+void beginOpening(FakeMidiWorld &world);
+void endOpening(FakeMidiWorld &world, OpeningEnd end);
+
 } // namespace TestMidi

@@ -962,6 +962,40 @@ TEST_F(TransferWindows, ATransmitItemThatNeverLeavesStopsTheTransmit)
     settle();
 }
 
+// A transmit started while the MIDI service opens counts an item only once
+// it has left for the synth's port: the held item waits for the opening,
+// and one that never leaves (the service did not open) stops the transmit
+// with its slot marked.
+TEST_F(TransferWindows, ATransmitWhileTheServiceOpensCountsOnlyWhatLeft)
+{
+    using TestMidi::OpeningEnd;
+    for (const OpeningEnd end : {OpeningEnd::Opens, OpeningEnd::Fails}) {
+        const bool opens = end == OpeningEnd::Opens;
+        SCOPED_TRACE(opens ? "opens" : "fails to open");
+        world = TestMidi::openFakeSynthPorts();
+        SlotMarks::setProgramBankMarks(0, true);
+        TestMidi::beginOpening(*world);
+        M_TRN *w = startTransmitOfBankA();
+        w->Timer1_Action();
+        w->Timer1_Action();
+        EXPECT_TRUE(toSynth().isEmpty());
+        EXPECT_EQ(w->PBar->value(), 0);
+        EXPECT_TRUE(SlotMarks::programMarked(0, 0)) << "held, not sent";
+
+        TestMidi::endOpening(*world, end);
+        w->Timer1_Action();
+        EXPECT_EQ(toSynth().size(), opens ? 2 : 0);
+        EXPECT_EQ(w->PBar->value(), opens ? 2 : 0);
+        if (!opens) {
+            EXPECT_EQ(w->Stat->text(), "Stopped, 0 of 128 sent: the MIDI service did not open");
+        }
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(SlotMarks::programMarked(0, slot), !opens || slot == 2) << slot;
+        w->close();
+        settle();
+    }
+}
+
 // Interruptions of the MIDI service during a transfer are counted and said
 // at its end; a window that says so stays open. The slot of an item that
 // left across an interruption stays marked.
