@@ -1,5 +1,6 @@
 #include "transfer/M_REC.h"
 
+#include "controls/PacedProgressBar.h"
 #include "core/DumpReceivers.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -16,7 +17,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -85,11 +85,10 @@ M_REC::M_REC()
     setModal(true);
 
     SType = makeLabel(this, QRect(8, 2, 405, 20), Skin::font(QStringLiteral("System"), 12, true), Qt::AlignHCenter);
-    PBar = new QProgressBar(this);
+    PBar = new PacedProgressBar(this);
     PBar->setGeometry(13, 28, 395, 20);
     PBar->setRange(0, 128);
     PBar->setValue(0);
-    PBar->setTextVisible(false);
     Stat = new StatusText(this);
     Stat->setGeometry(QRect(16, 46, 390, 20));
     Stat->setFont(Skin::font(QStringLiteral("Helvetica"), 12));
@@ -174,10 +173,6 @@ void M_REC::sendNextAfterPause()
 void M_REC::setProgress(int value)
 {
     PBar->setValue(value);
-    // The status line overlaps the bar's lower edge. Its repaints paint that
-    // strip of the bar, which then counts as up to date and skips repainting
-    // the rest for a step this small: drawn whole here.
-    PBar->update();
 }
 
 void M_REC::setStatus(const QString &text)

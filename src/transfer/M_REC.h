@@ -35,7 +35,7 @@
 #include <QDialog>
 
 class QLabel;
-class QProgressBar;
+class PacedProgressBar;
 class QPushButton;
 class QTimer;
 
@@ -68,7 +68,7 @@ public:
     int FireLL = 0;
 
     QLabel *SType = nullptr;
-    QProgressBar *PBar = nullptr;
+    PacedProgressBar *PBar = nullptr;
     // The status text, wrapped; the window grows for a long one.
     StatusText *Stat = nullptr;
     QPushButton *PushButton1 = nullptr;

@@ -1,5 +1,6 @@
 #include "transfer/M_TRN.h"
 
+#include "controls/PacedProgressBar.h"
 #include "core/BankLists.h"
 #include "core/Selection.h"
 #include "core/Stores.h"
@@ -16,7 +17,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -69,11 +69,10 @@ M_TRN::M_TRN()
     setModal(true);
 
     SType = makeLabel(this, QRect(15, 4, 395, 22), Skin::font(QStringLiteral("System"), 12, true), Qt::AlignHCenter);
-    PBar = new QProgressBar(this);
+    PBar = new PacedProgressBar(this);
     PBar->setGeometry(15, 32, 395, 20);
     PBar->setRange(0, 128);
     PBar->setValue(0);
-    PBar->setTextVisible(false);
     Stat = new StatusText(this);
     Stat->setGeometry(QRect(15, 52, 395, 17));
     Stat->setFont(Skin::font(QStringLiteral("Helvetica"), 12));

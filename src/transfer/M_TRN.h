@@ -15,7 +15,7 @@
 #include <optional>
 
 class QLabel;
-class QProgressBar;
+class PacedProgressBar;
 class QPushButton;
 class QTimer;
 
@@ -40,7 +40,7 @@ public:
     int TRNINcR = 0;
 
     QLabel *SType = nullptr;
-    QProgressBar *PBar = nullptr;
+    PacedProgressBar *PBar = nullptr;
     // The status text, wrapped; the window grows for a long one.
     StatusText *Stat = nullptr;
     QPushButton *PushButton1 = nullptr;

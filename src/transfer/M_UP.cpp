@@ -1,5 +1,6 @@
 #include "transfer/M_UP.h"
 
+#include "controls/PacedProgressBar.h"
 #include "files/FileDialogs.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/MidiSenders.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -78,11 +78,10 @@ M_UP::M_UP()
     StartCom->setAutoDefault(false);
     StartCom->setDefault(true);
     // The messages sent so far.
-    PBar = new QProgressBar(this);
+    PBar = new PacedProgressBar(this);
     PBar->setGeometry(31, 80, 430, 20);
     PBar->setRange(0, 1);
     PBar->setValue(0);
-    PBar->setTextVisible(false);
 
     Timer1 = makeOneShot(this, StartDelayMs);
     TimerE = makeOneShot(this, SettleMs);

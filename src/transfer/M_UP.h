@@ -11,7 +11,7 @@
 #include <QPointer>
 
 class QLabel;
-class QProgressBar;
+class PacedProgressBar;
 class QPushButton;
 class QTimer;
 
@@ -31,7 +31,7 @@ public:
     QLabel *Stat = nullptr;
     QPushButton *PushButton1 = nullptr; // "Cancel"
     QPushButton *StartCom = nullptr;
-    QProgressBar *PBar = nullptr;
+    PacedProgressBar *PBar = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *TimerE = nullptr;
     // One message per turn of the event loop, so that the progress shows.

@@ -2,6 +2,7 @@
 // JACK backend) against the synth simulator, over a JACK server with the
 // dummy driver that each test starts and stops. The full receive and
 // transmit print how long they took.
+#include "controls/PacedProgressBar.h"
 #include "dialogs/MessageQuestion.h"
 #include "core/SlotMarks.h"
 #include "core/Selection.h"
@@ -26,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 

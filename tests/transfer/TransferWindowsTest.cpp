@@ -1,5 +1,6 @@
 // The Receive, Transmit, Global Settings and OS update windows on the fake
 // MIDI backend, offscreen.
+#include "controls/PacedProgressBar.h"
 #include "dialogs/MessageQuestion.h"
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
@@ -25,11 +26,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPaintEvent>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -688,40 +689,48 @@ TEST_F(TransferWindows, ALongStatusTextShowsWholeAndTheWindowGrowsForIt)
     }
 }
 
-// Notes the regions in which a widget is painted.
+// Notes each paint of the whole bar: when, and the value it showed.
 struct PaintLog : QObject
 {
-    QList<QRegion> regions;
+    explicit PaintLog(PacedProgressBar *bar)
+        : bar(bar)
+    {
+        clock.start();
+        bar->installEventFilter(this);
+    }
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            regions.append(static_cast<QPaintEvent *>(event)->region());
+        if (event->type() == QEvent::Paint
+            && QRegion(bar->rect()).subtracted(static_cast<QPaintEvent *>(event)->region()).isEmpty()) {
+            atMs.append(clock.nsecsElapsed() / 1e6);
+            values.append(bar->value());
+        }
         return false;
     }
+    PacedProgressBar *bar;
+    QElapsedTimer clock;
+    QList<double> atMs;
+    QList<int> values;
 };
 
-TEST_F(TransferWindows, TheReceiveBarIsPaintedWholeForEveryItem)
+TEST_F(TransferWindows, TheReceiveBarIsPaintedWholeWithinAFrameOfEachItemAndAtMostOnceAFrame)
 {
     MIDI_Module::Receive_TYPE = 1;
     M_REC *w = M_REC::accessor();
     w->Show();
     w->StartCom->click();
     QApplication::processEvents();
-    PaintLog paints;
-    w->PBar->installEventFilter(&paints);
+    PaintLog paints(w->PBar);
     for (int n = 0; n < 12; ++n) {
         SCOPED_TRACE(n);
-        paints.regions.clear();
         fromSynth(programDump(n, 0, n));
-        QApplication::processEvents();
-        // The status line below it changes too; the bar is drawn whole all the same.
-        ASSERT_FALSE(paints.regions.isEmpty());
-        QRegion painted;
-        for (const QRegion &region : paints.regions)
-            painted += region;
-        EXPECT_TRUE(QRegion(w->PBar->rect()).subtracted(painted).isEmpty());
+        // The status line below it changes too; the bar is drawn whole all the
+        // same, at the latest when the frame of its last paint is over.
+        ASSERT_TRUE(waitUntil([&] { return !paints.values.isEmpty() && paints.values.last() == n + 1; }, Patience));
         ASSERT_TRUE(waitUntil([&] { return toSynth().size() == n + 3; }, Patience));
     }
+    for (qsizetype i = 1; i < paints.atMs.size(); ++i)
+        EXPECT_GE(paints.atMs[i] - paints.atMs[i - 1], w->PBar->frameMs() - 1.0) << "paint " << i;
 }
 
 // ---- Transmit ----
