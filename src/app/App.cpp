@@ -58,6 +58,7 @@
 #include "sequencer/SeqEdit.h"
 #include "platform/EndSignals.h"
 #include "platform/Logging.h"
+#include "platform/PlainMessages.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinPictures.h"
 #include "platform/WindowPlacement.h"
@@ -140,7 +141,7 @@ struct AppMidiNotice : MidiUserNotice
         const bool holdSplash = Intr::current() && !Intr::isStartUpRunning();
         if (holdSplash)
             Intr::setStartUpRunning(true);
-        QMessageBox::information(nullptr, QString(), text);
+        PlainMessages::show(QMessageBox::Information, nullptr, QString(), text);
         if (holdSplash)
             Intr::setStartUpRunning(false);
     }
@@ -332,11 +333,11 @@ bool App::lockPreferencesFolder()
     }
     if (held->error() != QLockFile::LockFailedError)
         return true; // the folder refuses a lock file: the writes report that themselves
-    QMessageBox::warning(nullptr, QCoreApplication::applicationName(),
-                         QStringLiteral("Rodev is already running with the preferences in \"%1\". This copy "
-                                        "quits without saving anything, so that the two do not overwrite each "
-                                        "other's banks and settings.")
-                             .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())));
+    PlainMessages::show(QMessageBox::Warning, nullptr, QCoreApplication::applicationName(),
+                        QStringLiteral("Rodev is already running with the preferences in \"%1\". This copy "
+                                       "quits without saving anything, so that the two do not overwrite each "
+                                       "other's banks and settings.")
+                            .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())));
     return false;
 }
 

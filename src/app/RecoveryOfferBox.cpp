@@ -1,12 +1,14 @@
 #include "RecoveryOfferBox.h"
 
+#include "platform/PlainMessages.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
 int RecoveryOfferBox::offer(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Recovered Changes"), text, QMessageBox::NoButton);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Recovered Changes"), QString(), QMessageBox::NoButton);
+    PlainMessages::setText(box, text);
     QPushButton *open = box.addButton(QStringLiteral("&Open"), QMessageBox::AcceptRole);
     QPushButton *discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
     QPushButton *later = box.addButton(QStringLiteral("&Later"), QMessageBox::RejectRole);

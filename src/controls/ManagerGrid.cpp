@@ -203,6 +203,7 @@ CategoryLabel::CategoryLabel(SoundDrags::Kind kind, int idx, QWidget *parent)
     , kind_(kind)
 {
     setAcceptDrops(true);
+    setTextFormat(Qt::PlainText); // a category name is shown as typed
     setTextColour(Qt::black);
 }
 

@@ -1,6 +1,7 @@
 #include "PrefWin.h"
 
 #include "files/PreferenceFile.h"
+#include "platform/PlainMessages.h"
 #include "platform/SkinFonts.h"
 #include "platform/SingleWindow.h"
 
@@ -129,7 +130,7 @@ void PrefWin::Event_Close()
 {
     QString error;
     if (!Pref_Module::ReadWritePref(QStringLiteral("W"), &error))
-        QMessageBox::warning(nullptr, QStringLiteral("Preferences"), error);
+        PlainMessages::show(QMessageBox::Warning, nullptr, QStringLiteral("Preferences"), error);
 }
 
 void PrefWin::changeEvent(QEvent *event)

@@ -119,6 +119,7 @@ EditX::EditX()
     m_layout->addWidget(client);
     SynthStatus = new QLabel(notConnectedText(), this);
     SynthStatus->setObjectName(QStringLiteral("SynthStatus"));
+    SynthStatus->setTextFormat(Qt::PlainText); // it names ports
     SynthStatus->setContentsMargins(8, 3, 8, 3);
     SynthStatus->setFont(Skin::font(QStringLiteral("System"), 12));
     QPalette warning = SynthStatus->palette();

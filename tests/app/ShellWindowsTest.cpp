@@ -1,5 +1,7 @@
 #include "app/About.h"
 #include "app/MenuBars.h"
+#include "banks/MBANK.h"
+#include "controls/ManagerGrid.h"
 #include "controls/ButtonClass.h"
 #include "dialogs/Intr.h"
 #include "dialogs/MesQ.h"
@@ -9,6 +11,10 @@
 #include "files/PreferenceFile.h"
 #include "files/SettingsFile.h"
 #include "dialogs/TransWin.h"
+#include "editor/EditX.h"
+#include "genetics/gui/Morpher.h"
+#include "phantom/gui/PhantomWindows.h"
+#include "snapshots/gui/SNAP.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "support/LogCapture.h"
@@ -638,6 +644,30 @@ TEST_F(Preferences, AChoiceIsStoredAtOnce)
     EXPECT_EQ(Pref_Module::Pref_Control[2], 0);
     window->close();
     EXPECT_TRUE(fileContent().startsWith("\n\n\n\n\n\n1\n1\n0\n"));
+}
+
+// The labels that show what came from outside (sound names from the synth or
+// files, category names from the settings, port names) show it as text: a
+// name holding "<b>" shows those characters.
+TEST(OutsideText, LabelsShowItAsText)
+{
+    const struct
+    {
+        const char *what;
+        std::function<QLabel *()> label;
+    } cases[] = {
+        {"the program snapshots' status (a sound's name)", [] { return SNAP_P::accessor()->Stat; }},
+        {"the phantom program window's status (a sound's name)", [] { return PhanPrg::accessor()->Stat; }},
+        {"the morpher's line (two sounds' names)", [] { return Morpher::accessor()->MorphLabel; }},
+        {"the program bank manager's category name", []() -> QLabel * { return MBANK::accessor()->CatN[5]; }},
+        {"the editor's synth line (a port's name)", [] { return EditX::accessor()->SynthStatus; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QLabel *label = c.label();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    }
 }
 
 } // namespace

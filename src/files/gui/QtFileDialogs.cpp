@@ -1,5 +1,7 @@
 #include "QtFileDialogs.h"
 
+#include "platform/PlainMessages.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -32,20 +34,21 @@ QString QtFileDialogs::chooseSavePath(const QString &title, const FileTypes::Fil
 
 void QtFileDialogs::showMessage(const QString &text)
 {
-    QMessageBox::information(dialogParent(), QApplication::applicationName(), text);
+    PlainMessages::show(QMessageBox::Information, dialogParent(), QApplication::applicationName(), text);
 }
 
 bool QtFileDialogs::askOK(const QString &question)
 {
-    return QMessageBox::question(dialogParent(), QApplication::applicationName(), question,
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+    return PlainMessages::show(QMessageBox::Question, dialogParent(), QApplication::applicationName(), question,
+                               QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Ok;
 }
 
 int QtFileDialogs::askOKNoCancel(const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), question, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), QString(), QMessageBox::NoButton,
                     dialogParent());
+    PlainMessages::setText(box, question);
     QPushButton *cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
     QPushButton *no = box.addButton(QStringLiteral("&NO"), QMessageBox::NoRole);
     QPushButton *ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
@@ -62,8 +65,9 @@ int QtFileDialogs::askOKNoCancel(const QString &question)
 int QtFileDialogs::askOverwrite(const QString &question)
 {
     // Both ways out of the box that a key gives keep the file as it is.
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), question, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), QString(), QMessageBox::NoButton,
                     dialogParent());
+    PlainMessages::setText(box, question);
     QPushButton *cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
     QPushButton *saveAs = box.addButton(QStringLiteral("Save &As..."), QMessageBox::ActionRole);
     QPushButton *overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::DestructiveRole);

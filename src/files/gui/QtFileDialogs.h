@@ -3,7 +3,8 @@
 #include "files/FileDialogs.h"
 
 // The file dialogs of the running program: Qt's open and save dialogs with
-// one name filter per file type, and Qt message boxes.
+// one name filter per file type, and Qt message boxes that show their texts
+// plain (they name files and sounds).
 class QtFileDialogs : public FileDialogs
 {
 public:

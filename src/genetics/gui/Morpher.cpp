@@ -106,6 +106,7 @@ Morpher::Morpher()
     };
 
     MorphLabel = label("MorphLabel", QStringLiteral("Morph"), {10, 3, 240, 15}, 11);
+    MorphLabel->setTextFormat(Qt::PlainText); // it names sounds
     QPalette navy = MorphLabel->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     MorphLabel->setPalette(navy);

@@ -230,6 +230,7 @@ void PhantomBankWindow::buildControls()
     Stat = new QLabel(QStringLiteral("-"), client);
     Stat->setObjectName(QStringLiteral("Stat"));
     Stat->setGeometry(234, 3, 219, 20);
+    Stat->setTextFormat(Qt::PlainText); // it names sounds
     Stat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Stat->setFont(Skin::font(QStringLiteral("System"), 11));
 

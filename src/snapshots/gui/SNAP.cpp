@@ -273,6 +273,7 @@ SnapshotWindow::SnapshotWindow(const SnapshotSide &side)
     Stat = new QLabel(QStringLiteral("-"), this);
     Stat->setObjectName(QStringLiteral("Stat"));
     Stat->setGeometry(80, 1, 172, 20);
+    Stat->setTextFormat(Qt::PlainText); // it names sounds
     QFont statFont = Stat->font();
     statFont.setPixelSize(10);
     Stat->setFont(statFont);
