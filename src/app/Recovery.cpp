@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -100,8 +101,12 @@ bool phantomBack(Store &store, const QByteArray &data, const Copy &copy)
         }
     }
     const QString original = store.bankHolding(copy.original, bank) >= 0 ? QString() : copy.original;
-    if (store.Load_Phantom_Bank(data, bank, original) <= 0)
+    if (store.Load_Phantom_Bank(data, bank, original) <= 0) {
+        FileDialogCalls::showMessage(
+            QStringLiteral("The recovery copy \"%1\" holds no sound of a phantom bank; it stays on offer.")
+                .arg(QDir::toNativeSeparators(folder() + copy.file)));
         return false;
+    }
     // The bank's file is as it was when the run saw it, not as the copy is.
     store.setSeen(bank, original.isEmpty() ? WholeFiles::Seen{} : copy.seen);
     store.markChanged(bank);
@@ -172,11 +177,18 @@ QString listFilePath()
     return dir.isEmpty() ? QString() : dir + QLatin1String(ListFileName);
 }
 
+// True when the text holds a control character (a NUL, a line break ...),
+// which no name or path the program wrote holds.
+bool holdsControl(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 32 || c.unicode() == 127; });
+}
+
 // A name of the folder itself: no folder part, not "." or "..".
 bool plainName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !holdsControl(name);
 }
 
 // The row line: the bank's row, and after it what the list saw of its own
@@ -202,15 +214,27 @@ WholeFiles::Seen seenOnRow(const QString &line)
     return WholeFiles::Seen{true, size, digest};
 }
 
-// Every copy the list file names, whether or not its file is there.
-QList<Copy> listed()
+// What the list file says.
+struct Listing
 {
-    QList<Copy> copies;
+    QList<Copy> copies; // every copy it names whole, whether or not its file is there
+    bool there = false;  // the list file is there
+    bool damaged = false; // a part of it names no copy
+};
+
+Listing readListing()
+{
+    Listing listing;
     QByteArray bytes;
     const QString path = listFilePath();
     if (path.isEmpty() || !LineFiles::readConfigFile(path, bytes))
-        return copies;
+        return listing;
+    listing.there = true;
     const QStringList lines = LineFiles::splitLines(bytes, MostCopies * LinesPerCopy);
+    if (bytes.isEmpty() || lines.size() % LinesPerCopy != 0) {
+        listing.damaged = true;
+        qCWarning(lcApp).noquote() << "The list of recovery copies is cut short:" << lines.size() << "lines";
+    }
     auto text = [&lines](qsizetype i) { return QString::fromUtf8(lines.at(i).toLatin1()); };
     for (qsizetype i = 0; i + LinesPerCopy <= lines.size(); i += LinesPerCopy) {
         Copy copy{text(i), LineFiles::leadingNumber(lines.at(i + 1)), text(i + 2), text(i + 3),
@@ -218,13 +242,67 @@ QList<Copy> listed()
         const Kind *kind = kindOf(copy.what);
         const bool bankFits = kind && (kind->phantom ? copy.bank >= 0 && copy.bank < PhantomStore<Rodev_program>::Banks
                                                      : copy.bank == 0);
-        if (bankFits && plainName(copy.file))
-            copies.append(copy);
-        else
+        if (bankFits && plainName(copy.file) && !holdsControl(copy.original)) {
+            listing.copies.append(copy);
+        } else {
+            listing.damaged = true;
             qCWarning(lcApp).noquote() << "The list of recovery copies names something that is not one; left out:"
                                        << copy.what << copy.file;
+        }
     }
+    return listing;
+}
+
+// Every copy the list file names, whether or not its file is there.
+QList<Copy> listed()
+{
+    return readListing().copies;
+}
+
+// A copy's file that the list does not name, as its name says what it is
+// ("program library 2.t4l", "phantom combo bank 3.t4cb"): it comes back
+// without the file its list was saved to. False for any other name.
+bool copyOfName(const QString &name, Copy &copy)
+{
+    for (const Kind &kind : kinds()) {
+        const QString what = QRegularExpression::escape(QLatin1String(kind.what));
+        const QString extension = QRegularExpression::escape(QLatin1String(kind.extension));
+        const QString row = kind.phantom ? QStringLiteral(" (\\d{1,3})") : QString();
+        const QRegularExpression pattern(QStringLiteral("^%1%2( \\d{1,4})?%3$").arg(what, row, extension));
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (!match.hasMatch())
+            continue;
+        const int bank = kind.phantom ? match.captured(1).toInt() - 1 : 0;
+        if (bank < 0 || bank >= PhantomStore<Rodev_program>::Banks)
+            return false;
+        copy = Copy{QLatin1String(kind.what), bank, name, QString(), {}};
+        return true;
+    }
+    return false;
+}
+
+// The copies whose files are there.
+QList<Copy> withFiles(QList<Copy> copies)
+{
+    const QString dir = folder();
+    copies.removeIf([&dir](const Copy &copy) { return !QFileInfo(dir + copy.file).isFile(); });
     return copies;
+}
+
+// The copies' files in the folder that the list does not name.
+QList<Copy> unlisted(const QList<Copy> &named)
+{
+    QList<Copy> found;
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return found;
+    for (const QString &name : QDir(dir).entryList(QDir::Files, QDir::Name)) {
+        Copy copy;
+        const bool isNamed = std::any_of(named.begin(), named.end(), [&name](const Copy &c) { return c.file == name; });
+        if (!isNamed && copyOfName(name, copy))
+            found.append(copy);
+    }
+    return found;
 }
 
 // One line of the list file: UTF-8, without line breaks.
@@ -361,16 +439,27 @@ QStringList &notesThisRun()
 
 const char *const NoteHeading = "Rodev changes not kept 1";
 const char *const NoteFilter = "unkept-*.txt";
+// What a note holds: at most this many lines of at most this many
+// characters each (a line names what was not kept, or why, with a path).
 constexpr int MostNoteLines = 400;
+constexpr int MostNoteLineCharacters = 1000;
+
+// A line of a note as it is written and read: cut to the most a line holds.
+QString noteLine(const QString &text)
+{
+    return text.size() > MostNoteLineCharacters ? text.left(MostNoteLineCharacters) + QStringLiteral("...") : text;
+}
 
 QByteArray noteBytes(const QDateTime &ended, const Unkept &unkept)
 {
-    QByteArray text = line(QLatin1String(NoteHeading)) + line(ended.toString(Qt::ISODate))
-        + line(QString::number(unkept.what.size()));
-    for (const QString &what : unkept.what)
-        text += line(what);
-    for (const QString &why : unkept.why)
-        text += line(why);
+    // The whats first, then the whys, within the lines a note holds.
+    constexpr int MostWhats = MostNoteLines - 3;
+    const qsizetype whats = qMin(unkept.what.size(), qsizetype(MostWhats));
+    QByteArray text = line(QLatin1String(NoteHeading)) + line(ended.toString(Qt::ISODate)) + line(QString::number(whats));
+    for (qsizetype i = 0; i < whats; ++i)
+        text += line(noteLine(unkept.what.at(i)));
+    for (qsizetype i = 0; i < unkept.why.size() && 3 + whats + i < MostNoteLines; ++i)
+        text += line(noteLine(unkept.why.at(i)));
     return text;
 }
 
@@ -380,11 +469,11 @@ bool readNote(const QByteArray &bytes, QDateTime &ended, Unkept &unkept)
     const QStringList lines = LineFiles::splitLines(bytes, MostNoteLines);
     if (lines.size() < 3 || lines.at(0) != QLatin1String(NoteHeading))
         return false;
-    auto text = [&lines](qsizetype i) { return QString::fromUtf8(lines.at(i).toLatin1()); };
+    auto text = [&lines](qsizetype i) { return noteLine(QString::fromUtf8(lines.at(i).toLatin1())); };
     ended = QDateTime::fromString(lines.at(1), Qt::ISODate);
     bool number = false;
     const int whats = lines.at(2).toInt(&number);
-    if (!ended.isValid() || !number || whats < 1 || 3 + whats > lines.size())
+    if (!ended.isValid() || !number || whats < 1 || whats > lines.size() - 3)
         return false;
     for (int i = 0; i < whats; ++i)
         unkept.what << text(3 + i);
@@ -393,9 +482,27 @@ bool readNote(const QByteArray &bytes, QDateTime &ended, Unkept &unkept)
     return true;
 }
 
+// Said once for every damaged note a start finds.
+QString damagedNoteText(const QString &path)
+{
+    return QStringLiteral("An earlier run of Rodev left a note of changes it could not keep, \"%1\", but the note is "
+                          "damaged, so what it named is not known. Check the lists and banks you changed before that "
+                          "run ended. The note was removed.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).fileName()));
+}
+
 QString prefsNoteFolder()
 {
     return Declarations::app_pref_path;
+}
+
+// Said when the folder holds copies that the list does not name.
+QString unlistedText(bool listThere)
+{
+    return QStringLiteral("The list of recovery copies \"%1\" is %2, so it does not name every copy in its folder. "
+                          "Each copy found there is offered as its file name says; opened, it comes back without the "
+                          "file its list was saved to, and saving it asks for a file.")
+        .arg(QDir::toNativeSeparators(listFilePath()), listThere ? QStringLiteral("damaged") : QStringLiteral("missing"));
 }
 
 } // namespace
@@ -548,7 +655,13 @@ void tellNotes()
                     said << text;
                 }
             } else {
+                // What it named is not known: that a run left it is said.
                 qCWarning(lcApp).noquote() << "Not a note of changes not kept; removed:" << QDir::toNativeSeparators(path);
+                const QString text = damagedNoteText(path);
+                if (!said.contains(text)) {
+                    FileDialogCalls::showMessage(text);
+                    said << text;
+                }
             }
             QFile::remove(path);
         }
@@ -560,10 +673,8 @@ void tellNotes()
 
 QList<Copy> onOffer()
 {
-    QList<Copy> copies = listed();
-    const QString dir = folder();
-    copies.removeIf([&dir](const Copy &copy) { return !QFileInfo(dir + copy.file).isFile(); });
-    return copies;
+    const QList<Copy> named = withFiles(listed());
+    return named + unlisted(named);
 }
 
 QString offerText(const Copy &copy)
@@ -589,10 +700,10 @@ bool open(const Copy &copy)
     const Kind *kind = kindOf(copy.what);
     const QString path = folder() + copy.file;
     QByteArray data;
-    if (!kind || WholeFiles::read(path, data) != WholeFiles::ReadStatus::Read) {
-        FileDialogCalls::showMessage(
-            QStringLiteral("The recovery copy \"%1\" could not be read; it stays on offer.")
-                .arg(QDir::toNativeSeparators(path)));
+    QString why = QStringLiteral("it is not a copy of a list Rodev keeps");
+    if (!kind || WholeFiles::read(path, data, WholeFiles::LoadCap, &why) != WholeFiles::ReadStatus::Read) {
+        FileDialogCalls::showMessage(QStringLiteral("The recovery copy \"%1\" could not be read (%2); it stays on offer.")
+                                         .arg(QDir::toNativeSeparators(path), why));
         return false;
     }
     if (!kind->putBack(data, copy))
@@ -611,7 +722,17 @@ void offerCopies()
     if (FileDialogCalls::nothingAsked())
         return;
     tellNotes();
-    for (const Copy &copy : onOffer()) {
+    // Copies that the list does not name (it is damaged or missing) are
+    // offered too, and the list is written anew so that it names them.
+    const Listing listing = readListing();
+    const QList<Copy> named = withFiles(listing.copies);
+    const QList<Copy> found = unlisted(named);
+    const QList<Copy> copies = named + found;
+    if (!found.isEmpty() || listing.damaged)
+        writeList(copies);
+    if (!found.isEmpty())
+        FileDialogCalls::showMessage(unlistedText(listing.there));
+    for (const Copy &copy : copies) {
         if (FileDialogCalls::nothingAsked())
             return;
         int answer = RecoveryOfferView::Later;

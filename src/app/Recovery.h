@@ -84,11 +84,15 @@ QStringList notePaths();
 // The text the next start says: "The changes of the run ended on ... could
 // not be kept: ...".
 QString noteText(const QDateTime &ended, const Unkept &unkept);
-// Says the notes that earlier runs left, each once, and deletes them.
+// Says the notes that earlier runs left, each once, and deletes them; a
+// damaged note is said to have been there. A note holds at most 400 lines of
+// 1000 characters.
 void tellNotes();
 
 // The copies on offer, as the list file names them (a copy whose file is
-// gone is left out).
+// gone is left out), then the copies' files in the folder that it does not
+// name (it is damaged or missing): each as its file name says, without the
+// file its list was saved to.
 QList<Copy> onOffer();
 
 // The offer's text for a copy.
@@ -100,8 +104,10 @@ bool open(const Copy &copy);
 // Removes the copy.
 void discard(const Copy &copy);
 
-// The offer at start: the notes of earlier runs (tellNotes()), then every
-// copy in turn, through the RecoveryOfferView.
+// The offer at start: the notes of earlier runs (tellNotes()), then, when
+// the folder holds copies that the list does not name, a message saying so
+// (the list is written anew to name them), then every copy in turn, through
+// the RecoveryOfferView.
 void offerCopies();
 
 // The run quits as usual: the copies it wrote and its note go.

@@ -184,26 +184,38 @@ bool replace(const QString &path, std::initializer_list<QByteArrayView> blocks, 
     return true;
 }
 
-ReadStatus read(const QString &path, QByteArray &out, qint64 cap)
+ReadStatus read(const QString &path, QByteArray &out, qint64 cap, QString *why)
 {
     out.clear();
+    auto notRead = [&](ReadStatus status, const QString &cause) {
+        if (why)
+            *why = cause;
+        return status;
+    };
     if (path.isEmpty())
-        return ReadStatus::Empty;
+        return notRead(ReadStatus::Empty, QStringLiteral("no file name"));
     QFile file(path);
     if (!file.exists())
-        return ReadStatus::Empty;
+        return notRead(ReadStatus::Empty, QStringLiteral("there is no file of that name"));
     // The length is checked before the file is opened: a device or pipe that
     // reports no length is not read either.
     const qint64 length = file.size();
-    if (length <= 0)
-        return ReadStatus::Empty;
+    if (length <= 0) {
+        const QString there = notAFileThere(path);
+        return notRead(ReadStatus::Empty, there.isEmpty() ? QStringLiteral("it is empty") : there);
+    }
     if (length > cap)
-        return ReadStatus::TooLarge;
+        return notRead(ReadStatus::TooLarge,
+                       QStringLiteral("it is larger than %1, the largest file Rodev can load").arg(sizeText(cap)));
+    if (const QString there = notAFileThere(path); !there.isEmpty())
+        return notRead(ReadStatus::Unreadable, there);
     if (!file.open(QIODevice::ReadOnly))
-        return ReadStatus::Unreadable;
+        return notRead(ReadStatus::Unreadable, file.errorString());
     QByteArray bytes = file.read(length);
     if (bytes.size() != length)
-        return ReadStatus::Unreadable;
+        return notRead(ReadStatus::Unreadable, file.error() != QFileDevice::NoError
+                                                   ? file.errorString()
+                                                   : QStringLiteral("it could not be read whole"));
     out = std::move(bytes);
     return ReadStatus::Read;
 }

@@ -27,7 +27,13 @@ enum class ReadStatus {
     TooLarge,   // larger than the cap; not read
 };
 
-ReadStatus read(const QString &path, QByteArray &out, qint64 cap = LoadCap);
+// Reads the whole file. When it gives anything but Read and `why` is given,
+// `why` says what kept the file from being read, in words that follow
+// "could not be read (...)": "there is no file of that name", "it is
+// empty", "it is a link to "/tmp/pipe", which is a FIFO (named pipe), not a
+// regular file", "it is larger than 256 MiB, the largest file Rodev can
+// load", or the system's reason.
+ReadStatus read(const QString &path, QByteArray &out, qint64 cap = LoadCap, QString *why = nullptr);
 
 // What the program saw of a file when it last read or wrote it, so that
 // before it writes over the file again it can tell whether another program

@@ -612,4 +612,140 @@ TEST_F(EndedFromOutsideOnce, AnEarlierCopyStaysUntilItsNewCopyIsWritten)
         << dialogs.messages[0].toStdString();
 }
 
+// Files that a start reads, left damaged or hostile: notes of changes not
+// kept, the list of recovery copies and the copies themselves. Each start
+// ends with the message that says what was found, offers every copy that
+// lies in the folder, and leaves nothing behind that should go.
+TEST_F(EndedFromOutsideOnce, DamagedNotesListsAndCopiesEndTheStartWithTheirMessage)
+{
+    const QString notePath = prefs() + QStringLiteral("unkept-20261215-194000-000.txt");
+    const QByteArray noteStart = "Rodev changes not kept 1\n2026-12-15T19:40:00\n";
+    const QString listPath = Recovery::folder() + QStringLiteral("recovered.ini");
+    const QString snapshots = Recovery::folder() + QStringLiteral("program snapshots.t4l");
+    const QString bank = Recovery::folder() + QStringLiteral("phantom program bank 3.t4b");
+    auto &store = Phantom_Module_Prg::store();
+    const std::function<void()> snapshotsChanged = [] { QSnapShots::AddSnapShotPRG(*TestRecords::patternProgram(5)); };
+    const std::function<void()> bankChanged = [&] {
+        store.record(2, 0)->CopyFrom(*TestRecords::patternProgram(30));
+        store.markChanged(2);
+    };
+    // The list file's lines, with one replaced or all after the first few dropped.
+    auto listWith = [&](int line, const QByteArray &text) {
+        QList<QByteArray> lines = FileTest::readAll(listPath).split('\n');
+        lines[line] = text;
+        ASSERT_TRUE(FileTest::writeRaw(listPath, lines.join('\n')));
+    };
+    const QString damaged = QStringLiteral("The list of recovery copies \"%1\" is damaged, so it does not name every copy "
+                                           "in its folder.")
+                                .arg(QDir::toNativeSeparators(listPath));
+    const QString noteDamaged = QStringLiteral("An earlier run of Rodev left a note of changes it could not keep, "
+                                               "\"unkept-20261215-194000-000.txt\", but the note is damaged");
+    const QString stays = QStringLiteral("; it stays on offer.");
+    const QStringList none;
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change; // in a run ended from outside before the start; none: no such run
+        std::function<void()> damage; // the files as the start finds them
+        int answer;
+        QStringList said;    // the start's messages, each holding this text
+        QStringList offered; // how each offer names its list
+        QStringList left;    // the folder of copies after the start
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a note counting 2147483647 things not kept", {},
+         [&] { ASSERT_TRUE(FileTest::writeRaw(notePath, noteStart + "2147483647\nthe banks\n")); },
+         RecoveryOfferView::Later, {noteDamaged}, none, none, {}},
+        {"a note counting 2147483645 things not kept", {},
+         [&] { ASSERT_TRUE(FileTest::writeRaw(notePath, noteStart + "2147483645\nthe banks\nwhy\n")); },
+         RecoveryOfferView::Later, {noteDamaged}, none, none, {}},
+        {"a note of one line of 1 MB", {},
+         [&] { ASSERT_TRUE(FileTest::writeRaw(notePath, noteStart + "1\n" + QByteArray(1000 * 1000, 'x') + '\n')); },
+         RecoveryOfferView::Later,
+         {QStringLiteral("The changes of the run ended on 2026-12-15 at 19:40 could not be kept: ")
+          + QString(1000, QLatin1Char('x')) + QStringLiteral("....")},
+         none, none, {}},
+        {"the list cut to 3 lines: discarded", snapshotsChanged,
+         [&] {
+             const QList<QByteArray> lines = FileTest::readAll(listPath).split('\n');
+             ASSERT_TRUE(FileTest::writeRaw(listPath, lines.mid(0, 3).join('\n') + '\n'));
+         },
+         RecoveryOfferView::Discard, {damaged}, {QStringLiteral("the program snapshots")}, none, {}},
+        {"a bank of -1: opened", bankChanged, [&] { listWith(1, "-1"); }, RecoveryOfferView::Open, {damaged},
+         {QStringLiteral("a phantom program bank without a file to save it to")}, none,
+         [&] {
+             EXPECT_TRUE(store.changed(2));
+             EXPECT_TRUE(store.bankPath(2).isEmpty());
+             EXPECT_EQ(store.record(2, 0)->Data.left(384), TestRecords::patternProgram(30)->Data.left(384));
+         }},
+        {"a NUL in the copy's file name: later, then offered as named", snapshotsChanged,
+         [&] { listWith(2, QByteArray("program snapshots\0.t4l", 23)); }, RecoveryOfferView::Later, {damaged},
+         {QStringLiteral("the program snapshots")},
+         {QStringLiteral("program snapshots.t4l"), QStringLiteral("recovered.ini")},
+         [&] {
+             // The list names it now: the next start offers it and says nothing.
+             dialogs.messages.clear();
+             offer.texts.clear();
+             start();
+             EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
+             EXPECT_EQ(offer.texts.size(), 1);
+         }},
+        {"the list gone: opened", snapshotsChanged, [&] { ASSERT_TRUE(QFile::remove(listPath)); },
+         RecoveryOfferView::Open,
+         {QStringLiteral("The list of recovery copies \"%1\" is missing").arg(QDir::toNativeSeparators(listPath))},
+         {QStringLiteral("the program snapshots")}, none,
+         [] { EXPECT_EQ(QSnapShots::SnapPrgCount, 1); }},
+        {"a copy of 300 MB: opened", snapshotsChanged,
+         [&] {
+             QFile copy(snapshots);
+             ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(copy.resize(300LL * 1024 * 1024));
+         },
+         RecoveryOfferView::Open,
+         {QStringLiteral("The recovery copy \"%1\" could not be read (it is larger than 256 MiB, the largest file "
+                         "Rodev can load)")
+              .arg(QDir::toNativeSeparators(snapshots))
+          + stays},
+         {QStringLiteral("the program snapshots")}, {QStringLiteral("program snapshots.t4l"), QStringLiteral("recovered.ini")},
+         {}},
+        {"a phantom bank's copy that holds no sound: opened", bankChanged,
+         [&] { ASSERT_TRUE(FileTest::writeRaw(bank, QByteArray(4000, '\x55'))); }, RecoveryOfferView::Open,
+         {QStringLiteral("The recovery copy \"%1\" holds no sound of a phantom bank").arg(QDir::toNativeSeparators(bank))
+          + stays},
+         {QStringLiteral("a phantom program bank without a file to save it to")},
+         {QStringLiteral("phantom program bank 3.t4b"), QStringLiteral("recovered.ini")},
+         [&] { EXPECT_FALSE(store.changed(2)); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(prefs()).removeRecursively();
+        QDir(dataHome.path()).removeRecursively();
+        if (c.change) {
+            start();
+            c.change();
+            end(Way{"SIGTERM", SIGTERM});
+        }
+        ASSERT_TRUE(QDir().mkpath(prefs()));
+        c.damage();
+        dialogs.messages.clear();
+        offer.texts.clear();
+        offer.answers = {c.answer};
+
+        start();
+        ASSERT_EQ(dialogs.messages.size(), c.said.size()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
+        for (qsizetype i = 0; i < c.said.size(); ++i)
+            EXPECT_TRUE(dialogs.messages[i].contains(c.said[i])) << dialogs.messages[i].left(400).toStdString();
+        ASSERT_EQ(offer.texts.size(), c.offered.size());
+        for (qsizetype i = 0; i < c.offered.size(); ++i)
+            EXPECT_TRUE(offer.texts[i].contains(QStringLiteral("while ") + c.offered[i] + QStringLiteral(" held changes")))
+                << offer.texts[i].toStdString();
+        EXPECT_FALSE(QFile::exists(notePath));
+        EXPECT_EQ(QDir(Recovery::folder()).entryList(QDir::Files, QDir::Name), c.left);
+        if (c.check)
+            c.check();
+        App::Event_Close();
+    }
+}
+
 } // namespace
