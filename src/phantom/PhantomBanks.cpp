@@ -666,12 +666,19 @@ void PhantomStore<Record>::Display_Phantom()
         m_fileStates[size_t(bank)] = state;
         showBankRow(bank);
     };
-    const QByteArray data = Files_Module::Load_File(path);
-    if (data.isEmpty()) {
-        FileDialogCalls::showMessage(QStringLiteral("Cannot locate file: ") + QStringLiteral("\n")
-                                     + QDir::toNativeSeparators(path));
+    QByteArray data;
+    QString why;
+    if (WholeFiles::read(path, data, WholeFiles::LoadCap, &why) != WholeFiles::ReadStatus::Read) {
+        // Only a file that is not there is missing; one that is there and
+        // cannot be read (a link to a FIFO, an empty file) says why.
+        const bool missing = !QFileInfo::exists(path);
+        FileDialogCalls::showMessage(missing ? QStringLiteral("Cannot locate file: ") + QStringLiteral("\n")
+                                                   + QDir::toNativeSeparators(path)
+                                             : QStringLiteral("The file is not a complete phantom bank: ")
+                                                   + QStringLiteral("\n") + QDir::toNativeSeparators(path)
+                                                   + QStringLiteral("\n(") + why + QStringLiteral(")"));
         emptySlots(bank);
-        detach(QFileInfo::exists(path) ? BankFileState::Unreadable : BankFileState::Missing);
+        detach(missing ? BankFileState::Missing : BankFileState::Unreadable);
         return;
     }
     ZAD_FileL_Module::FILEMANFileName = path;

@@ -12,12 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -171,6 +175,46 @@ TEST_F(PhantomProgramsTest, ListedFileThatIsMissingOrDamagedStaysListed)
     EXPECT_EQ(store().record(0, 5)->Name(), TestRecords::patternProgram(35)->Name());
     EXPECT_EQ(store().fileState(1), BankFileState::Unreadable);
 }
+
+#ifdef Q_OS_UNIX
+// A listed file that is there but cannot be read is not missing: its row
+// says why it is not a bank; only a file that is not there cannot be
+// located.
+TEST_F(PhantomProgramsTest, AListedFileThatIsThereButNoBankSaysWhy)
+{
+    const QString fifo = path("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct
+    {
+        const char *what;
+        std::function<void(const QString &)> make;
+        QString said; // after "\n" and the path
+        BankFileState state;
+    } cases[] = {
+        {"a link to a FIFO", [&](const QString &p) { ASSERT_TRUE(QFile::link(fifo, p)); },
+         QStringLiteral("The file is not a complete phantom bank: \n%1\n(it is a link to \"") + QDir::toNativeSeparators(QFileInfo(fifo).canonicalFilePath())
+             + QStringLiteral("\", which is a FIFO (named pipe), not a regular file)"),
+         BankFileState::Unreadable},
+        {"an empty file", [](const QString &p) { writeBytes(p, {}); },
+         QStringLiteral("The file is not a complete phantom bank: \n%1\n(it is empty)"), BankFileState::Unreadable},
+        {"a link to nothing", [&](const QString &p) { ASSERT_TRUE(QFile::link(path("nothing"), p)); },
+         QStringLiteral("Cannot locate file: \n%1"), BankFileState::Missing},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString listed = path(QStringLiteral("bank%1.t4b").arg(++n));
+        c.make(listed);
+        writeBytes(store().listFilePath(), (listed + "\n").toUtf8());
+        dialogs.messages.clear();
+        open();
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0], c.said.arg(QDir::toNativeSeparators(listed)));
+        EXPECT_EQ(store().fileState(0), c.state);
+        EXPECT_EQ(store().bankPath(0), listed);
+    }
+}
+#endif
 
 TEST_F(PhantomProgramsTest, BankFileRoundTripAndDamagedFiles)
 {
