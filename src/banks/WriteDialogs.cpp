@@ -181,10 +181,15 @@ WriteDialogBase::WriteDialogBase(const QString &title, int top)
 
 void WriteDialogBase::showSound(const QByteArray &name, int category)
 {
-    // Shown as it will be stored.
-    sper->setText(recordNameText(QString::fromLatin1(name)));
+    m_shownName = QString::fromLatin1(name);
+    showStoredName(sper, m_shownName);
     WriteCat = category;
     Categ->setText(catCaption(category));
+}
+
+QByteArray WriteDialogBase::nameToWrite(const QByteArray &stored) const
+{
+    return nameFromField(sper->text(), m_shownName, stored);
 }
 
 void WriteDialogBase::showEditBufferChange(bool changed, const QByteArray &nowHolds)
@@ -345,7 +350,7 @@ void writesnd::oks_Action()
     if (slot < 0 || bank < 0 || !program || !m_sound)
         return;
     const bool sameSound = program->Data == m_sound->Data;
-    m_sound->SetName(typedRecordName(sper->text()));
+    m_sound->SetName(nameToWrite(m_sound->Name()));
     m_sound->SetCat(WriteCat);
     const MIDI_Module::SendWatch watch;
     ZZZZZ::Send_Write_Program(*m_sound, bank, slot);
@@ -431,7 +436,7 @@ void writeCmb::oks_Action()
     if (slot < 0 || !combo || !m_sound)
         return;
     const bool sameSound = combo->Data == m_sound->Data;
-    m_sound->SetName(typedRecordName(sper->text()));
+    m_sound->SetName(nameToWrite(m_sound->Name()));
     m_sound->SetCat(WriteCat);
     const MIDI_Module::SendWatch watch;
     ZZZZZ::Send_Write_Combo(*m_sound, 0, slot);

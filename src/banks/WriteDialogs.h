@@ -66,13 +66,18 @@ protected:
     void comboMarkChanged(int, int, bool) override {}
     void displayProgram(Rodev_program &) override {}
     void displayCombo(Rodev_Combo &) override {}
-    // The name and category fields take the sound's.
+    // The name and category fields take the sound's: the name as it is
+    // stored, bytes a typed name cannot hold included.
     void showSound(const QByteArray &name, int category);
+    // The name OK writes: the sound's own (`stored`) while the field shows it
+    // as showSound put it there, the typed name once the user edited it.
+    QByteArray nameToWrite(const QByteArray &stored) const;
     // Shows or hides the line saying that the edit buffer, now holding a
     // sound of that name, differs from the sound the dialog writes.
     void showEditBufferChange(bool changed, const QByteArray &nowHolds);
 
 private:
+    QString m_shownName;
     Views::Registration<WriteDialogCategoryView> m_categoryRegistration{this};
     Views::Registration<SlotMarkView> m_markRegistration{this};
     Views::Registration<RecordDisplayView> m_displayRegistration{this};

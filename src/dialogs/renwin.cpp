@@ -164,12 +164,7 @@ void renwin::setUp(const QByteArray &name, int category, int bank, int slot, con
     categX = category;
     storedName = name;
     shownText = shownName(name);
-    // The name is shown as it is stored; the field's limits apply to what
-    // the user types into it.
-    const QValidator *limits = EText->validator();
-    EText->setValidator(nullptr);
-    EText->setText(shownText);
-    EText->setValidator(limits);
+    showStoredName(EText, shownText);
     Categ->setText(Program_Module::shownCategory(category));
     Categ->setVisible(!keepsCategory);
     Categ1->setVisible(!keepsCategory);
@@ -229,7 +224,7 @@ void renwin::apply()
     // those a typed name cannot hold.
     const bool edited = EText->text() != shownText;
     const QString typed = edited ? recordNameText(EText->text()) : shownText;
-    const QByteArray name = edited ? typedRecordName(typed) : storedName;
+    const QByteArray name = nameFromField(EText->text(), shownText, storedName);
     const QString keep = QStringLiteral("*");
 
     if (is(Typex, "BN")) {

@@ -52,3 +52,16 @@ void limitToRecordName(QLineEdit *field)
     field->setMaxLength(NameLength);
     field->setValidator(new RecordNameValidator(field));
 }
+
+void showStoredName(QLineEdit *field, const QString &shown)
+{
+    const QValidator *limits = field->validator();
+    field->setValidator(nullptr);
+    field->setText(shown);
+    field->setValidator(limits);
+}
+
+QByteArray nameFromField(const QString &fieldText, const QString &shown, const QByteArray &stored)
+{
+    return fieldText == shown ? stored : typedRecordName(fieldText);
+}

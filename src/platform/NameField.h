@@ -31,3 +31,11 @@ QByteArray typedRecordName(const QString &text);
 
 // Gives the field the validator above and a maximum length of 16.
 void limitToRecordName(QLineEdit *field);
+
+// A name from the synth or a file may hold bytes that a typed name cannot.
+// The field shows it as it is (each byte as Latin-1); its limits apply only to
+// what the user types.
+void showStoredName(QLineEdit *field, const QString &shown);
+// The name the field gives back: the stored bytes while the field still shows
+// `shown` (the user did not edit it), otherwise the typed name.
+QByteArray nameFromField(const QString &fieldText, const QString &shown, const QByteArray &stored);

@@ -708,20 +708,41 @@ TEST_F(BankBrowser, WriteDialogNameFieldTakesSixteenPrintableCharactersAsTyped)
         EXPECT_EQ(field->cursorPosition(), c.shown.size()) << c.what;
     }
 
-    // A stored name with bytes a name cannot hold is shown as it will be
-    // stored (the dialog shows the edit buffer it opens with).
+    // A stored name (the edit buffer the dialog opens with) that holds bytes
+    // a typed name cannot is shown as it is and, left as it is, written
+    // byte for byte, as the rename dialog keeps it; an edited name is what
+    // was typed.
     dialog->close();
     QApplication::processEvents();
-    T4_PRGE[0]->SetName(QByteArray("Bad\x01\x7fName\xe9"));
-    Access_Module::Access(701, 0);
-    dialog = writesnd::current();
-    ASSERT_NE(dialog, nullptr);
-    field = dialog->sper;
-    dialog->Event_Activate();
-    EXPECT_EQ(field->text(), QStringLiteral("BadName      "));
-    dialog->selectSlot(4);
-    dialog->oks_Action();
-    EXPECT_EQ(EVL_PROG[Program_Module::Cur_SBn][4]->Name(), name16("BadName"));
+    const QByteArray stored("J\x01W\x7f" "dq~\xe9" "\0" "Nam\xff" "e  ", 16);
+    const struct
+    {
+        const char *what;
+        QString typed; // empty: left as shown
+        QByteArray written;
+    } names[] = {
+        {"left as shown", QString(), stored},
+        {"typed anew", QStringLiteral("New Name"), name16("New Name")},
+    };
+    for (const auto &c : names) {
+        SCOPED_TRACE(c.what);
+        T4_PRGE[0]->SetName(stored);
+        Access_Module::Access(701, 0);
+        dialog = writesnd::current();
+        ASSERT_NE(dialog, nullptr);
+        field = dialog->sper;
+        dialog->Event_Activate();
+        EXPECT_EQ(field->text(), QString::fromLatin1(stored));
+        if (!c.typed.isEmpty()) {
+            field->clear();
+            typeInto(field, c.typed);
+        }
+        dialog->selectSlot(4);
+        dialog->oks_Action();
+        QApplication::processEvents();
+        EXPECT_EQ(EVL_PROG[Program_Module::Cur_SBn][4]->Name(), c.written);
+        EXPECT_EQ(T4_PRGE[0]->Name(), c.written);
+    }
 }
 
 TEST_F(BankBrowser, WriteProgramDialogWritesSlotAndName)
