@@ -75,13 +75,7 @@ bool loadFactoryPresets()
 // asking, as restoring the factory presets does; No keeps the bank.
 void initializeBank(int programBank)
 {
-    const QString question = programBank < 0
-        ? QStringLiteral("Replace all 128 combos of the combo bank in memory with the initial combo? ")
-            + ReplaceMarked::lossText()
-        : QStringLiteral("Replace all 128 programs of Program Bank %1 in memory with the initial program? ")
-                .arg(QChar(char16_t(u'A' + programBank)))
-            + ReplaceMarked::lossText();
-    ZZZZZ::MqBOXReplacing(question);
+    ZZZZZ::MqBOXReplacing(ReplaceMarked::initializeQuestion(programBank));
     if (Declaration_Module::OKSelect != 1)
         return;
     if (programBank < 0)

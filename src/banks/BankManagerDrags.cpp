@@ -132,10 +132,8 @@ void BankManager<Shelf>::PrGrid_DropObject(const QString &tag, int row)
             Shelf::Send_Write(*copyOf(*sound), bank, target);
         return;
     }
-    const QString nl = QStringLiteral("\n");
     const QString last = target + 1 + n > Declaration_Module::BankSlots ? QStringLiteral("128") : twoDigits(target + n);
-    ZZZZZ::MqBOXReplacing(QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral("s: ") + nl + twoDigits(target + 1) + QStringLiteral(" to ") + last
-                 + nl + QStringLiteral(" in the Bank?"));
+    ZZZZZ::MqBOXReplacing(dropQuestion(Shelf::word(), twoDigits(target + 1), last));
     if (Declaration_Module::OKSelect != 1)
         return;
     MsgTr *status = MsgTr::accessor();

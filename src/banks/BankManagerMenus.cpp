@@ -266,7 +266,7 @@ void BankManager<Shelf>::mnuLFUBAction()
 template <typename Shelf>
 void BankManager<Shelf>::BankNewBankAction()
 {
-    ZZZZZ::MOKBox(QStringLiteral("Would you like to save changes to the Rodev Bank?"));
+    ZZZZZ::MOKBox(NewBankQuestion);
     if (!Bank_Warning())
         return;
     Shelf::initialBank(shownBank_, true);

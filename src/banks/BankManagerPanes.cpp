@@ -125,12 +125,8 @@ void BankManager<Shelf>::PasteToBank()
     const int n = Shelf::clipboardCount();
     if (first < 0 || n <= 0)
         return;
-    const QString nl = QStringLiteral("\n");
     const int last = std::min(first + n - 1, Declaration_Module::BankSlots - 1);
-    const QString text = n == 1
-        ? QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral(": ") + nl + PrGrid->cellText(first, 0) + nl + QStringLiteral(" in the Bank?")
-        : QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral("s: ") + nl + PrGrid->cellText(first, 0) + QStringLiteral("...")
-              + PrGrid->cellText(last, 0) + nl + QStringLiteral(" in the Bank?");
+    const QString text = writeReplaceQuestion(Shelf::word(), PrGrid->cellText(first, 0), PrGrid->cellText(last, 0), n > 1);
     ZZZZZ::MqBOXReplacing(text);
     const int answer = Declaration_Module::OKSelect;
     if (answer != 1 && answer != 2)

@@ -59,6 +59,35 @@ inline QString threeDigits(int slot)
     return QStringLiteral("%1").arg(slot + 1, 3, 10, QLatin1Char('0'));
 }
 
+// The questions of the question box (Cancel, NO, OK) before sounds go into
+// the bank, each saying what NO does.
+//
+// Writing the library's selection or the clipboard into the slots labelled
+// first to last (one sound: first): OK writes them to the synth and the bank,
+// NO puts them into the bank only.
+inline QString writeReplaceQuestion(const QString &word, const QString &first, const QString &last, bool several)
+{
+    const QString nl = QStringLiteral("\n");
+    return QStringLiteral("Write/Replace ") + word
+        + (several ? QStringLiteral("s: ") + nl + first + QStringLiteral("...") + last : QStringLiteral(": ") + nl + first)
+        + nl + QStringLiteral(" in the Bank?") + nl
+        + (several ? QStringLiteral("NO puts them into the bank without sending them to the synth.")
+                   : QStringLiteral("NO puts it into the bank without sending it to the synth."));
+}
+
+// Dropping several library sounds on the bank list, into the slots numbered
+// first to last: only OK writes them.
+inline QString dropQuestion(const QString &word, const QString &first, const QString &last)
+{
+    const QString nl = QStringLiteral("\n");
+    return QStringLiteral("Write/Replace ") + word + QStringLiteral("s: ") + nl + first + QStringLiteral(" to ") + last
+        + nl + QStringLiteral(" in the Bank?") + nl + QStringLiteral("NO writes nothing, as Cancel does.");
+}
+
+// "New Bank": OK saves the bank to a file first, NO empties it unsaved.
+inline const QString NewBankQuestion =
+    QStringLiteral("Would you like to save changes to the Rodev Bank? NO starts the new bank without saving.");
+
 inline QString twoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -106,7 +135,8 @@ struct ProgramShelf
     static inline const QString MenuBarName = QStringLiteral("MenuBank");
     static inline const QString LibraryPlace = QStringLiteral("LL");
     static inline const QString ToolTipPlural = QStringLiteral("programs");
-    static inline const QString SortQuestion = QStringLiteral("Sort bank programs into corresponding library categories?");
+    static inline const QString SortQuestion = QStringLiteral(
+        "Sort bank programs into corresponding library categories? NO puts them all into the category shown.");
     static constexpr const char *GeneticsCaption = "Program Genetics";
     // Layout where the two windows differ: the bank list sits below the bank buttons.
     static constexpr int AutoTop = 33, RadioTop = 32, EditLeft = 236, EditWidth = 65, LibraryEditLeft = 745;
@@ -195,7 +225,8 @@ struct ComboShelf
     static inline const QString MenuBarName = QStringLiteral("MenuBankC");
     static inline const QString LibraryPlace = QStringLiteral("LC");
     static inline const QString ToolTipPlural = QStringLiteral("Combos");
-    static inline const QString SortQuestion = QStringLiteral("Sort bank Combos into corresponding library categories?");
+    static inline const QString SortQuestion = QStringLiteral(
+        "Sort bank Combos into corresponding library categories? NO puts them all into the category shown.");
     static constexpr const char *GeneticsCaption = "Genetics";
     // Layout where the two windows differ: one bank, so no bank buttons, and a longer list.
     static constexpr int AutoTop = 34, RadioTop = 33, EditLeft = 240, EditWidth = 60, LibraryEditLeft = 724;

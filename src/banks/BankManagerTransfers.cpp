@@ -108,11 +108,7 @@ void BankManager<Shelf>::SSCommand1_Action(int index)
             return;
         const int n = static_cast<int>(rows.size());
         const int last = std::min(first + n - 1, Declaration_Module::BankSlots - 1);
-        const QString nl = QStringLiteral("\n");
-        const QString text = n == 1
-            ? QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral(": ") + nl + PrGrid->cellText(first, 0) + nl + QStringLiteral(" in the Bank?")
-            : QStringLiteral("Write/Replace ") + Shelf::word() + QStringLiteral("s: ") + nl + PrGrid->cellText(first, 0) + QStringLiteral("...")
-                  + PrGrid->cellText(last, 0) + nl + QStringLiteral(" in the Bank?");
+        const QString text = writeReplaceQuestion(Shelf::word(), PrGrid->cellText(first, 0), PrGrid->cellText(last, 0), n > 1);
         ZZZZZ::MqBOXReplacing(text);
         const int answer = Declaration_Module::OKSelect;
         if (answer != 1 && answer != 2)

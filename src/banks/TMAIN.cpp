@@ -229,9 +229,7 @@ void TMAIN::refreshAllRows()
 
 void TMAIN::loadFactoryPresets()
 {
-    ZZZZZ::MqBOXReplacing(QStringLiteral("Replace all four program banks and the combo bank in memory with the "
-                                         "factory presets? ")
-                          + ReplaceMarked::lossText());
+    ZZZZZ::MqBOXReplacing(ReplaceMarked::factoryPresetsQuestion());
     if (Declaration_Module::OKSelect != 1)
         return;
     ZAD_FileL_Module::PreLoad_App(QByteArray(), false);

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 SingleWindow<MesQ> openBox;
@@ -29,7 +31,7 @@ struct MesQQuestionView : MessageQuestionView
         if (openBox && openBox->isVisible())
             openBox = nullptr;
         MesQ *box = MesQ::accessor();
-        box->Label->setText(text);
+        box->setText(text);
         for (int answer = 0; answer < 3; ++answer)
             box->cmdOK[static_cast<size_t>(answer)]->setDefault(answer == returnAnswer);
         waiting.append(box);
@@ -67,15 +69,27 @@ void MesQ::install()
     registration.reset(&view);
 }
 
+namespace {
+
+// The box as made, for a text of up to three short lines; a longer text
+// makes the label and the box taller by as much, and the buttons keep their
+// place above the box's bottom.
+constexpr int BoxWidth = 327;
+constexpr QRect LabelPlace(7, 5, 316, 48);
+constexpr int ButtonsGap = 6; // between the label and the buttons
+constexpr int ButtonHeight = 20;
+constexpr int BottomMargin = 9; // below the buttons
+
+} // namespace
+
 MesQ::MesQ()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("Rodev Sondrevik"));
-    setFixedSize(327, 88);
     setModal(true);
 
     Label = new QLabel(QStringLiteral("-"), this);
-    Label->setGeometry(7, 5, 316, 48);
+    Label->setGeometry(LabelPlace);
     Label->setAlignment(Qt::AlignCenter);
     Label->setWordWrap(true);
     Label->setTextFormat(Qt::PlainText);
@@ -92,7 +106,7 @@ MesQ::MesQ()
     };
     for (const Place &place : {Place{0, 43, "&Cancel"}, Place{2, 130, "&NO"}, Place{1, 217, "&OK"}}) {
         auto *button = new QPushButton(QString::fromLatin1(place.caption), this);
-        button->setGeometry(place.left, 59, 75, 20);
+        button->setGeometry(place.left, 0, 75, ButtonHeight);
         button->setFont(Skin::font(QStringLiteral("System"), 11));
         button->setAutoDefault(false);
         const int index = place.index;
@@ -100,6 +114,23 @@ MesQ::MesQ()
         cmdOK[static_cast<size_t>(index)] = button;
     }
     cmdOK[1]->setDefault(true);
+    fitText();
+}
+
+void MesQ::setText(const QString &text)
+{
+    Label->setText(text);
+    fitText();
+}
+
+void MesQ::fitText()
+{
+    const int labelHeight = std::max(LabelPlace.height(), Label->heightForWidth(LabelPlace.width()));
+    Label->setGeometry(LabelPlace.x(), LabelPlace.y(), LabelPlace.width(), labelHeight);
+    const int buttonsTop = LabelPlace.y() + labelHeight + ButtonsGap;
+    for (QPushButton *button : cmdOK)
+        button->move(button->x(), buttonsTop);
+    setFixedSize(BoxWidth, buttonsTop + ButtonHeight + BottomMargin);
 }
 
 void MesQ::cmdOK_Action(int index)

@@ -4,7 +4,9 @@
 // which leave 0, 2 and 1 in OKSelect. Return and Enter press OK, or Cancel
 // for a question that replaces or loses something (ZZZZZ::MqBOXReplacing);
 // Escape and the window's close command press nothing. Each question gets a new box; a
-// button closes and destroys it.
+// button closes and destroys it. The box is as tall as its text needs: a text
+// longer than three short lines makes it taller, and the buttons stay below
+// the whole text.
 
 #include <QDialog>
 #include <array>
@@ -28,6 +30,8 @@ public:
     std::array<QPushButton *, 3> cmdOK{};
 
     void cmdOK_Action(int index);
+    // Shows the text in the label, the box grown to hold all of it.
+    void setText(const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -35,5 +39,6 @@ protected:
 
 private:
     MesQ();
+    void fitText();
     bool answered_ = false;
 };

@@ -62,6 +62,21 @@ QString lossText()
                           "to a file.");
 }
 
+QString factoryPresetsQuestion()
+{
+    return QStringLiteral("Replace all four program banks and the combo bank in memory with the factory presets? ")
+        + lossText() + QStringLiteral(" NO keeps the banks as they are, as Cancel does.");
+}
+
+QString initializeQuestion(int programBank)
+{
+    const QString question = programBank < 0
+        ? QStringLiteral("Replace all 128 combos of the combo bank in memory with the initial combo? ")
+        : QStringLiteral("Replace all 128 programs of Program Bank %1 in memory with the initial program? ")
+              .arg(QChar(char16_t(u'A' + programBank)));
+    return question + lossText() + QStringLiteral(" NO keeps the bank as it is, as Cancel does.");
+}
+
 bool mayReplace(const std::vector<Bank> &banks)
 {
     const QString text = question(banks);

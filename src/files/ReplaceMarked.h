@@ -34,6 +34,13 @@ QString question(const std::vector<Bank> &banks);
 // they were saved to a file."
 QString lossText();
 
+// The questions before replacing whole banks in memory (OK / NO / Cancel in
+// the question box; only OK replaces): restoring the factory presets, and
+// initialising program bank 0-3 or, for -1, the combo bank. Each says what
+// is lost and that NO keeps the banks as Cancel does.
+QString factoryPresetsQuestion();
+QString initializeQuestion(int programBank);
+
 // True when no marked slot would be replaced, or the user answered OK to the
 // question (OK / Cancel). Cancel replaces nothing.
 bool mayReplace(const std::vector<Bank> &banks);

@@ -27,8 +27,6 @@ namespace {
 
 SingleWindow<M_REC> instance;
 
-const QString TimeOutQuestion = QStringLiteral("Data not received or received incomplete - request again?");
-
 QLabel *makeLabel(QWidget *parent, QRect geometry, const QFont &font, Qt::Alignment alignment)
 {
     auto *label = new QLabel(parent);

@@ -50,6 +50,11 @@ public:
     // Shows the window in front.
     void Show();
 
+    // Asked when a request stays unanswered: OK asks again, NO and Cancel
+    // stop the receive.
+    static inline const QString TimeOutQuestion = QStringLiteral(
+        "Data not received or received incomplete - request again? NO stops the receive, as Cancel does.");
+
     static constexpr int PacingMs = 10;
     static constexpr int ReplyTimeoutMs = 1200;
     // How often a request whose reply did not come is sent again by the

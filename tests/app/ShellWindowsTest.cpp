@@ -1,5 +1,6 @@
 #include "app/About.h"
 #include "app/MenuBars.h"
+#include "banks/BankManagerShared.h"
 #include "banks/MBANK.h"
 #include "controls/ManagerGrid.h"
 #include "controls/ButtonClass.h"
@@ -9,12 +10,14 @@
 #include "dialogs/MsgTr.h"
 #include "dialogs/PrefWin.h"
 #include "files/PreferenceFile.h"
+#include "files/ReplaceMarked.h"
 #include "files/SettingsFile.h"
 #include "dialogs/TransWin.h"
 #include "editor/EditX.h"
 #include "genetics/gui/Morpher.h"
 #include "phantom/gui/PhantomWindows.h"
 #include "snapshots/gui/SNAP.h"
+#include "transfer/M_REC.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "support/LogCapture.h"
@@ -22,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -98,6 +102,59 @@ TEST_F(MessageBox, LayoutPutsNoInTheMiddle)
         box.cmdOK[0]->click();
     });
     ZZZZZ::MqBOX(QStringLiteral("line one\nline two"));
+}
+
+// Every question the program asks in the box, with the longest slot labels
+// it can name, is shown whole: the box grows downwards with its text, as
+// wide as ever, its buttons where they were above its bottom edge.
+TEST_F(MessageBox, ShowsEveryQuestionOfTheProgramWhole)
+{
+    using namespace BankManagerShared;
+    const QString program = ProgramShelf::word();
+    const QString combo = ComboShelf::word();
+    QStringList questions{
+        ReplaceMarked::factoryPresetsQuestion(),
+        writeReplaceQuestion(program, ProgramShelf::slotLabel(3, 127), ProgramShelf::slotLabel(3, 127), false),
+        writeReplaceQuestion(program, ProgramShelf::slotLabel(3, 0), ProgramShelf::slotLabel(3, 127), true),
+        writeReplaceQuestion(combo, ComboShelf::slotLabel(0, 127), ComboShelf::slotLabel(0, 127), false),
+        writeReplaceQuestion(combo, ComboShelf::slotLabel(0, 0), ComboShelf::slotLabel(0, 127), true),
+        dropQuestion(program, QStringLiteral("127"), QStringLiteral("128")),
+        dropQuestion(combo, QStringLiteral("127"), QStringLiteral("128")),
+        ProgramShelf::SortQuestion,
+        ComboShelf::SortQuestion,
+        NewBankQuestion,
+        M_REC::TimeOutQuestion,
+    };
+    for (int bank = -1; bank < 4; ++bank)
+        questions << ReplaceMarked::initializeQuestion(bank);
+
+    for (const QString &question : questions) {
+        SCOPED_TRACE(question.toStdString());
+        whenBoxOpen([&question](MesQ &box) {
+            const QRect label = box.Label->geometry();
+            EXPECT_EQ(box.Label->text(), question);
+            EXPECT_EQ(label.left(), 7);
+            EXPECT_EQ(label.top(), 5);
+            EXPECT_EQ(label.width(), 316);
+            const QRect text = QFontMetrics(box.Label->font())
+                                   .boundingRect(QRect(0, 0, label.width(), 1000), Qt::AlignCenter | Qt::TextWordWrap,
+                                                 question);
+            EXPECT_LE(text.width(), label.width());
+            EXPECT_LE(text.height(), label.height());
+            EXPECT_EQ(box.width(), 327);
+            EXPECT_LE(label.bottom(), box.height());
+            const std::pair<int, int> lefts[] = {{0, 43}, {2, 130}, {1, 217}};
+            for (const auto &[index, left] : lefts) {
+                const QRect button = box.cmdOK[static_cast<size_t>(index)]->geometry();
+                EXPECT_EQ(button.size(), QSize(75, 20)) << index;
+                EXPECT_EQ(button.left(), left) << index;
+                EXPECT_GT(button.top(), label.bottom()) << index;
+                EXPECT_EQ(box.height() - button.top(), 88 - 59) << index;
+            }
+            box.cmdOK[0]->click();
+        });
+        ZZZZZ::MqBOX(question);
+    }
 }
 
 // Return presses OK, but Cancel where OK would replace or lose something.

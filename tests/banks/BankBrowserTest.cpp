@@ -1446,10 +1446,12 @@ TEST_F(BankBrowser, InitializeFromTheMenuAsksThenChangesOnlyThatBankAndSendsNoth
     EXPECT_EQ(answer.asked,
               (QStringList{QStringLiteral("Replace all 128 programs of Program Bank B in memory with the initial "
                                           "program? Sounds changed on the computer and not sent to the synth are "
-                                          "lost unless they were saved to a file."),
+                                          "lost unless they were saved to a file. NO keeps the bank as it is, as "
+                                          "Cancel does."),
                            QStringLiteral("Replace all 128 combos of the combo bank in memory with the initial "
                                           "combo? Sounds changed on the computer and not sent to the synth are lost "
-                                          "unless they were saved to a file.")}));
+                                          "unless they were saved to a file. NO keeps the bank as it is, as Cancel "
+                                          "does.")}));
     EXPECT_EQ(EVL_PROG[1][7]->Data, bankB7);
     EXPECT_EQ(TRT_COMB[0][7]->Data, combo7);
 

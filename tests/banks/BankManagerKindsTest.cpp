@@ -341,10 +341,11 @@ TYPED_TEST(BankManagers, DropsOfSeveralAskAndOnlyOkWrites)
         QList<int> written;
     };
     const QString write = QStringLiteral("Write/Replace %1s: \n").arg(TypeParam::word());
+    const QString onlyOk = QStringLiteral("\nNO writes nothing, as Cancel does.");
     const QList<Case> cases{
-        {2, 4, write + QStringLiteral("05 to 07\n in the Bank?"), {}},
-        {0, 4, write + QStringLiteral("05 to 07\n in the Bank?"), {}},
-        {1, 126, write + QStringLiteral("127 to 128\n in the Bank?"), {126, 127}},
+        {2, 4, write + QStringLiteral("05 to 07\n in the Bank?") + onlyOk, {}},
+        {0, 4, write + QStringLiteral("05 to 07\n in the Bank?") + onlyOk, {}},
+        {1, 126, write + QStringLiteral("127 to 128\n in the Bank?") + onlyOk, {126, 127}},
     };
     for (const Case &c : cases) {
         this->world->clearSent();
@@ -575,10 +576,10 @@ TEST_F(ComboBankManager, TransferButtonsBetweenBankAndLibrary)
         QList<int> sentSlots;
     };
     const QList<Case> cases{
-        {1, 0, {0}, QStringLiteral("Write/Replace Combo: \n001\n in the Bank?"), {0}},
-        {1, 126, {0, 1, 2}, QStringLiteral("Write/Replace Combos: \n127...128\n in the Bank?"), {126, 127}},
-        {2, 4, {1, 2}, QStringLiteral("Write/Replace Combos: \n005...006\n in the Bank?"), {}},
-        {0, 10, {0}, QStringLiteral("Write/Replace Combo: \n011\n in the Bank?"), {}},
+        {1, 0, {0}, QStringLiteral("Write/Replace Combo: \n001\n in the Bank?\nNO puts it into the bank without sending it to the synth."), {0}},
+        {1, 126, {0, 1, 2}, QStringLiteral("Write/Replace Combos: \n127...128\n in the Bank?\nNO puts them into the bank without sending them to the synth."), {126, 127}},
+        {2, 4, {1, 2}, QStringLiteral("Write/Replace Combos: \n005...006\n in the Bank?\nNO puts them into the bank without sending them to the synth."), {}},
+        {0, 10, {0}, QStringLiteral("Write/Replace Combo: \n011\n in the Bank?\nNO puts it into the bank without sending it to the synth."), {}},
     };
     for (const Case &c : cases) {
         world->clearSent();
@@ -619,7 +620,8 @@ TEST_F(ComboBankManager, CommandsOnCombos)
     window->CatN_MouseDown(2);
     answers.buttons = {2};
     window->chooseItem(QStringLiteral("mnuLFUB"));
-    EXPECT_EQ(answers.asked.last(), QStringLiteral("Sort bank Combos into corresponding library categories?"));
+    EXPECT_EQ(answers.asked.last(), QStringLiteral("Sort bank Combos into corresponding library categories? NO puts them all into "
+                                                   "the category shown."));
     EXPECT_EQ(CMB_Lib_Module::LIC_SIZE[2], 128);
     EXPECT_EQ(PRG_Lib_Module::LIB_SIZE[2], 0);
     // Copy bank rows, paste them into the library; then into bank rows with No.
@@ -633,7 +635,8 @@ TEST_F(ComboBankManager, CommandsOnCombos)
     answers.buttons = {2};
     world->clearSent();
     window->chooseItem(QStringLiteral("mnuPaste"));
-    EXPECT_EQ(answers.asked.last(), QStringLiteral("Write/Replace Combos: \n041...042\n in the Bank?"));
+    EXPECT_EQ(answers.asked.last(), QStringLiteral("Write/Replace Combos: \n041...042\n in the Bank?"
+                                                   "\nNO puts them into the bank without sending them to the synth."));
     EXPECT_EQ(bankName(41), QStringLiteral("S11"));
     EXPECT_TRUE(sent().isEmpty());
     // A library combo into the synth's combo edit buffer.

@@ -281,7 +281,8 @@ TEST_F(BankManager, TransferButtonsBetweenBankAndLibrary)
         selectBankRows({126});
         selectLibraryRows({1, 2, 4});
         window->SSCommand1_Action(1);
-        EXPECT_EQ(answers.asked.value(0), QStringLiteral("Write/Replace Programs: \nB127...B128\n in the Bank?"));
+        EXPECT_EQ(answers.asked.value(0), QStringLiteral("Write/Replace Programs: \nB127...B128\n in the Bank?"
+                                                             "\nNO puts them into the bank without sending them to the synth."));
         EXPECT_EQ(QString::fromLatin1(EVL_PROG[1][126]->Name()).trimmed(), c.bankNames[0]) << c.answer;
         EXPECT_EQ(QString::fromLatin1(EVL_PROG[1][127]->Name()).trimmed(), c.bankNames[1]) << c.answer;
         EXPECT_EQ(window->PrGrid->cellText(127, 1).trimmed(), c.bankNames[1]);
@@ -319,7 +320,8 @@ TEST_F(BankManager, DropOfThreeProgramsAtTheBanksEndWritesTwoAndSendsThem)
     answers.buttons = {1};
     // Dropped on row B127 (slot 126).
     window->PrGrid_DropObject(QStringLiteral("Lib Panel"), 126);
-    EXPECT_EQ(answers.asked.value(0), QStringLiteral("Write/Replace Programs: \n127 to 128\n in the Bank?"));
+    EXPECT_EQ(answers.asked.value(0), QStringLiteral("Write/Replace Programs: \n127 to 128\n in the Bank?"
+                                                         "\nNO writes nothing, as Cancel does."));
     EXPECT_EQ(writtenSlots(sent()), (QList<QPair<int, int>>{{1, 126}, {1, 127}}));
     EXPECT_EQ(QString::fromLatin1(EVL_PROG[1][126]->Name()).trimmed(), QStringLiteral("L6-0"));
     EXPECT_EQ(QString::fromLatin1(EVL_PROG[1][127]->Name()).trimmed(), QStringLiteral("L6-1"));
@@ -516,7 +518,8 @@ TEST_F(BankManager, MenuCommands)
     selectBankRows({40});
     answers.buttons = {2};
     window->chooseItem(QStringLiteral("mnuPaste"));
-    EXPECT_EQ(answers.asked.last(), QStringLiteral("Write/Replace Program: \nB041\n in the Bank?"));
+    EXPECT_EQ(answers.asked.last(), QStringLiteral("Write/Replace Program: \nB041\n in the Bank?"
+                                                   "\nNO puts it into the bank without sending it to the synth."));
     EXPECT_EQ(QString::fromLatin1(EVL_PROG[1][40]->Name()).trimmed(), QStringLiteral("PB10"));
     EXPECT_TRUE(sent().isEmpty());
     // Clear category.
@@ -913,7 +916,8 @@ TEST_F(BankManager, ADropOfSeveralShowsEachWriteAsItGoesOut)
     answers.buttons = {1};
     window->PrGrid_DropObject(QStringLiteral("Lib Panel"), 4);
     Declarations::DebugOn = false;
-    EXPECT_EQ(answers.asked.value(0), QStringLiteral("Write/Replace Programs: \n05 to 07\n in the Bank?"));
+    EXPECT_EQ(answers.asked.value(0), QStringLiteral("Write/Replace Programs: \n05 to 07\n in the Bank?"
+                                                         "\nNO writes nothing, as Cancel does."));
     EXPECT_EQ(status.shown, (QStringList{QStringLiteral("Transmitting... 4"), QStringLiteral("Transmitting... 5"),
                                          QStringLiteral("Transmitting... 6")}));
     EXPECT_EQ(writtenSlots(sent()), (QList<QPair<int, int>>{{1, 4}, {1, 5}, {1, 6}}));

@@ -462,7 +462,7 @@ TEST_F(TransferEndToEnd, ASilentSynthIsAskedAgainAndTheTransferCompletes)
     };
     M_REC *w = startReceive(9);
     ASSERT_TRUE(waitUntil([&] { return !question.texts.isEmpty(); }, QuestionPatience));
-    EXPECT_EQ(question.texts, QStringList{"Data not received or received incomplete - request again?"});
+    EXPECT_EQ(question.texts, QStringList{"Data not received or received incomplete - request again? NO stops the receive, as Cancel does."});
     // Asked again unasked first, each after the reply's wait.
     EXPECT_EQ(requestsWhenAsked, 1 + M_REC::AutomaticRequests);
     ASSERT_TRUE(waitForTransferEnd(w));
@@ -497,7 +497,7 @@ TEST_F(TransferEndToEnd, AReplyLaterThanTheTimeOutTakesTheQuestionBackAndTheRece
     M_REC *w = startReceive(9);
     ASSERT_TRUE(waitForTransferEnd(w));
 
-    EXPECT_EQ(waiting.asked, QStringList{"Data not received or received incomplete - request again?"});
+    EXPECT_EQ(waiting.asked, QStringList{"Data not received or received incomplete - request again? NO stops the receive, as Cancel does."});
     EXPECT_EQ(waiting.withdrawn, 1);
     EXPECT_EQ(requestsWhenWithdrawn, 1 + M_REC::AutomaticRequests) << "nothing was sent while the question was open";
     // Each combo asked for once after that: the question's request was not sent again.

@@ -67,7 +67,8 @@ QList<QByteArray> sentUntilAsked(const QByteArray &request)
     return QList<QByteArray>(1 + M_REC::AutomaticRequests, request);
 }
 
-const QString TimeOutQuestion = QStringLiteral("Data not received or received incomplete - request again?");
+const QString TimeOutQuestion = QStringLiteral(
+    "Data not received or received incomplete - request again? NO stops the receive, as Cancel does.");
 
 // The system's question box, answered from a script: each question takes the
 // next answer (none left: Cancel) after running the test's hook.
