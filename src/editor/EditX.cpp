@@ -33,6 +33,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -113,10 +115,31 @@ EditX::EditX()
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    client = new QWidget(this);
+    client = new QWidget;
     client->setObjectName(QStringLiteral("client"));
     client->setMinimumSize(ClientWidth, ClientHeight);
-    m_layout->addWidget(client);
+    // On a screen too small for the whole window the window is made smaller
+    // and the panels scroll; otherwise the area shows them as they are.
+    auto *clientArea = new QScrollArea(this);
+    clientArea->setObjectName(QStringLiteral("clientArea"));
+    clientArea->setFrameShape(QFrame::NoFrame);
+    clientArea->setFocusPolicy(Qt::NoFocus);
+    clientArea->setWidgetResizable(true);
+    clientArea->setWidget(client);
+    clientArea->viewport()->setAutoFillBackground(false);
+    m_layout->addWidget(clientArea);
+    // Made shorter than its panels, the window keeps them their whole width:
+    // it widens by the scroll bar where the screen has room.
+    QScrollBar *scrollBar = clientArea->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::rangeChanged, this, [this, scrollBar](int, int maximum) {
+        const int wider = ClientWidth + scrollBar->sizeHint().width();
+        if (maximum <= 0 || width() >= wider || isMaximized() || isFullScreen() || !screen())
+            return;
+        if (frameGeometry().width() - width() + wider > screen()->availableGeometry().width())
+            return;
+        resize(wider, height());
+        WindowPlacement::keepOnScreen(this);
+    });
     SynthStatus = new QLabel(notConnectedText(), this);
     SynthStatus->setObjectName(QStringLiteral("SynthStatus"));
     SynthStatus->setTextFormat(Qt::PlainText); // it names ports

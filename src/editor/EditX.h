@@ -66,7 +66,9 @@ public:
 
     ~EditX() override;
 
-    QWidget *client = nullptr; // the area below the menu bar
+    // The area below the menu bar, in a scroll area that scrolls it only
+    // where the screen is too small for the whole window.
+    QWidget *client = nullptr;
     // The status line under it, shown while no output port to the synth is
     // open: nothing played or turned reaches the synth then, and it says
     // where to choose the ports.

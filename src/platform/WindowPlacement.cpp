@@ -8,14 +8,17 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace WindowPlacement {
 
 namespace {
 
-// How long after its opening a window still follows a move or resize that
-// the window manager makes (placing it, adding its frame).
-constexpr qint64 PlacingMs = 1500;
+// How long after a window is first on the screen it still follows a move or
+// resize that the window manager makes (placing it, adding its frame).
+constexpr qint64 SettlingMs = 1500;
 
 bool placed(const QWidget *widget)
 {
@@ -33,7 +36,9 @@ bool placed(const QWidget *widget)
 }
 
 // Keeps each window on its screen when it opens, and follows the window
-// manager's placing for a short while after.
+// manager's placing until the window is on the screen and for a moment
+// after: a program slow to get its window there (a busy machine) is placed
+// as a quick one is.
 class Placement : public QObject
 {
 public:
@@ -43,29 +48,28 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize && type != QEvent::Destroy)
-            return false;
-        if (type == QEvent::Destroy) {
-            m_opened.remove(watched);
+        if (type == QEvent::Expose) {
+            exposed(watched);
             return false;
         }
+        if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize)
+            return false;
         if (!watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         if (!placed(widget))
             return false;
         if (type == QEvent::Show) {
-            QElapsedTimer opened;
-            opened.start();
-            m_opened.insert(watched, opened);
+            m_opening.insert(watched, Opening{widget->windowHandle(), {}});
+            connect(widget, &QObject::destroyed, this, &Placement::forget, Qt::UniqueConnection);
             keepOnScreen(widget);
             return false;
         }
-        const auto at = m_opened.constFind(watched);
-        if (at == m_opened.constEnd())
+        const auto at = m_opening.constFind(watched);
+        if (at == m_opening.constEnd())
             return false;
-        if (at->elapsed() > PlacingMs || !widget->isVisible()) {
-            m_opened.erase(at);
+        if (!widget->isVisible() || (at->onScreen.isValid() && at->onScreen.elapsed() > SettlingMs)) {
+            m_opening.erase(at);
             return false;
         }
         keepOnScreen(widget);
@@ -73,14 +77,44 @@ protected:
     }
 
 private:
-    QHash<QObject *, QElapsedTimer> m_opened;
+    struct Opening
+    {
+        QPointer<QWindow> handle;
+        QElapsedTimer onScreen; // started when the window is first exposed
+    };
+
+    void forget(QObject *window) { m_opening.remove(window); }
+
+    // The window is on the screen now, with its frame: placed once more.
+    void exposed(QObject *watched)
+    {
+        auto *handle = qobject_cast<QWindow *>(watched);
+        if (!handle || !handle->isExposed())
+            return;
+        QObject *window = nullptr;
+        for (auto it = m_opening.begin(); it != m_opening.end(); ++it) {
+            if (it->handle == handle && !it->onScreen.isValid()) {
+                it->onScreen.start();
+                window = it.key();
+                break;
+            }
+        }
+        if (window)
+            keepOnScreen(static_cast<QWidget *>(window));
+    }
+
+    QHash<QObject *, Opening> m_opening;
 };
 
 } // namespace
 
-QRect keptInside(const QRect &frame, const QRect &area)
+QRect keptInside(const QRect &frame, const QSize &smallest, const QRect &area)
 {
     QRect inside = frame;
+    if (inside.width() > area.width())
+        inside.setWidth(std::max(area.width(), smallest.width()));
+    if (inside.height() > area.height())
+        inside.setHeight(std::max(area.height(), smallest.height()));
     if (inside.right() > area.right())
         inside.moveRight(area.right());
     if (inside.bottom() > area.bottom())
@@ -92,21 +126,34 @@ QRect keptInside(const QRect &frame, const QRect &area)
     return inside;
 }
 
+void keepInside(QWidget *window, const QRect &area)
+{
+    // A maximised or full-screen window is the window manager's to place.
+    if (!window || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect frame = window->frameGeometry();
+    const QSize margins = frame.size() - window->geometry().size();
+    // The smallest the window can be without cutting into what its layout holds.
+    const QSize smallest = window->minimumSize().expandedTo(window->minimumSizeHint()) + margins;
+    const QRect inside = keptInside(frame, smallest, area);
+    if (inside.size() != frame.size())
+        window->resize(inside.size() - margins);
+    if (inside.topLeft() != frame.topLeft())
+        window->move(inside.topLeft());
+}
+
 void keepOnScreen(QWidget *window)
 {
     if (!window)
         return;
-    const QRect frame = window->frameGeometry();
-    QScreen *screen = QGuiApplication::screenAt(frame.center());
+    QScreen *screen = QGuiApplication::screenAt(window->frameGeometry().center());
     if (!screen)
         screen = window->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect inside = keptInside(frame, screen->availableGeometry());
-    if (inside.topLeft() != frame.topLeft())
-        window->move(inside.topLeft());
+    keepInside(window, screen->availableGeometry());
 }
 
 void install()

@@ -36,13 +36,7 @@ shots="${RODEV_SHOTS:-$home/shots}"
 mkdir -p "$shots"
 
 # The window manager, and the compositing manager when asked for.
-openbox --sm-disable >/dev/null 2>&1 &
-helpers+=($!)
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "openbox did not start"
+start_openbox || fail "openbox did not start"
 if [ "$mode" = composited ]; then
   xcompmgr >/dev/null 2>&1 &
   helpers+=($!)

@@ -112,3 +112,16 @@ wait_for_main_window() {
   done
   return 1
 }
+
+# Starts the openbox window manager and waits up to 10 s until it runs;
+# appends its process id to the caller's array helpers. Fails when it does
+# not run.
+start_openbox() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  helpers+=($!)
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  return 1
+}
