@@ -5,6 +5,7 @@
 #include "controls/CategoryMenu.h"
 #include "controls/LCDClass_V.h"
 #include "controls/ListMenus.h"
+#include "controls/RowsInPlace.h"
 #include "controls/SlotMarkLook.h"
 #include "core/BankLists.h"
 #include "core/Selection.h"
@@ -135,6 +136,12 @@ void BankGrid::mouseDoubleClickEvent(QMouseEvent *event)
 void BankGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
+}
+
+void BankGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!RowsInPlace::shows(*this, index, hint))
+        QTableWidget::scrollTo(index, hint);
 }
 
 // --------------------------------------------------------------- BankPanel

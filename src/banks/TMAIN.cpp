@@ -104,7 +104,9 @@ struct BrowserViews : BankSlotView, SlotMarkView, BankBrowserSelectionView, Bank
         const QSignalBlocker blocker(grid);
         if (row >= 0 && row < grid->rowCount()) {
             grid->selectRow(row);
-            grid->scrollToItem(grid->item(row, 0));
+            // Through the list's own scrolling, which leaves a row that shows
+            // in part where it is (a click's row stays under the mouse).
+            grid->scrollTo(grid->model()->index(row, 0));
         } else {
             grid->clearSelection();
         }

@@ -1,5 +1,6 @@
 #include "ManagerGrid.h"
 
+#include "RowsInPlace.h"
 #include "SlotMarkLook.h"
 
 #include <QDrag>
@@ -139,6 +140,12 @@ void ManagerGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     // The press already opened the menu.
     event->accept();
+}
+
+void ManagerGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!RowsInPlace::shows(*this, index, hint))
+        QTableWidget::scrollTo(index, hint);
 }
 
 void ManagerGrid::startDrag(Qt::DropActions)

@@ -20,7 +20,8 @@
 // is announced first; a contextual click is consumed (it neither selects nor
 // starts a drag). A drag starts from a row only while dragging is enabled and
 // the window gives a tag for it; drops are taken only of this program's
-// drags of the list's kind.
+// drags of the list's kind. A row that shows, even in part, is never
+// scrolled away from under the mouse (RowsInPlace.h).
 class ManagerGrid : public QTableWidget
 {
     Q_OBJECT
@@ -57,6 +58,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;

@@ -33,6 +33,7 @@
 #include "platform/NameField.h"
 #include "platform/PopupMenus.h"
 #include "platform/SkinFonts.h"
+#include "support/GridRows.h"
 #include "support/FakeMidiBackend.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
@@ -466,6 +467,37 @@ TEST_F(BankBrowser, ContextClickOpensTheListMenuForThatRecordOnly)
     EXPECT_EQ(MenuProgNo, 10);
     EXPECT_TRUE(window->PRX->PrgGrd[2]->selectedRanges().isEmpty());
     EXPECT_TRUE(sent().isEmpty());
+}
+
+// A click on the row that shows in part at the list's foot leaves the list
+// where it is: a right click at the same place then opens that row's menu,
+// and the item chosen acts on that row even when the list scrolls while the
+// menu is open (a reply showing the current row elsewhere).
+TEST_F(BankBrowser, ARowMenuActsOnTheRowItWasOpenedOn)
+{
+    RenameLog renamed;
+    Views::Registration<RenameDialogView> renameRegistration{&renamed};
+    BankGrid *grid = window->PRX->PrgGrd[1];
+    grid->scrollToTop();
+    const TestSupport::HalfShownRow half = TestSupport::showLastRowByHalf(grid);
+    ASSERT_GT(half.row, 0);
+    const int last = half.row;
+    const QPoint at = half.at;
+    TestSupport::clickAndWaitPastTheListsScrolling(grid, at);
+    EXPECT_EQ(grid->rowAt(at.y()), last);
+
+    QString named;
+    PopupMenus::setChooser([&](const QList<PopupMenus::Item> &items, QPoint) {
+        named = items.at(2).caption;
+        Program_Module::SelectPrg(1, 100);
+        grid->scrollToBottom();
+        return 2; // Rename
+    });
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, at);
+    PopupMenus::setChooser({});
+    const QString name = QString::fromLatin1(EVL_PROG[1][static_cast<size_t>(last)]->Name()).trimmed();
+    EXPECT_EQ(named, QStringLiteral("Rename ") + name);
+    EXPECT_EQ(renamed.log, QStringList{QStringLiteral("Set_RenameP %1 1 %2 BN").arg(name).arg(last)});
 }
 
 TEST_F(BankBrowser, DoubleClickHidesTheBrowserAndBringsTheEditorForward)

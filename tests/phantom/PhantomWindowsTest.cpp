@@ -17,6 +17,7 @@
 #include "phantom/PhantomBanks.h"
 #include "platform/MenuTables.h"
 #include "platform/PopupMenus.h"
+#include "support/GridRows.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMidiBackend.h"
 #include "support/QtTestSupport.h"
@@ -767,6 +768,44 @@ TEST_F(PhantomWindows_, RenameWritesThroughTheSoundPlaceAndMarksTheBank)
     EXPECT_EQ(slotName(w, 3).trimmed(), QStringLiteral("Renamed"));
     EXPECT_EQ(SoundPlaces::ownedProgram(QStringLiteral("PHP"), 0, 3)->Name(), name16("Renamed"));
     EXPECT_TRUE(prg().changed(0));
+}
+
+// A click on the slot that shows in part at the grid's foot leaves the grid
+// where it is: a right click at the same place then opens that slot's menu,
+// and "Rename" renames that slot even when the grid scrolls while the menu
+// is open.
+TEST_F(PhantomWindows_, ARowMenuActsOnTheRowItWasOpenedOn)
+{
+    FakeFileDialogs dialogs;
+    writeList({bankFile("first.t4b", QStringLiteral("F"))});
+    PhanPrg *w = PhanPrg::accessor();
+    w->show();
+    QApplication::processEvents();
+    struct Dialog : RenameDialogView
+    {
+        QList<int> slots;
+        void Set_RenameP(const ProgramRef &, int, int slot, const QString &) override { slots << slot; }
+        void Set_RenameC(const ComboRef &, int, int, const QString &) override {}
+    } renamed;
+    Views::Registration<RenameDialogView> registration(&renamed);
+    ManagerGrid *grid = w->LPrGrid;
+    const TestSupport::HalfShownRow half = TestSupport::showLastRowByHalf(grid);
+    ASSERT_GT(half.row, 0);
+    const int last = half.row;
+    const QPoint at = half.at;
+    TestSupport::clickAndWaitPastTheListsScrolling(grid, at);
+    EXPECT_EQ(grid->rowAt(at.y()), last);
+
+    QString named;
+    PopupMenus::setChooser([&](const QList<PopupMenus::Item> &items, QPoint) {
+        named = items.at(2).caption;
+        grid->scrollToBottom();
+        return 2; // Rename
+    });
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
+    EXPECT_EQ(named, QStringLiteral("Rename %1 ").arg(last, 3, 10, QLatin1Char('0'))
+                         + name16(QStringLiteral("F%1").arg(last)));
+    EXPECT_EQ(renamed.slots, QList<int>{last});
 }
 
 TEST_F(PhantomWindows_, ComboWindowCopiesItsHighlightedRowsIntoTheComboClipboardOnly)

@@ -4,6 +4,7 @@
 #include "SendPicture.h"
 
 #include "controls/NoteKeys.h"
+#include "controls/RowsInPlace.h"
 #include "core/Clipboards.h"
 #include "core/ModeViews.h"
 #include "core/ShowingGuard.h"
@@ -209,6 +210,12 @@ void SnapshotGrid::contextMenuEvent(QContextMenuEvent *event)
 {
     // Contextual presses were handled at the press.
     event->accept();
+}
+
+void SnapshotGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!RowsInPlace::shows(*this, index, hint))
+        QTableWidget::scrollTo(index, hint);
 }
 
 SnapshotWindow::SnapshotWindow(const SnapshotSide &side)

@@ -26,7 +26,8 @@ class QPushButton;
 class QTimer;
 
 // The list: hands every press to the window before anything else; a press
-// the window consumes (a contextual one) neither selects nor edits.
+// the window consumes (a contextual one) neither selects nor edits. A row
+// that shows, even in part, is never scrolled away from under the mouse.
 class SnapshotGrid : public QTableWidget
 {
     Q_OBJECT
@@ -39,6 +40,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
 };
 
 // What differs between the program and the combo window.

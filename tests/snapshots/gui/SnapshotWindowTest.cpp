@@ -7,6 +7,7 @@
 #include "snapshots/QSnapShots.h"
 #include "snapshots/gui/SNAP.h"
 #include "platform/PopupMenus.h"
+#include "support/GridRows.h"
 #include "support/MidiViewFakes.h"
 
 #include <QApplication>
@@ -282,6 +283,32 @@ TEST_F(SnapshotWindow_, TheContextualMenuNamesTheSnapshotItActsOn)
     EXPECT_EQ(window->contextMenuItems().first().first, QStringLiteral("Copy"));
     EXPECT_EQ(COPY_PROG_COUNT, 2) << "Copy of nothing leaves the clipboard";
     EXPECT_EQ(renwin::current(), nullptr);
+}
+
+// A click on the row that shows in part at the list's foot leaves the list
+// where it is: a right click at the same place then opens that snapshot's
+// menu, and "Rename" renames that snapshot.
+TEST_F(SnapshotWindow_, ARowMenuActsOnTheRowItWasOpenedOn)
+{
+    for (int i = 0; i < 40; ++i)
+        QSnapShots::AddSnapShotPRG(*named(i, QStringLiteral("Snap %1").arg(i).toLatin1().constData()));
+    SNAP_P *window = SNAP_P::accessor();
+    window->show();
+    QApplication::processEvents();
+    QTableWidget *grid = window->SnGrid;
+    const TestSupport::HalfShownRow half = TestSupport::showLastRowByHalf(grid);
+    ASSERT_GT(half.row, 0);
+    const int last = half.row;
+    const QPoint at = half.at;
+    const QString name = grid->item(last, 1)->text().trimmed();
+    TestSupport::clickAndWaitPastTheListsScrolling(grid, at);
+    EXPECT_EQ(grid->rowAt(at.y()), last);
+
+    answer = QStringLiteral("Rename");
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
+    renwin *dialog = renwin::current();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->EText->text(), name);
 }
 
 TEST_F(SnapshotWindow_, ARenameConfirmedAfterTheListChangedWritesInsideItOrNowhere)
