@@ -42,23 +42,51 @@ int PacedProgressBar::frameMs() const
     return static_cast<int>(std::ceil(1000.0 / rate));
 }
 
+bool PacedProgressBar::frameOver() const
+{
+    return !sincePaint_.isValid() || sincePaint_.elapsed() >= frameMs();
+}
+
 void PacedProgressBar::paintWithinFrame()
 {
-    // A paint is due at the frame's end already: it shows this value too.
-    if (frameEnd_.isActive())
+    // The paint that is due shows this value too.
+    if (waiting_)
         return;
-    const qint64 since = sincePaint_.isValid() ? sincePaint_.elapsed() : frameMs();
-    if (since >= frameMs())
+    if (frameOver()) {
         update();
-    else
-        frameEnd_.start(static_cast<int>(frameMs() - since));
+        return;
+    }
+    waiting_ = true;
+    frameEnd_.start(static_cast<int>(2 * frameMs() - sincePaint_.elapsed()));
+}
+
+void PacedProgressBar::showEvent(QShowEvent *event)
+{
+    if (window_ != window()) {
+        if (window_)
+            window_->removeEventFilter(this);
+        window_ = window();
+        if (window_ != this)
+            window_->installEventFilter(this);
+    }
+    QWidget::showEvent(event);
+}
+
+bool PacedProgressBar::eventFilter(QObject *, QEvent *event)
+{
+    // The window is about to paint: a waiting value whose frame is over is
+    // painted with it.
+    if (event->type() == QEvent::UpdateRequest && waiting_ && frameOver())
+        update();
+    return false;
 }
 
 void PacedProgressBar::paintEvent(QPaintEvent *event)
 {
     if (QRegion(rect()).subtracted(event->region()).isEmpty()) {
-        // Whatever was due at the frame's end is shown now.
+        // Whatever waited is shown now.
         sincePaint_.start();
+        waiting_ = false;
         frameEnd_.stop();
         paintedValue_ = value_;
     }

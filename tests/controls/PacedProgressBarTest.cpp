@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QTest>
 #include <QThread>
@@ -85,6 +86,85 @@ TEST_F(ProgressBar, PaintsAtMostOnceAFrameAndAlwaysTheLastValue)
         EXPECT_LE(paints.atMs.size(), 2 + static_cast<int>(stepsMs / bar.frameMs()));
         QTest::qWait(3 * bar.frameMs());
     }
+}
+
+// The paints of a window (each begins with an update request): when, and
+// whether the bar and the status line painted in it.
+struct WindowPaints : QObject
+{
+    struct Paint
+    {
+        double atMs;
+        bool bar = false;
+        bool status = false;
+    };
+    WindowPaints(QWidget *window, QWidget *bar, QWidget *status)
+        : bar(bar)
+        , status(status)
+    {
+        clock.start();
+        window->installEventFilter(this);
+        bar->installEventFilter(this);
+        status->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            paints.append(Paint{clock.nsecsElapsed() / 1e6});
+        else if (event->type() == QEvent::Paint && !paints.isEmpty() && watched == bar)
+            paints.last().bar = true;
+        else if (event->type() == QEvent::Paint && !paints.isEmpty() && watched == status)
+            paints.last().status = true;
+        return false;
+    }
+    QObject *bar;
+    QObject *status;
+    QElapsedTimer clock;
+    QList<Paint> paints;
+};
+
+TEST(ProgressBarInAWindow, PaintsWithTheWindowsOwnPaintsAndAddsNone)
+{
+    // A window that paints a status line of its own with every step, as a
+    // transfer window does, every 10 ms.
+    QWidget window;
+    window.resize(220, 60);
+    auto *bar = new PacedProgressBar(&window);
+    bar->setGeometry(10, 10, 202, 20);
+    bar->setRange(0, 200);
+    auto *status = new QLabel(&window);
+    status->setGeometry(10, 32, 200, 20);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(3 * bar->frameMs());
+
+    Paints paints(bar);
+    WindowPaints windowPaints(&window, bar, status);
+    const int steps = 30;
+    for (int n = 1; n <= steps; ++n) {
+        bar->setValue(n);
+        status->setText(QString::number(n));
+        // The events handled meanwhile, as they come.
+        QTest::qWait(10);
+    }
+    QTest::qWait(3 * bar->frameMs());
+    ASSERT_FALSE(paints.values.isEmpty());
+    EXPECT_EQ(paints.values.last(), steps);
+    for (qsizetype i = 1; i < paints.atMs.size(); ++i)
+        EXPECT_GE(paints.atMs[i] - paints.atMs[i - 1], bar->frameMs() - 1.0) << "paint " << i;
+    // The bar paints by itself only where the window did not paint for a
+    // frame (a busy machine held the steps up), and once at the end.
+    int barAlone = 0;
+    int quietFrames = 0;
+    double lastStatus = -1;
+    for (const WindowPaints::Paint &paint : windowPaints.paints) {
+        barAlone += paint.bar && !paint.status;
+        if (paint.status) {
+            quietFrames += lastStatus >= 0 && paint.atMs - lastStatus > bar->frameMs();
+            lastStatus = paint.atMs;
+        }
+    }
+    EXPECT_LE(barAlone, quietFrames + 1);
 }
 
 TEST_F(ProgressBar, AStepAfterAQuietFrameIsPaintedAtOnceAsThePartDone)
