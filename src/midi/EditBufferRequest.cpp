@@ -28,6 +28,11 @@ void armEditBufferRequest()
     timer1().start();
 }
 
+void disarmEditBufferRequest()
+{
+    timer1().stop();
+}
+
 void requestEditBuffer()
 {
     if (const int kind = Program_Module::wantedEditBufferRequest())

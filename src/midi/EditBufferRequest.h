@@ -9,6 +9,8 @@ namespace Module_Conf {
 
 // Starts the 100 ms again.
 void armEditBufferRequest();
+// Stops the 100 ms: nothing is asked (the MIDI module's initialiser calls it).
+void disarmEditBufferRequest();
 // Runs the request now (what the timer runs).
 void requestEditBuffer();
 

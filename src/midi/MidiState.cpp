@@ -1,6 +1,7 @@
 #include "midi/MidiState.h"
 
 #include "midi/CoreLink.h"
+#include "midi/EditBufferRequest.h"
 #include "midi/ReceiveDispatch.h"
 #include "midi/SendFailures.h"
 
@@ -55,6 +56,7 @@ void initialize()
     Win_MIDI_IO = 0;
     Declarations::DebugOn = false;
     cancelSlotFollowUp();
+    Module_Conf::disarmEditBufferRequest();
     installCoreLink();
     forgetReportedSendFailure();
 }

@@ -363,7 +363,8 @@ namespace {
 
 // The synth's side of a slow conversation: it answers, in order, every
 // request the editor sent since it came on, with what it held when it read
-// that request, and takes the dumps written to it meanwhile.
+// that request, and takes the dumps written to it meanwhile. A program
+// change loads the slot into its edit buffer.
 struct InOrderSynth
 {
     explicit InOrderSynth(TestMidi::FakeMidiWorld &w) : world(w) {}
@@ -371,6 +372,7 @@ struct InOrderSynth
     TestMidi::FakeMidiWorld &world;
     std::map<int, QByteArray> programs; // bank * 128 + slot -> 400 bytes
     QByteArray editProgram = TestRecords::patternProgram(8000)->Data;
+    int bankSelected = 0;
     int readUpTo = 0;
 
     static QByteArray oldSound(int bank, int slot) { return TestRecords::patternProgram(7000 + bank * 128 + slot)->Data; }
@@ -388,6 +390,11 @@ struct InOrderSynth
         const QList<QByteArray> sent = world.sentToSynth();
         for (; readUpTo < sent.size(); ++readUpTo) {
             const QByteArray &m = sent[readUpTo];
+            const int status = m.isEmpty() ? 0 : static_cast<unsigned char>(m.at(0)) & 0xF0;
+            if (status == 0xB0 && m.size() == 3 && (m.at(1) == 0 || m.at(1) == 0x20))
+                bankSelected = m.at(2);
+            if (status == 0xC0 && m.size() == 2)
+                editProgram = program(bankSelected, m.at(1));
             if (m.size() < 5 || !m.startsWith(QByteArray::fromHex("F00126")))
                 continue;
             const int kind = m.at(3);
