@@ -532,7 +532,13 @@ void Engine::handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs,
 void Engine::takeArmCommands()
 {
     ArmCommand command;
-    while (jack_ringbuffer_read(arms, reinterpret_cast<char *>(&command), sizeof command) == sizeof command) {
+    // Only a whole command is taken. The GUI thread's write of one that
+    // wraps the ring shows in two steps (JACK moves the write pointer after
+    // each part): a command seen in part waits for the next period, where a
+    // read would take its first bytes and leave the rest to be read as
+    // another.
+    while (jack_ringbuffer_read_space(arms) >= sizeof command) {
+        jack_ringbuffer_read(arms, reinterpret_cast<char *>(&command), sizeof command);
         if (command.requestSize == 0) {
             armedSet = false;
             requestDue = false;
