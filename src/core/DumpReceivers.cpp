@@ -137,11 +137,13 @@ SlotDump slotDump(EditBuffer which, int bank, int number, int currentBank, int c
 {
     const bool chosen = bank == currentBank && number == currentNumber;
     const SlotReply reply = takeSlotDumpReply(which, bank, number, chosen);
-    if (reply == SlotReply::Nothing) {
+    if (reply == SlotReply::Nothing || reply == SlotReply::NothingStopped) {
         const QString slot = which == EditBuffer::Program
                                  ? QStringLiteral("Program %1%2").arg(bankLetter(bank)).arg(number + 1, 3, 10, QLatin1Char('0'))
                                  : QStringLiteral("Combo %1").arg(number + 1, 3, 10, QLatin1Char('0'));
-        dumpNote = QStringLiteral("%1 changed on the computer after it was asked for: this reply changes nothing.").arg(slot);
+        dumpNote = reply == SlotReply::Nothing
+                       ? QStringLiteral("%1 changed on the computer after it was asked for: this reply changes nothing.").arg(slot)
+                       : QStringLiteral("%1 was asked for by a receive that was stopped: this reply changes nothing.").arg(slot);
         return SlotDump::Nothing;
     }
     const bool current = reply == SlotReply::SlotAndEditBuffer && chosen;

@@ -29,6 +29,13 @@ void PendingRequests::slotRequested(qint64 now, int bank, int number, const Slot
     add({now, false, true, bank, number, held});
 }
 
+void PendingRequests::receiveStopped(qint64 now, int bank, int number)
+{
+    Pending request{now, false, true, bank, number};
+    request.stoppedReceive = true;
+    add(std::move(request));
+}
+
 void PendingRequests::edited()
 {
     for (Pending &request : m_pending)
@@ -82,12 +89,15 @@ PendingRequests::Reply PendingRequests::slotReplied(qint64 now, int bank, int nu
     if (answered == m_pending.end())
         return Reply::Take;
     const bool old = answered->editedSince;
-    const bool retired = !answered->held.sameAs(holds);
+    const bool stopped = answered->stoppedReceive;
+    const bool retired = stopped || !answered->held.sameAs(holds);
     const auto next = m_pending.erase(answered);
     if (retired) {
         const bool laterWaits = std::any_of(next, m_pending.end(), [&](const Pending &r) {
-            return r.slot && r.bank == bank && r.number == number && r.held.sameAs(holds);
+            return r.slot && r.bank == bank && r.number == number && !r.stoppedReceive && r.held.sameAs(holds);
         });
+        if (stopped)
+            return laterWaits ? Reply::StoppedAskAgain : Reply::Stopped;
         return laterWaits ? Reply::RetiredAskAgain : Reply::Retired;
     }
     return old ? olderThanTheEdit() : Reply::Take;
@@ -200,10 +210,12 @@ SlotReply takeSlotDumpReply(EditBuffer which, int bank, int number, bool current
 {
     using Reply = PendingRequests::Reply;
     const Reply reply = requests(which).slotReplied(now(), bank, number, holding(which, bank, number));
-    if (reply == Reply::RetiredAskAgain && current)
+    if ((reply == Reply::RetiredAskAgain || reply == Reply::StoppedAskAgain) && current)
         Midi::requestDump(which == EditBuffer::Program ? 0x05 : 0x21, bank, number);
     if (reply == Reply::Retired || reply == Reply::RetiredAskAgain)
         return SlotReply::Nothing;
+    if (reply == Reply::Stopped || reply == Reply::StoppedAskAgain)
+        return SlotReply::NothingStopped;
     if (reply == Reply::Take)
         return SlotReply::SlotAndEditBuffer;
     // The edit buffer changed since: the sound still fills its slot. Only the
@@ -226,6 +238,11 @@ void slotDumpInTransfer(EditBuffer which, int bank, int number)
 void transferReplyTaken()
 {
     forgetPendingRequests();
+}
+
+void receiveStoppedAsking(EditBuffer which, int bank, int number)
+{
+    requests(which).receiveStopped(now(), bank, number);
 }
 
 void forgetPendingRequests()

@@ -41,6 +41,10 @@
 // - During a bulk receive the replies to the editor's requests are not
 //   taken; each still answers its request. The first of the receive's own
 //   replies shows that every request made before it was answered or lost.
+// - A receive that stops leaves the requests it had sent waiting here (the
+//   one whose reply it waited for, and one the MIDI service sent by itself
+//   when that reply came): their late replies are the receive's, which the
+//   user stopped, and change nothing.
 //
 // Nothing is forgotten for lack of room: the record keeps every request until
 // its reply comes, its time runs out (edit-buffer requests), or a later reply
@@ -94,14 +98,18 @@ public:
                       // that no reply could have answered yet, brings the edit buffer
         DropAskAgain, // older than the last change of the edit buffer: dropped, ask again
         Retired,      // a slot's reply to a request made before the slot changed on the computer
-        RetiredAskAgain // as Retired, and a later request for the slot, made since the change,
-                        // waits: if the one answered was lost, this was that one's reply
+        RetiredAskAgain, // as Retired, and a later request for the slot, made since the change,
+                         // waits: if the one answered was lost, this was that one's reply
+        Stopped,         // a slot's reply to a request of a receive that stopped
+        StoppedAskAgain  // as Stopped, and a later request for the slot waits (as RetiredAskAgain)
     };
     // A request for the edit buffer went out at `now`.
     void requested(qint64 now);
     // A request for a slot's dump went out at `now`; the slot held `held` on
     // the computer then.
     void slotRequested(qint64 now, int bank, int number, const SlotHolding &held);
+    // A receive that stopped had asked for that slot at `now`.
+    void receiveStopped(qint64 now, int bank, int number);
     // The user changed the edit buffer and the change went to the synth.
     void edited();
     // An edit-buffer reply arrived at `now`.
@@ -130,6 +138,8 @@ private:
         // An edit-buffer reply came since this edit-buffer request left: it
         // may have been this one's (the requests before it lost).
         bool answerMayHaveCome = false;
+        // A request of a receive that stopped.
+        bool stoppedReceive = false;
     };
     void add(Pending request);
     void forgetUnanswered(qint64 now);
@@ -171,7 +181,8 @@ bool takeEditBufferReply(EditBuffer which);
 // `current` says whether the slot is the one the user chose last: a reply
 // that changes nothing there, but may have answered a request made since the
 // change, asks for the slot once more, so that the editor gets its sound.
-enum class SlotReply { SlotAndEditBuffer, SlotOnly, Nothing };
+// NothingStopped: nothing either, a reply to a receive that stopped.
+enum class SlotReply { SlotAndEditBuffer, SlotOnly, Nothing, NothingStopped };
 SlotReply takeSlotDumpReply(EditBuffer which, int bank, int number, bool current);
 // The slot's dump was put into the slot (program bank 0-3 or the combo
 // bank 0).
@@ -181,6 +192,10 @@ void slotDumpTaken(EditBuffer which, int bank, int number);
 // shows that every request of the editor made before it was answered or lost.
 void slotDumpInTransfer(EditBuffer which, int bank, int number);
 void transferReplyTaken();
+// A bulk receive stopped with its request for that slot sent and not
+// answered (program bank 0-3 and program, or the combo's number): its reply
+// changes nothing when it comes.
+void receiveStoppedAsking(EditBuffer which, int bank, int number);
 // Forgets every request (the module initialiser calls it).
 void forgetPendingRequests();
 

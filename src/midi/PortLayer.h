@@ -158,6 +158,9 @@ bool armRequest(const QByteArray &request, const QByteArray &replyHead, int repl
                 std::chrono::nanoseconds pause);
 // The armed request does not leave, unless it has left already.
 void disarmRequest();
+// As disarmRequest(), after which the request armed last cannot leave any
+// more: true when it left (its reply may still come).
+bool withdrawArmedRequest();
 // While a received message is handled: when the armed request that it set
 // off leaves; empty where it set off none.
 std::optional<MidiPlatform::MidiClock::time_point> armedRequestSetOff();

@@ -117,6 +117,12 @@ void disarmRequest()
         midi->disarmRequest();
 }
 
+bool withdrawArmedRequest()
+{
+    MidiPlatform::MidiBackend *midi = backend();
+    return midi && midi->withdrawArmedRequest();
+}
+
 std::optional<MidiPlatform::MidiClock::time_point> armedRequestSetOff()
 {
     const MidiPlatform::MidiBackend *midi = backend();

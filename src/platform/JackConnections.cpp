@@ -31,6 +31,9 @@ constexpr auto SettleWait = std::chrono::milliseconds(60);
 // How long a connection just made may take to show: PipeWire's library
 // learns of its own link from the server's news, after jack_connect returned.
 constexpr auto ShowWait = std::chrono::milliseconds(500);
+// How long the GUI thread waits at most for the process callback to take a
+// withdrawal of the armed request: a period or two on a running server.
+constexpr auto WithdrawalWait = std::chrono::milliseconds(500);
 
 // Waits (bounded) until the connection between our port and theirs shows.
 bool connectionShows(jack_port_t *ours, const char *theirs)
@@ -371,6 +374,8 @@ SendResult JackMidiBackend::armRequest(const QByteArray &request, const QByteArr
         m_sendError = QStringLiteral("JACK takes nothing from the MIDI output");
         return SendResult::Failed;
     }
+    if (headSize > 0)
+        m_lastArmed = command.generation;
     return SendResult::Sent;
 }
 
@@ -379,6 +384,27 @@ void JackMidiBackend::disarmRequest()
     ArmCommand command{};
     command.generation = ++m_armGeneration;
     pushArmCommand(command);
+}
+
+bool JackMidiBackend::withdrawArmedRequest()
+{
+    disarmRequest();
+    if (!m_engine || !m_engine->client || m_lastArmed == 0)
+        return false;
+    // The process callback takes the withdrawal at the start of its next
+    // period; a request it set off before then may still leave.
+    const quint64 withdrawal = m_armGeneration;
+    const auto until = MidiClock::now() + WithdrawalWait;
+    while (m_engine->armsTakenUpTo.load() < withdrawal) {
+        if (m_engine->shutDown.load())
+            return m_engine->armedLeft.load() >= m_lastArmed;
+        // A server that runs no period meanwhile: the request may leave
+        // once it runs again, where it was set off already.
+        if (MidiClock::now() >= until)
+            return true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return m_engine->armedLeft.load() >= m_lastArmed;
 }
 
 QString JackMidiBackend::lastSendError() const

@@ -422,6 +422,7 @@ int Engine::process(jack_nframes_t frames)
                 armedSet = false;
                 std::copy(armed.request.begin(), armed.request.end(), dueRequest.begin());
                 dueSize = armed.requestSize;
+                dueGeneration = armed.generation;
                 dueFrame = start + event.time + armed.pauseFrames;
                 requestDue = true;
                 header.setOffGeneration = armed.generation;
@@ -547,12 +548,14 @@ void Engine::takeArmCommands()
             // frame, or at once where that frame has passed.
             std::copy(command.request.begin(), command.request.end(), dueRequest.begin());
             dueSize = command.requestSize;
+            dueGeneration = command.generation;
             dueFrame = lastSysexEnd + command.pauseFrames;
             requestDue = true;
         } else {
             armed = command;
             armedSet = true;
         }
+        armsTakenUpTo.store(command.generation);
     }
 }
 
@@ -601,6 +604,7 @@ void Engine::handSetOff(void *buffer, jack_nframes_t frames, bool listened, jack
         return; // the next period tries again
     std::copy(dueRequest.begin(), dueRequest.begin() + static_cast<std::ptrdiff_t>(dueSize), room);
     requestDue = false;
+    armedLeft.store(dueGeneration);
     lastFrame = frame;
 }
 

@@ -122,6 +122,10 @@ struct Engine
     std::atomic<quint64> droppedInput{0};
     // Messages with a due time numbered up to this one are withdrawn.
     std::atomic<quint64> withdrawnUpTo{0};
+    // The generation of the last arm command the process callback took, and
+    // that of the last armed request that left.
+    std::atomic<quint64> armsTakenUpTo{0};
+    std::atomic<quint64> armedLeft{0};
     // The synth output's messages: the last one that left or was lost, and
     // the last one lost (no destination connected when it was due).
     std::atomic<quint64> synthDoneUpTo{0};
@@ -186,6 +190,7 @@ struct Engine
     bool armedSet = false;
     std::array<unsigned char, ArmedBytes> dueRequest{};
     size_t dueSize = 0;
+    quint64 dueGeneration = 0;
     jack_nframes_t dueFrame = 0;
     bool requestDue = false;
     // The sysex in progress on the synth input: its first bytes, its length

@@ -197,6 +197,15 @@ public:
     }
     // The armed request, set off or not, does not leave unless it has left.
     virtual void disarmRequest() {}
+    // As disarmRequest(), and waits until the thread that sends armed
+    // requests has let go of it: true when the request armed last left
+    // (its reply came and set it off, before or while it was withdrawn), so
+    // that the synth's reply to it may still come.
+    virtual bool withdrawArmedRequest()
+    {
+        disarmRequest();
+        return false;
+    }
 
     void setInputHandler(InputHandler handler) { m_handler = std::move(handler); }
     void setNewsHandler(NewsHandler handler) { m_news = std::move(handler); }

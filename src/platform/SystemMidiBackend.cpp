@@ -242,6 +242,11 @@ void SystemMidiBackend::disarmRequest()
         m_backend->disarmRequest();
 }
 
+bool SystemMidiBackend::withdrawArmedRequest()
+{
+    return m_api != MidiApi::None && m_backend->withdrawArmedRequest();
+}
+
 quint64 SystemMidiBackend::lastSendNumber() const
 {
     return m_api != MidiApi::None ? m_backend->lastSendNumber() : 0;

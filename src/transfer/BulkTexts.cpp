@@ -145,11 +145,24 @@ QString notLeftReason()
     return QStringLiteral("the MIDI service did not send it within 2 seconds");
 }
 
-QString interruptionsText(quint64 count, bool receive)
+namespace {
+
+QString interruptionsDuringTransfer(quint64 count)
 {
     const QString what = count == 1 ? QStringLiteral("1 interruption") : QStringLiteral("%1 interruptions").arg(count);
-    return what + QStringLiteral(" of the JACK server during the transfer: check the sounds or ")
-        + (receive ? QStringLiteral("receive again.") : QStringLiteral("send again."));
+    return what + QStringLiteral(" of the JACK server during the transfer: ");
+}
+
+} // namespace
+
+QString interruptionsText(quint64 count)
+{
+    return interruptionsDuringTransfer(count) + QStringLiteral("check the sounds or send again.");
+}
+
+QString receivedAcrossInterruptionsText(quint64 count)
+{
+    return interruptionsDuringTransfer(count) + QStringLiteral("every item was checked, and asked for again where needed.");
 }
 
 } // namespace BulkTexts

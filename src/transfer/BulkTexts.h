@@ -61,9 +61,13 @@ QString transmitEndText(int type);
 QString notSentText(const QString &why, int sent, int total);
 // Why a transmit stopped when the MIDI service kept an item for too long.
 QString notLeftReason();
-// The end of a transfer during which the MIDI service (JACK) was interrupted
-// `count` times: "2 interruptions of the JACK server during the transfer:
-// check the sounds or send again." ("receive again." for a receive).
-QString interruptionsText(quint64 count, bool receive);
+// The end of a transmit during which the MIDI service (JACK) was
+// interrupted `count` times: "2 interruptions of the JACK server during the
+// transfer: check the sounds or send again."
+QString interruptionsText(quint64 count);
+// The end of a receive that the MIDI service interrupted, whose every item
+// came whole to its own request: "2 interruptions of the JACK server during
+// the transfer: every item was checked, and asked for again where needed."
+QString receivedAcrossInterruptionsText(quint64 count);
 
 } // namespace BulkTexts

@@ -2,11 +2,14 @@
 
 #include "controls/PacedProgressBar.h"
 #include "core/DumpReceivers.h"
+#include "core/PendingRequests.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/MessageQuestion.h"
 #include "files/ReplaceMarked.h"
 #include "midi/DumpRequests.h"
+#include "midi/MidiState.h"
+#include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
 #include "midi/SendFailures.h"
 #include "platform/SingleWindow.h"
@@ -180,13 +183,16 @@ void M_REC::setStatus(const QString &text)
 
 void M_REC::closeWindow()
 {
-    // A receive that the MIDI service interrupted may have missed a reply or
-    // a request: it says so and stays open.
+    // Every item came whole as the reply to its own request, whatever the
+    // MIDI service lost on the way (that was asked for again): a receive
+    // that the service interrupted closes as any other, and says so to the
+    // MIDI monitor.
     const quint64 interruptions = MIDI_OSX_Module::interruptions() - interruptionsAtStart_;
     if (interruptions > 0) {
-        stopReceive();
-        Stat->setText(BulkTexts::interruptionsText(interruptions, true));
-        return;
+        const QString text = BulkTexts::receivedAcrossInterruptionsText(interruptions);
+        Stat->setText(text);
+        if (Declarations::DebugOn)
+            Views::notify<MidiMonitorView>([&](MidiMonitorView &monitor) { monitor.PrintNote(text); });
     }
     close();
 }
@@ -281,6 +287,7 @@ void M_REC::sendPending(std::optional<Clock::time_point> due)
     }
     if (!watch.allSent()) {
         // No reply can come: no time-out question, the receive stops here.
+        Program_Module::clearRequestInFlight();
         stopReceive();
         Stat->setText(QStringLiteral("Request not sent: ") + watch.failure());
         return;
@@ -335,11 +342,28 @@ void M_REC::stopReceive()
 {
     Timer1->stop();
     TimerREC->stop();
-    // A request handed over to leave later stays unsent.
+    const bool asking = Program_Module::isRequestInFlight();
+    // A request handed over to leave later stays unsent; the armed one may
+    // have left already, set off by the reply to the one in flight: the
+    // MIDI service lets go of it before the receive ends.
     MIDI_OSX_Module::withdrawTimedSends();
-    disarm();
+    const bool armedLeft = armed_ && MIDI_OSX_Module::withdrawArmedRequest();
+    const std::optional<Item> armed = std::exchange(armed_, std::nullopt);
     Program_Module::clearRequestInFlight();
     Program_Module::Receive_ON = false;
+    // The replies still to come to what did leave are this receive's own:
+    // they change nothing (a dump nobody asked for would fill its slot).
+    auto stillAsked = [](const Item &item) {
+        using Program_Module::EditBuffer;
+        if (item.kind == 0x21)
+            Program_Module::receiveStoppedAsking(EditBuffer::Combo, 0, item.lo);
+        else
+            Program_Module::receiveStoppedAsking(EditBuffer::Program, item.hi, item.lo);
+    };
+    if (asking)
+        stillAsked(Item{FireReq, FireHH, FireLL});
+    if (armedLeft)
+        stillAsked(*armed);
 }
 
 void M_REC::Event_Close()

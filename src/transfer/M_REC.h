@@ -113,8 +113,10 @@ private:
     void sendNextAfterPause();
     // A reply to the request in flight has come: how long it took.
     void noteReply();
-    // Ends the receive where it is: no timer runs, nothing is awaited, the
-    // bulk-transfer flag is off; the window stays open and Start works again.
+    // Ends the receive where it is: no timer runs, nothing is awaited or
+    // leaves any more, the bulk-transfer flag is off; the window stays open
+    // and Start works again. The requests that left and are not answered
+    // yet are noted, so that their late replies change nothing.
     void stopReceive();
     // The pending request is on its way, leaving at `leaves`: it is the one
     // in flight, and its reply is waited for from then on.

@@ -180,7 +180,7 @@ void M_TRN::Fire_Sysex()
     // lost some of what it was given.
     const quint64 interruptions = MIDI_OSX_Module::interruptions() - interruptionsAtStart_;
     interrupted_ = interruptions > 0;
-    Stat->setText(interrupted_ ? BulkTexts::interruptionsText(interruptions, false) : BulkTexts::transmitEndText(type));
+    Stat->setText(interrupted_ ? BulkTexts::interruptionsText(interruptions) : BulkTexts::transmitEndText(type));
     PBar->setValue(0);
     Timer2->start();
 }
@@ -218,7 +218,7 @@ void M_TRN::stopTransmit(const QString &text)
     // Interruptions of the MIDI service meanwhile are said too: what left
     // across one may not have arrived, and its slot stays marked.
     const quint64 interruptions = MIDI_OSX_Module::interruptions() - interruptionsAtStart_;
-    Stat->setText(interruptions > 0 ? text + QStringLiteral(". ") + BulkTexts::interruptionsText(interruptions, false)
+    Stat->setText(interruptions > 0 ? text + QStringLiteral(". ") + BulkTexts::interruptionsText(interruptions)
                                     : text);
 }
 

@@ -42,6 +42,10 @@ const char *text(Reply reply)
         return "retired";
     case Reply::RetiredAskAgain:
         return "retired, ask again";
+    case Reply::Stopped:
+        return "stopped";
+    case Reply::StoppedAskAgain:
+        return "stopped, ask again";
     }
     return "?";
 }
@@ -178,7 +182,8 @@ TEST(PendingRequestsTest, ASlotsReplyIsMatchedToTheRequestForThatSlot)
 // A slot's request keeps what the slot held on the computer when it went out.
 // Another record put into the slot (a write, paste, drop, load) or other bytes
 // in its record (a rename, a category) retire it: its reply, whenever it
-// comes, changes nothing. A reply taken into the slot is no such change.
+// comes, changes nothing. A reply taken into the slot is no such change. So
+// does a reply to a receive that was stopped.
 TEST(PendingRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
 {
     struct Sound
@@ -190,7 +195,8 @@ TEST(PendingRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
         // 'S' slot request (`count` of them, for slots `slot` on), 'N'
         // another record put into the slot, 'M' the slot's record takes other
         // bytes, 'E' an edit-buffer change, 'B' the slot's reply (taken
-        // replies fill the slot), 'T' the slot's reply during a bulk receive
+        // replies fill the slot), 'T' the slot's reply during a bulk receive,
+        // 'X' a receive stopped with its request for the slot out
         char what;
         int slot;
         Reply expected = Reply::Take;
@@ -204,6 +210,8 @@ TEST(PendingRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
     constexpr Reply take = Reply::Take;
     constexpr Reply retired = Reply::Retired;
     constexpr Reply retiredAskAgain = Reply::RetiredAskAgain;
+    constexpr Reply stopped = Reply::Stopped;
+    constexpr Reply stoppedAskAgain = Reply::StoppedAskAgain;
     const SlotCase cases[] = {
         {"nothing changed", {{'S', 9}, {'B', 9, take}}},
         {"another record put in, the same bytes", {{'S', 9}, {'N', 9}, {'B', 9, retired}}},
@@ -220,6 +228,13 @@ TEST(PendingRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
         {"answered during a receive", {{'S', 9}, {'S', 9}, {'T', 9}, {'T', 9}, {'N', 9}, {'S', 9}, {'B', 9, take}}},
         {"another slot changed", {{'S', 9}, {'S', 4}, {'N', 4}, {'M', 5}, {'B', 9, take}, {'B', 4, retired}}},
         {"a reply filled the slot before the next", {{'S', 9}, {'S', 9}, {'B', 9, take}, {'B', 9, take}}},
+        // A receive stopped with two requests out: their late replies are
+        // its own and change nothing; a later dump is taken again.
+        {"a stopped receive's requests", {{'X', 9}, {'X', 10}, {'B', 9, stopped}, {'B', 10, stopped}, {'B', 10, take}}},
+        // Its request may have been withdrawn before it left: the reply may
+        // be the click's, and the slot is asked for once more.
+        {"a stopped receive's request, then a click", {{'X', 9}, {'S', 9}, {'B', 9, stoppedAskAgain}, {'B', 9, take}}},
+        {"a stopped receive's request, then a change", {{'X', 9}, {'N', 9}, {'B', 9, stopped}}},
     };
     for (const SlotCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +256,9 @@ TEST(PendingRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
                 break;
             case 'T':
                 requests.slotRepliedInTransfer(at, 1, step.slot);
+                break;
+            case 'X':
+                requests.receiveStopped(at, 1, step.slot);
                 break;
             case 'N':
                 slot = std::make_shared<Sound>(*slot);

@@ -36,8 +36,10 @@ struct FakeMonitor : MidiMonitorView
 {
     QList<QByteArray> receivedLines;
     QList<QByteArray> sentLines;
+    QStringList notes;
     void PrintXR(const QByteArray &m) override { receivedLines.append(m); }
     void PrintXS(const QByteArray &m) override { sentLines.append(m); }
+    void PrintNote(const QString &text) override { notes.append(text); }
 };
 
 struct FakeSetupStatus : MidiSetupStatusView

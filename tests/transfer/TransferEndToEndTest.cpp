@@ -29,10 +29,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 
 using namespace Declaration_Module;
@@ -63,7 +66,9 @@ struct TimedMonitor : MidiMonitorView
     };
     QElapsedTimer clock;
     QList<Line> lines;
+    QStringList notes;
     TimedMonitor() { clock.start(); }
+    void PrintNote(const QString &text) override { notes.append(text); }
     void PrintXR(const QByteArray &m) override { lines.append({clock.nsecsElapsed(), false, m, -1}); }
     void PrintXS(const QByteArray &m) override
     {
@@ -80,11 +85,15 @@ struct ReceiveRecorder : ReceiveWindowView
     QStringList status;
     QList<int> progress;
     int requests = 0;
+    // Called after the window was given the next request.
+    std::function<void(int kind, int hi, int lo)> afterRequest;
     void Fire_Req(int kind, int hi, int lo) override
     {
         ++requests;
         if (window)
             window->Fire_Req(kind, hi, lo);
+        if (afterRequest)
+            afterRequest(kind, hi, lo);
     }
     void setProgress(int value) override
     {
@@ -448,6 +457,99 @@ TEST_F(TransferEndToEnd, ArmedRequestsStoreEveryItemOnceAcrossDamagedMissingAndF
                 ++onTheFrame;
         }
         EXPECT_GE(onTheFrame, 620) << "of " << expected.size() << " requests";
+    }
+}
+
+// A receive stopped at 1024 frames a period, where the JACK client takes a
+// withdrawal of the armed request only at its next period: the request in
+// flight has left, and the one armed may leave too, set off by the reply to
+// the one in flight, before the withdrawal is taken (here the GUI thread is
+// held up meanwhile, as a busy program is). Their replies come after the
+// window stopped: they are the receive's own and change nothing, neither
+// their slots nor the edit buffer of the current slot, and the MIDI monitor
+// says so under each. Nothing else is sent.
+TEST_F(TransferEndToEnd, AStoppedReceivesLateRepliesChangeNothing)
+{
+    constexpr int StopAt = 20;
+    const struct
+    {
+        const char *name;
+        bool heldUp;
+    } rows[] = {{"stopped at once", false}, {"stopped after the armed request left", true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        MIDI_OSX_Module::releaseBackend();
+        synth.stop();
+        server.stop();
+        server.setPeriodFrames(1024);
+        QString why;
+        ASSERT_TRUE(server.start(&why)) << why.toStdString();
+        ASSERT_TRUE(synth.start());
+        openPorts();
+        Declarations::DebugOn = true;
+        ASSERT_TRUE(MIDI_OSX_Module::armsRequests());
+        TestRecords::resetStores();
+        TestRecords::fillBanks();
+        Program_Module::openEditBuffers();
+        Program_Module::CUR_CHANNEL = 0;
+        Program_Module::Cur_SBn = 0;
+        Program_Module::Cur_SPr = StopAt + (row.heldUp ? 1 : 0);
+        const QByteArray editBuffer = T4_PRGE[0]->Data;
+        std::array<QByteArray, 128> bankA;
+        for (int s = 0; s < 128; ++s)
+            bankA[static_cast<size_t>(s)] = EVL_PROG[0][static_cast<size_t>(s)]->Data;
+        monitor.notes.clear();
+
+        bool stopped = false;
+        recorder.afterRequest = [&](int, int, int lo) {
+            if (lo != StopAt || stopped)
+                return;
+            stopped = true;
+            if (!row.heldUp) {
+                // The user's click, right after the reply before was handled.
+                QTimer::singleShot(0, recorder.window, [w = recorder.window] { w->close(); });
+                return;
+            }
+            // The GUI thread does nothing until the JACK client has sent the
+            // request armed on the reply to this one.
+            const QByteArray next = request(0, StopAt + 1);
+            QElapsedTimer held;
+            held.start();
+            while (!synth.received().contains(next) && held.elapsed() < Patience)
+                QThread::msleep(5);
+            EXPECT_TRUE(synth.received().contains(next)) << "the armed request did not leave";
+            recorder.window->close();
+        };
+        M_REC *w = startReceive(1);
+        ASSERT_TRUE(waitUntil([&] { return stopped && !Program_Module::Receive_ON; }, WholeTransfer));
+        // Every request that reached the synth is answered, and handled.
+        ASSERT_TRUE(waitUntil([&] { return synth.repliesSent() >= requestsSeenBySynth().size(); }, Patience));
+        TestSupport::runEventsFor(500);
+        recorder.afterRequest = {};
+        recorderRegistration.reset();
+        if (receiveWindowAside && !recorder.window)
+            receiveWindowAside->forgetSaved();
+        receiveWindowAside.reset();
+        static_cast<void>(w);
+
+        const QList<QByteArray> requests = requestsSeenBySynth();
+        ASSERT_FALSE(requests.isEmpty());
+        const int last = static_cast<unsigned char>(requests.last().at(5));
+        // Nothing is sent after the stop but what was armed, where it left.
+        EXPECT_GE(last, StopAt);
+        EXPECT_LE(last, StopAt + 1);
+        for (int s = 0; s < 128; ++s) {
+            if (s < StopAt)
+                ASSERT_EQ(EVL_PROG[0][static_cast<size_t>(s)]->Data, synth.program(0, s)) << s;
+            else
+                ASSERT_EQ(EVL_PROG[0][static_cast<size_t>(s)]->Data, bankA[static_cast<size_t>(s)]) << s;
+        }
+        EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+        QStringList notes;
+        for (int s = StopAt; s <= last; ++s)
+            notes.append(QStringLiteral("Program A%1 was asked for by a receive that was stopped: this reply changes nothing.")
+                             .arg(s + 1, 3, 10, QLatin1Char('0')));
+        EXPECT_EQ(monitor.notes, notes);
     }
 }
 

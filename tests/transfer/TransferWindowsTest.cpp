@@ -567,8 +567,9 @@ TEST_F(TransferWindows, WhereTheServiceTimesItsSendsTheNextRequestIsHandedOverAt
     EXPECT_GT(world->withdrawals, withdrawals);
 }
 
-TEST_F(TransferWindows, ClosingEndsTheReceiveAndLaterRepliesAreSingleDumps)
+TEST_F(TransferWindows, ClosingEndsTheReceiveItsLateReplyChangesNothingAndLaterDumpsAreSingleDumps)
 {
+    Declarations::DebugOn = true;
     MIDI_Module::Receive_TYPE = 7;
     M_REC *w = M_REC::accessor();
     w->Show();
@@ -591,9 +592,20 @@ TEST_F(TransferWindows, ClosingEndsTheReceiveAndLaterRepliesAreSingleDumps)
     runEventsFor(1400);
     EXPECT_TRUE(toSynth().isEmpty());
     EXPECT_TRUE(question.texts.isEmpty());
-    // A reply that still comes is an ordinary single dump.
+    // The reply to the request the receive waited for still comes: it is
+    // the stopped receive's own, and changes nothing.
+    const QByteArray editBuffer = T4_PRGE[0]->Data;
+    const QByteArray slot = EVL_PROG[0][0]->Data;
     fromSynth(programDump(4, 0, 0));
-    EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(4)->Data));
+    EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+    EXPECT_EQ(EVL_PROG[0][0]->Data, slot);
+    EXPECT_EQ(monitor.notes,
+              QStringList{"Program A001 was asked for by a receive that was stopped: this reply changes nothing."});
+    // A dump that comes after it is an ordinary single dump.
+    fromSynth(programDump(5, 0, 0));
+    EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(5)->Data));
+    EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(5)->Data));
+    Declarations::DebugOn = false;
     // A new receive opens a fresh window.
     MIDI_Module::Receive_TYPE = 2;
     M_REC *fresh = M_REC::accessor();
@@ -1007,8 +1019,10 @@ TEST_F(TransferWindows, ATransmitWhileTheServiceOpensCountsOnlyWhatLeft)
 }
 
 // Interruptions of the MIDI service during a transfer are counted and said
-// at its end; a window that says so stays open. The slot of an item that
-// left across an interruption stays marked.
+// at its end. A transmit that says so stays open, and the slot of an item
+// that left across an interruption stays marked. A receive took every item
+// whole as the reply to its own request, asked again for what was lost: it
+// says so to the MIDI monitor and closes as any receive does.
 TEST_F(TransferWindows, ATransferTheServiceInterruptedSaysSoAtItsEnd)
 {
     // Transmit.
@@ -1030,23 +1044,38 @@ TEST_F(TransferWindows, ATransferTheServiceInterruptedSaysSoAtItsEnd)
     sender->close();
     settle();
 
-    // Receive.
-    MIDI_Module::Receive_TYPE = 3;
-    M_REC *receiver = M_REC::accessor();
-    receiver->Show();
-    receiver->StartCom->click();
-    for (int n = 0; n < 128; ++n) {
-        ASSERT_TRUE(waitUntil([&] { return !toSynth().isEmpty(); }, Patience)) << n;
-        if (n == 64)
-            ++world->interruptions;
-        world->clearSent();
-        fromSynth(programDump(500 + n, 2, n));
+    // Receive, the MIDI monitor on (and off: the window closes all the same).
+    for (const bool monitorOn : {true, false}) {
+        SCOPED_TRACE(monitorOn ? "monitor on" : "monitor off");
+        Declarations::DebugOn = monitorOn;
+        monitor.notes.clear();
+        MIDI_Module::Receive_TYPE = 3;
+        const QPointer<M_REC> receiver = M_REC::accessor();
+        receiver->Show();
+        receiver->StartCom->click();
+        for (int n = 0; n < 128; ++n) {
+            ASSERT_TRUE(waitUntil([&] { return !toSynth().isEmpty(); }, Patience)) << n;
+            if (n == 64 || n == 101)
+                ++world->interruptions;
+            world->clearSent();
+            fromSynth(programDump(500 + n, 2, n));
+        }
+        settle();
+        EXPECT_TRUE(receiver.isNull()) << "it closes as a receive without interruptions does";
+        EXPECT_EQ(M_REC::current(), nullptr);
+        EXPECT_FALSE(Program_Module::Receive_ON);
+        for (int n = 0; n < 128; ++n)
+            ASSERT_EQ(EVL_PROG[2][static_cast<size_t>(n)]->Data, asReceived(TestRecords::patternProgram(500 + n)->Data)) << n;
+        if (monitorOn)
+            EXPECT_EQ(monitor.notes, QStringList{"2 interruptions of the JACK server during the transfer: every item was "
+                                                 "checked, and asked for again where needed."});
+        else
+            EXPECT_TRUE(monitor.notes.isEmpty());
+        if (receiver)
+            receiver->close();
+        settle();
     }
-    EXPECT_EQ(M_REC::current(), receiver);
-    EXPECT_EQ(receiver->Stat->text(), "1 interruption of the JACK server during the transfer: check the sounds or receive again.");
-    EXPECT_FALSE(Program_Module::Receive_ON);
-    receiver->close();
-    settle();
+    Declarations::DebugOn = false;
 }
 
 // A phantom bank dumped to a synth bank: once a dump went out, the
