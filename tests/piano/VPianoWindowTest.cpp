@@ -13,6 +13,7 @@
 #include "piano/StatWin.h"
 #include "piano/VPiano.h"
 #include "piano/VirtualPiano.h"
+#include "platform/KeyStateTracker.h"
 #include "platform/SkinPictures.h"
 #include "support/ShortMessages.h"
 
@@ -448,6 +449,63 @@ TEST_F(VPianoWindow, AHeldKeyEndsWhenTheProgramLosesTheKeys)
         EXPECT_FALSE(NoteReleaseTimer::isActive());
         other.hide();
     }
+}
+
+// Under X11 a held key repeats as a release and a press, which Qt marks as a
+// repeat only when the press is already there at the release; on a busy
+// machine the two come apart and the release comes unmarked. Such a release
+// ends the note only when the window system says the key is up; where it
+// cannot say, Qt's mark decides. Held through three repeats, with the note
+// release ticking between each release and its press, the key sends one
+// note-on, and its last release the note-off.
+TEST_F(VPianoWindow, AHeldKeyKeepsItsNoteThroughRepeatsThatComeUnmarked)
+{
+    MIDI_IO::install(); // the release asks the tracked keys
+    std::optional<bool> heldNow;
+    KeyStateTracker::setHeldQuery([&heldNow](const QKeyEvent &) { return heldNow; });
+    const std::shared_ptr<void> restore(nullptr, [](void *) { KeyStateTracker::setHeldQuery({}); });
+    const auto keyEvent = [this](QEvent::Type type, bool marked) {
+        QKeyEvent key(type, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), marked);
+        QApplication::sendEvent(window, &key);
+        NoteReleaseTimer::TimerNote_Action();
+    };
+    struct Case
+    {
+        const char *name;
+        std::optional<bool> held; // what the window system says at a repeat's release
+        bool marked;              // Qt marked the repeat
+    };
+    const Case cases[] = {
+        {"unmarked, the key still down (a busy X11)", true, false},
+        {"marked by Qt, the key still down", true, true},
+        {"marked by Qt, the window system cannot say", std::nullopt, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VPiano::showWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        world->clearSent();
+        heldNow = c.held;
+        keyEvent(QEvent::KeyPress, false);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            keyEvent(QEvent::KeyRelease, c.marked);
+            keyEvent(QEvent::KeyPress, c.marked);
+        }
+        EXPECT_EQ(toSynth(), messages("90 26 64")) << "one note";
+        EXPECT_TRUE(NoteReleaseTimer::isActive());
+        // Let go: the window system has the key up.
+        heldNow = false;
+        keyEvent(QEvent::KeyRelease, false);
+        EXPECT_EQ(toSynth(), messages("90 26 64 80 26 64"));
+        EXPECT_FALSE(NoteReleaseTimer::isActive());
+    }
+
+    // Where the window system cannot say, a release Qt did not mark ends the note.
+    world->clearSent();
+    heldNow = std::nullopt;
+    keyEvent(QEvent::KeyPress, false);
+    keyEvent(QEvent::KeyRelease, false);
+    EXPECT_EQ(toSynth(), messages("90 26 64 80 26 64"));
 }
 
 TEST_F(VPianoWindow, ThePitchStripReturnsToTheCentreAndModulationStays)
