@@ -125,6 +125,9 @@ void Send_Write_Program(Rodev_program &program, int bank, int slot)
         return;
     using Declaration_Module::MIDIOutXBuffer;
     MIDIOutXBuffer = Format_Rodev_Program(program, bank, slot);
+    // The program may be the slot's own record (a rename), which the copy
+    // below replaces: what is needed of it afterwards is taken now.
+    const QByteArray sound = program.Data;
     // Only the slot takes the program: the dump does not go through the
     // receive path, which would load it into the edit buffer, make the slot
     // the current program and, during a bulk receive, take it as a reply.
@@ -133,7 +136,7 @@ void Send_Write_Program(Rodev_program &program, int bank, int slot)
     // The synth holds the slot's sound only when the dump went out.
     const QString name = QStringLiteral("Program %1%2").arg(QChar(u'A' + bank)).arg(threeDigits(slot));
     const bool sent = sendSlotDump(MIDIOutXBuffer, name,
-                                   settleMark(Declaration_Module::EVL_PROG, bank, slot, program.Data, SlotMarks::setProgramMark));
+                                   settleMark(Declaration_Module::EVL_PROG, bank, slot, sound, SlotMarks::setProgramMark));
     SlotMarks::setProgramMark(bank, slot, !sent);
 }
 
@@ -143,11 +146,12 @@ void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
         return;
     using Declaration_Module::MIDIOutXBuffer;
     MIDIOutXBuffer = Format_Rodev_Combo(combo, bank, slot);
+    const QByteArray sound = combo.Data; // as for a program: the combo may be the slot's own
     putInSlot(Declaration_Module::TRT_COMB, combo, bank, slot);
     Program_Module::CmbBankList(bank, slot);
     const QString name = QStringLiteral("Combo %1").arg(threeDigits(slot));
     const bool sent = sendSlotDump(MIDIOutXBuffer, name,
-                                   settleMark(Declaration_Module::TRT_COMB, bank, slot, combo.Data, SlotMarks::setComboMark));
+                                   settleMark(Declaration_Module::TRT_COMB, bank, slot, sound, SlotMarks::setComboMark));
     SlotMarks::setComboMark(bank, slot, !sent);
 }
 
