@@ -470,6 +470,13 @@ void Engine::handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs,
             listenedNow = buffer && (!synth || synthConnectedInThisPeriod(out));
         return *listenedNow;
     };
+    // What the last period handed over counts now: delivered where the
+    // synth's port is still connected, lost where it went meanwhile.
+    if (synth && synthHandedUpTo > synthDoneUpTo.load()) {
+        if (!listened())
+            raise(synthLostUpTo, synthHandedUpTo);
+        synthDoneUpTo.store(synthHandedUpTo);
+    }
     jack_ringbuffer_t *ring = outputs[static_cast<size_t>(o)];
     jack_nframes_t lastFrame = 0;
     if (synth && requestDue && buffer && static_cast<qint32>(dueFrame - lastPeriodStart) < static_cast<qint32>(frames))
@@ -483,7 +490,7 @@ void Engine::handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs,
         if (header.dueNs != 0 && header.sequence <= withdrawnUpTo.load()) {
             jack_ringbuffer_read_advance(ring, sizeof header + header.size);
             if (synth)
-                synthDoneUpTo.store(header.sequence);
+                settleSynth(header.sequence);
             continue;
         }
         if (header.dueNs >= endNs)
@@ -503,7 +510,7 @@ void Engine::handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs,
             jack_ringbuffer_read_advance(ring, sizeof header + header.size);
             if (synth) {
                 raise(synthLostUpTo, header.sequence);
-                synthDoneUpTo.store(header.sequence);
+                settleSynth(header.sequence);
             }
             continue;
         }
@@ -515,7 +522,7 @@ void Engine::handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs,
             jack_ringbuffer_read_advance(ring, sizeof header + header.size);
             if (synth) {
                 raise(synthLostUpTo, header.sequence);
-                synthDoneUpTo.store(header.sequence);
+                settleSynth(header.sequence);
             }
             continue;
         }
@@ -526,8 +533,16 @@ void Engine::handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs,
         jack_ringbuffer_read(ring, reinterpret_cast<char *>(room), header.size);
         lastFrame = frame;
         if (synth)
-            synthDoneUpTo.store(header.sequence);
+            synthHandedUpTo = header.sequence;
     }
+}
+
+void Engine::settleSynth(quint64 sequence)
+{
+    if (synthHandedUpTo > synthDoneUpTo.load())
+        synthHandedUpTo = sequence;
+    else
+        synthDoneUpTo.store(sequence);
 }
 
 void Engine::takeArmCommands()

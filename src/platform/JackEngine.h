@@ -127,7 +127,8 @@ struct Engine
     std::atomic<quint64> armsTakenUpTo{0};
     std::atomic<quint64> armedLeft{0};
     // The synth output's messages: the last one that left or was lost, and
-    // the last one lost (no destination connected when it was due).
+    // the last one lost (no destination connected when it was due, or no
+    // longer in the period after it left: see synthHandedUpTo).
     std::atomic<quint64> synthDoneUpTo{0};
     std::atomic<quint64> synthLostUpTo{0};
     // The server's news since the GUI thread last looked.
@@ -174,6 +175,15 @@ struct Engine
     std::optional<QList<Endpoint>> sourcesAhead;
     std::optional<QList<Endpoint>> destinationsAhead;
 
+    // The synth output's last message handed to its port in the last period
+    // that handed one over, not yet done: it counts once the next period
+    // finds the synth's port still connected, and is lost where it does not.
+    // A port that another program unregisters is gone from JACK's names at
+    // once, but its connections only from the next graph: a period can find
+    // the synth connected, hand the message over, and the synth's program
+    // then read nothing from the port that went meanwhile. The process
+    // callback's own.
+    quint64 synthHandedUpTo = 0;
     // The process callback's own: events of each input lost since the last
     // one it passed on, and the last period it saw.
     std::array<bool, InputSlots> gap{};
@@ -273,6 +283,10 @@ struct Engine
     // order, each at the frame of its due time, as many as fit.
     void hand(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, double nsPerFrame);
     void handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, double nsPerFrame);
+    // The synth output's message of that number is through with (withdrawn,
+    // or lost): done at once unless one handed over before it waits for the
+    // next period, with which it then counts.
+    void settleSynth(quint64 sequence);
 
     // Takes the port away from the process callback and waits until the
     // callback no longer uses it. GUI thread.

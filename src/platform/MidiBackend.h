@@ -144,7 +144,8 @@ public:
     virtual quint64 lastSendNumber() const { return 0; }
     // What became of the synth output's message of that number. Lost when it,
     // or one the output took after it, found no destination connected when
-    // it was to leave (only the latest loss is kept).
+    // it was to leave, or (JACK) no longer in the period after it left (only
+    // the latest loss is kept).
     virtual Delivery delivery(quint64 number) const
     {
         static_cast<void>(number);

@@ -310,6 +310,30 @@ TEST_F(JackLink, AMessageWhoseDestinationWentBeforeItLeftIsLost)
     }
 }
 
+// The synth's program takes its port away in the very period a message
+// left for it, before it read the port (its thread held up meanwhile, as on
+// a loaded machine): JACK forgets the port's name at once but its
+// connection only in the next period's graph, so the period found the synth
+// connected. The message did not arrive: it counts as lost, not delivered.
+TEST_F(JackLink, AMessageThatLeftInThePeriodTheSynthsPortWentIsLost)
+{
+    ASSERT_EQ(backend->send(Output::Synth, hex("F8")), SendResult::Sent);
+    const quint64 first = backend->lastSendNumber();
+    ASSERT_TRUE(raw->waitForReceived(1, Patience));
+    ASSERT_TRUE(waitUntil([&] { return backend->delivery(first) != Delivery::Pending; }, Patience));
+    EXPECT_EQ(backend->delivery(first), Delivery::Delivered);
+
+    raw->holdInputOnce(500ms);
+    ASSERT_EQ(backend->send(Output::Synth, hex("F0 01 26 06 F7")), SendResult::Sent);
+    const quint64 cut = backend->lastSendNumber();
+    ASSERT_TRUE(waitUntil([&] { return raw->holdingInput(); }, Patience));
+    raw->unregisterInput();
+    ASSERT_TRUE(waitUntil([&] { return backend->delivery(cut) != Delivery::Pending; }, Patience));
+    EXPECT_EQ(backend->delivery(cut), Delivery::Lost);
+    ASSERT_TRUE(raw->waitPeriods(3, Patience));
+    EXPECT_EQ(receivedBytes(), QList<QByteArray>{hex("F8")});
+}
+
 namespace {
 
 // Another program that cuts connections, as a patchbay does: its client is
@@ -427,8 +451,12 @@ TEST_F(JackLink, WithAMonitorListeningOnlyWhatTheSynthGotCountsAsDelivered)
                         });
                     },
                     Patience));
-                // What left reaches the peer in the period it left in.
-                TestSupport::runEventsFor(100);
+                // What left reaches the peer in the period it left in, or
+                // (the synth's connection made again after the peer's own to
+                // the program: a loop, which JACK closes a period later) in
+                // the next; periods, not time, however late a loaded
+                // machine runs them.
+                ASSERT_TRUE(raw->waitPeriods(3, Patience));
                 const QList<QByteArray> received = receivedBytes();
                 for (const auto &[number, message] : sent) {
                     const Delivery delivery = backend->delivery(number);

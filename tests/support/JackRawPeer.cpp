@@ -136,6 +136,28 @@ bool JackRawPeer::waitForReceived(int count, int timeoutMs) const
     }
 }
 
+bool JackRawPeer::waitPeriods(int count, int timeoutMs) const
+{
+    quint64 until = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        until = m_periods + static_cast<quint64>(count);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_periods >= until)
+                return true;
+        }
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+}
+
 void JackRawPeer::clearReceived()
 {
     std::lock_guard lock(m_mutex);
@@ -172,10 +194,33 @@ void JackRawPeer::stallOnce(std::chrono::milliseconds duration)
     m_stall = duration;
 }
 
+void JackRawPeer::holdInputOnce(std::chrono::milliseconds duration)
+{
+    std::lock_guard lock(m_mutex);
+    m_holdInput = duration;
+}
+
+bool JackRawPeer::holdingInput() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_holding;
+}
+
 // A test's peer: a lock here is no harm.
 int JackRawPeer::process(unsigned frames)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    if (m_in && m_holdInput.count() > 0) {
+        void *peek = jack_port_get_buffer(m_in, frames);
+        if (peek && jack_midi_get_event_count(peek) > 0) {
+            const std::chrono::milliseconds hold = std::exchange(m_holdInput, std::chrono::milliseconds(0));
+            m_holding = true;
+            lock.unlock();
+            std::this_thread::sleep_for(hold);
+            lock.lock();
+            m_holding = false;
+        }
+    }
     jack_nframes_t start = 0;
     jack_time_t startUs = 0;
     jack_time_t nextUs = 0;
@@ -211,6 +256,7 @@ int JackRawPeer::process(unsigned frames)
         std::this_thread::sleep_for(m_stall);
         m_stall = std::chrono::milliseconds(0);
     }
+    ++m_periods;
     return 0;
 }
 

@@ -59,6 +59,10 @@ public:
     QList<Event> received() const;
     bool waitForReceived(int count, int timeoutMs) const;
     void clearReceived();
+    // Waits (at most timeoutMs) until the peer has run that many more
+    // periods from now: what reached its port by then has been received,
+    // however late a loaded machine runs its periods.
+    bool waitPeriods(int count, int timeoutMs) const;
 
     // The input port goes away (the peer's port unregistered) or comes back.
     void unregisterInput();
@@ -67,6 +71,12 @@ public:
     // Holds the next period's process callback for that long, so that the
     // server sees an xrun.
     void stallOnce(std::chrono::milliseconds duration);
+    // In the next period whose input holds an event, the peer waits that
+    // long before it takes its input's buffer, as a program whose thread is
+    // held up just then; holdingInput() says it is waiting. (It looks
+    // whether an event came first: a test's own step.)
+    void holdInputOnce(std::chrono::milliseconds duration);
+    bool holdingInput() const;
 
     // JACK's process callback.
     int process(unsigned frames);
@@ -81,6 +91,9 @@ private:
     QList<QList<std::pair<QByteArray, unsigned>>> m_pending;
     QList<Event> m_received;
     std::chrono::milliseconds m_stall{0};
+    std::chrono::milliseconds m_holdInput{0};
+    bool m_holding = false;
+    quint64 m_periods = 0; // process callbacks run to their end
 };
 
 } // namespace TestJack
