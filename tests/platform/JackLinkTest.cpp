@@ -49,6 +49,10 @@ QByteArray sysex(int length, int seed)
     return hex("F0 01 26") + dataBytes(length - 4, seed) + hex("F7");
 }
 
+// What the peer sends to learn that its connection to the program carries:
+// a sysex of the id kept for non-commercial use, which no test sends else.
+const QByteArray Ping = QByteArray::fromHex("F07D01F7");
+
 } // namespace
 
 class JackLink : public ::testing::Test
@@ -60,6 +64,7 @@ protected:
     QList<QByteArray> arrived;
     QList<MidiClock::time_point> arrivedAt;
     QList<ServiceNews> news;
+    bool pinged = false;
 
     void SetUp() override
     {
@@ -76,6 +81,10 @@ protected:
         backend->setInputHandler([this](Input input, const QByteArray &message) {
             if (input != Input::Synth)
                 return;
+            if (message == Ping) {
+                pinged = true;
+                return;
+            }
             arrived.append(message);
             arrivedAt.append(backend->arrivalOfDelivered().value_or(MidiClock::time_point()));
         });
@@ -83,6 +92,16 @@ protected:
         ASSERT_TRUE(backend->open());
         ASSERT_TRUE(backend->connectDestination(QStringLiteral("Raw:in")));
         ASSERT_TRUE(backend->connectSource(Input::Synth, QStringLiteral("Raw:out")));
+        // PipeWire shows a connection some periods before its link carries
+        // anything, and what is sent meanwhile is lost: the peer pings until
+        // one arrives. A ping that comes late is not an arrival.
+        pinged = false;
+        bool carries = false;
+        for (int tries = 0; tries < 100 && !carries; ++tries) {
+            raw->sendEvents({Ping});
+            carries = waitUntil([&] { return pinged; }, 100);
+        }
+        ASSERT_TRUE(carries);
     }
 
     void TearDown() override

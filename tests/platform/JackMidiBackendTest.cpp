@@ -33,6 +33,10 @@ QByteArray sysex(int length, char fill)
     return message;
 }
 
+// What a peer sends to learn that its connection to the program carries:
+// a sysex of the id kept for non-commercial use, which no test sends else.
+const QByteArray Ping = QByteArray::fromHex("F07D01F7");
+
 struct Arrival
 {
     Input input;
@@ -51,6 +55,24 @@ protected:
     std::unique_ptr<JackMidiBackend> backend;
     std::unique_ptr<TestJack::JackMidiPeer> peer;
     QList<Arrival> arrivals;
+    QList<Input> pingedFrom;
+
+    // Sends pings from that peer until one reaches the program's input, and
+    // says whether one did. PipeWire shows a connection (to the program that
+    // made it, and in its news) some periods before the link carries
+    // anything: what the other program sends meanwhile is lost (5-95 ms
+    // after the connection showed, on a quiet machine; longer on a busy
+    // one). A ping that comes late is not an arrival.
+    bool linkCarries(TestJack::JackMidiPeer &sender, Input input)
+    {
+        pingedFrom.clear();
+        for (int tries = 0; tries < 100; ++tries) {
+            sender.send(Ping);
+            if (waitUntil([&] { return pingedFrom.contains(input); }, 100))
+                return true;
+        }
+        return false;
+    }
 
     void SetUp() override
     {
@@ -61,12 +83,17 @@ protected:
         ASSERT_TRUE(peer->openVirtualOutput(QStringLiteral("out")));
         backend = std::make_unique<JackMidiBackend>();
         backend->setInputHandler([this](Input input, const QByteArray &message) {
+            if (message == Ping) {
+                pingedFrom.append(input);
+                return;
+            }
             arrivals.append({input, message, backend->arrivalOfDelivered(), MidiClock::now(),
                              QThread::currentThread() == QCoreApplication::instance()->thread()});
         });
         ASSERT_TRUE(backend->open());
         ASSERT_TRUE(backend->connectDestination(QStringLiteral("Peer In:in")));
         ASSERT_TRUE(backend->connectSource(Input::Synth, QStringLiteral("Peer Out:out")));
+        ASSERT_TRUE(linkCarries(*peer, Input::Synth));
     }
 
     void TearDown() override
@@ -183,6 +210,7 @@ TEST_F(JackBackend, ClosingLetsWhatWasSentLeaveAndKeepsOnlyTheVirtualDestination
     // Another program still plays into the virtual destination.
     TestJack::JackMidiPeer player(QStringLiteral("Player"));
     ASSERT_TRUE(player.sendTo(QStringLiteral("Rodev:Rodev V-Input Port")));
+    ASSERT_TRUE(linkCarries(player, Input::VirtualDestination));
     player.send(hex("90 40 40"));
     ASSERT_TRUE(waitUntil([&] { return !arrivals.isEmpty(); }, Patience));
     EXPECT_EQ(arrivals[0].input, Input::VirtualDestination);
