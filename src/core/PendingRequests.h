@@ -42,9 +42,9 @@
 //   taken; each still answers its request. The first of the receive's own
 //   replies shows that every request made before it was answered or lost.
 // - A receive that stops leaves the requests it had sent waiting here (the
-//   one whose reply it waited for, and one the MIDI service sent by itself
-//   when that reply came): their late replies are the receive's, which the
-//   user stopped, and change nothing.
+//   one whose reply it waited for, and those the MIDI service sent by
+//   itself as the replies came): their late replies are the receive's,
+//   which the user stopped, and change nothing.
 //
 // Nothing is forgotten for lack of room: the record keeps every request until
 // its reply comes, its time runs out (edit-buffer requests), or a later reply

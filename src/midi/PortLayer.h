@@ -156,11 +156,12 @@ bool armsRequests();
 // reported where it is not: the caller then sends it itself.
 bool armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
                 std::chrono::nanoseconds pause);
-// The armed request does not leave, unless it has left already.
+// The armed requests do not leave, unless they have left already.
 void disarmRequest();
-// As disarmRequest(), after which the request armed last cannot leave any
-// more: true when it left (its reply may still come).
-bool withdrawArmedRequest();
+// As disarmRequest(), after which none of them can leave any more: how many
+// of those armed since the last withdrawal left, the first ones armed
+// (their replies may still come).
+int withdrawArmedRequests();
 // While a received message is handled: when the armed request that it set
 // off leaves; empty where it set off none.
 std::optional<MidiPlatform::MidiClock::time_point> armedRequestSetOff();

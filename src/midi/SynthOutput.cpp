@@ -117,10 +117,10 @@ void disarmRequest()
         midi->disarmRequest();
 }
 
-bool withdrawArmedRequest()
+int withdrawArmedRequests()
 {
     MidiPlatform::MidiBackend *midi = backend();
-    return midi && midi->withdrawArmedRequest();
+    return midi ? midi->withdrawArmedRequests() : 0;
 }
 
 std::optional<MidiPlatform::MidiClock::time_point> armedRequestSetOff()

@@ -7,10 +7,12 @@
 
 #include "platform/Logging.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace MidiPlatform {
 
@@ -375,7 +377,7 @@ SendResult JackMidiBackend::armRequest(const QByteArray &request, const QByteArr
         return SendResult::Failed;
     }
     if (headSize > 0)
-        m_lastArmed = command.generation;
+        m_armedSinceWithdrawal.push_back(command.generation);
     return SendResult::Sent;
 }
 
@@ -383,28 +385,37 @@ void JackMidiBackend::disarmRequest()
 {
     ArmCommand command{};
     command.generation = ++m_armGeneration;
+    m_lastWithdrawal = command.generation;
+    m_armedSinceWithdrawal.clear();
     pushArmCommand(command);
 }
 
-bool JackMidiBackend::withdrawArmedRequest()
+int JackMidiBackend::withdrawArmedRequests()
 {
+    const std::vector<quint64> armed = std::exchange(m_armedSinceWithdrawal, {});
     disarmRequest();
-    if (!m_engine || !m_engine->client || m_lastArmed == 0)
-        return false;
+    if (!m_engine || !m_engine->client || armed.empty())
+        return 0;
+    // The chain is set off in the order armed: those up to the last that
+    // left have left.
+    auto left = [&] {
+        const quint64 last = m_engine->armedLeft.load();
+        return static_cast<int>(std::count_if(armed.begin(), armed.end(), [&](quint64 g) { return g <= last; }));
+    };
     // The process callback takes the withdrawal at the start of its next
     // period; a request it set off before then may still leave.
     const quint64 withdrawal = m_armGeneration;
     const auto until = MidiClock::now() + WithdrawalWait;
     while (m_engine->armsTakenUpTo.load() < withdrawal) {
         if (m_engine->shutDown.load())
-            return m_engine->armedLeft.load() >= m_lastArmed;
-        // A server that runs no period meanwhile: the request may leave
-        // once it runs again, where it was set off already.
+            return left();
+        // A server that runs no period meanwhile: the request set off may
+        // leave once it runs again, where it was set off already.
         if (MidiClock::now() >= until)
-            return true;
+            return std::min(left() + 1, static_cast<int>(armed.size()));
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return m_engine->armedLeft.load() >= m_lastArmed;
+    return left();
 }
 
 QString JackMidiBackend::lastSendError() const

@@ -419,14 +419,17 @@ int Engine::process(jack_nframes_t frames)
             if (setsOff) {
                 // The request leaves its pause after the reply's frame, in
                 // this period where that frame falls in it.
-                armedSet = false;
-                std::copy(armed.request.begin(), armed.request.end(), dueRequest.begin());
-                dueSize = armed.requestSize;
-                dueGeneration = armed.generation;
-                dueFrame = start + event.time + armed.pauseFrames;
+                const ArmCommand &first = armed[0];
+                std::copy(first.request.begin(), first.request.end(), dueRequest.begin());
+                dueSize = first.requestSize;
+                dueGeneration = first.generation;
+                dueFrame = start + event.time + first.pauseFrames;
                 requestDue = true;
-                header.setOffGeneration = armed.generation;
-                header.setOffNs = startNs + static_cast<qint64>((event.time + armed.pauseFrames) * nsPerFrame);
+                header.setOffGeneration = first.generation;
+                header.setOffNs = startNs + static_cast<qint64>((event.time + first.pauseFrames) * nsPerFrame);
+                // The next one in the chain waits for the reply to this one.
+                std::copy(armed.begin() + 1, armed.begin() + static_cast<std::ptrdiff_t>(armedCount), armed.begin());
+                --armedCount;
             }
             jack_ringbuffer_write(input, reinterpret_cast<const char *>(&header), sizeof header);
             jack_ringbuffer_write(input, reinterpret_cast<const char *>(event.buffer), event.size);
@@ -556,7 +559,7 @@ void Engine::takeArmCommands()
     while (jack_ringbuffer_read_space(arms) >= sizeof command) {
         jack_ringbuffer_read(arms, reinterpret_cast<char *>(&command), sizeof command);
         if (command.requestSize == 0) {
-            armedSet = false;
+            armedCount = 0;
             requestDue = false;
         } else if (command.headSize == 0) {
             // Its reply came already: it leaves its pause after that reply's
@@ -566,9 +569,8 @@ void Engine::takeArmCommands()
             dueGeneration = command.generation;
             dueFrame = lastSysexEnd + command.pauseFrames;
             requestDue = true;
-        } else {
-            armed = command;
-            armedSet = true;
+        } else if (armedCount < ArmedChain) {
+            armed[armedCount++] = command;
         }
         armsTakenUpTo.store(command.generation);
     }
@@ -595,8 +597,10 @@ bool Engine::endsAwaitedReply(const jack_midi_event_t &event, bool &ended)
             continue;
         inReply = false;
         ended = true;
-        ends = armedSet && replyClean && replyBytes == armed.replyLength && armed.headSize <= replyBytes
-            && std::equal(armed.head.begin(), armed.head.begin() + armed.headSize, replyHead.begin());
+        const ArmCommand &first = armed[0];
+        ends = armedCount > 0 && !requestDue && replyClean && replyBytes == first.replyLength
+            && first.headSize <= replyBytes
+            && std::equal(first.head.begin(), first.head.begin() + first.headSize, replyHead.begin());
     }
     // Whether the last message that ended in this event was the reply.
     return ends;

@@ -68,13 +68,16 @@ struct InHeader
 
 // The longest armed request, and the longest start of a reply it waits for.
 constexpr size_t ArmedBytes = 16;
+// The most requests armed at a time; one armed beyond them is dropped.
+constexpr size_t ArmedChain = 4;
 
 // What the GUI thread tells the process callback of the armed request,
 // through the ring of arm commands: a request to leave pauseFrames after the
 // frame that ends the reply awaited (a sysex of replyLength bytes beginning
 // with the head), or with no head pauseFrames after the frame that ended the
 // last sysex on the synth input; one without a request withdraws what is
-// armed or set off.
+// armed or set off. Requests armed one after another form a chain: each
+// waits for its reply only once the one before it has been set off.
 struct ArmCommand
 {
     quint64 generation;
@@ -194,10 +197,12 @@ struct Engine
     static constexpr int OffsetPeriods = 64;
     qint64 offsetNs = 0;
     int offsetAge = 0;
-    // The armed request and the reply it waits for (armedSet), and the one a
-    // reply set off, which leaves at dueFrame (requestDue).
-    ArmCommand armed{};
-    bool armedSet = false;
+    // The armed requests in the order armed (the first armedCount): the
+    // first waits for its reply, each later one for the reply to the one
+    // before it. And the one a reply set off, which leaves at dueFrame
+    // (requestDue); while it waits, no reply sets off another.
+    std::array<ArmCommand, ArmedChain> armed{};
+    size_t armedCount = 0;
     std::array<unsigned char, ArmedBytes> dueRequest{};
     size_t dueSize = 0;
     quint64 dueGeneration = 0;

@@ -82,10 +82,10 @@ void JackMidiBackend::takeInput()
         const MidiClock::time_point arrived{std::chrono::nanoseconds(header.arrivedNs)};
         const Input input = inputOf(header.input);
         const QList<QByteArray> messages = m_assembly[header.input].take(event, header.gapBefore != 0);
-        // The event that ended the reply awaited set off the request armed
-        // last (not one withdrawn since): the message it ended says so.
+        // The event that ended the reply awaited set off a request armed
+        // since the last withdrawal: the message it ended says so.
         std::optional<MidiClock::time_point> setOff;
-        if (header.setOffGeneration != 0 && header.setOffGeneration == m_armGeneration)
+        if (header.setOffGeneration != 0 && header.setOffGeneration > m_lastWithdrawal)
             setOff = MidiClock::time_point(std::chrono::nanoseconds(header.setOffNs));
         for (qsizetype i = 0; i < messages.size(); ++i) {
             if (!alive)

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSocketNotifier;
 class QTimer;
@@ -142,7 +143,7 @@ public:
     SendResult armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
                           std::chrono::nanoseconds pause) override;
     void disarmRequest() override;
-    bool withdrawArmedRequest() override;
+    int withdrawArmedRequests() override;
     QString lastSendError() const override;
     quint64 lastSendNumber() const override { return m_lastSynthNumber; }
     Delivery delivery(quint64 number) const override;
@@ -230,8 +231,10 @@ private:
     quint64 m_lastSynthNumber = 0;
     // The generation of the last arm command (a request armed or withdrawn).
     quint64 m_armGeneration = 0;
-    // That of the last request armed to wait for its reply.
-    quint64 m_lastArmed = 0;
+    // Those of the requests armed to wait for their replies since the last
+    // withdrawal, in order, and that of the last withdrawal.
+    std::vector<quint64> m_armedSinceWithdrawal;
+    quint64 m_lastWithdrawal = 0;
     // Tells the process callback to arm, or to withdraw (an empty request).
     bool pushArmCommand(const Jack::ArmCommand &command);
     // What clients closed before the present one did: every message up to

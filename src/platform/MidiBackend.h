@@ -181,8 +181,10 @@ public:
     // awaited: a whole sysex (F0, data bytes only, F7) of `replyLength` bytes
     // that begins with `replyHead`, received without a gap. Anything else
     // that arrives (another message, a damaged or incomplete one) leaves it
-    // armed and unsent. One request is armed at a time: arming replaces the
-    // one armed before, unless that one has been set off already. With an
+    // armed and unsent. Requests armed one after another form a chain (up
+    // to four): each waits for its reply only once the one armed before it
+    // has been set off, so that each leaves only after the reply to the one
+    // before it. With an
     // empty `replyHead` the reply has come already: the request leaves
     // `pause` after the frame of the last whole sysex that arrived on the
     // synth input (where that time has passed, at once), and arms nothing.
@@ -196,16 +198,17 @@ public:
         static_cast<void>(pause);
         return SendResult::Failed;
     }
-    // The armed request, set off or not, does not leave unless it has left.
+    // The armed requests, set off or not, do not leave unless they have left.
     virtual void disarmRequest() {}
     // As disarmRequest(), and waits until the thread that sends armed
-    // requests has let go of it: true when the request armed last left
-    // (its reply came and set it off, before or while it was withdrawn), so
-    // that the synth's reply to it may still come.
-    virtual bool withdrawArmedRequest()
+    // requests has let go of them: how many of those armed since the last
+    // withdrawal left (the first ones armed, in that order: their replies
+    // came and set them off, before or while they were withdrawn), so that
+    // the synth's replies to them may still come.
+    virtual int withdrawArmedRequests()
     {
         disarmRequest();
-        return false;
+        return 0;
     }
 
     void setInputHandler(InputHandler handler) { m_handler = std::move(handler); }

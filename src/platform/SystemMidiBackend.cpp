@@ -242,9 +242,9 @@ void SystemMidiBackend::disarmRequest()
         m_backend->disarmRequest();
 }
 
-bool SystemMidiBackend::withdrawArmedRequest()
+int SystemMidiBackend::withdrawArmedRequests()
 {
-    return m_api != MidiApi::None && m_backend->withdrawArmedRequest();
+    return m_api != MidiApi::None ? m_backend->withdrawArmedRequests() : 0;
 }
 
 quint64 SystemMidiBackend::lastSendNumber() const

@@ -55,7 +55,7 @@ public:
     SendResult armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
                           std::chrono::nanoseconds pause) override;
     void disarmRequest() override;
-    bool withdrawArmedRequest() override;
+    int withdrawArmedRequests() override;
     quint64 lastSendNumber() const override;
     Delivery delivery(quint64 number) const override;
     quint64 interruptions() const override;

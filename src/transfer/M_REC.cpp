@@ -120,7 +120,6 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
     TimerREC->stop();
     noteReply();
     requestsAgainLeft_ = AutomaticRequests;
-    const std::optional<Item> armed = std::exchange(armed_, std::nullopt);
     if (asking_) {
         // The reply to the request asked about came after all: the question is
         // moot, and the transfer goes on once it has closed.
@@ -129,15 +128,18 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
         return;
     }
     const std::optional<Clock::time_point> setOff = MIDI_OSX_Module::armedRequestSetOff();
-    if (armed && setOff && armed->kind == kind && armed->hi == hi && armed->lo == lo) {
-        // This reply set the next request off: it is on its way already.
-        ZAD_MIDI_Module::armedSlotRequestLeft(kind, hi, lo);
-        awaitReply(*setOff);
-        armNext();
-        return;
+    if (armedAhead() && setOff) {
+        const Item &armed = chain_[chainGone_];
+        if (armed.kind == kind && armed.hi == hi && armed.lo == lo) {
+            // This reply set the next request off: it is on its way already.
+            ++chainGone_;
+            ZAD_MIDI_Module::armedSlotRequestLeft(kind, hi, lo);
+            awaitReply(*setOff);
+            armNext();
+            return;
+        }
     }
-    if (armed)
-        MIDI_OSX_Module::disarmRequest();
+    disarm();
     // Armed too late for this reply (the GUI thread was held up): the MIDI
     // service still sends it by the reply's frame, where it arms requests.
     if (MIDI_OSX_Module::armsRequests()
@@ -218,7 +220,8 @@ void M_REC::StartCom_Action()
     Timer1->stop();
     TimerREC->stop();
     MIDI_OSX_Module::withdrawTimedSends();
-    armed_.reset();
+    chain_.clear();
+    chainGone_ = 0;
     Program_Module::clearRequestInFlight();
     slowestReply_ = {};
     requestsAgainLeft_ = AutomaticRequests;
@@ -255,23 +258,28 @@ void M_REC::awaitReply(Clock::time_point leaves)
 
 void M_REC::armNext()
 {
-    disarm();
     if (!MIDI_OSX_Module::armsRequests())
         return;
-    const std::optional<BulkTexts::Request> next =
-        BulkTexts::requestAfter(MIDI_Module::Receive_TYPE, FireReq, FireHH, FireLL);
-    if (next
-        && ZAD_MIDI_Module::armSlotRequest(next->kind, next->bank, next->number, FireReq, FireHH, FireLL,
-                                           std::chrono::milliseconds(PacingMs)))
-        armed_ = Item{next->kind, next->bank, next->number};
+    while (chain_.size() - chainGone_ < ArmedAhead) {
+        // Each on the reply to the last one armed, the first on the reply to
+        // the one in flight.
+        const Item after = armedAhead() ? chain_.back() : Item{FireReq, FireHH, FireLL};
+        const std::optional<BulkTexts::Request> next =
+            BulkTexts::requestAfter(MIDI_Module::Receive_TYPE, after.kind, after.hi, after.lo);
+        if (!next
+            || !ZAD_MIDI_Module::armSlotRequest(next->kind, next->bank, next->number, after.kind, after.hi, after.lo,
+                                                std::chrono::milliseconds(PacingMs)))
+            return;
+        chain_.push_back(Item{next->kind, next->bank, next->number});
+    }
 }
 
 void M_REC::disarm()
 {
-    if (armed_) {
-        armed_.reset();
+    if (!chain_.empty())
         MIDI_OSX_Module::disarmRequest();
-    }
+    chain_.clear();
+    chainGone_ = 0;
 }
 
 void M_REC::sendPending(std::optional<Clock::time_point> due)
@@ -343,12 +351,14 @@ void M_REC::stopReceive()
     Timer1->stop();
     TimerREC->stop();
     const bool asking = Program_Module::isRequestInFlight();
-    // A request handed over to leave later stays unsent; the armed one may
-    // have left already, set off by the reply to the one in flight: the
-    // MIDI service lets go of it before the receive ends.
+    // The armed requests may have left already, set off one by one by the
+    // replies since the one in flight: the MIDI service lets go of them
+    // before the receive ends, and says how many left (first, before any
+    // other withdrawal). A request handed over to leave later stays unsent.
+    const int armedLeft = chain_.empty() ? 0 : MIDI_OSX_Module::withdrawArmedRequests();
     MIDI_OSX_Module::withdrawTimedSends();
-    const bool armedLeft = armed_ && MIDI_OSX_Module::withdrawArmedRequest();
-    const std::optional<Item> armed = std::exchange(armed_, std::nullopt);
+    const std::vector<Item> chain = std::exchange(chain_, {});
+    const size_t seenLeaving = std::exchange(chainGone_, 0);
     Program_Module::clearRequestInFlight();
     Program_Module::Receive_ON = false;
     // The replies still to come to what did leave are this receive's own:
@@ -362,8 +372,8 @@ void M_REC::stopReceive()
     };
     if (asking)
         stillAsked(Item{FireReq, FireHH, FireLL});
-    if (armedLeft)
-        stillAsked(*armed);
+    for (size_t i = seenLeaving; i < std::min(chain.size(), static_cast<size_t>(armedLeft)); ++i)
+        stillAsked(chain[i]);
 }
 
 void M_REC::Event_Close()

@@ -13,16 +13,17 @@
 // synth that is slow on every request is asked nothing. Whoever opens it
 // sets MIDI_Module::Receive_TYPE first.
 //
-// Where the MIDI service arms requests (JACK), the request after the one in
-// flight is armed as that one goes out: the service sends it by itself 10 ms
-// after the frame at which the whole reply awaited arrived, in that very
-// period where the time falls in it, without waiting for the GUI thread. A
+// Where the MIDI service arms requests (JACK), the requests after the one in
+// flight are armed as that one goes out, three ahead, each to leave on the
+// reply to the one before it: the service sends each by itself 10 ms after
+// the frame at which the whole reply awaited arrived, in that very period
+// where the time falls in it, without waiting for the GUI thread. A
 // reply that is not the one awaited (damaged, of another slot, incomplete)
 // sets nothing off; it is not stored, and the item is asked for again after
 // the reply's wait. A stored reply that set nothing off (the request was
 // armed too late: the GUI thread was held up) has the service send the next
-// request 10 ms after that reply's frame all the same, the armed one
-// withdrawn.
+// request 10 ms after that reply's frame all the same, the armed ones
+// withdrawn (and armed again after it).
 // Where the MIDI service times its sends but arms nothing, the next request
 // is handed to it at once with its due time, so that whatever the GUI thread
 // does meanwhile does not make it late; elsewhere a 10 ms timer sends it.
@@ -33,6 +34,8 @@
 #include "transfer/StatusText.h"
 
 #include <QDialog>
+
+#include <vector>
 
 class QLabel;
 class PacedProgressBar;
@@ -56,6 +59,10 @@ public:
         "Data not received or received incomplete - request again? NO stops the receive, as Cancel does.");
 
     static constexpr int PacingMs = 10;
+    // How many requests are armed ahead of the one in flight, where the MIDI
+    // service arms requests: the GUI thread may be held up for nearly as
+    // many periods of the server without a request leaving late.
+    static constexpr size_t ArmedAhead = 3;
     static constexpr int ReplyTimeoutMs = 1200;
     // How often a request whose reply did not come is sent again by the
     // window itself before it asks the user.
@@ -121,10 +128,11 @@ private:
     // The pending request is on its way, leaving at `leaves`: it is the one
     // in flight, and its reply is waited for from then on.
     void awaitReply(Clock::time_point leaves);
-    // Where the MIDI service arms requests: the request that follows the
-    // pending one, armed on the pending one's reply.
+    // Where the MIDI service arms requests: arms the requests that follow
+    // the pending one, each on the reply to the one before it, until
+    // ArmedAhead of them are armed.
     void armNext();
-    // The armed request does not leave.
+    // The armed requests do not leave.
     void disarm();
 
     struct Item
@@ -133,8 +141,13 @@ private:
         int hi;
         int lo;
     };
-    // The request armed on the reply to the one in flight.
-    std::optional<Item> armed_;
+    // The requests armed since the last withdrawal, in order; the first
+    // chainGone_ of them have been seen to leave. The next one waits for the
+    // reply to the one in flight, each later one for the reply to the one
+    // before it.
+    std::vector<Item> chain_;
+    size_t chainGone_ = 0;
+    bool armedAhead() const { return chainGone_ < chain_.size(); }
     // How many more times the request in flight is sent again unasked.
     int requestsAgainLeft_ = AutomaticRequests;
 

@@ -72,16 +72,19 @@ protected:
     void expectTaken(Kind kind, const ArmCommand &c)
     {
         switch (kind) {
-        case Kind::Arm:
-            ASSERT_TRUE(engine.armedSet);
-            EXPECT_EQ(engine.armed.generation, c.generation);
-            EXPECT_EQ(engine.armed.requestSize, c.requestSize);
-            EXPECT_EQ(engine.armed.headSize, c.headSize);
-            EXPECT_EQ(engine.armed.replyLength, c.replyLength);
-            EXPECT_EQ(engine.armed.pauseFrames, c.pauseFrames);
-            EXPECT_EQ(engine.armed.request, c.request);
-            EXPECT_EQ(engine.armed.head, c.head);
+        case Kind::Arm: {
+            // The last one armed.
+            ASSERT_GT(engine.armedCount, 0u);
+            const ArmCommand &armed = engine.armed[engine.armedCount - 1];
+            EXPECT_EQ(armed.generation, c.generation);
+            EXPECT_EQ(armed.requestSize, c.requestSize);
+            EXPECT_EQ(armed.headSize, c.headSize);
+            EXPECT_EQ(armed.replyLength, c.replyLength);
+            EXPECT_EQ(armed.pauseFrames, c.pauseFrames);
+            EXPECT_EQ(armed.request, c.request);
+            EXPECT_EQ(armed.head, c.head);
             break;
+        }
         case Kind::AfterReply:
             ASSERT_TRUE(engine.requestDue);
             EXPECT_EQ(engine.dueSize, c.requestSize);
@@ -89,7 +92,7 @@ protected:
             EXPECT_EQ(engine.dueFrame, engine.lastSysexEnd + c.pauseFrames);
             break;
         case Kind::Withdraw:
-            EXPECT_FALSE(engine.armedSet);
+            EXPECT_EQ(engine.armedCount, 0u);
             EXPECT_FALSE(engine.requestDue);
             break;
         }
@@ -108,7 +111,7 @@ TEST_P(JackArmCommands, ACommandSeenInPartWaitsForTheNextPeriodAndIsThenTakenWho
         write(ring, command(Kind::Arm, 1), 0, sizeof(ArmCommand));
         write(ring, command(Kind::AfterReply, 2), 0, sizeof(ArmCommand));
         engine.takeArmCommands();
-        ASSERT_TRUE(engine.armedSet);
+        ASSERT_EQ(engine.armedCount, 1u);
         ASSERT_TRUE(engine.requestDue);
     }
     placeAt(row.fromEnd);
@@ -118,10 +121,10 @@ TEST_P(JackArmCommands, ACommandSeenInPartWaitsForTheNextPeriodAndIsThenTakenWho
     write(ring, c, 0, row.visible);
     engine.takeArmCommands();
     if (row.kind == Kind::Withdraw) {
-        EXPECT_TRUE(engine.armedSet);
+        EXPECT_EQ(engine.armedCount, 1u);
         EXPECT_TRUE(engine.requestDue);
     } else {
-        EXPECT_FALSE(engine.armedSet);
+        EXPECT_EQ(engine.armedCount, 0u);
         EXPECT_FALSE(engine.requestDue);
     }
     EXPECT_EQ(jack_ringbuffer_read_space(ring), row.visible);
@@ -151,3 +154,25 @@ INSTANTIATE_TEST_SUITE_P(
         // A command that does not wrap, seen before its write ended.
         SplitCase{"ArmSeenInPartInTheRingsMiddle", Kind::Arm, 2000, 40}),
     [](const ::testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+
+// Requests armed one after another stand in a chain, in the order armed, up
+// to ArmedChain of them; one armed beyond them is dropped, and a withdrawal
+// takes the whole chain.
+TEST(JackArmChain, RequestsArmedInTurnWaitInOrderUpToTheChainsLength)
+{
+    Engine engine;
+    ASSERT_TRUE(engine.makeRings(4096, 4096));
+    for (quint64 g = 1; g <= ArmedChain + 1; ++g) {
+        const ArmCommand c = command(Kind::Arm, g);
+        write(engine.arms, c, 0, sizeof(ArmCommand));
+    }
+    engine.takeArmCommands();
+    ASSERT_EQ(engine.armedCount, ArmedChain);
+    for (size_t i = 0; i < ArmedChain; ++i)
+        EXPECT_EQ(engine.armed[i].generation, i + 1);
+    EXPECT_EQ(engine.armsTakenUpTo.load(), ArmedChain + 1);
+
+    write(engine.arms, command(Kind::Withdraw, ArmedChain + 2), 0, sizeof(ArmCommand));
+    engine.takeArmCommands();
+    EXPECT_EQ(engine.armedCount, 0u);
+}

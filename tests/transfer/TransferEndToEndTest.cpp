@@ -461,10 +461,10 @@ TEST_F(TransferEndToEnd, ArmedRequestsStoreEveryItemOnceAcrossDamagedMissingAndF
 }
 
 // A receive stopped at 1024 frames a period, where the JACK client takes a
-// withdrawal of the armed request only at its next period: the request in
-// flight has left, and the one armed may leave too, set off by the reply to
-// the one in flight, before the withdrawal is taken (here the GUI thread is
-// held up meanwhile, as a busy program is). Their replies come after the
+// withdrawal of the armed requests only at its next period: the request in
+// flight has left, and those armed may leave too, each set off by the reply
+// to the one before it, before the withdrawal is taken (here the GUI thread
+// is held up meanwhile, as a busy program is). Their replies come after the
 // window stopped: they are the receive's own and change nothing, neither
 // their slots nor the edit buffer of the current slot, and the MIDI monitor
 // says so under each. Nothing else is sent.
@@ -537,7 +537,7 @@ TEST_F(TransferEndToEnd, AStoppedReceivesLateRepliesChangeNothing)
         const int last = static_cast<unsigned char>(requests.last().at(5));
         // Nothing is sent after the stop but what was armed, where it left.
         EXPECT_GE(last, StopAt);
-        EXPECT_LE(last, StopAt + 1);
+        EXPECT_LE(last, StopAt + static_cast<int>(M_REC::ArmedAhead));
         for (int s = 0; s < 128; ++s) {
             if (s < StopAt)
                 ASSERT_EQ(EVL_PROG[0][static_cast<size_t>(s)]->Data, synth.program(0, s)) << s;
@@ -551,6 +551,67 @@ TEST_F(TransferEndToEnd, AStoppedReceivesLateRepliesChangeNothing)
                              .arg(s + 1, 3, 10, QLatin1Char('0')));
         EXPECT_EQ(monitor.notes, notes);
     }
+}
+
+// At 1024 frames a period the synth answers a request in the period after
+// it left: the request after it must be armed within about a period of the
+// reply before. Here the GUI thread is held up now and then for 28 ms after
+// a reply has arrived before it hands that reply on (as a busy program is):
+// the requests armed ahead leave all the same, each on the very frame 10 ms
+// after the reply before it, none a period late. Only an interruption of
+// the server may make one late.
+TEST_F(TransferEndToEnd, ARequestLeavesOnItsFrameWhileTheGuiThreadIsHeldUpAfterAReply)
+{
+    MIDI_OSX_Module::releaseBackend();
+    synth.stop();
+    server.stop();
+    server.setPeriodFrames(1024);
+    QString why;
+    ASSERT_TRUE(server.start(&why)) << why.toStdString();
+    ASSERT_TRUE(synth.start());
+    openPorts();
+    ASSERT_TRUE(MIDI_OSX_Module::armsRequests());
+    const quint64 interruptionsBefore = MIDI_OSX_Module::interruptions();
+
+    int holds = 0;
+    recorder.afterRequest = [&](int, int, int lo) {
+        if (lo % 8 != 0)
+            return;
+        // Once the reply to the request now in flight has left the synth,
+        // the GUI thread does nothing for 28 ms more.
+        const int replies = synth.repliesSent();
+        QElapsedTimer held;
+        held.start();
+        while (synth.repliesSent() == replies && held.elapsed() < Patience)
+            QThread::msleep(1);
+        QThread::msleep(28);
+        ++holds;
+    };
+    M_REC *w = startReceive(1);
+    ASSERT_TRUE(waitForTransferEnd(w));
+    recorder.afterRequest = {};
+    EXPECT_GE(holds, 15);
+    for (int s = 0; s < 128; ++s)
+        ASSERT_EQ(EVL_PROG[0][static_cast<size_t>(s)]->Data, synth.program(0, s)) << s;
+
+    const QStringList early = synth.pacingBroken(M_REC::PacingMs);
+    EXPECT_TRUE(early.isEmpty()) << early.join(QLatin1Char('\n')).toStdString();
+    // Every request after the first ones (the window sends those itself)
+    // leaves on the frame 10 ms after the answer before it.
+    const quint32 pause = synth.sampleRate() * M_REC::PacingMs / 1000;
+    QStringList late;
+    quint32 lastAnswer = 0;
+    bool answered = false;
+    for (const SynthSimulator::Timed &event : synth.timeline()) {
+        if (!event.request) {
+            lastAnswer = event.frame;
+            answered = true;
+        } else if (answered && event.frame - lastAnswer > pause) {
+            late.append(QStringLiteral("%1 frames after the answer before").arg(event.frame - lastAnswer));
+        }
+    }
+    const quint64 interruptions = MIDI_OSX_Module::interruptions() - interruptionsBefore;
+    EXPECT_LE(static_cast<quint64>(late.size()), interruptions) << late.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(TransferEndToEnd, ASilentSynthIsAskedAgainAndTheTransferCompletes)
