@@ -122,6 +122,8 @@ void M_TRN::StartCom_Click()
     Program_Module::Receive_ON = true;
     TRNINcR = 1;
     inFlight_.reset();
+    lastSent_.reset();
+    sureSent_ = 0;
     interrupted_ = false;
     interruptionsAtStart_ = MIDI_OSX_Module::interruptions();
     Stat->setText(QStringLiteral("Check MIDI Communication"));
@@ -159,8 +161,9 @@ void M_TRN::Fire_Sysex()
         const MIDI_Module::SendWatch watch;
         MIDI_Module::Send_sysex(true, item);
         if (!watch.allSent()) {
+            settleLastSent();
             // Nothing more goes out, and nothing says "Sent".
-            stopTransmit(BulkTexts::notSentText(watch.failure(), PBar->value(), total));
+            stopTransmit(BulkTexts::notSentText(watch.failure(), sureSent_, total));
             return;
         }
         inFlight_ = InFlight{TRNINcR - 1, MIDI_OSX_Module::lastSendNumber(), MIDI_OSX_Module::interruptions(), 0};
@@ -176,6 +179,7 @@ void M_TRN::Fire_Sysex()
     }
     Timer1->stop();
     StartCom->setEnabled(true);
+    settleLastSent();
     // What the program cannot know, it says: an interrupted server may have
     // lost some of what it was given.
     const quint64 interruptions = MIDI_OSX_Module::interruptions() - interruptionsAtStart_;
@@ -191,23 +195,41 @@ bool M_TRN::confirmInFlight(int total)
     if (state == MidiPlatform::Delivery::Pending) {
         if (++inFlight_->waitedTicks < LongestDeliveryWaitTicks)
             return false;
-        stopTransmit(BulkTexts::notSentText(BulkTexts::notLeftReason(), PBar->value(), total));
+        settleLastSent();
+        stopTransmit(BulkTexts::notSentText(BulkTexts::notLeftReason(), sureSent_, total));
         return false;
     }
+    // The item before has its answer now that this one has left, or was lost.
+    settleLastSent();
     if (state == MidiPlatform::Delivery::Lost) {
         // The item did not reach the synth (its port went away after the item
         // was handed over, or the MIDI service it waited for did not open):
         // it and what follows stay the computer's alone.
-        stopTransmit(BulkTexts::notSentText(MIDI_OSX_Module::lostReason(inFlight_->number), PBar->value(), total));
+        stopTransmit(BulkTexts::notSentText(MIDI_OSX_Module::lostReason(inFlight_->number), sureSent_, total));
         return false;
     }
     // An item that left while the server was interrupted may not have
-    // arrived: its slot stays marked.
+    // arrived: its slot stays marked, and it is not counted as sent.
     const bool sure = MIDI_OSX_Module::interruptions() == inFlight_->interruptionsAt;
     ZAD_Format::Item_Sent(inFlight_->index, sure);
+    if (sure) {
+        ++sureSent_;
+        lastSent_ = std::pair{inFlight_->index, inFlight_->interruptionsAt};
+    }
     PBar->setValue(PBar->value() + 1);
     inFlight_.reset();
     return true;
+}
+
+void M_TRN::settleLastSent()
+{
+    if (!lastSent_)
+        return;
+    if (MIDI_OSX_Module::interruptions() != lastSent_->second) {
+        ZAD_Format::Item_Sent(lastSent_->first, false);
+        --sureSent_;
+    }
+    lastSent_.reset();
 }
 
 void M_TRN::stopTransmit(const QString &text)
@@ -244,6 +266,7 @@ void M_TRN::Event_Close()
 {
     closed_ = true;
     // The item on its way when the window closes counts if it has left.
+    settleLastSent();
     if (inFlight_ && MIDI_OSX_Module::delivery(inFlight_->number) == MidiPlatform::Delivery::Delivered)
         ZAD_Format::Item_Sent(inFlight_->index, MIDI_OSX_Module::interruptions() == inFlight_->interruptionsAt);
     inFlight_.reset();

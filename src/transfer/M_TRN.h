@@ -79,9 +79,21 @@ private:
     // stopped: false while it waits or after stopping.
     bool confirmInFlight(int total);
     void stopTransmit(const QString &text);
+    // The item counted as sent last is sure only where no interruption of
+    // the MIDI service was told from its hand-over until the next item has
+    // left or was lost (or the transmit ends): JACK tells of one a moment
+    // after it, and the periods a late client missed lose what left in them.
+    // One that was told makes it unsure after all: its slot is marked again
+    // and it leaves the count of what was sent.
+    void settleLastSent();
 
     bool closed_ = false;
     std::optional<InFlight> inFlight_;
+    // The item counted as sent last, while it may still turn unsure: its
+    // index and the interruptions when it was handed over.
+    std::optional<std::pair<int, quint64>> lastSent_;
+    // The items sent with no interruption told across them.
+    int sureSent_ = 0;
     quint64 interruptionsAtStart_ = 0;
     bool interrupted_ = false;
 };

@@ -731,12 +731,19 @@ TEST_F(TransferEndToEnd, ATransmitStopsWhereTheConnectionWasCutAndKeepsTheRestMa
     ASSERT_TRUE(waitUntil([&] { return w->Stat->text().startsWith(QStringLiteral("Stopped, ")); }, Patience))
         << w->Stat->text().toStdString();
     const int sent = w->PBar->value();
-    EXPECT_TRUE(w->Stat->text().startsWith(QStringLiteral("Stopped, %1 of 128 sent: ").arg(sent)));
     TestSupport::runEventsFor(200);
     EXPECT_EQ(dumpsTaken(), sent);
     // A dump sent across an interruption of the server (a loaded machine
-    // makes the dummy driver late now and then) keeps its mark too.
+    // makes the dummy driver late now and then) keeps its mark too, and is
+    // not counted as sent.
     const bool interrupted = MIDI_OSX_Module::interruptions() != interruptionsBefore;
+    if (!interrupted) {
+        EXPECT_TRUE(w->Stat->text().startsWith(QStringLiteral("Stopped, %1 of 128 sent: ").arg(sent)))
+            << w->Stat->text().toStdString();
+    } else {
+        const int counted = w->Stat->text().section(QLatin1Char(' '), 1, 1).toInt();
+        EXPECT_LE(counted, sent) << w->Stat->text().toStdString();
+    }
     for (int slot = 0; slot < 128; ++slot) {
         if (slot >= sent || !interrupted)
             EXPECT_EQ(SlotMarks::programMarked(1, slot), slot >= sent) << slot;

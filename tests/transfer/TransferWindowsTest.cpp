@@ -824,7 +824,10 @@ TEST_F(TransferWindows, ClosingAStoppedTransmitBringsNoSecondReport)
 }
 
 // Interruptions of the MIDI service before a transmit stopped are said with
-// why it stopped; the slot of what left across one stays marked.
+// why it stopped. A dump counts as sent only when no interruption was told
+// from its hand-over until the next dump left: the one that left across it
+// and the one before (JACK tells of one a moment late) keep their slots
+// marked and are not counted.
 TEST_F(TransferWindows, AStoppedTransmitAlsoSaysTheInterruptionsMeanwhile)
 {
     world->leavesLater = true;
@@ -840,10 +843,10 @@ TEST_F(TransferWindows, AStoppedTransmitAlsoSaysTheInterruptionsMeanwhile)
     world->settle(MidiPlatform::Delivery::Lost);
     w->Timer1_Action();
     EXPECT_EQ(w->Stat->text(),
-              "Stopped, 3 of 128 sent: the synth's port was disconnected before the message left. "
+              "Stopped, 1 of 128 sent: the synth's port was disconnected before the message left. "
               "1 interruption of the JACK server during the transfer: check the sounds or send again.");
     for (int slot = 0; slot < 5; ++slot)
-        EXPECT_EQ(SlotMarks::programMarked(0, slot), slot == 1 || slot >= 3) << slot;
+        EXPECT_EQ(SlotMarks::programMarked(0, slot), slot != 2) << slot;
     w->close();
     settle();
 }
@@ -1020,7 +1023,9 @@ TEST_F(TransferWindows, ATransmitWhileTheServiceOpensCountsOnlyWhatLeft)
 
 // Interruptions of the MIDI service during a transfer are counted and said
 // at its end. A transmit that says so stays open, and the slot of an item
-// that left across an interruption stays marked. A receive took every item
+// that left across an interruption stays marked, as does the one before it
+// (told before the next left, the interruption may be one of its period,
+// told late). A receive took every item
 // whole as the reply to its own request, asked again for what was lost: it
 // says so to the MIDI monitor and closes as any receive does.
 TEST_F(TransferWindows, ATransferTheServiceInterruptedSaysSoAtItsEnd)
@@ -1038,7 +1043,7 @@ TEST_F(TransferWindows, ATransferTheServiceInterruptedSaysSoAtItsEnd)
     sender->Timer1_Action();
     EXPECT_EQ(sender->Stat->text(), "2 interruptions of the JACK server during the transfer: check the sounds or send again.");
     for (int slot = 0; slot < 128; ++slot)
-        EXPECT_EQ(SlotMarks::programMarked(0, slot), slot == 7 || slot == 90) << slot;
+        EXPECT_EQ(SlotMarks::programMarked(0, slot), slot == 6 || slot == 7 || slot == 89 || slot == 90) << slot;
     runEventsFor(300);
     EXPECT_EQ(M_TRN::current(), sender) << "it stays open with what it says";
     sender->close();
