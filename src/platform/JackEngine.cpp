@@ -36,6 +36,10 @@ bool onRealTimeThread()
     return std::this_thread::get_id() == realTimeThread.load(std::memory_order_relaxed);
 }
 
+// The thread the backend was made on (the GUI thread): the one thread where
+// JACK's words are logged at once.
+std::atomic<std::thread::id> loggingThread{};
+
 void keepRealTimeText(const char *message)
 {
     realTimeMessages.fetch_add(1, std::memory_order_relaxed);
@@ -47,11 +51,21 @@ void keepRealTimeText(const char *message)
     realTimeTextState.store(2, std::memory_order_release);
 }
 
+// Qt's logging gives a thread it was used on data of Qt's own, destroyed
+// when that thread ends. JACK ends its own threads by cancelling them, also
+// while they are ending already (closing a client whose server went away):
+// cancelled in Qt's clean-up, the process aborts. So only the logging thread
+// logs at once; on JACK's threads the text is kept, as on the real-time one.
+bool onLoggingThread()
+{
+    return std::this_thread::get_id() == loggingThread.load(std::memory_order_relaxed);
+}
+
 void jackError(const char *message)
 {
     if (quietHere)
         return;
-    if (onRealTimeThread()) {
+    if (!onLoggingThread()) {
         keepRealTimeText(message);
         return;
     }
@@ -60,7 +74,7 @@ void jackError(const char *message)
 
 void jackInfo(const char *message)
 {
-    if (onRealTimeThread() || quietHere)
+    if (!onLoggingThread() || quietHere)
         return;
     qCDebug(lcMidi).noquote() << "JACK:" << message;
 }
@@ -120,7 +134,12 @@ void logRealTimeMessages()
         text = QString::fromLocal8Bit(realTimeText);
         realTimeTextState.store(0, std::memory_order_release);
     }
-    qCWarning(lcMidi).noquote() << "JACK on its real-time thread (" << count << "messages):" << text;
+    qCWarning(lcMidi).noquote() << "JACK on its own threads (" << count << "messages):" << text;
+}
+
+void logOnThisThread()
+{
+    loggingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 
 void installReporting()

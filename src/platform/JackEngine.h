@@ -94,6 +94,9 @@ struct ArmCommand
 // is kept there and logged by logRealTimeMessages() on the GUI thread.
 void installReporting();
 void logRealTimeMessages();
+// JACK's words are logged at once on this thread only (the GUI thread); on
+// others they are kept for logRealTimeMessages().
+void logOnThisThread();
 // While one lives, JACK says nothing on this thread (a thread opening a
 // client, where no server is no news, or closing one whose server went; the
 // process callback while it asks for a port that may have gone). Nothing

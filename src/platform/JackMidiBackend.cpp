@@ -24,7 +24,10 @@ Input inputOf(int slot)
 
 } // namespace
 
-JackMidiBackend::JackMidiBackend() = default;
+JackMidiBackend::JackMidiBackend()
+{
+    logOnThisThread();
+}
 
 JackMidiBackend::~JackMidiBackend()
 {
