@@ -117,11 +117,23 @@ wait_for_main_window() {
 # appends its process id to the caller's array helpers. Fails when it does
 # not run.
 start_openbox() {
-  openbox --sm-disable >/dev/null 2>&1 &
-  helpers+=($!)
-  for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+  local log
+  log=$(mktemp)
+  openbox --sm-disable >/dev/null 2>"$log" &
+  local ob=$!
+  helpers+=($ob)
+  # On a machine busy on every core openbox can take well over ten seconds
+  # to read its configuration and take the screen: wait for it while it runs.
+  for _ in $(seq 1 600); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+      rm -f "$log"
+      return 0
+    fi
+    kill -0 "$ob" 2>/dev/null || break
     sleep 0.1
   done
+  kill -0 "$ob" 2>/dev/null && echo "openbox runs but has not taken the screen after 60 s" || echo "openbox ended:"
+  cat "$log"
+  rm -f "$log"
   return 1
 }
