@@ -8,6 +8,7 @@
 #include "snapshots/gui/SNAP.h"
 #include "platform/PopupMenus.h"
 #include "support/GridRows.h"
+#include "support/QtTestSupport.h"
 #include "support/MidiViewFakes.h"
 
 #include <QApplication>
@@ -137,8 +138,9 @@ TEST_F(SnapshotWindow_, SendPutsTheChosenSnapshotIntoTheEditBufferAndWithoutOneS
 
     window->SnGrid->selectRow(1);
     QTest::keyClick(window, Qt::Key_Return);
-    QTest::qWait(200);
-    EXPECT_EQ(window->Stat->text(), QStringLiteral("Sent: ") + QString::fromLatin1(name16("Second")));
+    const QString sentSecond = QStringLiteral("Sent: ") + QString::fromLatin1(name16("Second"));
+    TestSupport::waitUntil([&] { return window->Stat->text() == sentSecond; }, 5000);
+    EXPECT_EQ(window->Stat->text(), sentSecond);
     EXPECT_EQ(T4_PRGE[1]->Data, QSnapShots::program(1)->Data);
     EXPECT_EQ(T4_PRGE[0]->Data, otherPart);
     EXPECT_FALSE(toSynth().isEmpty());
@@ -183,7 +185,7 @@ TEST_F(SnapshotWindow_, TheSendColumnSendsShowsAndSilences)
     const QList<QByteArray> sent = toSynth();
     ASSERT_GE(sent.size(), 16);
     EXPECT_EQ(sent.last(), TestMidi::hex("BF 7B 00")) << "all notes off, channel 16 last";
-    QTest::qWait(1100);
+    TestSupport::waitUntil([&] { return window->Stat->text().isEmpty(); }, 5000);
     EXPECT_TRUE(window->Stat->text().isEmpty());
 }
 
