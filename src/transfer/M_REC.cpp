@@ -180,7 +180,7 @@ void M_REC::setProgress(int value)
 
 void M_REC::setStatus(const QString &text)
 {
-    Stat->setText(text);
+    Stat->setPacedText(text);
 }
 
 void M_REC::closeWindow()

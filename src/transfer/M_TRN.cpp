@@ -152,7 +152,7 @@ void M_TRN::Fire_Sysex()
     if (TRNINcR >= 1 && TRNINcR <= queue.size()) {
         const QByteArray item = queue[TRNINcR - 1];
         if (const std::optional<BulkTexts::TransmitItem> shown = BulkTexts::transmitItem(type, item)) {
-            Stat->setText(shown->status);
+            Stat->setPacedText(shown->status);
             if (shown->combo)
                 Program_Module::CmbBankList(shown->bank, shown->slot);
             else

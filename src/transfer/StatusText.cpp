@@ -1,5 +1,7 @@
 #include "StatusText.h"
 
+#include "controls/FramePace.h"
+
 #include <algorithm>
 
 StatusText::StatusText(QWidget *parent)
@@ -7,6 +9,7 @@ StatusText::StatusText(QWidget *parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
+    m_pace = new FramePace(this, [this] { showWaiting(); });
 }
 
 void StatusText::keepLayout()
@@ -23,12 +26,36 @@ void StatusText::keepLayout()
             m_below.append({sibling, sibling->y()});
     }
     m_laidOut = true;
+    const QString text = QLabel::text();
+    QLabel::setText(QStringLiteral("X"));
+    m_oneLineExtra = std::max(0, heightForWidth(width()) - m_lineHeight);
+    QLabel::setText(text);
     fit();
 }
 
 void StatusText::setText(const QString &text)
 {
-    QLabel::setText(text);
+    m_waiting = text;
+    showWaiting();
+}
+
+void StatusText::setPacedText(const QString &text)
+{
+    m_waiting = text;
+    m_pace->changed();
+}
+
+QString StatusText::text() const
+{
+    return m_pace->waiting() ? m_waiting : QLabel::text();
+}
+
+void StatusText::showWaiting()
+{
+    m_pace->shown();
+    if (m_waiting == QLabel::text())
+        return;
+    QLabel::setText(m_waiting);
     fit();
 }
 
@@ -36,7 +63,12 @@ void StatusText::fit()
 {
     if (!m_laidOut)
         return;
-    const int extra = std::max(0, heightForWidth(width()) - m_lineHeight);
+    // A text of plain characters that fits the line's width needs no more
+    // room than one line: that is told without laying the text out.
+    const QString shown = QLabel::text();
+    const bool oneLine = std::all_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; })
+                         && fontMetrics().horizontalAdvance(shown) < contentsRect().width() - 2 * margin() - 2;
+    const int extra = oneLine ? m_oneLineExtra : std::max(0, heightForWidth(width()) - m_lineHeight);
     resize(width(), m_lineHeight + extra);
     for (const Below &below : m_below) {
         if (below.widget)

@@ -7,6 +7,11 @@
 // designed layout back. setText hides QLabel's, so that every text the window
 // shows through this pointer is fitted.
 //
+// A transfer counts its items on this line far more often than a screen shows
+// pictures: setPacedText shows such a text at most once a frame (see
+// FramePace), the last one always; setText shows its text at once, in
+// place of any that waits. text() is the last text set, shown or waiting.
+//
 //   Stat = new StatusText(this);
 //   Stat->setGeometry(16, 46, 390, 20);
 //   ...                       // the controls below it
@@ -15,6 +20,8 @@
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+
+class FramePace;
 
 class StatusText : public QLabel
 {
@@ -26,9 +33,12 @@ public:
     // height and the controls below the label.
     void keepLayout();
     void setText(const QString &text);
+    void setPacedText(const QString &text);
+    QString text() const;
 
 private:
     void fit();
+    void showWaiting();
 
     struct Below
     {
@@ -38,5 +48,9 @@ private:
     QList<Below> m_below;
     int m_lineHeight = 0;
     int m_windowHeight = 0;
+    // What a text of one line needs beyond the designed line.
+    int m_oneLineExtra = 0;
     bool m_laidOut = false;
+    FramePace *m_pace;
+    QString m_waiting;
 };

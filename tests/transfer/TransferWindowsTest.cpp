@@ -694,6 +694,8 @@ TEST_F(TransferWindows, ALongStatusTextShowsWholeAndTheWindowGrowsForIt)
 
         world->failSends.clear();
         c.shortText(w);
+        // A receive's count is shown once its frame is over.
+        EXPECT_TRUE(waitUntil([&] { return stat->QLabel::text() == stat->text(); }, Patience));
         EXPECT_EQ(stat->geometry(), designedLine);
         EXPECT_EQ(w->size(), designed);
         EXPECT_EQ(close->y(), buttonsTop);
@@ -702,48 +704,74 @@ TEST_F(TransferWindows, ALongStatusTextShowsWholeAndTheWindowGrowsForIt)
     }
 }
 
-// Notes each paint of the whole bar: when, and the value it showed.
+// Notes each paint of the whole bar and of the status line: when, and what
+// each showed.
 struct PaintLog : QObject
 {
-    explicit PaintLog(PacedProgressBar *bar)
+    PaintLog(PacedProgressBar *bar, StatusText *status)
         : bar(bar)
+        , status(status)
     {
         clock.start();
         bar->installEventFilter(this);
+        status->installEventFilter(this);
     }
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint
-            && QRegion(bar->rect()).subtracted(static_cast<QPaintEvent *>(event)->region()).isEmpty()) {
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (watched == bar && QRegion(bar->rect()).subtracted(static_cast<QPaintEvent *>(event)->region()).isEmpty()) {
             atMs.append(clock.nsecsElapsed() / 1e6);
             values.append(bar->value());
+        } else if (watched == status) {
+            statusAtMs.append(clock.nsecsElapsed() / 1e6);
+            texts.append(status->QLabel::text());
         }
         return false;
     }
     PacedProgressBar *bar;
+    StatusText *status;
     QElapsedTimer clock;
     QList<double> atMs;
     QList<int> values;
+    QList<double> statusAtMs;
+    QStringList texts;
 };
 
-TEST_F(TransferWindows, TheReceiveBarIsPaintedWholeWithinAFrameOfEachItemAndAtMostOnceAFrame)
+TEST_F(TransferWindows, TheReceiveWindowShowsItsCountAtMostOnceAFrameAndEndsOnTheLastItem)
 {
     MIDI_Module::Receive_TYPE = 1;
     M_REC *w = M_REC::accessor();
     w->Show();
     w->StartCom->click();
     QApplication::processEvents();
-    PaintLog paints(w->PBar);
-    for (int n = 0; n < 12; ++n) {
+    PaintLog paints(w->PBar, w->Stat);
+    const int items = 24;
+    for (int n = 0; n < items; ++n) {
         SCOPED_TRACE(n);
+        // Each reply as soon as its request has left: far more often than a
+        // frame.
         fromSynth(programDump(n, 0, n));
-        // The status line below it changes too; the bar is drawn whole all the
-        // same, at the latest when the frame of its last paint is over.
-        ASSERT_TRUE(waitUntil([&] { return !paints.values.isEmpty() && paints.values.last() == n + 1; }, Patience));
         ASSERT_TRUE(waitUntil([&] { return toSynth().size() == n + 3; }, Patience));
     }
+    // The last count and the bar's last step are shown, at the latest once a
+    // second frame is over.
+    const QString last = QStringLiteral("Receiving Programs A : %1").arg(items);
+    ASSERT_TRUE(waitUntil([&] { return !paints.texts.isEmpty() && paints.texts.last() == last; }, Patience));
+    ASSERT_TRUE(waitUntil([&] { return !paints.values.isEmpty() && paints.values.last() == items; }, Patience));
+    const double frame = w->PBar->frameMs() - 1.0;
     for (qsizetype i = 1; i < paints.atMs.size(); ++i)
-        EXPECT_GE(paints.atMs[i] - paints.atMs[i - 1], w->PBar->frameMs() - 1.0) << "paint " << i;
+        EXPECT_GE(paints.atMs[i] - paints.atMs[i - 1], frame) << "bar paint " << i;
+    // A new text is drawn a frame or more after the one before it (a paint in
+    // between may show the same text again).
+    qsizetype changed = 0;
+    for (qsizetype i = 1; i < paints.statusAtMs.size(); ++i) {
+        if (paints.texts[i] == paints.texts[i - 1])
+            continue;
+        EXPECT_GE(paints.statusAtMs[i] - paints.statusAtMs[changed], frame) << "status paint " << i;
+        changed = i;
+    }
+    EXPECT_LT(paints.texts.size(), items) << "fewer pictures than items";
 }
 
 // ---- Transmit ----
