@@ -211,6 +211,21 @@ protected:
         ASSERT_GE(MIDI_Module::MIDI_OUT_NUMBER, 0);
     }
 
+    // Starts the server again at `frames` a period, the synth on it and the
+    // editor's ports open on the synth's (requests armed in the JACK client).
+    void restartAt(int frames)
+    {
+        MIDI_OSX_Module::releaseBackend();
+        synth.stop();
+        server.stop();
+        server.setPeriodFrames(frames);
+        QString why;
+        ASSERT_TRUE(server.start(&why)) << why.toStdString();
+        ASSERT_TRUE(synth.start());
+        ASSERT_NO_FATAL_FAILURE(openPorts());
+        ASSERT_TRUE(MIDI_OSX_Module::armsRequests());
+    }
+
     // Waits until the transfer window has closed after its end, or stays
     // open saying that the JACK server was interrupted meanwhile (a loaded
     // machine makes the dummy driver late now and then), and closes it then.
@@ -393,15 +408,7 @@ TEST_F(TransferEndToEnd, ArmedRequestsStoreEveryItemOnceAcrossDamagedMissingAndF
     const int faulted[] = {100, 229, 358, 557};
     for (const int frames : {64, 256, 1024}) {
         SCOPED_TRACE(testing::Message() << frames << " frames a period");
-        MIDI_OSX_Module::releaseBackend();
-        synth.stop();
-        server.stop();
-        server.setPeriodFrames(frames);
-        QString why;
-        ASSERT_TRUE(server.start(&why)) << why.toStdString();
-        ASSERT_TRUE(synth.start());
-        openPorts();
-        ASSERT_TRUE(MIDI_OSX_Module::armsRequests());
+        ASSERT_NO_FATAL_FAILURE(restartAt(frames));
         TestRecords::resetStores();
         TestRecords::fillBanks();
         recorder.status.clear();
@@ -478,16 +485,8 @@ TEST_F(TransferEndToEnd, AStoppedReceivesLateRepliesChangeNothing)
     } rows[] = {{"stopped at once", false}, {"stopped after the armed request left", true}};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        MIDI_OSX_Module::releaseBackend();
-        synth.stop();
-        server.stop();
-        server.setPeriodFrames(1024);
-        QString why;
-        ASSERT_TRUE(server.start(&why)) << why.toStdString();
-        ASSERT_TRUE(synth.start());
-        openPorts();
+        ASSERT_NO_FATAL_FAILURE(restartAt(1024));
         Declarations::DebugOn = true;
-        ASSERT_TRUE(MIDI_OSX_Module::armsRequests());
         TestRecords::resetStores();
         TestRecords::fillBanks();
         Program_Module::openEditBuffers();
@@ -562,15 +561,7 @@ TEST_F(TransferEndToEnd, AStoppedReceivesLateRepliesChangeNothing)
 // the server may make one late.
 TEST_F(TransferEndToEnd, ARequestLeavesOnItsFrameWhileTheGuiThreadIsHeldUpAfterAReply)
 {
-    MIDI_OSX_Module::releaseBackend();
-    synth.stop();
-    server.stop();
-    server.setPeriodFrames(1024);
-    QString why;
-    ASSERT_TRUE(server.start(&why)) << why.toStdString();
-    ASSERT_TRUE(synth.start());
-    openPorts();
-    ASSERT_TRUE(MIDI_OSX_Module::armsRequests());
+    ASSERT_NO_FATAL_FAILURE(restartAt(1024));
     const quint64 interruptionsBefore = MIDI_OSX_Module::interruptions();
 
     int holds = 0;
