@@ -50,7 +50,7 @@ start_answering() {
   main_window=""
   local w
   for _ in $(seq 1 300); do
-    alive || fail "the program ended while starting"
+    alive || fail "the program ended while starting; $(x_server_state)"
     for w in $(visible_windows); do
       case "$(window_type "$w")" in
         DIALOG)

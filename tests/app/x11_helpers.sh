@@ -58,6 +58,22 @@ alive() {
   kill -0 "$pid" 2>/dev/null
 }
 
+# Whether the X server of $DISPLAY still answers, with its lock and socket:
+# said where the program could not start, so that a server gone under the
+# test is told from a program that failed.
+x_server_state() {
+  local n="${DISPLAY#:}"
+  n="${n%%.*}"
+  if xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; then
+    echo "the X server on $DISPLAY answers"
+  else
+    echo "the X server on $DISPLAY does not answer"
+  fi
+  ls -l "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n" 2>&1
+  [ -f "/tmp/.X$n-lock" ] && echo "its lock names process $(tr -d ' ' < "/tmp/.X$n-lock"): $(ps -o pid=,stat=,etime=,args= -p "$(tr -d ' ' < "/tmp/.X$n-lock")" 2>/dev/null || echo gone)"
+  return 0
+}
+
 # Waits up to 10 s for the program to end by itself; fails (with the
 # caller's fail) with $1 when it runs on, and when its exit code is not 0.
 wait_for_clean_end() {
