@@ -2,9 +2,9 @@
 
 // The progress bar of the transfer windows: a framed groove with the part
 // done filled in the palette's highlight colour, drawn as plain rectangles.
-// It paints at most once a frame (see FramePace), joining the
-// window's own paints where it can; the last value set is always painted, so
-// the bar never ends short of its transfer.
+// It paints at most once a frame (see FramePace), joining the window's own
+// paints where it can; the last value set is always painted, so the bar never
+// ends short of its transfer.
 
 #include <QWidget>
 
@@ -32,7 +32,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-
     int minimum_ = 0;
     int maximum_ = 100;
     int value_ = 0;
