@@ -1,4 +1,4 @@
-// Packing, unpacking and queue building: the figures the README reports.
+// Packing, unpacking and queue building: the figures docs/speed.md reports.
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
 #include "core/ZAD_Zip.h"

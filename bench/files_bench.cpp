@@ -1,4 +1,4 @@
-// Saving and loading the editor's own files: the figures the README reports.
+// Saving and loading the editor's own files: the figures docs/speed.md reports.
 #include "core/Stores.h"
 #include "files/DataContainer.h"
 #include "files/SysexFiles.h"

@@ -1,4 +1,4 @@
-// The speed of breeding and the traffic of the morpher that the README
+// The speed of breeding and the traffic of the morpher that docs/speed.md
 // reports.
 #include "FreshStores.h"
 #include "PortlessBackend.h"

@@ -1,5 +1,5 @@
 // A program library of 10,000 programs saved to a file and loaded from it:
-// the figures the README reports.
+// the figures docs/speed.md reports.
 #include "core/Stores.h"
 #include "files/Libraries.h"
 #include "files/LibraryFiles.h"

@@ -1,4 +1,4 @@
-// The two speed figures of the MIDI layer that the README reports.
+// The two speed figures of the MIDI layer that docs/speed.md reports.
 #include "DiscardingPorts.h"
 #include "FreshStores.h"
 #include "core/DumpMessages.h"

@@ -1,4 +1,4 @@
-// The speed of the parameter change road that the README reports.
+// The speed of the parameter change road that docs/speed.md reports.
 #include "DiscardingPorts.h"
 #include "FreshStores.h"
 #include "core/ParameterRoads.h"
