@@ -1,9 +1,10 @@
 # Shared by the whole-program runs that talk to the synth simulator; sourced
 # after x11_helpers.sh.
 #
-# start_simulator SIMULATOR: makes a fresh temporary HOME with its XDG
-# folders ($home), starts the simulator serving in $simdir on a JACK dummy
-# server of its own (exported as JACK_DEFAULT_SERVER) and writes the MIDI
+# start_simulator SIMULATOR [OPTION...]: makes a fresh temporary HOME with
+# its XDG folders ($home), starts the simulator serving in $simdir on a JACK
+# dummy server of its own (exported as JACK_DEFAULT_SERVER), with the given
+# options (--factory: the program's factory sounds), and writes the MIDI
 # settings file that names the simulator's ports for the synth's input and
 # output. On exit the program under test ($pid, when set), then the
 # simulator, are stopped and the folder is removed.
@@ -46,7 +47,7 @@ start_simulator() {
   export RODEV_MIDI_API=jack
   trap cleanup EXIT
 
-  "$1" serve "$simdir" &
+  "$1" serve "$simdir" "${@:2}" &
   simpid=$!
   for _ in $(seq 1 150); do
     [ -s "$simdir/server" ] && break

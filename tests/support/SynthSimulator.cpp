@@ -482,6 +482,25 @@ void SynthSimulator::reply(QByteArray message)
     m_answers.push_back({due, message});
 }
 
+bool SynthSimulator::holdBanks(const QList<QByteArray> &programBanks, const QByteArray &comboBank)
+{
+    if (programBanks.size() != 4 || comboBank.size() != 128 * ComboSize)
+        return false;
+    for (const QByteArray &bank : programBanks)
+        if (bank.size() != 128 * ProgramSize)
+            return false;
+    std::lock_guard lock(m_mutex);
+    for (int b = 0; b < 4; ++b)
+        for (int s = 0; s < 128; ++s)
+            m_programs[static_cast<size_t>(b)][static_cast<size_t>(s)]
+                = asProgram(programBanks[b].mid(s * ProgramSize, ProgramSize));
+    for (int s = 0; s < 128; ++s)
+        m_combos[static_cast<size_t>(s)] = comboBank.mid(s * ComboSize, ComboSize);
+    m_editProgram = m_programs[0][0];
+    m_editCombo = m_combos[0];
+    return true;
+}
+
 void SynthSimulator::setProgram(int bank, int slot, const QByteArray &data)
 {
     std::lock_guard lock(m_mutex);

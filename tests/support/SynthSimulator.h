@@ -78,6 +78,13 @@ public:
     QByteArray editCombo() const;
     int mode() const;
     QList<Nrpn> nrpns() const;
+    // Holds these sounds in place of its own byte patterns: four program
+    // banks of 128 programs of 400 bytes and a combo bank of 128 combos of
+    // 1024 bytes, laid out as the factory bank text holds them. The program
+    // edit buffer then holds the first program of bank 0 and the combo edit
+    // buffer the first combo. Changes nothing and returns false when a bank
+    // is missing or not of its size.
+    bool holdBanks(const QList<QByteArray> &programBanks, const QByteArray &comboBank);
     // The global parameters its global dump carries: value k (0-24) as two
     // nibbles, low first; all 0 until set.
     void setGlobalValue(int k, int value);

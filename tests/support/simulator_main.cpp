@@ -25,6 +25,12 @@
 //     JACK_DEFAULT_SERVER names (for measuring against a server run as a
 //     user runs it); the server is left running.
 //
+//   --factory, given to serve or join
+//     the simulator holds the program's own factory banks in place of its
+//     byte patterns (which fill every byte, so most of them are no sound a
+//     synth could hold): real names and values, with the first program of
+//     bank 0 and the first combo in the edit buffers.
+//
 //   synth_simulator check AUTOSAVE DIR BANK SLOT
 //     reads the autosave file as the editor does at start and exits 0 when
 //     that bank slot holds the simulator's program (from DIR/programs).
@@ -38,6 +44,7 @@
 
 #include "core/Stores.h"
 #include "core/DumpMessages.h"
+#include "core/FactoryBanks.h"
 #include "files/DataContainer.h"
 
 #include <QCoreApplication>
@@ -57,9 +64,16 @@ bool writeFile(const QString &path, const QByteArray &text)
 }
 
 // The simulator on the server JACK_DEFAULT_SERVER names, until DIR/stop.
-int simulate(const QString &dir, const QString &serverName)
+int simulate(const QString &dir, const QString &serverName, bool factory)
 {
     TestJack::SynthSimulator synth;
+    if (factory
+        && !synth.holdBanks({FactoryBanks::programBankSection(0), FactoryBanks::programBankSection(1),
+                             FactoryBanks::programBankSection(2), FactoryBanks::programBankSection(3)},
+                            FactoryBanks::comboBankSection(0))) {
+        std::fprintf(stderr, "the factory banks are not whole\n");
+        return 2;
+    }
     if (!synth.start()) {
         std::fprintf(stderr, "the simulator did not start\n");
         return 2;
@@ -113,7 +127,7 @@ int simulate(const QString &dir, const QString &serverName)
     return code;
 }
 
-int serve(const QString &dir, int periodFrames, bool usersOptions)
+int serve(const QString &dir, int periodFrames, bool usersOptions, bool factory)
 {
     TestJack::JackServer server;
     if (periodFrames > 0)
@@ -124,7 +138,7 @@ int serve(const QString &dir, int periodFrames, bool usersOptions)
         std::fprintf(stderr, "no JACK server: %s\n", qPrintable(why));
         return 2;
     }
-    const int code = simulate(dir, server.name());
+    const int code = simulate(dir, server.name(), factory);
     server.stop();
     return code;
 }
@@ -189,15 +203,16 @@ int checkPhantom(const QString &bankFile, const QString &dir, int bank, int slot
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool factory = args.removeAll(QStringLiteral("--factory")) > 0;
     if ((args.size() == 3 || args.size() == 4 || (args.size() == 5 && args[4] == "users")) && args[1] == "serve")
-        return serve(args[2], args.size() >= 4 ? args[3].toInt() : 0, args.size() == 5);
+        return serve(args[2], args.size() >= 4 ? args[3].toInt() : 0, args.size() == 5, factory);
     if (args.size() == 3 && args[1] == "join")
-        return simulate(args[2], qEnvironmentVariable("JACK_DEFAULT_SERVER", QStringLiteral("default")));
+        return simulate(args[2], qEnvironmentVariable("JACK_DEFAULT_SERVER", QStringLiteral("default")), factory);
     if (args.size() == 6 && args[1] == "check")
         return check(args[2], args[3], args[4].toInt(), args[5].toInt());
     if (args.size() == 6 && args[1] == "check-phantom")
         return checkPhantom(args[2], args[3], args[4].toInt(), args[5].toInt());
-    std::fprintf(stderr, "usage: synth_simulator serve DIR [FRAMES [users]] | join DIR | check AUTOSAVE DIR BANK SLOT | check-phantom BANKFILE DIR BANK SLOT\n");
+    std::fprintf(stderr, "usage: synth_simulator serve DIR [FRAMES [users]] [--factory] | join DIR [--factory] | check AUTOSAVE DIR BANK SLOT | check-phantom BANKFILE DIR BANK SLOT\n");
     return 2;
 }
