@@ -164,4 +164,20 @@ QStringList dropHeldSends()
     return unsent;
 }
 
+bool withdrawHeldSend(quint64 number)
+{
+    if (!isHeldNumber(number))
+        return false;
+    QList<Held> &held = heldWhileOpening();
+    const auto it = std::find_if(held.begin(), held.end(), [number](const Held &h) { return h.number == number; });
+    if (it == held.end())
+        return false;
+    const Held withdrawn = *it;
+    held.erase(it);
+    outcomes().insert(number, {nullptr, 0, MIDI_Module::withdrawnReason()});
+    if (withdrawn.settled)
+        withdrawn.settled(false);
+    return true;
+}
+
 } // namespace MIDI_OSX_Module

@@ -180,6 +180,11 @@ quint64 interruptions();
 // Whether the last message for the synth is held while the MIDI service
 // opens: it has not been sent.
 bool lastSendHeld();
+// The message of that number, where it is still held while the MIDI
+// service opens, does not leave: it is Lost from now on, and whoever follows
+// it is told that it did not reach the synth. True when it was held; a
+// message the MIDI service took already is not touched.
+bool withdrawHeldSend(quint64 number);
 // Follows the last message for the synth where what becomes of it is not
 // known yet, and calls `settled` on the GUI thread once it is: with false
 // when it did not reach the synth's connected port after all (lost on the

@@ -56,6 +56,11 @@ QString notOpenedReason()
     return QStringLiteral("the MIDI service did not open");
 }
 
+QString withdrawnReason()
+{
+    return QStringLiteral("it was withdrawn before the MIDI service opened");
+}
+
 QString refusedReason(const QString &serviceWords)
 {
     return QStringLiteral("the MIDI service refused it (%1)").arg(serviceWords.trimmed());

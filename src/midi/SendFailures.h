@@ -27,6 +27,8 @@ QString notConnectedReason(const QString &port);
 QString lostOnTheWayReason();
 // A message held while the MIDI service opened, which then did not open.
 QString notOpenedReason();
+// A held message withdrawn by whoever sent it (a stopped transmit).
+QString withdrawnReason();
 
 // The message that tells the user a message did not go out, and why.
 QString notSentText(const QString &why);

@@ -145,6 +145,11 @@ QString notLeftReason()
     return QStringLiteral("the MIDI service did not send it within 2 seconds");
 }
 
+QString notOpenedReason()
+{
+    return QStringLiteral("the MIDI service had not opened after 2 seconds");
+}
+
 namespace {
 
 QString interruptionsDuringTransfer(quint64 count)

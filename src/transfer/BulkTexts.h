@@ -61,6 +61,8 @@ QString transmitEndText(int type);
 QString notSentText(const QString &why, int sent, int total);
 // Why a transmit stopped when the MIDI service kept an item for too long.
 QString notLeftReason();
+// The same, where the item waited for the MIDI service to open.
+QString notOpenedReason();
 // The end of a transmit during which the MIDI service (JACK) was
 // interrupted `count` times: "2 interruptions of the JACK server during the
 // transfer: check the sounds or send again."

@@ -121,7 +121,9 @@ void M_TRN::StartCom_Click()
     }
     Program_Module::Receive_ON = true;
     TRNINcR = 1;
-    inFlight_.reset();
+    // An item of the last run that still waits for the MIDI service to open
+    // does not leave behind this run's.
+    withdrawInFlight();
     lastSent_.reset();
     sureSent_ = 0;
     interrupted_ = false;
@@ -174,6 +176,10 @@ void M_TRN::Fire_Sysex()
         if (!Program_Module::Receive_ON) {
             Timer1->stop();
             StartCom->setEnabled(true);
+            // Stopped: an item still waiting for the MIDI service to open
+            // does not leave.
+            if (inFlight_ && MIDI_OSX_Module::withdrawHeldSend(inFlight_->number))
+                inFlight_.reset();
         }
         return;
     }
@@ -196,7 +202,11 @@ bool M_TRN::confirmInFlight(int total)
         if (++inFlight_->waitedTicks < LongestDeliveryWaitTicks)
             return false;
         settleLastSent();
-        stopTransmit(BulkTexts::notSentText(BulkTexts::notLeftReason(), sureSent_, total));
+        // What the window says it stopped does not leave afterwards: an item
+        // that waits for the MIDI service to open is withdrawn.
+        const bool held = MIDI_OSX_Module::withdrawHeldSend(inFlight_->number);
+        stopTransmit(BulkTexts::notSentText(held ? BulkTexts::notOpenedReason() : BulkTexts::notLeftReason(),
+                                            sureSent_, total));
         return false;
     }
     // The item before has its answer now that this one has left, or was lost.
@@ -232,9 +242,16 @@ void M_TRN::settleLastSent()
     lastSent_.reset();
 }
 
+void M_TRN::withdrawInFlight()
+{
+    if (inFlight_)
+        MIDI_OSX_Module::withdrawHeldSend(inFlight_->number);
+    inFlight_.reset();
+}
+
 void M_TRN::stopTransmit(const QString &text)
 {
-    inFlight_.reset();
+    withdrawInFlight();
     Timer1->stop();
     StartCom->setEnabled(true);
     // Interruptions of the MIDI service meanwhile are said too: what left
@@ -269,7 +286,9 @@ void M_TRN::Event_Close()
     settleLastSent();
     if (inFlight_ && MIDI_OSX_Module::delivery(inFlight_->number) == MidiPlatform::Delivery::Delivered)
         ZAD_Format::Item_Sent(inFlight_->index, MIDI_OSX_Module::interruptions() == inFlight_->interruptionsAt);
-    inFlight_.reset();
+    // One still waiting for the MIDI service to open does not leave: the
+    // transmit closed before it.
+    withdrawInFlight();
     Timer1->stop();
     Timer2->stop();
     Program_Module::Receive_ON = false;

@@ -1049,6 +1049,71 @@ TEST_F(TransferWindows, ATransmitWhileTheServiceOpensCountsOnlyWhatLeft)
     }
 }
 
+// A transmit stopped while the MIDI service is still opening withdraws the
+// item that waited for it: once the service opens, nothing the window said
+// it stopped reaches the synth, and the slot stays marked. Start again sends
+// the first item once.
+TEST_F(TransferWindows, ATransmitStoppedWhileTheServiceOpensSendsNothingAfterward)
+{
+    enum class Stop { WaitRunsOut, Closed, FlagCleared, WaitRunsOutThenStartAgain };
+    struct Case
+    {
+        const char *name;
+        Stop stop;
+        QString said; // the status line once stopped; empty: not looked at
+    };
+    const QString notOpened = QStringLiteral("Stopped, 0 of 128 sent: the MIDI service had not opened after 2 seconds");
+    const QList<Case> cases{
+        {"the wait runs out", Stop::WaitRunsOut, notOpened},
+        {"the window is closed", Stop::Closed, {}},
+        {"the transfer flag is cleared", Stop::FlagCleared, {}},
+        {"the wait runs out, then Start again", Stop::WaitRunsOutThenStartAgain, notOpened},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        world = TestMidi::openFakeSynthPorts();
+        SlotMarks::setProgramBankMarks(0, true);
+        TestMidi::beginOpening(*world);
+        const QPointer<M_TRN> w = startTransmitOfBankA();
+        const QByteArray first = ZAD_Format::Q_BANK_Q.first();
+        if (c.stop == Stop::FlagCleared)
+            Program_Module::Receive_ON = false;
+        w->Timer1_Action();
+        if (c.stop == Stop::WaitRunsOut || c.stop == Stop::WaitRunsOutThenStartAgain) {
+            for (int tick = 0; tick < M_TRN::LongestDeliveryWaitTicks; ++tick)
+                w->Timer1_Action();
+        }
+        if (c.stop == Stop::Closed)
+            w->close();
+        else
+            EXPECT_TRUE(w->StartCom->isEnabled()) << "stopped";
+        if (!c.said.isEmpty())
+            EXPECT_EQ(w->Stat->text(), c.said);
+        if (c.stop == Stop::WaitRunsOutThenStartAgain) {
+            w->StartCom->click();
+            w->Timer1->stop();
+            w->Timer1_Action();
+        }
+
+        TestMidi::endOpening(*world, TestMidi::OpeningEnd::Opens);
+        runEventsFor(100);
+        if (c.stop == Stop::WaitRunsOutThenStartAgain) {
+            EXPECT_EQ(toSynth(), QList<QByteArray>{first}) << "the first item once, of the second run";
+            w->Timer1_Action();
+            EXPECT_EQ(toSynth().size(), 2) << "the transmit goes on";
+            EXPECT_FALSE(SlotMarks::programMarked(0, 0));
+        } else {
+            EXPECT_TRUE(toSynth().isEmpty());
+            EXPECT_TRUE(SlotMarks::programMarked(0, 0));
+            EXPECT_TRUE(SlotMarks::programMarked(0, 1));
+        }
+        if (w)
+            w->close();
+        settle();
+        Program_Module::Receive_ON = false;
+    }
+}
+
 // Interruptions of the MIDI service during a transfer are counted and said
 // at its end. A transmit that says so stays open, and the slot of an item
 // that left across an interruption stays marked, as does the one before it
