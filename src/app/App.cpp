@@ -51,6 +51,7 @@
 #include "transfer/M_TRN.h"
 #include "midi/MidiViews.h"
 #include "midi/PortLayer.h"
+#include "midi/SendFailures.h"
 #include "midi/KeyPianoState.h"
 #include "piano/VPiano.h"
 #include "piano/VirtualPiano.h"
@@ -653,6 +654,14 @@ bool App::writeBeforeQuit()
     if (!failed.isEmpty() && !FileDialogCalls::askOK(quitAnywayQuestion(failed, WholeFiles::takeFailures())))
         return false;
     run.writtenBeforeQuit = true;
+    // Dumps that wait for a MIDI service still opening will not leave: said
+    // before the program goes, with the slots that stay marked (and were
+    // saved so).
+    if (run.midiOpened) {
+        const QString unsent = MIDI_OSX_Module::withdrawHeldSends(MIDI_Module::quitBeforeOpenedReason());
+        if (!unsent.isEmpty())
+            FileDialogCalls::showMessage(unsent);
+    }
     // This quit asked about every list: what an earlier end of the desktop
     // session kept of them is not offered again.
     Recovery::forgetThisRunsCopies();

@@ -7,6 +7,7 @@
 #include "midi/PortLayerShared.h"
 
 #include "midi/SendFailures.h"
+#include "platform/Logging.h"
 
 #include <QHash>
 #include <QList>
@@ -149,19 +150,35 @@ void sendHeldSends()
         MIDI_Module::tellUserLater(MIDI_Module::notSentText(watch->failure()));
 }
 
-QStringList dropHeldSends()
+QStringList dropHeldSends(const QString &why)
 {
     serviceOpening() = false;
     const QList<Held> held = std::exchange(heldWhileOpening(), {});
     QStringList unsent;
     for (const Held &message : held) {
-        outcomes().insert(message.number, {nullptr, 0, MIDI_Module::notOpenedReason()});
+        outcomes().insert(message.number, {nullptr, 0, why});
         if (!message.settled)
             continue;
         message.settled(false);
         unsent.append(message.slot);
     }
     return unsent;
+}
+
+QString withdrawHeldSends(const QString &why)
+{
+    const QStringList unsent = dropHeldSends(why);
+    return unsent.isEmpty() ? QString() : MIDI_Module::heldNotSentText(unsent, why);
+}
+
+void dropHeldSendsSaying(const QString &why, bool tellUser)
+{
+    const QString text = withdrawHeldSends(why);
+    if (text.isEmpty())
+        return;
+    qCWarning(lcMidi).noquote() << text;
+    if (tellUser)
+        MIDI_Module::tellUserLater(text);
 }
 
 bool withdrawHeldSend(quint64 number)

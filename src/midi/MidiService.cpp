@@ -140,7 +140,7 @@ void takeNews(MidiPlatform::ServiceNews news)
         refreshMidiSetup();
         break;
     case ServiceNews::OpenFailed: {
-        const QStringList unsent = dropHeldSends();
+        const QStringList unsent = dropHeldSends(MIDI_Module::notOpenedReason());
         if (MidiPlatform::MidiBackend *midi = backend())
             tellOpenFailure(midi, unsent);
         tellOutputState();
@@ -156,6 +156,8 @@ MidiPlatform::MidiBackend *newBackend()
 {
     using namespace MIDI_Module;
     ReadWriteMIDI(QStringLiteral("R"));
+    // What waited for the backend that goes does not leave: said.
+    dropHeldSendsSaying(closedBeforeOpenedReason(), true);
     outportVIR = std::make_unique<MIDIInVirtual>();
     currentBackend().reset();
     forgetPortsBack();
@@ -164,7 +166,6 @@ MidiPlatform::MidiBackend *newBackend()
     midi->setInputHandler(route);
     midi->setNewsHandler(takeNews);
     serviceOffText().clear();
-    dropHeldSends();
     return midi;
 }
 
@@ -182,7 +183,8 @@ MidiPlatform::MidiBackend *backend()
 
 void releaseBackend()
 {
-    dropHeldSends();
+    // The end of the run: only the log can say it.
+    dropHeldSendsSaying(MIDI_Module::closedBeforeOpenedReason(), false);
     currentBackend().reset();
     forgetPortsBack();
     serviceOffText().clear();
@@ -250,7 +252,7 @@ void KillMIDI_OSX()
 
 void closePorts()
 {
-    dropHeldSends();
+    dropHeldSendsSaying(MIDI_Module::closedBeforeOpenedReason(), true);
     if (MidiPlatform::MidiBackend *midi = backend())
         midi->close();
     MIDI_OUT_OSX_DEACTIVATE();

@@ -185,6 +185,10 @@ bool lastSendHeld();
 // it is told that it did not reach the synth. True when it was held; a
 // message the MIDI service took already is not touched.
 bool withdrawHeldSend(quint64 number);
+// Everything held while the MIDI service opens does not leave, for `why`
+// (MIDI Setup's Reset, quitting): the one message that names the slots whose
+// dumps were held and says that they stay marked, empty where none were.
+QString withdrawHeldSends(const QString &why);
 // Follows the last message for the synth where what becomes of it is not
 // known yet, and calls `settled` on the GUI thread once it is: with false
 // when it did not reach the synth's connected port after all (lost on the

@@ -64,8 +64,12 @@ void followHeld(quint64 number, const QString &slot, std::function<void(bool rea
 // out (the synth's port gone) is said once.
 void sendHeldSends();
 // The service did not open, or is closed or replaced while it opens: what
-// was held is not sent. The names of the slots it would have written.
-QStringList dropHeldSends();
+// was held is not sent, and counts as lost for `why`. The names of the
+// slots it would have written (they stay marked).
+QStringList dropHeldSends(const QString &why);
+// The same, said: logged, and where `tellUser`, told in one message after
+// the event being handled, naming the slots.
+void dropHeldSendsSaying(const QString &why, bool tellUser);
 
 // SynthOutput.cpp
 // Hands the message to the synth output, or holds it while the service

@@ -56,6 +56,21 @@ QString notOpenedReason()
     return QStringLiteral("the MIDI service did not open");
 }
 
+QString resetBeforeOpenedReason()
+{
+    return QStringLiteral("the MIDI service had not opened when MIDI Setup's Reset closed it");
+}
+
+QString quitBeforeOpenedReason()
+{
+    return QStringLiteral("the MIDI service had not opened when Rodev quit");
+}
+
+QString closedBeforeOpenedReason()
+{
+    return QStringLiteral("the MIDI service was closed before it had opened");
+}
+
 QString withdrawnReason()
 {
     return QStringLiteral("it was withdrawn before the MIDI service opened");

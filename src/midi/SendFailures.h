@@ -27,6 +27,11 @@ QString notConnectedReason(const QString &port);
 QString lostOnTheWayReason();
 // A message held while the MIDI service opened, which then did not open.
 QString notOpenedReason();
+// Messages held while the MIDI service opened, dropped as it closed before
+// it had opened: by MIDI Setup's Reset, by quitting, or on any other road.
+QString resetBeforeOpenedReason();
+QString quitBeforeOpenedReason();
+QString closedBeforeOpenedReason();
 // A held message withdrawn by whoever sent it (a stopped transmit).
 QString withdrawnReason();
 

@@ -4,6 +4,7 @@
 #include "app/ShellState.h"
 #include "core/FactoryBanks.h"
 #include "core/SlotMarks.h"
+#include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "dialogs/ExitQuestion.h"
@@ -649,6 +650,30 @@ TEST_F(AppLife, AFailedAutosaveAtQuitAsksWhetherToQuitAnyway)
         QFile::remove(settings());
         QFile::remove(prefs() + QStringLiteral("kvrmidT4.ini"));
     }
+}
+
+// Quitting while dumps wait for the MIDI service to open: they are not sent,
+// neither now nor when the opening ends as the program goes, and before it
+// goes one message names their slots and says that they stay marked (the
+// banks were saved so).
+TEST_F(AppLife, QuittingWhileDumpsWaitForTheServiceSaysWhichSlotsWereNotSent)
+{
+    world->opensWithoutWaiting = true;
+    App::Event_Open();
+    ASSERT_TRUE(world->opening);
+    ZZZZZ::Send_Write_Program(*TestRecords::patternProgram(41), 1, 40);
+    dialogs.messages.clear();
+
+    EXPECT_TRUE(ExitQuestion::readyToQuit());
+
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Not sent to the synth: Program B041 (the MIDI service had "
+                                                           "not opened when Rodev quit); marked as changed on the "
+                                                           "computer.")});
+    EXPECT_TRUE(SlotMarks::programMarked(1, 40));
+    world->finishOpening();
+    App::Event_Close();
+    EXPECT_TRUE(world->sentToSynth().isEmpty());
+    EXPECT_EQ(dialogs.messages.size(), 1);
 }
 
 // The settings or the autosave file is a link to a FIFO (a dotfile kept

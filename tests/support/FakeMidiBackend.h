@@ -103,6 +103,8 @@ public:
     bool open() override;
     bool openWithoutWaiting(std::chrono::milliseconds after) override;
     bool isOpen() const override { return m_world->open && !m_world->stopped; }
+    // An opening under way is told when it ends, as JACK's is.
+    bool reopenInBackground() override { return m_world->opening; }
     MidiPlatform::OpenFailure openFailure() const override { return m_world->failure; }
     void close() override;
     bool createVirtualSource(const QString &name) override;

@@ -8,6 +8,7 @@
 #include "midi/MidiState.h"
 #include "midi/NoteReleaseTimer.h"
 #include "midi/PortLayer.h"
+#include "midi/SendFailures.h"
 #include "platform/KeyStateTracker.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
@@ -430,11 +431,16 @@ void MIDI_IO::GtReset_Action()
 
 void MIDI_IO::MidiReset()
 {
+    // What waits for a MIDI service still opening does not leave once it is
+    // closed: said once, with the slots whose dumps it was (they stay marked).
+    const QString unsent = MIDI_OSX_Module::withdrawHeldSends(MIDI_Module::resetBeforeOpenedReason());
     MIDI_OSX_Module::KillMIDI_OSX();
     MIDI_OSX_Module::Initialize_MIDI_OSX();
     MIDI_Module::Win_MIDI_IO = 1;
     showOptions();
     listAndPoll();
+    if (!unsent.isEmpty())
+        MIDI_Module::tellUserLater(unsent);
 }
 
 void MIDI_IO::Welcl_Action()

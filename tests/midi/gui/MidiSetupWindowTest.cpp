@@ -1,4 +1,6 @@
 #include "core/ShowingGuard.h"
+#include "core/SlotMarks.h"
+#include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DeviceInquiry.h"
@@ -395,6 +397,40 @@ TEST_F(MidiSetupWindow, ResetClosesAndReopensThePortsAndListsThemAfresh)
     EXPECT_EQ(MIDI_Module::Win_MIDI_IO, 1);
     EXPECT_EQ(polls(), 1);
     EXPECT_EQ(window->Stat->text(), QStringLiteral("Not Connected"));
+}
+
+// A Reset while dumps wait for the MIDI service to open: they are not sent,
+// neither now nor when the opening they waited for ends, and one message
+// names their slots and says that they stay marked, as a failed opening does.
+TEST_F(MidiSetupWindow, AResetWhileDumpsWaitForTheServiceSaysWhichSlotsWereNotSent)
+{
+    TestMidi::FakeNotice notice;
+    TestMidi::Registration<MidiUserNotice> noticeRegistration(&notice);
+    const ProgramRef program = TestRecords::patternProgram(41);
+    const ComboRef combo = TestRecords::patternCombo(13);
+    TestMidi::beginOpening(*world);
+    ZZZZZ::Send_Write_Program(*program, 1, 40);
+    ZZZZZ::Send_Write_Combo(*combo, 0, 12);
+    MIDI_IO *window = shown();
+    ASSERT_TRUE(world->opening) << "showing the window waits for the opening under way";
+    ASSERT_TRUE(world->sentToSynth().isEmpty());
+
+    window->GtReset->click();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(notice.messages,
+              QStringList{QStringLiteral("Not sent to the synth: Program B041, Combo 013 (the MIDI service had not "
+                                         "opened when MIDI Setup's Reset closed it); marked as changed on the "
+                                         "computer.")});
+    EXPECT_TRUE(SlotMarks::programMarked(1, 40));
+    EXPECT_TRUE(SlotMarks::comboMarked(0, 12));
+    EXPECT_EQ(world->connectedDestination, QStringLiteral("synth-in")) << "the Reset opened the service";
+    EXPECT_EQ(world->sentToSynth(), QList<QByteArray>{Inquiry}) << "the Reset's poll only";
+    world->finishOpening();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(world->sentToSynth(), QList<QByteArray>{Inquiry});
+    EXPECT_EQ(notice.messages.size(), 1);
+    EXPECT_TRUE(SlotMarks::programMarked(1, 40));
 }
 
 TEST_F(MidiSetupWindow, TheClockBoxSetsTheOption)
