@@ -121,8 +121,8 @@ void M_TRN::StartCom_Click()
     }
     Program_Module::Receive_ON = true;
     TRNINcR = 1;
-    // An item of the last run that still waits for the MIDI service to open
-    // does not leave behind this run's.
+    // An item of the last run that has not left yet does not leave behind
+    // this run's.
     withdrawInFlight();
     lastSent_.reset();
     sureSent_ = 0;
@@ -161,7 +161,12 @@ void M_TRN::Fire_Sysex()
                 Program_Module::PrgBankList(shown->bank, shown->slot);
         }
         const MIDI_Module::SendWatch watch;
-        MIDI_Module::Send_sysex(true, item);
+        {
+            // Due now: where the MIDI service keeps it (a JACK server that
+            // hangs), a stop can still take it back.
+            const MIDI_OSX_Module::SendsDueAt due(MidiPlatform::MidiClock::now());
+            MIDI_Module::Send_sysex(true, item);
+        }
         if (!watch.allSent()) {
             settleLastSent();
             // Nothing more goes out, and nothing says "Sent".
@@ -177,7 +182,8 @@ void M_TRN::Fire_Sysex()
             Timer1->stop();
             StartCom->setEnabled(true);
             // Stopped: an item still waiting for the MIDI service to open
-            // does not leave.
+            // does not leave; one the service took leaves as the current
+            // message.
             if (inFlight_ && MIDI_OSX_Module::withdrawHeldSend(inFlight_->number))
                 inFlight_.reset();
         }
@@ -244,8 +250,12 @@ void M_TRN::settleLastSent()
 
 void M_TRN::withdrawInFlight()
 {
-    if (inFlight_)
-        MIDI_OSX_Module::withdrawHeldSend(inFlight_->number);
+    // What has not left does not leave: held while the MIDI service opens,
+    // or kept by the service, whose sends with a due time are this
+    // transmit's alone while its window (modal) is open.
+    if (inFlight_ && MIDI_OSX_Module::delivery(inFlight_->number) == MidiPlatform::Delivery::Pending
+        && !MIDI_OSX_Module::withdrawHeldSend(inFlight_->number))
+        MIDI_OSX_Module::withdrawTimedSends();
     inFlight_.reset();
 }
 
@@ -286,8 +296,7 @@ void M_TRN::Event_Close()
     settleLastSent();
     if (inFlight_ && MIDI_OSX_Module::delivery(inFlight_->number) == MidiPlatform::Delivery::Delivered)
         ZAD_Format::Item_Sent(inFlight_->index, MIDI_OSX_Module::interruptions() == inFlight_->interruptionsAt);
-    // One still waiting for the MIDI service to open does not leave: the
-    // transmit closed before it.
+    // One that has not left does not leave: the transmit closed before it.
     withdrawInFlight();
     Timer1->stop();
     Timer2->stop();

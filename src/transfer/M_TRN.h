@@ -78,8 +78,9 @@ private:
     // The item in flight has left (it now counts as sent), or the transmit
     // stopped: false while it waits or after stopping.
     bool confirmInFlight(int total);
-    // The item in flight is no longer waited for; where it still waits for
-    // the MIDI service to open, it does not leave (its slot stays marked).
+    // The item in flight is no longer waited for; where it has not left
+    // (held while the MIDI service opens, or kept by the service), it does
+    // not leave: its slot stays marked.
     void withdrawInFlight();
     void stopTransmit(const QString &text);
     // The item counted as sent last is sure only where no interruption of

@@ -743,6 +743,50 @@ TEST_F(TransferEndToEnd, ATransmitStopsWhereTheConnectionWasCutAndKeepsTheRestMa
     w->close();
 }
 
+// A JACK server that hangs in the middle of a transmit: the dump the server
+// keeps stops the transmit after its wait, and is taken back, so that it
+// does not reach the synth when the server answers again; its slot stays
+// marked. Start then begins again with the first dump.
+TEST_F(TransferEndToEnd, ATransmitStoppedWhileTheServerHangsTakesBackTheDumpItKept)
+{
+    SlotMarks::setProgramBankMarks(1, true);
+    MIDI_Module::Receive_TYPE = 2;
+    ZAD_Format::Format_Program_Bank(1, true);
+    const QList<QByteArray> queue = ZAD_Format::Q_BANK_Q;
+    M_TRN *w = M_TRN::accessor();
+    w->Show();
+    w->StartCom->click();
+    auto dumpsTaken = [&] {
+        QList<QByteArray> dumps;
+        for (const QByteArray &message : synth.received())
+            if (message.size() == 446)
+                dumps.append(message);
+        return dumps;
+    };
+    ASSERT_TRUE(waitUntil([&] { return dumpsTaken().size() >= 5; }, WholeTransfer));
+    // Between two ticks, with the dump handed over last through to the
+    // synth, the server hangs: the next dump stays with it.
+    w->Timer1->stop();
+    TestSupport::runEventsFor(100);
+    const int taken = static_cast<int>(dumpsTaken().size());
+    server.freeze();
+    w->Timer1->start();
+    const bool stopped = waitUntil([&] { return w->Stat->text().startsWith(QStringLiteral("Stopped, ")); }, WholeTransfer);
+    server.thaw();
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(w->Stat->text().contains(QStringLiteral(" sent: the MIDI service did not send it within 2 seconds")))
+        << w->Stat->text().toStdString();
+    EXPECT_EQ(w->PBar->value(), taken);
+    EXPECT_TRUE(SlotMarks::programMarked(1, taken));
+
+    // Once the server answers again, the next dump the synth takes is the
+    // first of a new start, not the one taken back.
+    w->StartCom->click();
+    ASSERT_TRUE(waitUntil([&] { return dumpsTaken().size() > taken; }, WholeTransfer));
+    w->close();
+    EXPECT_EQ(dumpsTaken().mid(0, taken + 1), queue.mid(0, taken) + queue.mid(0, 1));
+}
+
 // The synth's ports go and come back while the program runs: the program
 // follows without being asked, and reconnects by name.
 TEST_F(TransferEndToEnd, ASynthThatComesBackIsConnectedAgainUnasked)
