@@ -123,6 +123,13 @@ std::optional<TransmitItem> transmitItem(int type, const QByteArray &message)
     return std::nullopt;
 }
 
+QString receiveStoppedText(int kind, int bank, int number)
+{
+    const QString slot = kind == 0x21 ? QStringLiteral("Combo ") + threeDigits(number + 1)
+                                      : QStringLiteral("Program ") + letter(bank) + threeDigits(number + 1);
+    return QStringLiteral("Stopped: %1 was not received.").arg(slot);
+}
+
 QString transmitEndText(int type)
 {
     if (isProgramBank(type))

@@ -53,6 +53,11 @@ struct TransmitItem
 };
 std::optional<TransmitItem> transmitItem(int type, const QByteArray &message);
 
+// The status line of a receive the user stopped at the time-out question:
+// "Stopped: Program A005 was not received." for the request (kind 5 or 0x21,
+// bank, number) it was waiting for.
+QString receiveStoppedText(int kind, int bank, int number);
+
 // The status line when every queued message has gone out.
 QString transmitEndText(int type);
 

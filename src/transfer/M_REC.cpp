@@ -343,6 +343,7 @@ void M_REC::TimerREC_Action()
         sendPending();
     } else {
         stopReceive();
+        Stat->setText(BulkTexts::receiveStoppedText(kind, hi, lo));
     }
 }
 

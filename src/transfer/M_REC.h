@@ -54,7 +54,7 @@ public:
     void Show();
 
     // Asked when a request stays unanswered: OK asks again, NO and Cancel
-    // stop the receive.
+    // stop the receive, and the status line says which item did not come.
     static inline const QString TimeOutQuestion = QStringLiteral(
         "Data not received or received incomplete - request again? NO stops the receive, as Cancel does.");
 

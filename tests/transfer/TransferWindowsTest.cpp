@@ -380,17 +380,34 @@ TEST_F(TransferWindows, ALostReplyIsAskedForAgainUnaskedBeforeTheQuestion)
     EXPECT_EQ(w->PBar->value(), 1);
 }
 
+// NO or Cancel at the time-out question stops the receive where it is, and
+// the status line says so and names the item that did not come.
 TEST_F(TransferWindows, CancelOrNoOnTheTimeOutEndsTheReceiveCleanly)
 {
-    for (int answer : {0, 2}) {
-        SCOPED_TRACE(answer);
+    const struct
+    {
+        int answer;
+        int type;
+        int replies; // items the synth answers before it falls silent
+        QByteArray firstRequest;
+        QString stopped;
+    } cases[] = {
+        {0, 7, 0, hex("F0 01 26 05 00 00 F7"), QStringLiteral("Stopped: Program A001 was not received.")},
+        {2, 9, 2, hex("F0 01 26 21 00 F7"), QStringLiteral("Stopped: Combo 003 was not received.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "answer " << c.answer << ", kind " << c.type);
         world->clearSent();
         question.texts.clear();
-        question.answers = {answer};
-        MIDI_Module::Receive_TYPE = 1;
+        question.answers = {c.answer};
+        MIDI_Module::Receive_TYPE = c.type;
         M_REC *w = M_REC::accessor();
         w->Show();
         w->StartCom->click();
+        for (int n = 0; n < c.replies; ++n) {
+            ASSERT_TRUE(waitUntil([&] { return toSynth().size() == n + 1; }, Patience)) << n;
+            fromSynth(comboDump(n, n));
+        }
         ASSERT_TRUE(waitUntil([&] { return question.texts.size() == 1; }, QuestionPatience));
 
         EXPECT_FALSE(Program_Module::Receive_ON);
@@ -399,19 +416,22 @@ TEST_F(TransferWindows, CancelOrNoOnTheTimeOutEndsTheReceiveCleanly)
         EXPECT_FALSE(w->TimerREC->isActive());
         EXPECT_TRUE(w->isVisible());
         EXPECT_TRUE(w->StartCom->isEnabled());
-        EXPECT_EQ(MIDI_Module::Receive_TYPE, 1);
+        EXPECT_EQ(w->Stat->text(), c.stopped);
+        EXPECT_EQ(MIDI_Module::Receive_TYPE, c.type);
         // No further request and no further question.
+        const qsizetype sent = 1 + c.replies + M_REC::AutomaticRequests;
         runEventsFor(1400);
-        EXPECT_EQ(toSynth().size(), 2 + M_REC::AutomaticRequests);
+        EXPECT_EQ(toSynth().size(), sent);
         EXPECT_EQ(question.texts.size(), 1);
 
         // Start works again from the first request.
         question.answers = {0};
         w->StartCom->click();
         EXPECT_TRUE(Program_Module::Receive_ON);
-        EXPECT_EQ(toSynth().size(), 4 + M_REC::AutomaticRequests);
-        EXPECT_EQ(toSynth().last(), hex("F0 01 26 05 00 00 F7"));
-        fromSynth(programDump(9, 0, 0));
+        EXPECT_EQ(toSynth().size(), sent + 1);
+        EXPECT_EQ(toSynth().last(), c.firstRequest);
+        EXPECT_NE(w->Stat->text(), c.stopped);
+        fromSynth(c.type == 9 ? comboDump(9, 0) : programDump(9, 0, 0));
         EXPECT_EQ(w->PBar->value(), 1);
         w->PushButton1->click();
         settle();
