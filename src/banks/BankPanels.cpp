@@ -70,6 +70,17 @@ QString threeDigits(int number)
     return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
 }
 
+QString programLcdLabel(int bank, int slot)
+{
+    const QChar letter = bank >= 0 && bank < Declaration_Module::ProgramBanks ? QChar(char16_t(u'A' + bank)) : QChar(u'?');
+    return QString(letter) + QLatin1Char(':') + threeDigits(slot + 1);
+}
+
+QString comboLcdLabel(int slot)
+{
+    return threeDigits(slot + 1);
+}
+
 // ---------------------------------------------------------------- BankGrid
 
 BankGrid::BankGrid(int bankIndex, bool isCombo, QWidget *parent)
@@ -286,8 +297,23 @@ void PRXCon::LCD_Click(int field)
 
 void PRXCon::selectionChanged(BankGrid *grid, int row)
 {
-    if (row >= 0)
-        Program_Module::SelectPrg(grid->bank, row);
+    if (row < 0)
+        return;
+    Program_Module::SelectPrg(grid->bank, row);
+    // Without a synth no reply brings the chosen sound: the LCD follows the
+    // row with the computer's copy.
+    if (!MIDI_OSX_Module::synthOutputOpen())
+        showSlotOnLcd(grid->bank, row);
+}
+
+void PRXCon::showSlotOnLcd(int bank, int slot)
+{
+    if (bank < 0 || bank >= Declaration_Module::ProgramBanks || slot < 0 || slot >= Declaration_Module::BankSlots)
+        return;
+    const ProgramRef &program = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
+    const bool whole = program && program->OK();
+    LCD_P_Set_Names(programLcdLabel(bank, slot), whole ? QString::fromLatin1(program->Name()) : QString(),
+                    whole ? Program_Module::shownCategory(program->Cat()) : QString());
 }
 
 void PRXCon::categoryClicked(BankGrid *grid, int row)
@@ -364,8 +390,22 @@ void CRXCon::LCD_Click(int field)
 
 void CRXCon::selectionChanged(BankGrid *, int row)
 {
-    if (row >= 0)
-        Program_Module::SelectCmb(0, row);
+    if (row < 0)
+        return;
+    Program_Module::SelectCmb(0, row);
+    // As for a program: without a synth the LCD follows the row.
+    if (!MIDI_OSX_Module::synthOutputOpen())
+        showSlotOnLcd(row);
+}
+
+void CRXCon::showSlotOnLcd(int slot)
+{
+    if (slot < 0 || slot >= Declaration_Module::BankSlots)
+        return;
+    const ComboRef &combo = Declaration_Module::TRT_COMB[0][static_cast<size_t>(slot)];
+    const bool whole = combo && combo->OK();
+    LCD_C_Set_Names(comboLcdLabel(slot), whole ? QString::fromLatin1(combo->Name()) : QString(),
+                    whole ? Program_Module::shownCategory(combo->Cat()) : QString());
 }
 
 void CRXCon::categoryClicked(BankGrid *, int row)

@@ -167,30 +167,39 @@ namespace {
 // Showing a whole record: its location label and the browser's LCD always,
 // then the editor's panels when the record's kind is the one being edited.
 // Nothing is sent while it runs.
+// The edit buffer's sound on the browser's LCD, under the label of its slot.
+// Until a slot was made current the edit buffer's slot is not known: the
+// label names no slot then.
+void showOnLcd(Rodev_program &program)
+{
+    using namespace Program_Module;
+    program.BnPr = ProgramSlotKnown ? programLcdLabel(Cur_SBn, Cur_SPr) : QString::fromLatin1(EditBufferLabel);
+    if (instance)
+        instance->PRX->LCD_P_Set_Names(program.BnPr, QString::fromLatin1(program.Name()), shownCategory(program.Cat()));
+}
+
+void showOnLcd(Rodev_Combo &combo)
+{
+    using namespace Program_Module;
+    combo.BnPr = ComboSlotKnown ? comboLcdLabel(Cur_CPr) : QString::fromLatin1(EditBufferLabel);
+    if (instance)
+        instance->CRX->LCD_C_Set_Names(combo.BnPr, QString::fromLatin1(combo.Name()), shownCategory(combo.Cat()));
+}
+
 struct BrowserRecordDisplay : RecordDisplayView
 {
     void displayProgram(Rodev_program &program) override
     {
-        using namespace Program_Module;
         const Declarations::ShowingGuard showing;
-        const QChar letter = Cur_SBn >= 0 && Cur_SBn < 4 ? QChar(char16_t(u'A' + Cur_SBn)) : QChar(u'?');
-        // Until a slot was made current the edit buffer's slot is not known:
-        // the label names no slot then.
-        program.BnPr = ProgramSlotKnown ? QString(letter) + QLatin1Char(':') + threeDigits(Cur_SPr + 1)
-                                        : QString::fromLatin1(EditBufferLabel);
-        if (instance)
-            instance->PRX->LCD_P_Set_Names(program.BnPr, QString::fromLatin1(program.Name()), shownCategory(program.Cat()));
-        if (Layer_ID <= 200)
+        showOnLcd(program);
+        if (Program_Module::Layer_ID <= 200)
             Views::notify<EditorRecordDisplayView>([&](EditorRecordDisplayView &view) { view.displayProgramPanels(program); });
     }
     void displayCombo(Rodev_Combo &combo) override
     {
-        using namespace Program_Module;
         const Declarations::ShowingGuard showing;
-        combo.BnPr = ComboSlotKnown ? threeDigits(Cur_CPr + 1) : QString::fromLatin1(EditBufferLabel);
-        if (instance)
-            instance->CRX->LCD_C_Set_Names(combo.BnPr, QString::fromLatin1(combo.Name()), shownCategory(combo.Cat()));
-        if (Layer_ID >= 0x200)
+        showOnLcd(combo);
+        if (Program_Module::Layer_ID >= 0x200)
             Views::notify<EditorRecordDisplayView>([&](EditorRecordDisplayView &view) { view.displayComboPanels(combo); });
     }
 };
@@ -361,6 +370,12 @@ TMAIN::TMAIN()
     PRX->fillLists();
     CRX->fillList();
     ReSizeMe();
+    // A browser made after the editor showed its first sound shows the edit
+    // buffers on its LCDs, as the editor does.
+    if (const ProgramRef program = Program_Module::currentPartProgram())
+        showOnLcd(*program);
+    if (const ComboRef &combo = Declaration_Module::T4_CMBE)
+        showOnLcd(*combo);
 }
 
 TMAIN::~TMAIN() = default;

@@ -22,6 +22,10 @@ class QVBoxLayout;
 
 // A slot or combo number as the browser shows it: three digits ("001").
 QString threeDigits(int number);
+// A slot as the LCDs name it: "C:006" for program slot 5 of bank C (a bank
+// outside A-D as "?"), "006" for combo slot 5.
+QString programLcdLabel(int bank, int slot);
+QString comboLcdLabel(int slot);
 
 // A bank list (PrgGrd / CmbGrd): three columns 36, 114 and the rest, rows of
 // 18 pixels, single selection, dark cells.
@@ -89,6 +93,8 @@ public:
 
     // Fills the four lists (the open event).
     void fillLists();
+    // The LCD shows the computer's copy of the slot, named by the slot.
+    void showSlotOnLcd(int bank, int slot);
 
 protected:
     void selectionChanged(BankGrid *grid, int row) override;
@@ -110,6 +116,7 @@ public:
     std::vector<BankGrid *> grids() const override { return {CmbGrd[0]}; }
 
     void fillList();
+    void showSlotOnLcd(int slot);
 
 protected:
     void selectionChanged(BankGrid *grid, int row) override;

@@ -560,6 +560,57 @@ TEST_F(BankBrowser, ADoubleClickWithoutASynthPutsTheComputersCopyIntoTheEditor)
     }
 }
 
+// Without a synth no reply brings the sound of a clicked row: the LCD follows
+// the row with the computer's copy, as it follows the synth's reply where
+// there is one.
+TEST_F(BankBrowser, WithoutASynthTheLcdFollowsTheClickedRow)
+{
+    const QString synthPort = world->connectedDestination;
+    for (const bool combo : {false, true}) {
+        for (const bool synth : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (combo ? "combo" : "program") << (synth ? ", synth" : ", no synth"));
+            Module_Conf::Switch_Mode(combo ? Program_Module::ModeCombo : Program_Module::ModeProgram, false);
+            world->connectedDestination = synth ? synthPort : QString();
+            QApplication::processEvents();
+            const LCDClass_V &lcd = combo ? window->CRX->LCD : window->PRX->LCD;
+            const QString labelBefore = lcd.NameBankX;
+            BankGrid *grid = combo ? window->CRX->CmbGrd[0] : window->PRX->PrgGrd[2];
+            const int row = synth ? 7 : 5;
+            clickCell(grid, row, 1);
+            QApplication::processEvents();
+            if (synth) {
+                // The synth's reply brings it.
+                EXPECT_EQ(lcd.NameBankX, labelBefore);
+                continue;
+            }
+            const QByteArray name = combo ? TRT_COMB[0][5]->Name() : EVL_PROG[2][5]->Name();
+            const int category = combo ? TRT_COMB[0][5]->Cat() : EVL_PROG[2][5]->Cat();
+            EXPECT_EQ(lcd.NameBankX, combo ? QStringLiteral("006") : QStringLiteral("C:006"));
+            EXPECT_EQ(lcd.NamePrgX, QString::fromLatin1(name));
+            EXPECT_EQ(lcd.NameCatX, Program_Module::shownCategory(category));
+        }
+    }
+}
+
+// The browser is made after the editor showed its first sound: its LCDs show
+// the edit buffers as the editor does, with no slot named yet.
+TEST_F(BankBrowser, ABrowserMadeAfterTheEditorShowsTheEditBuffersOnItsLcds)
+{
+    Program_Module::ProgramSlotKnown = Program_Module::ComboSlotKnown = false; // as at start
+    T4_PRGE[0]->SetName(name16("Edit Program"));
+    T4_PRGE[0]->SetCat(4);
+    T4_CMBE->SetName(name16("Edit Combo"));
+    T4_CMBE->SetCat(7);
+    delete window;
+    window = TMAIN::accessor();
+    EXPECT_EQ(window->PRX->LCD.NameBankX, QStringLiteral("EDIT"));
+    EXPECT_EQ(window->PRX->LCD.NamePrgX, QStringLiteral("Edit Program    "));
+    EXPECT_EQ(window->PRX->LCD.NameCatX, QStringLiteral("Cat4"));
+    EXPECT_EQ(window->CRX->LCD.NameBankX, QStringLiteral("EDIT"));
+    EXPECT_EQ(window->CRX->LCD.NamePrgX, QStringLiteral("Edit Combo      "));
+    EXPECT_EQ(window->CRX->LCD.NameCatX, QStringLiteral("Cat7"));
+}
+
 // On a MIDI service that cannot tell whether the synth's port is still
 // connected, an open port is a synth: a double click asks it for its sound
 // and sends nothing of the computer's copy to its edit buffer.
