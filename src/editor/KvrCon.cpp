@@ -240,10 +240,11 @@ QString KvrCon::knobText(int value) const
 
 void KvrCon::Increment(int delta)
 {
-    const int next = Value + delta;
-    if (next < Min || next > Max)
-        return;
-    if (next == mValue)
+    // A value that came from the synth or a file may lie outside the range:
+    // a step from there, either way, moves into it. At an end of the range
+    // a step outward does nothing.
+    const int next = std::clamp(Value + delta, Min, std::max(Min, Max));
+    if (next == Value || next == mValue)
         return;
     Value = next;
     A_ValueChanged(next);
@@ -308,7 +309,12 @@ bool KvrCon::E_MouseDown(ControlOwner &owner, int layerBase, int x, int y, bool 
 
 void KvrCon::toggle()
 {
-    Increment(Value > 0 ? -1 : 1);
+    // A lit LED goes out, whatever value outside 0..1 lit it.
+    const int next = Value != 0 ? 0 : 1;
+    if (next == mValue)
+        return;
+    Value = next;
+    A_ValueChanged(next);
 }
 
 void KvrCon::E_MouseDrag(int x, int y)

@@ -88,7 +88,9 @@ public:
     // Shows a value from the record; never sends. False (nothing to repaint)
     // for a negative value or the value already shown.
     bool SetValue(int value);
-    // Steps the value and sends it; a step out of Min..Max is dropped.
+    // Steps the value and sends it; a step out of Min..Max is dropped, and a
+    // step from a value outside Min..Max (stored from the synth or a file)
+    // goes to the nearer end of the range.
     void Increment(int delta);
     // Sends a new value for the control's layer or voice (L_ID) and every
     // linked one, each through Program_Module::PRG_Parameter (CUR_CHANNEL, ...).

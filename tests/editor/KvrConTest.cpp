@@ -165,6 +165,13 @@ TEST_F(ParameterControl, WheelStepsFollowThePreference)
         {73, 3, -1, 1, 2},                 // a value menu ("Mod Dest", 0..47) steps too
         {12, 0, 1, 1, 1},                  // an LED switch
         {12, 1, 1, 1, std::nullopt},
+        // A value from the synth or a file above the range: a step either
+        // way moves into it ("Filter Frequency" 0..164, "Resonance" 0..127).
+        {20, 195, 1, 1, 164},
+        {20, 195, 1, -1, 164},
+        {21, 208, 1, 1, 127},
+        {21, 208, -1, 1, 127},
+        {12, 5, 1, 1, 1},
     };
     for (const Case &c : cases) {
         KvrCon &control = shown(c.offset, c.shownValue);
@@ -186,6 +193,12 @@ TEST_F(ParameterControl, LedSwitchesToggleInsideTheirLed)
     pressOn(sync, {Skin::IledR0().width() + 1, 5}); // one pixel right of the LED
     pressOn(sync, {3, Skin::IledR0().height() + 8}); // below its reach
     EXPECT_TRUE(sentParameters().empty());
+
+    // An LED lit by a value outside 0..1 goes out.
+    KvrCon &lit = shown(12, 5);
+    pressOn(lit, {3, 5});
+    EXPECT_EQ(sentParameters(), (std::vector{sent(12, 0)}));
+    world->clearSent();
 
     KvrCon &keyboard = shown(4, 0); // kind 101, caption under the LED: any x
     pressOn(keyboard, {50, 5});
