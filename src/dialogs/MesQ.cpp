@@ -6,6 +6,7 @@
 #include "platform/SingleWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -85,7 +86,9 @@ constexpr int BottomMargin = 9; // below the buttons
 MesQ::MesQ()
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setWindowTitle(QStringLiteral("Rodev Sondrevik"));
+    // The program's name, as its other message boxes carry: whichever window
+    // asks, the box never carries another window's title.
+    setWindowTitle(QCoreApplication::applicationName());
     setModal(true);
 
     Label = new QLabel(QStringLiteral("-"), this);

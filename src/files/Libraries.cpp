@@ -49,7 +49,8 @@ namespace {
 using LibrarySides::isShownCategory;
 
 const char *const NothingInTheLibrary = "Nothing in the Library!";
-const char *const SaveChangesQuestion = "Would you like to save changes to the library?";
+const char *const SaveChangesQuestion =
+    "Would you like to save changes to the library? NO starts the new library without saving.";
 
 template <typename Side, typename Call>
 void toPane(Call &&call)

@@ -45,7 +45,8 @@ struct Programs
     static constexpr const char *noSounds = "Rodev programs";
     static constexpr const char *openMarker = "Rodev  Libr >";
     static constexpr const char *closeMarker = "< Rodev  Libr";
-    static constexpr const char *sortQuestion = "Sort bank programs into corresponding library categories?";
+    static constexpr const char *sortQuestion =
+        "Sort bank programs into corresponding library categories? NO puts them all into the category shown.";
 };
 
 struct Combos
@@ -72,7 +73,8 @@ struct Combos
     static constexpr const char *noSounds = "Rodev combos";
     static constexpr const char *openMarker = "RodevC Libr >";
     static constexpr const char *closeMarker = "< RodevC Libr";
-    static constexpr const char *sortQuestion = "Sort bank Combos into corresponding library categories?";
+    static constexpr const char *sortQuestion =
+        "Sort bank Combos into corresponding library categories? NO puts them all into the category shown.";
 };
 
 // True for a category that is shown, offered and saved (0-23).

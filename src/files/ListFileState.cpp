@@ -46,9 +46,10 @@ bool offerSaveAtQuit(ListFileState &state, bool holdsSounds, const QString &what
     if (!asksAtQuit(state, holdsSounds))
         return true;
     const QString file = state.file();
-    const QString question = file.isEmpty()
+    const QString question = (file.isEmpty()
         ? QStringLiteral("Save changes in the %1?").arg(what)
-        : QStringLiteral("Save changes in the %1 \"%2\"?").arg(what, QFileInfo(file).fileName());
+        : QStringLiteral("Save changes in the %1 \"%2\"?").arg(what, QFileInfo(file).fileName()))
+        + QStringLiteral(" NO quits without saving them.");
     switch (FileDialogCalls::askOKNoCancel(question)) {
     case FileAnswer::No:
         return true;

@@ -63,8 +63,8 @@ struct UnsavedList
 };
 
 // Quitting: when the list holds sounds and is unsaved, asks "Save changes in
-// the <what> "<file name>"?" ("... <what>?" when it has no file) with OK, No
-// and Cancel. OK writes the list's contents to its file, or through the save
+// the <what> "<file name>"? NO quits without saving them." ("... <what>? ..."
+// when it has no file) with OK, No and Cancel. OK writes the list's contents to its file, or through the save
 // dialog of the file kind when it has none (the kind's saved listener then
 // takes the path). A file that another program changed since the list read
 // or wrote it is not written over unasked (Files_Module::Save_Over): "Save

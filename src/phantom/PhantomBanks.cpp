@@ -91,15 +91,33 @@ QString heldFileText(const QString &what, const QString &path, bool programList,
 }
 bool inSlot(int slot) { return slot >= 0 && slot < 128; }
 
+// What NO does to a changed bank before what is to follow.
+QString whatNoDoes(LeavingBank leaving)
+{
+    switch (leaving) {
+    case LeavingBank::Switch:
+        return QStringLiteral("NO keeps them unsaved; quitting asks again.");
+    case LeavingBank::Quit:
+        return QStringLiteral("NO quits without saving them.");
+    case LeavingBank::Remove:
+        return QStringLiteral("NO removes the bank without saving them.");
+    case LeavingBank::Load:
+        return QStringLiteral("NO loads the new contents without saving them.");
+    }
+    return {};
+}
+
 // The question before a changed bank is replaced or left, naming the bank as
 // its window lists it: "Save changes in bank 3 ("Mine") of the Phantom
-// Program Banks?", without the file's name for a bank that has none yet.
-QString saveQuestion(int bank, bool programList, const QString &fileName)
+// Program Banks? NO quits without saving them.", without the file's name for
+// a bank that has none yet.
+QString saveQuestion(int bank, bool programList, const QString &fileName, LeavingBank leaving)
 {
     const QString file = fileName.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(fileName);
-    return QStringLiteral("Save changes in bank %1%2 of the %3?")
+    return QStringLiteral("Save changes in bank %1%2 of the %3? %4")
         .arg(bank + 1)
-        .arg(file, programList ? QStringLiteral("Phantom Program Banks") : QStringLiteral("Phantom Combo Banks"));
+        .arg(file, programList ? QStringLiteral("Phantom Program Banks") : QStringLiteral("Phantom Combo Banks"),
+             whatNoDoes(leaving));
 }
 
 } // namespace
@@ -541,7 +559,7 @@ void PhantomStore<Record>::ClearPhantomBank(int bank)
 template <typename Record>
 bool PhantomStore<Record>::removeShownBank()
 {
-    if (!offerSave(m_shownBank))
+    if (!offerSave(m_shownBank, LeavingBank::Remove))
         return false;
     ClearPhantomBank(m_shownBank);
     return true;
@@ -574,11 +592,12 @@ Files_Module::SaveOver PhantomStore<Record>::saveBankTo(int bank, const QString 
 }
 
 template <typename Record>
-bool PhantomStore<Record>::offerSave(int bank)
+bool PhantomStore<Record>::offerSave(int bank, LeavingBank leaving)
 {
     if (!inBank(bank) || !m_changed[size_t(bank)])
         return true;
-    const QString question = saveQuestion(bank, std::is_same_v<Record, Rodev_program>, bankFileName(bank).trimmed());
+    const QString question =
+        saveQuestion(bank, std::is_same_v<Record, Rodev_program>, bankFileName(bank).trimmed(), leaving);
     const int answer = FileDialogCalls::askOKNoCancel(question);
     if (answer == FileAnswer::Cancel)
         return false;
@@ -631,7 +650,7 @@ bool PhantomStore<Record>::ChangePhanBank(int bank)
     if (bank == m_previousBank)
         return true;
     const int previous = m_previousBank;
-    if (!offerSave(previous)) {
+    if (!offerSave(previous, LeavingBank::Switch)) {
         Views::notify<typename Side<Record>::View>([&](PhantomBankView &view) { view.selectBankRow(previous); });
         return false;
     }
@@ -715,7 +734,7 @@ bool PhantomStore<Record>::LoadFromBankToPhantom(int source)
     using S = Side<Record>;
     const int bank = m_shownBank;
     // The fill replaces the bank: its changes are offered for saving first.
-    if (!offerSave(bank))
+    if (!offerSave(bank, LeavingBank::Load))
         return false;
     auto &slots = m_banks[size_t(bank)];
     const auto before = slots;
@@ -791,7 +810,7 @@ void PhantomStore<Record>::loadChosenFile(const QByteArray &data, const QString 
         return;
     }
     // The load replaces the bank: its changes are offered for saving first.
-    if (!offerSave(bank))
+    if (!offerSave(bank, LeavingBank::Load))
         return;
     Load_Phantom_Bank(data, bank, path);
 }

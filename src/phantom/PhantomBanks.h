@@ -74,6 +74,15 @@ enum class BankFileState {
     Unreadable, // there, but empty, unreadable or not a whole phantom bank
 };
 
+// What is to follow the question about a changed bank, which the question's
+// NO does without saving the changes.
+enum class LeavingBank {
+    Switch, // another bank is shown; the changes stay, and quitting asks again
+    Quit,   // the program quits
+    Remove, // "Remove Bank" empties the bank and takes its file off the list
+    Load,   // a file or a bank of the synth's is loaded into the bank
+};
+
 template <typename Record>
 class PhantomStore
 {
@@ -132,10 +141,11 @@ public:
     // without a question. False when the switch was stopped (the user
     // cancelled, or the save failed); the previous bank stays shown.
     bool ChangePhanBank(int bank);
-    // A changed bank: asks whether to save it into its own file. False when
-    // the user cancelled or the save failed (the bank stays changed); true
-    // when it was saved, not saved on purpose, unchanged or empty.
-    bool offerSave(int bank);
+    // A changed bank: asks whether to save it into its own file before
+    // `leaving` goes on; the question says what NO does then. False when the
+    // user cancelled or the save failed (the bank stays changed); true when
+    // it was saved, not saved on purpose, unchanged or empty.
+    bool offerSave(int bank, LeavingBank leaving);
     // Shows the shown bank: read from its file, or as it is when it holds
     // changes. A file that is missing or cannot be read leaves the bank
     // listed with it and detached from it.

@@ -189,7 +189,8 @@ TEST_P(EndedFromOutside, WritesWhatAQuitWritesAndKeepsWhatItWouldAskAbout)
              // Quitting asks about it again, naming its own file.
              dialogs.threeWayAnswers = {FileAnswer::Cancel};
              EXPECT_FALSE(ExitQuestion::readyToQuit());
-             EXPECT_EQ(dialogs.questions.value(0), QStringLiteral("Save changes in the program library \"Mine.t4l\"?"));
+             EXPECT_EQ(dialogs.questions.value(0), QStringLiteral("Save changes in the program library \"Mine.t4l\"? NO quits "
+                                                                 "without saving them."));
          }},
         {"the combo library, never saved: discarded",
          [] { CMB_Lib_Module::AddPresetToLibLg(*TestRecords::patternCombo(2), 1); },
@@ -336,7 +337,7 @@ TEST_F(EndedFromOutsideOnce, ASecondSignalWritesNothingAndAQuitAfterTheSessionFo
     EXPECT_TRUE(dialogs.questions.isEmpty());
     dialogs.threeWayAnswers = {FileAnswer::No};
     EXPECT_TRUE(ExitQuestion::readyToQuit());
-    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in the combo library?")});
+    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in the combo library? NO quits without saving them.")});
     // The quit asked about the combo library: its copy goes; the earlier
     // run's copy stays on offer.
     EXPECT_EQ(offered(), QStringList{QStringLiteral("program snapshots")});
@@ -366,7 +367,7 @@ TEST_F(EndedFromOutsideOnce, ACopyOpenedOverAFileChangedMeanwhileIsNotSavedOverI
         phantomPrograms.markChanged(3);
     };
     const std::function<bool()> librarySave = [] { return Libraries::offerSavesAtQuit(); };
-    const std::function<bool()> bankSave = [&] { return phantomPrograms.offerSave(3); };
+    const std::function<bool()> bankSave = [&] { return phantomPrograms.offerSave(3, LeavingBank::Quit); };
     const struct
     {
         const char *what;

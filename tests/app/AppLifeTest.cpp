@@ -755,10 +755,12 @@ TEST_F(AppLife, QuittingAsksAboutEveryChangedLibraryAndSnapshotList)
         dialogs.savePaths = {folder + QStringLiteral("Combos.t4cl")};
         return Files_Module::F_SAVE(Files_Module::Kind::ComboLibrary, QString(), 0, QByteArray());
     };
-    const QString programQuestion = QStringLiteral("Save changes in the program library?");
-    const QString comboQuestion = QStringLiteral("Save changes in the combo library \"Combos.t4cl\"?");
-    const QString snapshotQuestion = QStringLiteral("Save changes in the program snapshots?");
-    const QString comboSnapshotQuestion = QStringLiteral("Save changes in the combo snapshots?");
+    // Each says what NO does.
+    const QString ifNo = QStringLiteral(" NO quits without saving them.");
+    const QString programQuestion = QStringLiteral("Save changes in the program library?") + ifNo;
+    const QString comboQuestion = QStringLiteral("Save changes in the combo library \"Combos.t4cl\"?") + ifNo;
+    const QString snapshotQuestion = QStringLiteral("Save changes in the program snapshots?") + ifNo;
+    const QString comboSnapshotQuestion = QStringLiteral("Save changes in the combo snapshots?") + ifNo;
     struct Case
     {
         const char *name;

@@ -92,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MessageBoxButtons,
 TEST_F(MessageBox, LayoutPutsNoInTheMiddle)
 {
     whenBoxOpen([](MesQ &box) {
-        EXPECT_EQ(box.windowTitle(), QStringLiteral("Rodev Sondrevik"));
+        // The program's name, as its other message boxes carry, never the
+        // bank browser's title.
+        EXPECT_EQ(box.windowTitle(), QCoreApplication::applicationName());
+        EXPECT_NE(box.windowTitle(), QStringLiteral("Rodev Sondrevik"));
         EXPECT_EQ(box.size(), QSize(327, 88));
         EXPECT_EQ(box.Label->text(), QStringLiteral("line one\nline two"));
         EXPECT_EQ(box.cmdOK[0]->geometry(), QRect(43, 59, 75, 20));

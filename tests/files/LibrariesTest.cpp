@@ -245,7 +245,9 @@ TEST_F(ProgramLibrary, NewLibraryGoesOnOnlyWhenTheLibraryIsSafe)
         pane.clears.clear();
 
         EXPECT_EQ(Libra_NewLibrary(), c.emptied) << c.what;
-        EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Would you like to save changes to the library?")})
+        EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral(
+                                         "Would you like to save changes to the library? NO starts the new library "
+                                         "without saving.")})
             << c.what;
         EXPECT_EQ(dialogs.saveDialogs.size(), c.saveDialogs) << c.what;
         EXPECT_EQ(LIB_SIZE[0] + LIB_SIZE[5], c.emptied ? 0 : 3) << c.what;

@@ -164,7 +164,8 @@ TEST_F(LibraryFiles, ABankFileIsSortedByCategoryOrPutIntoTheShownOne)
 {
     using namespace PRG_Lib_Module;
     const QByteArray bank = programBankFile(128);
-    const QString question = QStringLiteral("Sort bank programs into corresponding library categories?");
+    const QString question = QStringLiteral(
+        "Sort bank programs into corresponding library categories? NO puts them all into the category shown.");
 
     // OK: every program into the category of its own byte.
     dialogs.threeWayAnswers = {FileAnswer::OK};

@@ -298,7 +298,8 @@ TEST_F(PhantomProgramsTest, SwitchingSavesTheChangedBankIntoItsOwnFileOnly)
 
     dialogs.threeWayAnswers = {FileAnswer::OK};
     EXPECT_TRUE(store().ChangePhanBank(1));
-    EXPECT_EQ(dialogs.questions, QStringList{"Save changes in bank 1 (\"c\") of the Phantom Program Banks?"});
+    EXPECT_EQ(dialogs.questions, QStringList{"Save changes in bank 1 (\"c\") of the Phantom Program Banks? NO keeps "
+                                             "them unsaved; quitting asks again."});
     EXPECT_TRUE(dialogs.messages.contains("Changes saved"));
     EXPECT_FALSE(store().changed(0));
     EXPECT_EQ(fileBytes(a), aBefore);
@@ -486,7 +487,7 @@ TEST_F(PhantomProgramsTest, OpeningAgainMovesRecordsAndFlagsWithTheirFiles)
         // Every changed bank with a file is saved, as quitting with "Yes" does.
         for (int bank = 0; bank < 100; ++bank) {
             dialogs.threeWayAnswers = {store().bankPath(bank).isEmpty() ? FileAnswer::No : FileAnswer::OK};
-            EXPECT_TRUE(store().offerSave(bank)) << bank;
+            EXPECT_TRUE(store().offerSave(bank, LeavingBank::Quit)) << bank;
         }
         EXPECT_EQ(fileBytes(b), bBytes);
         EXPECT_EQ(fileBytes(c), cBytes);
@@ -641,8 +642,12 @@ TEST_F(PhantomProgramsTest, ReplacingAChangedBankAsksFirst)
         case Fill: store().LoadFromBankToPhantom(1); break;
         }
 
-        EXPECT_EQ(dialogs.questions, c.changed ? QStringList{"Save changes in bank 1 (\"a\") of the Phantom Program Banks?"}
-                                               : QStringList());
+        // The question says what NO does.
+        const QString ifNo = c.action == Remove ? QStringLiteral("NO removes the bank without saving them.")
+                                                : QStringLiteral("NO loads the new contents without saving them.");
+        EXPECT_EQ(dialogs.questions,
+                  c.changed ? QStringList{"Save changes in bank 1 (\"a\") of the Phantom Program Banks? " + ifNo}
+                            : QStringList());
         const bool goesOn = !c.changed || c.answer != FileAnswer::Cancel;
         const bool saved = c.changed && c.answer == FileAnswer::OK;
         if (saved) {
@@ -823,7 +828,7 @@ TEST_F(PhantomProgramsTest, ASaveIntoABankFileChangedOnDiskAsksFirst)
         if (!c.readFromFile) {
             store().initializeSlot();
             dialogs.threeWayAnswers = {FileAnswer::OK};
-            ASSERT_TRUE(store().offerSave(0));
+            ASSERT_TRUE(store().offerSave(0, LeavingBank::Quit));
         }
         store().selectSlot(3);
         store().addCurrent();
@@ -900,7 +905,7 @@ TEST_F(PhantomProgramsTest, ADetachedOrUnwritableBankIsSavedThroughTheDialog)
                 dialogs.threeWayAnswers = {FileAnswer::OK};
                 dialogs.savePaths = chosen ? QStringList{other} : QStringList();
 
-                const bool wentOn = quit ? store().offerSave(0) : store().ChangePhanBank(1);
+                const bool wentOn = quit ? store().offerSave(0, LeavingBank::Quit) : store().ChangePhanBank(1);
                 EXPECT_EQ(wentOn, chosen);
                 EXPECT_EQ(dialogs.saveDialogs.size(), 1);
                 EXPECT_FALSE(dialogs.messages.contains("Changes saved"));

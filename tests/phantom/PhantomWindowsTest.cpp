@@ -367,9 +367,12 @@ TEST_F(PhantomWindows_, QuittingNamesEachChangedBankAsItsWindowListsIt)
 
     EXPECT_TRUE(ready);
     EXPECT_EQ(dialogs.questions,
-              (QStringList{QStringLiteral("Save changes in bank 1 (\"kept\") of the Phantom Program Banks?"),
-                           QStringLiteral("Save changes in bank 3 of the Phantom Program Banks?"),
-                           QStringLiteral("Save changes in bank 1 of the Phantom Combo Banks?")}));
+              (QStringList{QStringLiteral("Save changes in bank 1 (\"kept\") of the Phantom Program Banks? NO quits "
+                                          "without saving them."),
+                           QStringLiteral("Save changes in bank 3 of the Phantom Program Banks? NO quits without "
+                                          "saving them."),
+                           QStringLiteral("Save changes in bank 1 of the Phantom Combo Banks? NO quits without saving "
+                                          "them.")}));
 }
 
 TEST_F(PhantomWindows_, MissingAndDamagedListedFilesAreShownAndKept)
@@ -488,7 +491,8 @@ TEST_F(PhantomWindows_, LoadingShowsTheRowThatHoldsTheFileAndAsksAboutChanges)
     dialogs.openPaths = {third};
     dialogs.threeWayAnswers = {FileAnswer::Cancel};
     w->chooseItem(QStringLiteral("FileLoadBankData"));
-    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in bank 2 (\"second\") of the Phantom Program Banks?")});
+    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in bank 2 (\"second\") of the Phantom Program "
+                                                            "Banks? NO loads the new contents without saving them.")});
     EXPECT_EQ(slotName(w, 4).trimmed(), QStringLiteral("Edited"));
     EXPECT_EQ(w->pathList->cellText(1, 2), QDir::toNativeSeparators(second));
     EXPECT_TRUE(prg().changed(1));
@@ -736,7 +740,8 @@ TEST_F(PhantomWindows_, MenuCommandsFillDumpAndEditTheShownBank)
     // forgets its file.
     dialogs.threeWayAnswers = {FileAnswer::No};
     w->chooseItem(QStringLiteral("EditClearBank"));
-    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in bank 1 (\"from-c\") of the Phantom Program Banks?")});
+    EXPECT_EQ(dialogs.questions, QStringList{QStringLiteral("Save changes in bank 1 (\"from-c\") of the Phantom Program "
+                                                            "Banks? NO removes the bank without saving them.")});
     EXPECT_TRUE(slotName(w, 9).isEmpty());
     EXPECT_TRUE(w->LPrGrid->cellText(9, 3).isEmpty());
     EXPECT_TRUE(w->pathList->cellText(0, 1).isEmpty());

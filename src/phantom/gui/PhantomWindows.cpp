@@ -524,7 +524,7 @@ struct ChangedBanksOnQuit : QuitGuardView
     static bool offered(Store &store)
     {
         for (int bank = 0; bank < Store::Banks; ++bank) {
-            if (!store.offerSave(bank))
+            if (!store.offerSave(bank, LeavingBank::Quit))
                 return false;
         }
         return true;
