@@ -28,15 +28,12 @@ struct RequestInFlight
 RequestInFlight inFlight;
 QString dumpNote;
 
-// True, and the request cleared, when the dump answers the request in flight.
-bool takeReply(int kind, int bank, int number)
+// Whether the dump is of the item the running receive waits for.
+bool awaited(int kind, int bank, int number)
 {
     if (!inFlight.set || inFlight.kind != kind || inFlight.number != number)
         return false;
-    if (kind == 5 && inFlight.bank != bank)
-        return false;
-    inFlight = {};
-    return true;
+    return kind != 5 || inFlight.bank == bank;
 }
 
 constexpr int ProgramPackedLength = 439;
@@ -126,6 +123,60 @@ void receiveComboInBulk(int number, const QByteArray &data)
     }
 }
 
+// How the MIDI monitor names a slot.
+QString slotName(EditBuffer which, int bank, int number)
+{
+    return which == EditBuffer::Program
+               ? QStringLiteral("Program %1%2").arg(bankLetter(bank)).arg(number + 1, 3, 10, QLatin1Char('0'))
+               : QStringLiteral("Combo %1").arg(number + 1, 3, 10, QLatin1Char('0'));
+}
+
+// What the MIDI monitor says under a reply to a receive's request, which
+// changes nothing.
+QString receiveNote(EditBuffer which, int bank, int number, ReceiveAnswer why)
+{
+    const QString slot = slotName(which, bank, number);
+    switch (why) {
+    case ReceiveAnswer::Duplicate:
+        return QStringLiteral("%1 was asked for more than once: this reply is a duplicate and changes nothing.").arg(slot);
+    case ReceiveAnswer::Stopped:
+        return QStringLiteral("%1 was asked for by a receive that was stopped: this reply changes nothing.").arg(slot);
+    case ReceiveAnswer::StartedAgain:
+        return QStringLiteral("%1 was asked for by a receive that was started again: this reply changes nothing.").arg(slot);
+    case ReceiveAnswer::Ended:
+        return QStringLiteral("%1 was asked for by a receive that has ended: this reply changes nothing.").arg(slot);
+    case ReceiveAnswer::OutOfTurn:
+        break;
+    }
+    return QStringLiteral("%1 came out of turn during the receive: this reply changes nothing.").arg(slot);
+}
+
+// During a bulk transfer: true when the slot's dump is the running
+// receive's reply for the item it waits for, which it then takes. Any other
+// dump changes nothing; a reply to a receive's request says why to the MIDI
+// monitor, and where the receive's own reply may have been taken for an
+// older request's, the receive asks for its item once more.
+bool takenByTheReceive(EditBuffer which, int kind, int bank, int number)
+{
+    const bool isAwaited = awaited(kind, bank, number);
+    ReceiveAnswer why = ReceiveAnswer::OutOfTurn;
+    bool askAgain = false;
+    switch (slotDumpInTransfer(which, bank, number, isAwaited, &why, &askAgain)) {
+    case PendingRequests::InTransfer::Awaited:
+        inFlight = {};
+        return true;
+    case PendingRequests::InTransfer::Receives:
+        dumpNote = receiveNote(which, bank, number, why);
+        if (askAgain)
+            receiveWindow([](ReceiveWindowView &w) { w.askAgain(); });
+        return false;
+    case PendingRequests::InTransfer::NotAsked:
+    case PendingRequests::InTransfer::Editors:
+        break;
+    }
+    return false;
+}
+
 // What a slot's dump outside a bulk transfer changes. The current slot is
 // what the user chose last: a dump of another slot (a late reply to a row
 // clicked before, a duplicate, a dump nobody asked for) fills its slot only,
@@ -136,14 +187,15 @@ enum class SlotDump { Current, SlotOnly, Nothing };
 SlotDump slotDump(EditBuffer which, int bank, int number, int currentBank, int currentNumber)
 {
     const bool chosen = bank == currentBank && number == currentNumber;
-    const SlotReply reply = takeSlotDumpReply(which, bank, number, chosen);
-    if (reply == SlotReply::Nothing || reply == SlotReply::NothingStopped) {
-        const QString slot = which == EditBuffer::Program
-                                 ? QStringLiteral("Program %1%2").arg(bankLetter(bank)).arg(number + 1, 3, 10, QLatin1Char('0'))
-                                 : QStringLiteral("Combo %1").arg(number + 1, 3, 10, QLatin1Char('0'));
-        dumpNote = reply == SlotReply::Nothing
-                       ? QStringLiteral("%1 changed on the computer after it was asked for: this reply changes nothing.").arg(slot)
-                       : QStringLiteral("%1 was asked for by a receive that was stopped: this reply changes nothing.").arg(slot);
+    ReceiveAnswer why = ReceiveAnswer::Ended;
+    const SlotReply reply = takeSlotDumpReply(which, bank, number, chosen, &why);
+    if (reply == SlotReply::Nothing) {
+        dumpNote = QStringLiteral("%1 changed on the computer after it was asked for: this reply changes nothing.")
+                       .arg(slotName(which, bank, number));
+        return SlotDump::Nothing;
+    }
+    if (reply == SlotReply::NothingForAReceive) {
+        dumpNote = receiveNote(which, bank, number, why);
         return SlotDump::Nothing;
     }
     const bool current = reply == SlotReply::SlotAndEditBuffer && chosen;
@@ -198,12 +250,8 @@ void Rec_Sound_Dump(const QByteArray &message)
 
     if (Receive_ON) {
         // During a bulk transfer only the reply to the request in flight is stored, by its address.
-        if (addressed && takeReply(5, bank, number)) {
-            transferReplyTaken();
+        if (addressed && takenByTheReceive(EditBuffer::Program, 5, bank, number))
             receiveProgramInBulk(bank, number, data);
-        } else if (addressed) {
-            slotDumpInTransfer(EditBuffer::Program, bank, number);
-        }
         return;
     }
     // A reply older than the user's last change of the edit buffer does not
@@ -262,12 +310,8 @@ void Rec_Combo_Dump(const QByteArray &message)
         return;
 
     if (Receive_ON) {
-        if (addressed && takeReply(0x21, 0, number)) {
-            transferReplyTaken();
+        if (addressed && takenByTheReceive(EditBuffer::Combo, 0x21, 0, number))
             receiveComboInBulk(number, data);
-        } else if (addressed) {
-            slotDumpInTransfer(EditBuffer::Combo, 0, number);
-        }
         return;
     }
     const SlotDump dump = addressed ? slotDump(EditBuffer::Combo, 0, number, Cur_CBn, Cur_CPr) : SlotDump::Current;

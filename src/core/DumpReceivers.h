@@ -34,14 +34,18 @@ void Rec_Combo_Dump(const QByteArray &message);
 // only the reply to this request is stored and moves the chain on; taking it
 // clears the request, so an echo, a late duplicate, an edit-buffer dump or
 // any other dump neither lands in a bank nor advances the receive. With no
-// request noted (a bulk transmit, a stopped receive) no dump is taken.
+// request noted (a bulk transmit, a stopped receive) no dump is taken. The
+// receive's requests themselves are noted as they leave (PendingRequests.h):
+// a reply for the awaited item that answers an older request (of a receive
+// stopped or started again, or one asked more than once) is not taken.
 void setRequestInFlight(int kind, int bank, int number);
 void clearRequestInFlight();
 bool isRequestInFlight();
 
 // What the MIDI monitor shows under the dump just received, when it was not
 // taken for a reason worth a line (a late reply to a slot that changed on
-// the computer after it was asked for); empty otherwise. Reading clears it.
+// the computer after it was asked for, a reply to a receive's request that
+// changes nothing); empty otherwise. Reading clears it.
 QString takeDumpNote();
 
 } // namespace Program_Module

@@ -29,11 +29,45 @@ void PendingRequests::slotRequested(qint64 now, int bank, int number, const Slot
     add({now, false, true, bank, number, held});
 }
 
-void PendingRequests::receiveStopped(qint64 now, int bank, int number)
+void PendingRequests::receiveAsked(qint64 now, int run, int bank, int number)
 {
     Pending request{now, false, true, bank, number};
-    request.stoppedReceive = true;
+    request.run = run;
     add(std::move(request));
+}
+
+void PendingRequests::receiveEnded(int run, RunEnd how)
+{
+    for (Pending &request : m_pending) {
+        if (request.run == run && !request.ended)
+            request.ended = how;
+    }
+}
+
+PendingRequests::ReceiveAnswer PendingRequests::whyNothing(const Pending &request)
+{
+    if (request.answered)
+        return ReceiveAnswer::Duplicate;
+    if (!request.ended)
+        return ReceiveAnswer::OutOfTurn;
+    switch (*request.ended) {
+    case RunEnd::Stopped:
+        return ReceiveAnswer::Stopped;
+    case RunEnd::StartedAgain:
+        return ReceiveAnswer::StartedAgain;
+    case RunEnd::Finished:
+        break;
+    }
+    return ReceiveAnswer::Ended;
+}
+
+void PendingRequests::answeredForRun(const Pending &answered)
+{
+    for (Pending &request : m_pending) {
+        if (request.run == answered.run && request.slot && request.bank == answered.bank
+            && request.number == answered.number)
+            request.answered = true;
+    }
 }
 
 void PendingRequests::edited()
@@ -82,33 +116,80 @@ std::deque<PendingRequests::Pending>::iterator PendingRequests::answeredSlotRequ
     return m_pending.erase(lost, answered);
 }
 
-PendingRequests::Reply PendingRequests::slotReplied(qint64 now, int bank, int number, const SlotHolding &holds)
+PendingRequests::Reply PendingRequests::slotReplied(qint64 now, int bank, int number, const SlotHolding &holds,
+                                                    ReceiveAnswer *why)
 {
     forgetUnanswered(now);
     const auto answered = answeredSlotRequest(bank, number);
     if (answered == m_pending.end())
         return Reply::Take;
     const bool old = answered->editedSince;
-    const bool stopped = answered->stoppedReceive;
-    const bool retired = stopped || !answered->held.sameAs(holds);
+    const bool receives = answered->run != 0;
+    const bool retired = receives || !answered->held.sameAs(holds);
+    if (receives) {
+        if (why)
+            *why = whyNothing(*answered);
+        answeredForRun(*answered);
+    }
     const auto next = m_pending.erase(answered);
     if (retired) {
         const bool laterWaits = std::any_of(next, m_pending.end(), [&](const Pending &r) {
-            return r.slot && r.bank == bank && r.number == number && !r.stoppedReceive && r.held.sameAs(holds);
+            return r.slot && r.bank == bank && r.number == number && r.run == 0 && r.held.sameAs(holds);
         });
-        if (stopped)
-            return laterWaits ? Reply::StoppedAskAgain : Reply::Stopped;
+        if (receives)
+            return laterWaits ? Reply::ReceivesAskAgain : Reply::Receives;
         return laterWaits ? Reply::RetiredAskAgain : Reply::Retired;
     }
     return old ? olderThanTheEdit() : Reply::Take;
 }
 
-void PendingRequests::slotRepliedInTransfer(qint64 now, int bank, int number)
+PendingRequests::InTransfer PendingRequests::slotRepliedInTransfer(qint64 now, int bank, int number, int run,
+                                                                   bool awaited, ReceiveAnswer *why, bool *askAgain)
 {
+    if (askAgain)
+        *askAgain = false;
     forgetUnanswered(now);
     const auto answered = answeredSlotRequest(bank, number);
-    if (answered != m_pending.end())
+    if (answered == m_pending.end())
+        return awaited ? InTransfer::Awaited : InTransfer::NotAsked;
+    if (answered->run == 0) {
         m_pending.erase(answered);
+        return InTransfer::Editors;
+    }
+    if (awaited && answered->run == run && !answered->ended && !answered->answered) {
+        answeredForRun(*answered);
+        // The synth answers in order: every request made before this one
+        // was answered or lost.
+        m_pending.erase(m_pending.begin(), answered + 1);
+        return InTransfer::Awaited;
+    }
+    if (why)
+        *why = whyNothing(*answered);
+    answeredForRun(*answered);
+    m_pending.erase(answered);
+    if (awaited && askAgain) {
+        // If the request answered was lost, this reply was one of the
+        // running receive's own for the item it waits for: one of them may
+        // have had its answer. Once each may have, the item is asked for
+        // once more.
+        auto waiting = [&](const Pending &r) {
+            return r.slot && r.bank == bank && r.number == number && r.run == run && !r.ended && !r.answered
+                && !r.answerMayHaveCome;
+        };
+        const auto oldest = std::find_if(m_pending.begin(), m_pending.end(), waiting);
+        if (oldest != m_pending.end())
+            oldest->answerMayHaveCome = true;
+        *askAgain = std::none_of(m_pending.begin(), m_pending.end(), waiting);
+    }
+    return InTransfer::Receives;
+}
+
+bool PendingRequests::nextReplyIsTheRuns(int bank, int number, int run) const
+{
+    const auto first = std::find_if(m_pending.begin(), m_pending.end(), [&](const Pending &r) {
+        return r.slot && r.bank == bank && r.number == number;
+    });
+    return first == m_pending.end() || (first->run == run && !first->ended && !first->answered);
 }
 
 void PendingRequests::slotFilled(int bank, int number, const SlotHolding &holds)
@@ -206,16 +287,16 @@ bool takeEditBufferReply(EditBuffer which)
     return takeOrAskAgain(which, requests(which).replied(now()));
 }
 
-SlotReply takeSlotDumpReply(EditBuffer which, int bank, int number, bool current)
+SlotReply takeSlotDumpReply(EditBuffer which, int bank, int number, bool current, ReceiveAnswer *why)
 {
     using Reply = PendingRequests::Reply;
-    const Reply reply = requests(which).slotReplied(now(), bank, number, holding(which, bank, number));
-    if ((reply == Reply::RetiredAskAgain || reply == Reply::StoppedAskAgain) && current)
+    const Reply reply = requests(which).slotReplied(now(), bank, number, holding(which, bank, number), why);
+    if ((reply == Reply::RetiredAskAgain || reply == Reply::ReceivesAskAgain) && current)
         Midi::requestDump(which == EditBuffer::Program ? 0x05 : 0x21, bank, number);
     if (reply == Reply::Retired || reply == Reply::RetiredAskAgain)
         return SlotReply::Nothing;
-    if (reply == Reply::Stopped || reply == Reply::StoppedAskAgain)
-        return SlotReply::NothingStopped;
+    if (reply == Reply::Receives || reply == Reply::ReceivesAskAgain)
+        return SlotReply::NothingForAReceive;
     if (reply == Reply::Take)
         return SlotReply::SlotAndEditBuffer;
     // The edit buffer changed since: the sound still fills its slot. Only the
@@ -230,25 +311,56 @@ void slotDumpTaken(EditBuffer which, int bank, int number)
     requests(which).slotFilled(bank, number, holding(which, bank, number));
 }
 
-void slotDumpInTransfer(EditBuffer which, int bank, int number)
+namespace {
+
+// The run of a bulk receive now running (0: none), and the last one begun.
+int runningReceive = 0;
+int lastReceive = 0;
+
+} // namespace
+
+void receiveRunBegins()
 {
-    requests(which).slotRepliedInTransfer(now(), bank, number);
+    receiveRunEnds(RunEnd::StartedAgain);
+    runningReceive = ++lastReceive;
 }
 
-void transferReplyTaken()
+void receiveAsked(EditBuffer which, int bank, int number)
 {
-    forgetPendingRequests();
+    if (runningReceive != 0)
+        requests(which).receiveAsked(now(), runningReceive, bank, number);
 }
 
-void receiveStoppedAsking(EditBuffer which, int bank, int number)
+void receiveRunEnds(RunEnd how)
 {
-    requests(which).receiveStopped(now(), bank, number);
+    if (runningReceive == 0)
+        return;
+    requests(EditBuffer::Program).receiveEnded(runningReceive, how);
+    requests(EditBuffer::Combo).receiveEnded(runningReceive, how);
+    runningReceive = 0;
+}
+
+bool receiveRunning()
+{
+    return runningReceive != 0;
+}
+
+PendingRequests::InTransfer slotDumpInTransfer(EditBuffer which, int bank, int number, bool awaited,
+                                               ReceiveAnswer *why, bool *askAgain)
+{
+    return requests(which).slotRepliedInTransfer(now(), bank, number, runningReceive, awaited, why, askAgain);
+}
+
+bool receiveMayArmOn(EditBuffer which, int bank, int number)
+{
+    return runningReceive != 0 && requests(which).nextReplyIsTheRuns(bank, number, runningReceive);
 }
 
 void forgetPendingRequests()
 {
     requests(EditBuffer::Program).clear();
     requests(EditBuffer::Combo).clear();
+    runningReceive = 0;
 }
 
 } // namespace Program_Module

@@ -39,12 +39,20 @@
 //   such change: later requests for that slot are measured from it. Slot
 //   requests made before the one answered got no answer and never will.
 // - During a bulk receive the replies to the editor's requests are not
-//   taken; each still answers its request. The first of the receive's own
-//   replies shows that every request made before it was answered or lost.
-// - A receive that stops leaves the requests it had sent waiting here (the
-//   one whose reply it waited for, and those the MIDI service sent by
-//   itself as the replies came): their late replies are the receive's,
-//   which the user stopped, and change nothing.
+//   taken; each still answers its request. The receive's own reply to the
+//   request it waits for shows that every request made before it was
+//   answered or lost.
+// - A bulk receive notes every request it sends here too, each time it
+//   sends it (the window's own, those asked again after their wait, those
+//   the MIDI service sent by itself as the replies came). Each run of a
+//   receive, from Start to its end or to Start pressed again, is one run:
+//   only the reply that answers the running receive's request for the item
+//   it waits for is taken. Any other reply that answers a receive's request
+//   changes nothing, whenever it comes, and says why: the receive had a
+//   reply for that slot already (it asked more than once), or the run was
+//   stopped, started again or had ended. Where such a reply may have been
+//   the running receive's own (the older request lost), the receive asks
+//   for its item once more, as the editor does for the current row.
 //
 // Nothing is forgotten for lack of room: the record keeps every request until
 // its reply comes, its time runs out (edit-buffer requests), or a later reply
@@ -55,6 +63,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 // What a bank slot held on the computer at one moment: the record in it (or
 // none) and that record's bytes. The record is held weakly, so that another
@@ -100,26 +109,57 @@ public:
         Retired,      // a slot's reply to a request made before the slot changed on the computer
         RetiredAskAgain, // as Retired, and a later request for the slot, made since the change,
                          // waits: if the one answered was lost, this was that one's reply
-        Stopped,         // a slot's reply to a request of a receive that stopped
-        StoppedAskAgain  // as Stopped, and a later request for the slot waits (as RetiredAskAgain)
+        Receives,        // a slot's reply to a request of a receive (ReceiveAnswer says which)
+        ReceivesAskAgain // as Receives, and a later request for the slot waits (as RetiredAskAgain)
+    };
+    // How a run of a bulk receive ended.
+    enum class RunEnd { Stopped, StartedAgain, Finished };
+    // Why a reply to a receive's request changes nothing.
+    enum class ReceiveAnswer {
+        Duplicate,    // the receive had its reply for that slot already: it asked more than once
+        Stopped,      // the user stopped the receive (closed it, or NO or Cancel at the time-out)
+        StartedAgain, // the user pressed Start again while it ran
+        Ended,        // the receive had ended
+        OutOfTurn     // the receive runs and waits for another item
+    };
+    // What a slot's dump during a bulk transfer answers.
+    enum class InTransfer {
+        NotAsked, // no request waits for it
+        Editors,  // the editor's request: it is done with
+        Awaited,  // the running receive's request for the item it waits for: the receive takes it
+        Receives  // a receive's other request (ReceiveAnswer says which): it changes nothing
     };
     // A request for the edit buffer went out at `now`.
     void requested(qint64 now);
     // A request for a slot's dump went out at `now`; the slot held `held` on
     // the computer then.
     void slotRequested(qint64 now, int bank, int number, const SlotHolding &held);
-    // A receive that stopped had asked for that slot at `now`.
-    void receiveStopped(qint64 now, int bank, int number);
+    // Run `run` (from 1) of a bulk receive asked for that slot at `now`.
+    void receiveAsked(qint64 now, int run, int bank, int number);
+    // That run of a bulk receive ended: the replies to its requests still
+    // waiting change nothing.
+    void receiveEnded(int run, RunEnd how);
     // The user changed the edit buffer and the change went to the synth.
     void edited();
     // An edit-buffer reply arrived at `now`.
     Reply replied(qint64 now);
     // A slot's dump arrived at `now` while the slot holds `holds` (one nobody
-    // asked for is taken).
-    Reply slotReplied(qint64 now, int bank, int number, const SlotHolding &holds);
-    // A slot's dump arrived during a bulk receive, which takes only its own
-    // replies: the request it answers is done with.
-    void slotRepliedInTransfer(qint64 now, int bank, int number);
+    // asked for is taken). For Receives and ReceivesAskAgain, `why` says why
+    // it changes nothing.
+    Reply slotReplied(qint64 now, int bank, int number, const SlotHolding &holds, ReceiveAnswer *why = nullptr);
+    // A slot's dump arrived during a bulk transfer, while run `run` of a
+    // receive runs (0: none) and `awaited` says whether it is of the item
+    // that run waits for. The request it answers is done with. Awaited: the
+    // requests made before it were answered or lost. For Receives, `why`
+    // says why it changes nothing, and `askAgain` whether the running
+    // receive should ask for its item once more: its reply may have come
+    // and been taken for the older request's (the older one lost).
+    InTransfer slotRepliedInTransfer(qint64 now, int bank, int number, int run, bool awaited,
+                                     ReceiveAnswer *why = nullptr, bool *askAgain = nullptr);
+    // True when the next reply for that slot would answer run `run`'s own
+    // request not yet answered, or no request at all: a request set off by
+    // that reply is that run's next.
+    bool nextReplyIsTheRuns(int bank, int number, int run) const;
     // A slot's reply was taken and the slot now holds `holds`: the requests
     // for it still waiting are measured from that.
     void slotFilled(int bank, int number, const SlotHolding &holds);
@@ -138,9 +178,17 @@ private:
         // An edit-buffer reply came since this edit-buffer request left: it
         // may have been this one's (the requests before it lost).
         bool answerMayHaveCome = false;
-        // A request of a receive that stopped.
-        bool stoppedReceive = false;
+        // The run of a bulk receive that asked (0: the editor); how it
+        // ended, once it has; whether it had a reply for this slot already.
+        int run = 0;
+        std::optional<RunEnd> ended = std::nullopt;
+        bool answered = false;
     };
+    // Why the reply to `request`, a receive's, changes nothing.
+    static ReceiveAnswer whyNothing(const Pending &request);
+    // A reply answered `request`, a receive's: that receive's other requests
+    // for the slot are answered too (their replies are duplicates).
+    void answeredForRun(const Pending &request);
     void add(Pending request);
     void forgetUnanswered(qint64 now);
     // What an answer older than the last change of the edit buffer means.
@@ -155,6 +203,8 @@ private:
 namespace Program_Module {
 
 enum class EditBuffer { Program, Combo };
+using RunEnd = PendingRequests::RunEnd;
+using ReceiveAnswer = PendingRequests::ReceiveAnswer;
 
 // The request kind of the edit buffer the editor shows and wants from the
 // synth: 6 (the program edit buffer) while a program layer is edited in
@@ -181,21 +231,31 @@ bool takeEditBufferReply(EditBuffer which);
 // `current` says whether the slot is the one the user chose last: a reply
 // that changes nothing there, but may have answered a request made since the
 // change, asks for the slot once more, so that the editor gets its sound.
-// NothingStopped: nothing either, a reply to a receive that stopped.
-enum class SlotReply { SlotAndEditBuffer, SlotOnly, Nothing, NothingStopped };
-SlotReply takeSlotDumpReply(EditBuffer which, int bank, int number, bool current);
+// NothingForAReceive: nothing either, a reply to a bulk receive's request
+// (`why` says which).
+enum class SlotReply { SlotAndEditBuffer, SlotOnly, Nothing, NothingForAReceive };
+SlotReply takeSlotDumpReply(EditBuffer which, int bank, int number, bool current, ReceiveAnswer *why = nullptr);
 // The slot's dump was put into the slot (program bank 0-3 or the combo
 // bank 0).
 void slotDumpTaken(EditBuffer which, int bank, int number);
-// During a bulk receive: a slot's dump that is not the receive's own
-// answers the editor's request for it, if any; the receive's own reply
-// shows that every request of the editor made before it was answered or lost.
-void slotDumpInTransfer(EditBuffer which, int bank, int number);
-void transferReplyTaken();
-// A bulk receive stopped with its request for that slot sent and not
-// answered (program bank 0-3 and program, or the combo's number): its reply
-// changes nothing when it comes.
-void receiveStoppedAsking(EditBuffer which, int bank, int number);
+// A bulk receive's runs. A run begins at Start (Start pressed again on a
+// running receive ends the running one first) and notes every request it
+// sends, each time it leaves; it ends when the receive stops, starts again
+// or has its last item. The replies still to come to its requests change
+// nothing (PendingRequests).
+void receiveRunBegins();
+void receiveAsked(EditBuffer which, int bank, int number);
+void receiveRunEnds(RunEnd how);
+bool receiveRunning();
+// During a bulk transfer: what a slot's dump answers (program bank 0-3 and
+// program, or the combo's number), given whether it is of the item the
+// running receive waits for. The editor's request it answers is done with.
+PendingRequests::InTransfer slotDumpInTransfer(EditBuffer which, int bank, int number, bool awaited,
+                                               ReceiveAnswer *why = nullptr, bool *askAgain = nullptr);
+// Whether a request of the running receive may be armed to leave on the
+// next reply for that slot: that reply would answer the receive's own
+// request, not an older one's.
+bool receiveMayArmOn(EditBuffer which, int bank, int number);
 // Forgets every request (the module initialiser calls it).
 void forgetPendingRequests();
 

@@ -14,4 +14,8 @@ struct ReceiveWindowView
     virtual void setStatus(const QString &text) = 0;
     // Closes the window, which ends the transfer.
     virtual void closeWindow() = 0;
+    // A reply for the item awaited was taken for an older request's (of a
+    // receive stopped or started again): if that request was lost, the reply
+    // was the awaited one's. The request in flight is sent once more.
+    virtual void askAgain() = 0;
 };

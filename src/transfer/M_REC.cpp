@@ -133,17 +133,19 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
         if (armed.kind == kind && armed.hi == hi && armed.lo == lo) {
             // This reply set the next request off: it is on its way already.
             ++chainGone_;
+            noteAsked(kind, hi, lo);
             ZAD_MIDI_Module::armedSlotRequestLeft(kind, hi, lo);
             awaitReply(*setOff);
             armNext();
             return;
         }
     }
-    disarm();
+    withdrawArmed();
     // Armed too late for this reply (the GUI thread was held up): the MIDI
     // service still sends it by the reply's frame, where it arms requests.
     if (MIDI_OSX_Module::armsRequests()
         && ZAD_MIDI_Module::sendSlotRequestAfterReply(kind, hi, lo, std::chrono::milliseconds(PacingMs))) {
+        noteAsked(kind, hi, lo);
         ZAD_MIDI_Module::armedSlotRequestLeft(kind, hi, lo);
         awaitReply(std::max(lastReply_ + std::chrono::milliseconds(PacingMs), Clock::now()));
         armNext();
@@ -196,7 +198,17 @@ void M_REC::closeWindow()
         if (Declarations::DebugOn)
             Views::notify<MidiMonitorView>([&](MidiMonitorView &monitor) { monitor.PrintNote(text); });
     }
+    finished_ = true;
     close();
+}
+
+void M_REC::askAgain()
+{
+    // While the time-out question is open, it asks about the item itself.
+    if (!Program_Module::Receive_ON || asking_ || !Program_Module::isRequestInFlight())
+        return;
+    withdrawArmed();
+    sendPending();
 }
 
 void M_REC::Event_Activate()
@@ -214,15 +226,11 @@ void M_REC::StartCom_Action()
         return;
     }
     Stat->setText(QStringLiteral("Check MIDI Communication"));
+    // A receive already running ends here and starts again from its first
+    // request: the replies still to come to what it asked for change nothing.
+    stopReceive(Program_Module::RunEnd::StartedAgain);
     Program_Module::Receive_ON = true;
-    // A receive already running starts again from its first request, so that
-    // one request at a time is awaited.
-    Timer1->stop();
-    TimerREC->stop();
-    MIDI_OSX_Module::withdrawTimedSends();
-    chain_.clear();
-    chainGone_ = 0;
-    Program_Module::clearRequestInFlight();
+    Program_Module::receiveRunBegins();
     slowestReply_ = {};
     requestsAgainLeft_ = AutomaticRequests;
     interruptionsAtStart_ = MIDI_OSX_Module::interruptions();
@@ -262,8 +270,14 @@ void M_REC::armNext()
         return;
     while (chain_.size() - chainGone_ < ArmedAhead) {
         // Each on the reply to the last one armed, the first on the reply to
-        // the one in flight.
+        // the one in flight; none on a reply that would answer an older
+        // request (of a receive stopped or started again, or the editor's):
+        // that reply is not this receive's, and must not set it off.
         const Item after = armedAhead() ? chain_.back() : Item{FireReq, FireHH, FireLL};
+        const bool combo = after.kind == 0x21;
+        if (!Program_Module::receiveMayArmOn(combo ? Program_Module::EditBuffer::Combo : Program_Module::EditBuffer::Program,
+                                             combo ? 0 : after.hi, after.lo))
+            return;
         const std::optional<BulkTexts::Request> next =
             BulkTexts::requestAfter(MIDI_Module::Receive_TYPE, after.kind, after.hi, after.lo);
         if (!next
@@ -274,12 +288,31 @@ void M_REC::armNext()
     }
 }
 
-void M_REC::disarm()
+void M_REC::withdrawArmed()
 {
-    if (!chain_.empty())
+    const std::vector<Item> chain = std::exchange(chain_, {});
+    const size_t seenLeaving = std::exchange(chainGone_, 0);
+    if (chain.empty())
+        return;
+    if (seenLeaving == chain.size()) {
         MIDI_OSX_Module::disarmRequest();
-    chain_.clear();
-    chainGone_ = 0;
+        return;
+    }
+    // The armed requests may have left already, set off one by one by the
+    // replies since the one in flight: the MIDI service lets go of them and
+    // says how many left.
+    const size_t left = static_cast<size_t>(std::max(0, MIDI_OSX_Module::withdrawArmedRequests()));
+    for (size_t i = seenLeaving; i < std::min(chain.size(), left); ++i)
+        noteAsked(chain[i].kind, chain[i].hi, chain[i].lo);
+}
+
+void M_REC::noteAsked(int kind, int hi, int lo)
+{
+    using Program_Module::EditBuffer;
+    if (kind == 0x21)
+        Program_Module::receiveAsked(EditBuffer::Combo, 0, lo);
+    else
+        Program_Module::receiveAsked(EditBuffer::Program, hi, lo);
 }
 
 void M_REC::sendPending(std::optional<Clock::time_point> due)
@@ -296,10 +329,11 @@ void M_REC::sendPending(std::optional<Clock::time_point> due)
     if (!watch.allSent()) {
         // No reply can come: no time-out question, the receive stops here.
         Program_Module::clearRequestInFlight();
-        stopReceive();
+        stopReceive(Program_Module::RunEnd::Stopped);
         Stat->setText(QStringLiteral("Request not sent: ") + watch.failure());
         return;
     }
+    noteAsked(FireReq, FireHH, FireLL);
     armNext();
 }
 
@@ -311,7 +345,7 @@ void M_REC::TimerREC_Action()
         return;
     // The request after this one waits for this one's reply: it is armed
     // again when this one goes out again.
-    disarm();
+    withdrawArmed();
     if (requestsAgainLeft_ > 0) {
         // Lost on the way (an xrun of the server, a busy synth): asked again
         // unasked, after the reply's wait, as often as AutomaticRequests.
@@ -342,39 +376,23 @@ void M_REC::TimerREC_Action()
         requestsAgainLeft_ = AutomaticRequests;
         sendPending();
     } else {
-        stopReceive();
+        stopReceive(Program_Module::RunEnd::Stopped);
         Stat->setText(BulkTexts::receiveStoppedText(kind, hi, lo));
     }
 }
 
-void M_REC::stopReceive()
+void M_REC::stopReceive(Program_Module::RunEnd how)
 {
     Timer1->stop();
     TimerREC->stop();
-    const bool asking = Program_Module::isRequestInFlight();
-    // The armed requests may have left already, set off one by one by the
-    // replies since the one in flight: the MIDI service lets go of them
-    // before the receive ends, and says how many left (first, before any
-    // other withdrawal). A request handed over to leave later stays unsent.
-    const int armedLeft = chain_.empty() ? 0 : MIDI_OSX_Module::withdrawArmedRequests();
+    // The armed requests first, before any other withdrawal: the MIDI
+    // service says how many of them left. A request handed over to leave
+    // later stays unsent.
+    withdrawArmed();
     MIDI_OSX_Module::withdrawTimedSends();
-    const std::vector<Item> chain = std::exchange(chain_, {});
-    const size_t seenLeaving = std::exchange(chainGone_, 0);
     Program_Module::clearRequestInFlight();
     Program_Module::Receive_ON = false;
-    // The replies still to come to what did leave are this receive's own:
-    // they change nothing (a dump nobody asked for would fill its slot).
-    auto stillAsked = [](const Item &item) {
-        using Program_Module::EditBuffer;
-        if (item.kind == 0x21)
-            Program_Module::receiveStoppedAsking(EditBuffer::Combo, 0, item.lo);
-        else
-            Program_Module::receiveStoppedAsking(EditBuffer::Program, item.hi, item.lo);
-    };
-    if (asking)
-        stillAsked(Item{FireReq, FireHH, FireLL});
-    for (size_t i = seenLeaving; i < std::min(chain.size(), static_cast<size_t>(armedLeft)); ++i)
-        stillAsked(chain[i]);
+    Program_Module::receiveRunEnds(how);
 }
 
 void M_REC::Event_Close()
@@ -383,7 +401,7 @@ void M_REC::Event_Close()
     // The last reply, or the user, ends the transfer under an open question.
     if (asking_)
         ZZZZZ::withdrawQuestion(TimeOutQuestion);
-    stopReceive();
+    stopReceive(finished_ ? Program_Module::RunEnd::Finished : Program_Module::RunEnd::Stopped);
     MIDI_Module::Receive_TYPE = 0;
 }
 

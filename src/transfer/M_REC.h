@@ -13,6 +13,14 @@
 // synth that is slow on every request is asked nothing. Whoever opens it
 // sets MIDI_Module::Receive_TYPE first.
 //
+// Each request the window sends is noted as it leaves, as a request of this
+// run of the receive (core/PendingRequests.h). Start pressed again ends the
+// running run, as closing the window, NO or Cancel at the time-out question
+// and the last item do: a reply to a request of an ended run, or one to a
+// request asked more than once that was answered already, changes nothing
+// whenever it comes. Where such a reply may have been the running run's own
+// (the older request lost), the item is asked for once more (askAgain).
+//
 // Where the MIDI service arms requests (JACK), the requests after the one in
 // flight are armed as that one goes out, three ahead, each to leave on the
 // reply to the one before it: the service sends each by itself 10 ms after
@@ -28,6 +36,7 @@
 // is handed to it at once with its due time, so that whatever the GUI thread
 // does meanwhile does not make it late; elsewhere a 10 ms timer sends it.
 
+#include "core/PendingRequests.h"
 #include "core/ReceiveWindowView.h"
 #include "core/ViewRegistry.h"
 #include "platform/MidiBackend.h"
@@ -93,6 +102,7 @@ public:
     void setProgress(int value) override;
     void setStatus(const QString &text) override;
     void closeWindow() override;
+    void askAgain() override;
 
     void Event_Activate();
     void StartCom_Action();
@@ -120,11 +130,14 @@ private:
     void sendNextAfterPause();
     // A reply to the request in flight has come: how long it took.
     void noteReply();
-    // Ends the receive where it is: no timer runs, nothing is awaited or
-    // leaves any more, the bulk-transfer flag is off; the window stays open
-    // and Start works again. The requests that left and are not answered
-    // yet are noted, so that their late replies change nothing.
-    void stopReceive();
+    // Ends the receive where it is (stopped by the user, started again, or
+    // done): no timer runs, nothing is awaited or leaves any more, the
+    // bulk-transfer flag is off; the window stays open and Start works
+    // again. The replies still to come to the requests that left change
+    // nothing (every request is noted as it leaves).
+    void stopReceive(Program_Module::RunEnd how);
+    // Notes a request of this receive that has left.
+    static void noteAsked(int kind, int hi, int lo);
     // The pending request is on its way, leaving at `leaves`: it is the one
     // in flight, and its reply is waited for from then on.
     void awaitReply(Clock::time_point leaves);
@@ -132,8 +145,9 @@ private:
     // the pending one, each on the reply to the one before it, until
     // ArmedAhead of them are armed.
     void armNext();
-    // The armed requests do not leave.
-    void disarm();
+    // The armed requests do not leave. Those that did, set off by replies
+    // the window has not seen yet, are noted as this receive's.
+    void withdrawArmed();
 
     struct Item
     {
@@ -162,5 +176,7 @@ private:
     Clock::duration slowestReply_{};
     quint64 interruptionsAtStart_ = 0;
     bool closed_ = false;
+    // The last item came: the window closes as the receive is done.
+    bool finished_ = false;
     Views::Registration<ReceiveWindowView> registration_;
 };

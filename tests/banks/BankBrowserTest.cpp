@@ -430,6 +430,7 @@ TEST_F(BankBrowser, CategoryChangeDuringABulkReceiveLeavesTheTransferAlone)
         void setProgress(int) override { ++calls; }
         void setStatus(const QString &) override { ++calls; }
         void closeWindow() override { ++calls; }
+        void askAgain() override { ++calls; }
     } receive;
     Views::Registration<ReceiveWindowView> receiveRegistration{&receive};
     Program_Module::Receive_ON = true;

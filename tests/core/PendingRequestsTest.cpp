@@ -42,10 +42,10 @@ const char *text(Reply reply)
         return "retired";
     case Reply::RetiredAskAgain:
         return "retired, ask again";
-    case Reply::Stopped:
-        return "stopped";
-    case Reply::StoppedAskAgain:
-        return "stopped, ask again";
+    case Reply::Receives:
+        return "a receive's";
+    case Reply::ReceivesAskAgain:
+        return "a receive's, ask again";
     }
     return "?";
 }
@@ -210,8 +210,8 @@ TEST(PendingRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
     constexpr Reply take = Reply::Take;
     constexpr Reply retired = Reply::Retired;
     constexpr Reply retiredAskAgain = Reply::RetiredAskAgain;
-    constexpr Reply stopped = Reply::Stopped;
-    constexpr Reply stoppedAskAgain = Reply::StoppedAskAgain;
+    constexpr Reply stopped = Reply::Receives;
+    constexpr Reply stoppedAskAgain = Reply::ReceivesAskAgain;
     const SlotCase cases[] = {
         {"nothing changed", {{'S', 9}, {'B', 9, take}}},
         {"another record put in, the same bytes", {{'S', 9}, {'N', 9}, {'B', 9, retired}}},
@@ -255,10 +255,11 @@ TEST(PendingRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
                 }
                 break;
             case 'T':
-                requests.slotRepliedInTransfer(at, 1, step.slot);
+                requests.slotRepliedInTransfer(at, 1, step.slot, 0, false);
                 break;
             case 'X':
-                requests.receiveStopped(at, 1, step.slot);
+                requests.receiveAsked(at, 1, 1, step.slot);
+                requests.receiveEnded(1, PendingRequests::RunEnd::Stopped);
                 break;
             case 'N':
                 slot = std::make_shared<Sound>(*slot);
@@ -276,6 +277,131 @@ TEST(PendingRequestsTest, ARequestMadeBeforeItsSlotChangedIsRetired)
                 if (answer == Reply::Take || answer == Reply::DropAskAgain) {
                     slot->Data = QByteArray(8, char(reply + 100)); // the synth's sound
                     requests.slotFilled(1, step.slot, SlotHolding::of(slot));
+                }
+                break;
+            }
+            }
+        }
+    }
+}
+
+// A bulk receive notes each request as it leaves, by run. Only the running
+// receive's reply for the item it waits for is taken, as the answer to the
+// oldest request for that slot; any reply that answers another of a
+// receive's requests changes nothing, whenever it comes, and says why. The
+// synth answers in order: a reply shows that the requests made before the one
+// it answers were answered or lost.
+TEST(PendingRequestsTest, AReceivesRepliesAnswerItsOwnRequestsInTurn)
+{
+    using InTransfer = PendingRequests::InTransfer;
+    using Why = PendingRequests::ReceiveAnswer;
+    using End = PendingRequests::RunEnd;
+    struct Step
+    {
+        // 'Q' run `run` asks for the slot; 'X' run `run` ends (`end`); 'S' the
+        // editor asks for the slot; 'T' its reply during the receive of run
+        // `run`, `awaited` or not; 'B' its reply after the receive; 'M'
+        // whether a request of run `run` may be armed on the slot's reply.
+        char what;
+        int slot;
+        int run = 0;
+        bool awaited = false;
+        InTransfer got = InTransfer::Awaited;
+        Why why = Why::OutOfTurn;
+        bool askAgain = false;
+        End end = End::Stopped;
+        Reply reply = Reply::Receives;
+        bool mayArm = true;
+    };
+    auto ask = [](int run, int slot) { return Step{'Q', slot, run}; };
+    auto end = [](int run, End how) { return Step{'X', 0, run, false, {}, {}, false, how}; };
+    auto during = [](int run, int slot, bool awaited, InTransfer got, Why why = Why::OutOfTurn, bool askAgain = false) {
+        return Step{'T', slot, run, awaited, got, why, askAgain};
+    };
+    auto after = [](int slot, Reply reply, Why why = Why::OutOfTurn) {
+        return Step{'B', slot, 0, false, {}, why, false, {}, reply};
+    };
+    auto mayArm = [](int run, int slot, bool may) { return Step{'M', slot, run, false, {}, {}, false, {}, {}, may}; };
+    constexpr InTransfer taken = InTransfer::Awaited;
+    constexpr InTransfer receives = InTransfer::Receives;
+    const struct
+    {
+        const char *name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"the last item asked again after its wait, both replies after it",
+         {ask(1, 127), ask(1, 127), during(1, 127, true, taken), end(1, End::Finished),
+          after(127, Reply::Receives, Why::Duplicate), after(127, Reply::Take)}},
+        {"the second reply while the receive runs",
+         {ask(1, 0), ask(1, 0), during(1, 0, true, taken), ask(1, 1), during(1, 0, false, receives, Why::Duplicate),
+          during(1, 1, true, taken)}},
+        {"started again with its requests on the way",
+         {ask(1, 0), ask(1, 0), end(1, End::StartedAgain), ask(2, 0), ask(2, 0), mayArm(2, 0, false),
+          during(2, 0, true, receives, Why::StartedAgain), during(2, 0, true, receives, Why::Duplicate, true),
+          ask(2, 0), mayArm(2, 0, true), during(2, 0, true, taken), during(2, 0, false, receives, Why::Duplicate),
+          during(2, 0, false, receives, Why::Duplicate)}},
+        // The first run's requests were lost (the synth was off): each reply
+        // taken for one of them may be the second run's, which asks again
+        // until it is sure to get one.
+        {"stopped with its requests lost, then started again",
+         {ask(1, 0), ask(1, 0), ask(1, 0), end(1, End::Stopped), ask(2, 0),
+          during(2, 0, true, receives, Why::Stopped, true), ask(2, 0),
+          during(2, 0, true, receives, Why::Duplicate, true), ask(2, 0),
+          during(2, 0, true, receives, Why::Duplicate, true), ask(2, 0), during(2, 0, true, taken)}},
+        {"stopped half-way, then started again",
+         {ask(1, 40), ask(1, 41), end(1, End::StartedAgain), ask(2, 0), mayArm(2, 0, true), mayArm(2, 41, false),
+          during(2, 40, false, receives, Why::StartedAgain), during(2, 0, true, taken),
+          // The reply to 41 would have come before it: it was lost.
+          mayArm(2, 41, true), end(2, End::Stopped), after(41, Reply::Take)}},
+        {"stopped, replies after the end",
+         {ask(1, 5), ask(1, 6), end(1, End::Stopped), after(5, Reply::Receives, Why::Stopped),
+          after(6, Reply::Receives, Why::Stopped), after(6, Reply::Take)}},
+        {"an editor's request answered during a receive",
+         {Step{'S', 9}, ask(1, 0), mayArm(1, 9, false), during(1, 9, false, InTransfer::Editors),
+          during(1, 0, true, taken), during(1, 3, false, InTransfer::NotAsked)}},
+        {"a reply out of turn", {ask(1, 5), ask(1, 6), during(1, 6, false, receives, Why::OutOfTurn),
+                                 during(1, 5, true, InTransfer::Awaited)}},
+        // The stopped receive's request for the slot is older than the click:
+        // the click's answer may have been lost with it.
+        {"a click after a stopped receive", {ask(1, 9), end(1, End::Stopped), Step{'S', 9},
+                                             after(9, Reply::ReceivesAskAgain, Why::Stopped), after(9, Reply::Take)}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PendingRequests requests;
+        qint64 at = 0;
+        int step = 0;
+        for (const Step &s : c.steps) {
+            SCOPED_TRACE(testing::Message() << "step " << ++step);
+            at += 100;
+            switch (s.what) {
+            case 'Q':
+                requests.receiveAsked(at, s.run, 1, s.slot);
+                break;
+            case 'X':
+                requests.receiveEnded(s.run, s.end);
+                break;
+            case 'S':
+                requests.slotRequested(at, 1, s.slot, SlotHolding());
+                break;
+            case 'M':
+                EXPECT_EQ(requests.nextReplyIsTheRuns(1, s.slot, s.run), s.mayArm);
+                break;
+            case 'T': {
+                Why why = Why::Ended;
+                bool askAgain = false;
+                EXPECT_EQ(requests.slotRepliedInTransfer(at, 1, s.slot, s.run, s.awaited, &why, &askAgain), s.got);
+                if (s.got == InTransfer::Receives) {
+                    EXPECT_EQ(why, s.why);
+                }
+                EXPECT_EQ(askAgain, s.askAgain);
+                break;
+            }
+            default: {
+                Why why = Why::Ended;
+                EXPECT_STREQ(text(requests.slotReplied(at, 1, s.slot, SlotHolding(), &why)), text(s.reply));
+                if (s.reply == Reply::Receives || s.reply == Reply::ReceivesAskAgain) {
+                    EXPECT_EQ(why, s.why);
                 }
                 break;
             }

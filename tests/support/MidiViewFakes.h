@@ -114,10 +114,12 @@ struct FakeReceiveWindow : ReceiveWindowView
     std::vector<int> progress;
     QStringList status;
     int closes = 0;
+    int askedAgain = 0;
     void Fire_Req(int kind, int hi, int lo) override { requests.emplace_back(kind, hi, lo); }
     void setProgress(int v) override { progress.push_back(v); }
     void setStatus(const QString &t) override { status.append(t); }
     void closeWindow() override { ++closes; }
+    void askAgain() override { ++askedAgain; }
 };
 
 // Which records were displayed, with the bytes they held and GONOT at the time.

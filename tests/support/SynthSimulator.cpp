@@ -230,6 +230,7 @@ bool SynthSimulator::start()
         m_received.clear();
         m_timeline.clear();
         m_faults.clear();
+        m_answerDelays.clear();
         m_answersMade = 0;
     }
     m_peer = std::make_unique<SimulatorPorts>();
@@ -436,7 +437,10 @@ void SynthSimulator::reply(QByteArray message)
     if (m_silent)
         return;
     Damage damage = m_damage;
-    const auto fault = m_faults.find(m_answersMade++);
+    const int answer = m_answersMade++;
+    const auto delay = m_answerDelays.find(answer);
+    const int delayMs = delay != m_answerDelays.end() ? delay->second : m_delayMs;
+    const auto fault = m_faults.find(answer);
     if (fault != m_faults.end()) {
         switch (fault->second) {
         case Fault::Lost:
@@ -476,7 +480,7 @@ void SynthSimulator::reply(QByteArray message)
         break;
     }
     // Answers leave in the order of their requests.
-    Clock::time_point due = Clock::now() + std::chrono::milliseconds(m_delayMs);
+    Clock::time_point due = Clock::now() + std::chrono::milliseconds(delayMs);
     if (!m_answers.empty())
         due = std::max(due, m_answers.back().due);
     m_answers.push_back({due, message});
@@ -613,6 +617,12 @@ void SynthSimulator::setFault(int answer, Fault fault)
 {
     std::lock_guard lock(m_mutex);
     m_faults[answer] = fault;
+}
+
+void SynthSimulator::setAnswerDelayMs(int answer, int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_answerDelays[answer] = ms;
 }
 
 QList<SynthSimulator::Timed> SynthSimulator::timeline() const

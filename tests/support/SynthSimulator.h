@@ -123,6 +123,9 @@ public:
     // The answer of that number (0: the first answer since start()) meets
     // that fault; the others go out as set above.
     void setFault(int answer, Fault fault);
+    // The answer of that number leaves `ms` after its request arrived (and
+    // never before an earlier answer), whatever setReplyDelayMs says.
+    void setAnswerDelayMs(int answer, int ms);
 
     // The ZAD packed format, written here independently of the editor's.
     static QByteArray pack(const QByteArray &data);
@@ -151,6 +154,7 @@ private:
     std::deque<std::pair<QByteArray, quint32>> m_queue;
     QList<Timed> m_timeline;
     std::map<int, Fault> m_faults;
+    std::map<int, int> m_answerDelays;
     int m_answersMade = 0;
     std::deque<Answer> m_answers;
     QList<QByteArray> m_received;

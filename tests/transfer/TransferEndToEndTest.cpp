@@ -38,6 +38,12 @@
 #include <functional>
 #include <iostream>
 
+// Texts in failure messages as text.
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 using namespace Declaration_Module;
 using TestJack::SynthSimulator;
 using TestMidi::hex;
@@ -69,6 +75,16 @@ struct TimedMonitor : MidiMonitorView
     QStringList notes;
     TimedMonitor() { clock.start(); }
     void PrintNote(const QString &text) override { notes.append(text); }
+    // The notes on replies that changed nothing (not those on the server's
+    // interruptions, which a busy machine brings now and then).
+    QStringList replyNotes() const
+    {
+        QStringList replies;
+        for (const QString &note : notes)
+            if (note.contains(QStringLiteral(": this reply ")))
+                replies.append(note);
+        return replies;
+    }
     void PrintXR(const QByteArray &m) override { lines.append({clock.nsecsElapsed(), false, m, -1}); }
     void PrintXS(const QByteArray &m) override
     {
@@ -111,6 +127,11 @@ struct ReceiveRecorder : ReceiveWindowView
     {
         if (window)
             window->closeWindow();
+    }
+    void askAgain() override
+    {
+        if (window)
+            window->askAgain();
     }
 };
 
@@ -544,12 +565,180 @@ TEST_F(TransferEndToEnd, AStoppedReceivesLateRepliesChangeNothing)
                 ASSERT_EQ(EVL_PROG[0][static_cast<size_t>(s)]->Data, bankA[static_cast<size_t>(s)]) << s;
         }
         EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
-        QStringList notes;
+        // The bank's first item is asked for twice: its second reply is a duplicate.
+        QStringList notes{"Program A001 was asked for more than once: this reply is a duplicate and changes nothing."};
         for (int s = StopAt; s <= last; ++s)
             notes.append(QStringLiteral("Program A%1 was asked for by a receive that was stopped: this reply changes nothing.")
                              .arg(s + 1, 3, 10, QLatin1Char('0')));
         EXPECT_EQ(monitor.notes, notes);
     }
+}
+
+// Start pressed again on a running receive at 1024 frames a period, with a
+// slow synth. The first run's replies still come: they are taken for its
+// requests, in turn, and change nothing; the second run takes only its own.
+// Where the second run then ends too (closed, or NO to the time-out
+// question), its late replies change nothing either: neither the slot nor
+// the edit buffer of the current slot with its unsent edit. The MIDI
+// monitor says why under each. No reply of the first run sets off a request
+// armed by the second.
+TEST_F(TransferEndToEnd, AReceiveStartedAgainTakesNoneOfTheFirstRunsReplies)
+{
+    enum class Then { Close, AnswerNo, Complete };
+    const struct
+    {
+        const char *name;
+        Then then;
+        int delayMs;     // how late the synth answers the first run
+        int restartAt;   // the item at which Start is pressed again (-1: while the first request is on its way)
+    } rows[] = {
+        {"started again while the first request is on its way, then closed", Then::Close, 800, -1},
+        {"started again while the first request is on its way, then NO to the time-out", Then::AnswerNo, 5500, -1},
+        {"started again while the first request is on its way, the new run completes", Then::Complete, 400, -1},
+        {"started again half-way, the new run completes", Then::Complete, 0, 20},
+    };
+    const QString startedAgain =
+        QStringLiteral("Program A%1 was asked for by a receive that was started again: this reply changes nothing.");
+    const QString duplicate = QStringLiteral("Program A001 was asked for more than once: this reply is a duplicate and changes nothing.");
+    const QString stopped = QStringLiteral("Program A001 was asked for by a receive that was stopped: this reply changes nothing.");
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(restartAt(1024));
+        Declarations::DebugOn = true;
+        TestRecords::resetStores();
+        TestRecords::fillBanks();
+        Program_Module::openEditBuffers();
+        Program_Module::CUR_CHANNEL = 0;
+        Program_Module::Cur_SBn = 0;
+        Program_Module::Cur_SPr = 0;
+        T4_PRGE[0]->Data[10] = static_cast<char>(T4_PRGE[0]->Data.at(10) ^ 0x11);
+        const QByteArray editBuffer = T4_PRGE[0]->Data;
+        const QByteArray slot = EVL_PROG[0][0]->Data;
+        monitor.notes.clear();
+        question.texts.clear();
+        question.answer = [] { return 2; };
+        recorder.progress.clear();
+        const int repliesBefore = synth.repliesSent();
+        if (row.restartAt < 0) {
+            // The first run's two answers come late; the second run's after them.
+            synth.setAnswerDelayMs(0, row.delayMs);
+            synth.setAnswerDelayMs(1, row.delayMs);
+        }
+
+        bool restarted = false;
+        recorder.afterRequest = [&](int, int, int lo) {
+            if (lo == row.restartAt && !restarted) {
+                restarted = true;
+                QTimer::singleShot(0, recorder.window, [w = recorder.window] { w->StartCom->click(); });
+            }
+        };
+        M_REC *w = startReceive(1);
+        if (row.restartAt < 0) {
+            ASSERT_TRUE(waitUntil([&] { return requestsSeenBySynth().size() >= 2; }, Patience));
+            ASSERT_EQ(synth.repliesSent(), repliesBefore) << "the synth answered before Start was pressed again";
+            w->StartCom->click();
+            restarted = true;
+            if (row.then == Then::AnswerNo)
+                synth.setReplyDelayMs(row.delayMs);
+        }
+        if (row.then == Then::Close) {
+            w->close();
+        } else if (row.then == Then::AnswerNo) {
+            ASSERT_TRUE(waitUntil([&] { return !question.texts.isEmpty(); }, QuestionPatience));
+        } else {
+            ASSERT_TRUE(waitForTransferEnd(w));
+        }
+        ASSERT_TRUE(restarted);
+        // Every request that reached the synth is answered, and handled.
+        ASSERT_TRUE(waitUntil([&] { return synth.repliesSent() - repliesBefore >= requestsSeenBySynth().size(); },
+                              Patience + row.delayMs));
+        TestSupport::runEventsFor(300);
+        synth.setReplyDelayMs(0);
+        recorder.afterRequest = {};
+        recorderRegistration.reset();
+        if (receiveWindowAside && !recorder.window)
+            receiveWindowAside->forgetSaved();
+        receiveWindowAside.reset();
+        if (M_REC *open = M_REC::current())
+            open->close();
+        EXPECT_FALSE(Program_Module::Receive_ON);
+        EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+        const QList<QByteArray> requests = requestsSeenBySynth();
+        if (row.then != Then::Complete) {
+            EXPECT_EQ(EVL_PROG[0][0]->Data, slot);
+            // Nothing but the first item was asked for: no late reply of
+            // the first run set a request off.
+            EXPECT_EQ(requests, QList<QByteArray>(requests.size(), request(0, 0)));
+            EXPECT_EQ(requests.size(), row.then == Then::Close ? 4 : 4 + M_REC::AutomaticRequests);
+            QStringList notes{startedAgain.arg(QStringLiteral("001")), duplicate, stopped};
+            while (notes.size() < requests.size())
+                notes.append(duplicate);
+            EXPECT_EQ(monitor.replyNotes(), notes);
+            continue;
+        }
+        for (int s = 0; s < 128; ++s)
+            ASSERT_EQ(EVL_PROG[0][static_cast<size_t>(s)]->Data, synth.program(0, s)) << s;
+        // The first run's replies moved nothing: the bar ran once through
+        // what the first run took before Start was pressed again (the item
+        // asked for then, at least, was not), then once through the bank.
+        const qsizetype took = recorder.progress.size() - 128;
+        EXPECT_GE(took, std::max(row.restartAt, 0));
+        QList<int> progress;
+        for (int n = 1; n <= took; ++n)
+            progress.append(n);
+        for (int n = 1; n <= 128; ++n)
+            progress.append(n);
+        EXPECT_EQ(recorder.progress, progress);
+        EXPECT_EQ(requests.count(request(0, 1)), row.restartAt < 0 ? 1 : 2) << "no request set off by a reply of the first run";
+        for (const QString &note : monitor.replyNotes()) {
+            const bool known = note == duplicate
+                               || (row.restartAt < 0 ? note == startedAgain.arg(QStringLiteral("001"))
+                                                     : note.contains(QStringLiteral("started again")));
+            EXPECT_TRUE(known) << note.toStdString();
+        }
+        if (row.restartAt >= 0)
+            EXPECT_TRUE(monitor.replyNotes().contains(startedAgain.arg(took + 1, 3, 10, QLatin1Char('0'))));
+        else
+            EXPECT_EQ(monitor.replyNotes().value(0), startedAgain.arg(QStringLiteral("001")));
+        EXPECT_TRUE(question.texts.isEmpty());
+    }
+}
+
+// The last item's reply is slower than the window's wait: the window asks
+// for it again, the first reply ends the receive, and the second, arriving
+// after it, is a duplicate: the current combo and the edit buffer with its
+// unsent edit stay as they were.
+TEST_F(TransferEndToEnd, TheLastItemAskedAgainTakesOneReplyAndItsDuplicateAfterTheEndChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(restartAt(1024));
+    Declarations::DebugOn = true;
+    Program_Module::openEditBuffers();
+    Program_Module::Cur_CBn = 0;
+    Program_Module::Cur_CPr = 127;
+    T4_CMBE->SetData(TRT_COMB[0][127]->Data);
+    T4_CMBE->Data[20] = static_cast<char>(T4_CMBE->Data.at(20) ^ 0x11);
+    const QByteArray editBuffer = T4_CMBE->Data;
+    monitor.notes.clear();
+    synth.setAnswerDelayMs(127, M_REC::ReplyTimeoutMs + 500);
+
+    const int repliesBefore = synth.repliesSent();
+    M_REC *w = startReceive(9);
+    ASSERT_TRUE(waitForTransferEnd(w));
+    ASSERT_TRUE(waitUntil([&] { return synth.repliesSent() - repliesBefore >= requestsSeenBySynth().size(); }, Patience));
+    TestSupport::runEventsFor(300);
+
+    QList<QByteArray> expected;
+    for (int n = 0; n < 128; ++n)
+        expected.append(comboRequest(n));
+    expected.append(comboRequest(127));
+    EXPECT_EQ(requestsSeenBySynth(), expected);
+    EXPECT_EQ(recorder.status.last(), "Bank  Received");
+    for (int s = 0; s < 128; ++s)
+        ASSERT_EQ(TRT_COMB[0][static_cast<size_t>(s)]->Data, synth.combo(s)) << s;
+    EXPECT_EQ(T4_CMBE->Data, editBuffer);
+    EXPECT_EQ(monitor.replyNotes(),
+              QStringList{"Combo 128 was asked for more than once: this reply is a duplicate and changes nothing."});
+    EXPECT_TRUE(question.texts.isEmpty());
 }
 
 // At 1024 frames a period the synth answers a request in the period after

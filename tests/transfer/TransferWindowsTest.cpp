@@ -5,6 +5,7 @@
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
+#include "core/PendingRequests.h"
 #include "core/SlotMarks.h"
 #include "core/ZAD_Format.h"
 #include "midi/EditBufferRequest.h"
@@ -400,6 +401,8 @@ TEST_F(TransferWindows, CancelOrNoOnTheTimeOutEndsTheReceiveCleanly)
         world->clearSent();
         question.texts.clear();
         question.answers = {c.answer};
+        // The round before left requests never answered: none waits now.
+        Program_Module::forgetPendingRequests();
         MIDI_Module::Receive_TYPE = c.type;
         M_REC *w = M_REC::accessor();
         w->Show();
@@ -431,7 +434,19 @@ TEST_F(TransferWindows, CancelOrNoOnTheTimeOutEndsTheReceiveCleanly)
         EXPECT_EQ(toSynth().size(), sent + 1);
         EXPECT_EQ(toSynth().last(), c.firstRequest);
         EXPECT_NE(w->Stat->text(), c.stopped);
-        fromSynth(c.type == 9 ? comboDump(9, 0) : programDump(9, 0, 0));
+        // Where the stopped receive had asked for that first item (the synth
+        // was off: its requests were lost), the replies that come first are
+        // taken for those requests all the same and change nothing; as each
+        // may have been the new receive's own, it asks for its item again,
+        // until one must be its own.
+        const qsizetype stoppedRequests = c.replies == 0 ? sent : 0;
+        auto reply = [&] { fromSynth(c.type == 9 ? comboDump(9, 0) : programDump(9, 0, 0)); };
+        const int bar = w->PBar->value();
+        for (qsizetype n = 0; n < stoppedRequests; ++n)
+            reply();
+        EXPECT_EQ(w->PBar->value(), bar);
+        EXPECT_EQ(toSynth().size(), sent + 1 + stoppedRequests);
+        reply();
         EXPECT_EQ(w->PBar->value(), 1);
         w->PushButton1->click();
         settle();
@@ -632,6 +647,145 @@ TEST_F(TransferWindows, ClosingEndsTheReceiveItsLateReplyChangesNothingAndLaterD
     fresh->Show();
     EXPECT_EQ(fresh->Stat->text(), "");
     EXPECT_EQ(fresh->PBar->value(), 0);
+}
+
+// A slow synth: Start is pressed again while the first requests are on their
+// way, and the receive then ends (closed, or NO or Cancel to the time-out
+// question). The replies of both runs come late, one of them while the
+// second run waits: none is taken, neither into the current slot nor into
+// the edit buffer with its unsent edit, and the MIDI monitor says why under
+// each. A dump after them all is an ordinary single dump.
+TEST_F(TransferWindows, AReceiveStartedAgainThenEndedChangesNothingWithTheLateRepliesOfEitherRun)
+{
+    enum class End { Close, Answer };
+    const struct
+    {
+        const char *name;
+        End end;
+        int answer;
+    } rows[] = {{"closed", End::Close, 0}, {"NO to the time-out question", End::Answer, 2},
+                {"Cancel to the time-out question", End::Answer, 0}};
+    const QByteArray first = hex("F0 01 26 05 00 00 F7");
+    Declarations::DebugOn = true;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Program_Module::forgetPendingRequests();
+        world->clearSent();
+        question.texts.clear();
+        question.answers = {row.answer};
+        monitor.notes.clear();
+        Program_Module::CUR_CHANNEL = 0;
+        Program_Module::Cur_SBn = 0;
+        Program_Module::Cur_SPr = 0;
+        // The current sound A001 with an edit not sent anywhere.
+        T4_PRGE[0]->SetData(EVL_PROG[0][0]->Data);
+        T4_PRGE[0]->Data[10] = static_cast<char>(T4_PRGE[0]->Data.at(10) ^ 0x11);
+        const QByteArray editBuffer = T4_PRGE[0]->Data;
+        const QByteArray slot = EVL_PROG[0][0]->Data;
+
+        MIDI_Module::Receive_TYPE = 1;
+        M_REC *w = M_REC::accessor();
+        w->Show();
+        w->StartCom->click();
+        w->StartCom->click();
+        ASSERT_EQ(toSynth(), QList<QByteArray>(4, first));
+        // The first run's first reply, while the second run waits.
+        fromSynth(programDump(70, 0, 0));
+        EXPECT_EQ(w->PBar->value(), 0);
+        EXPECT_TRUE(Program_Module::Receive_ON);
+        EXPECT_EQ(monitor.notes,
+                  QStringList{"Program A001 was asked for by a receive that was started again: this reply changes nothing."});
+
+        if (row.end == End::Close) {
+            w->close();
+            settle();
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return !question.texts.isEmpty(); }, QuestionPatience));
+        }
+        EXPECT_FALSE(Program_Module::Receive_ON);
+        const qsizetype sent = toSynth().size();
+        EXPECT_EQ(sent, row.end == End::Close ? 4 : 4 + M_REC::AutomaticRequests);
+        // Every other reply comes after the end.
+        for (qsizetype reply = 1; reply < sent; ++reply)
+            fromSynth(programDump(70 + static_cast<int>(reply), 0, 0));
+        runEventsFor(50);
+        EXPECT_EQ(toSynth().size(), sent) << "nothing asked after the end";
+        EXPECT_EQ(EVL_PROG[0][0]->Data, slot);
+        EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+        EXPECT_EQ(SlotMarks::markedCount(), 0);
+        QStringList notes{"Program A001 was asked for by a receive that was started again: this reply changes nothing.",
+                          "Program A001 was asked for more than once: this reply is a duplicate and changes nothing.",
+                          "Program A001 was asked for by a receive that was stopped: this reply changes nothing."};
+        while (notes.size() < sent)
+            notes.append(QStringLiteral("Program A001 was asked for more than once: this reply is a duplicate and changes nothing."));
+        EXPECT_EQ(monitor.notes, notes);
+
+        fromSynth(programDump(99, 0, 0));
+        EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(99)->Data));
+        EXPECT_EQ(monitor.notes.size(), sent);
+        if (M_REC *open = M_REC::current())
+            open->close();
+        settle();
+    }
+    Declarations::DebugOn = false;
+}
+
+// An item whose reply is slower than the window's wait is asked for again;
+// the first reply is taken, and the second, a duplicate, changes nothing
+// whenever it comes: during the receive, or after its last item ended it
+// (where the current combo and the edit buffer with its unsent edit stay).
+TEST_F(TransferWindows, AReplyToAnItemAskedAgainIsADuplicateWheneverItComes)
+{
+    const struct
+    {
+        const char *name;
+        int slow;
+    } rows[] = {{"the last item", 127}, {"an item half-way", 5}};
+    Declarations::DebugOn = true;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Program_Module::forgetPendingRequests();
+        world->clearSent();
+        monitor.notes.clear();
+        Program_Module::Cur_CBn = 0;
+        Program_Module::Cur_CPr = row.slow;
+        T4_CMBE->SetData(TRT_COMB[0][static_cast<size_t>(row.slow)]->Data);
+        T4_CMBE->Data[20] = static_cast<char>(T4_CMBE->Data.at(20) ^ 0x11);
+        const QByteArray editBuffer = T4_CMBE->Data;
+
+        MIDI_Module::Receive_TYPE = 9;
+        M_REC *w = M_REC::accessor();
+        w->Show();
+        w->StartCom->click();
+        for (int n = 0; n < row.slow; ++n) {
+            ASSERT_TRUE(waitUntil([&] { return toSynth().size() == n + 1; }, Patience)) << n;
+            fromSynth(comboDump(n, n));
+        }
+        // Asked again once its reply's wait ran out; then both replies come.
+        const QByteArray slowRequest = hex("F0 01 26 21 00 F7").replace(4, 1, QByteArray(1, static_cast<char>(row.slow)));
+        ASSERT_TRUE(waitUntil([&] { return toSynth().size() == row.slow + 2; }, QuestionPatience));
+        EXPECT_EQ(toSynth().mid(row.slow), QList<QByteArray>(2, slowRequest));
+        fromSynth(comboDump(300, row.slow));
+        EXPECT_EQ(TRT_COMB[0][static_cast<size_t>(row.slow)]->Data, TestRecords::patternCombo(300)->Data);
+        EXPECT_EQ(Program_Module::Receive_ON, row.slow < 127);
+        fromSynth(comboDump(301, row.slow));
+        EXPECT_EQ(TRT_COMB[0][static_cast<size_t>(row.slow)]->Data, TestRecords::patternCombo(300)->Data);
+        EXPECT_EQ(T4_CMBE->Data, editBuffer);
+        EXPECT_EQ(monitor.notes, QStringList{QStringLiteral("Combo %1 was asked for more than once: this reply is a "
+                                                            "duplicate and changes nothing.")
+                                                 .arg(row.slow + 1, 3, 10, QLatin1Char('0'))});
+        if (row.slow < 127) {
+            // The receive goes on from the next item, once.
+            ASSERT_TRUE(waitUntil([&] { return toSynth().size() == row.slow + 3; }, Patience));
+            EXPECT_EQ(toSynth().last(), hex("F0 01 26 21 00 F7").replace(4, 1, QByteArray(1, static_cast<char>(row.slow + 1))));
+            fromSynth(comboDump(302, row.slow + 1));
+            EXPECT_EQ(w->PBar->value(), row.slow + 2);
+            w->close();
+        }
+        settle();
+        EXPECT_EQ(M_REC::current(), nullptr);
+    }
+    Declarations::DebugOn = false;
 }
 
 TEST_F(TransferWindows, ARequestThatCannotBeSentStopsTheReceiveWithoutAQuestion)
