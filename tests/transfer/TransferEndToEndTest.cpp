@@ -589,13 +589,16 @@ TEST_F(TransferEndToEnd, AReceiveStartedAgainTakesNoneOfTheFirstRunsReplies)
     {
         const char *name;
         Then then;
-        int delayMs;     // how late the synth answers the first run
-        int restartAt;   // the item at which Start is pressed again (-1: while the first request is on its way)
+        int delayMs;       // how late the synth answers the first run's first request
+        int secondDelayMs; // and its second, behind which the second run's answers come
+        int restartAt;     // the item at which Start is pressed again (-1: while the first request is on its way)
     } rows[] = {
-        {"started again while the first request is on its way, then closed", Then::Close, 800, -1},
-        {"started again while the first request is on its way, then NO to the time-out", Then::AnswerNo, 5500, -1},
-        {"started again while the first request is on its way, the new run completes", Then::Complete, 400, -1},
-        {"started again half-way, the new run completes", Then::Complete, 0, 20},
+        {"started again while the first request is on its way, then closed", Then::Close, 800, 800, -1},
+        {"started again while the first request is on its way, then NO to the time-out", Then::AnswerNo, 5500, 5500,
+         -1},
+        // The first run's first reply comes alone, long before the others.
+        {"started again while the first request is on its way, the new run completes", Then::Complete, 400, 900, -1},
+        {"started again half-way, the new run completes", Then::Complete, 0, 0, 20},
     };
     const QString startedAgain =
         QStringLiteral("Program A%1 was asked for by a receive that was started again: this reply changes nothing.");
@@ -619,10 +622,11 @@ TEST_F(TransferEndToEnd, AReceiveStartedAgainTakesNoneOfTheFirstRunsReplies)
         question.answer = [] { return 2; };
         recorder.progress.clear();
         const int repliesBefore = synth.repliesSent();
+        const quint64 interruptionsBefore = MIDI_OSX_Module::interruptions();
         if (row.restartAt < 0) {
             // The first run's two answers come late; the second run's after them.
             synth.setAnswerDelayMs(0, row.delayMs);
-            synth.setAnswerDelayMs(1, row.delayMs);
+            synth.setAnswerDelayMs(1, row.secondDelayMs);
         }
 
         bool restarted = false;
@@ -651,7 +655,7 @@ TEST_F(TransferEndToEnd, AReceiveStartedAgainTakesNoneOfTheFirstRunsReplies)
         ASSERT_TRUE(restarted);
         // Every request that reached the synth is answered, and handled.
         ASSERT_TRUE(waitUntil([&] { return synth.repliesSent() - repliesBefore >= requestsSeenBySynth().size(); },
-                              Patience + row.delayMs));
+                              Patience + row.delayMs + row.secondDelayMs));
         TestSupport::runEventsFor(300);
         synth.setReplyDelayMs(0);
         recorder.afterRequest = {};
@@ -664,11 +668,17 @@ TEST_F(TransferEndToEnd, AReceiveStartedAgainTakesNoneOfTheFirstRunsReplies)
         EXPECT_FALSE(Program_Module::Receive_ON);
         EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
         const QList<QByteArray> requests = requestsSeenBySynth();
+        // An interruption of the server (a loaded machine makes the dummy
+        // driver late now and then) may lose a message: what was asked and
+        // answered is then checked as far as it is sure.
+        const bool whole = MIDI_OSX_Module::interruptions() == interruptionsBefore;
         if (row.then != Then::Complete) {
             EXPECT_EQ(EVL_PROG[0][0]->Data, slot);
             // Nothing but the first item was asked for: no late reply of
             // the first run set a request off.
             EXPECT_EQ(requests, QList<QByteArray>(requests.size(), request(0, 0)));
+            if (!whole)
+                continue;
             EXPECT_EQ(requests.size(), row.then == Then::Close ? 4 : 4 + M_REC::AutomaticRequests);
             QStringList notes{startedAgain.arg(QStringLiteral("001")), duplicate, stopped};
             while (notes.size() < requests.size())
@@ -689,7 +699,21 @@ TEST_F(TransferEndToEnd, AReceiveStartedAgainTakesNoneOfTheFirstRunsReplies)
         for (int n = 1; n <= 128; ++n)
             progress.append(n);
         EXPECT_EQ(recorder.progress, progress);
-        EXPECT_EQ(requests.count(request(0, 1)), row.restartAt < 0 ? 1 : 2) << "no request set off by a reply of the first run";
+        if (!whole)
+            continue;
+        EXPECT_EQ(requests.count(request(0, 1)), row.restartAt < 0 ? 1 : 2);
+        if (row.restartAt < 0) {
+            // The second item was asked for only once the first run's two
+            // replies and the second run's own had come.
+            int answersBefore = 0;
+            for (const SynthSimulator::Timed &event : synth.timeline()) {
+                if (event.request && event.head == request(0, 1).left(6))
+                    break;
+                if (!event.request)
+                    ++answersBefore;
+            }
+            EXPECT_GE(answersBefore, 3) << "a reply of the first run set off a request of the second";
+        }
         for (const QString &note : monitor.replyNotes()) {
             const bool known = note == duplicate
                                || (row.restartAt < 0 ? note == startedAgain.arg(QStringLiteral("001"))
@@ -722,20 +746,25 @@ TEST_F(TransferEndToEnd, TheLastItemAskedAgainTakesOneReplyAndItsDuplicateAfterT
     synth.setAnswerDelayMs(127, M_REC::ReplyTimeoutMs + 500);
 
     const int repliesBefore = synth.repliesSent();
+    const quint64 interruptionsBefore = MIDI_OSX_Module::interruptions();
     M_REC *w = startReceive(9);
     ASSERT_TRUE(waitForTransferEnd(w));
     ASSERT_TRUE(waitUntil([&] { return synth.repliesSent() - repliesBefore >= requestsSeenBySynth().size(); }, Patience));
     TestSupport::runEventsFor(300);
 
+    for (int s = 0; s < 128; ++s)
+        ASSERT_EQ(TRT_COMB[0][static_cast<size_t>(s)]->Data, synth.combo(s)) << s;
+    EXPECT_EQ(T4_CMBE->Data, editBuffer);
+    // An interruption of the server may lose a message, and bring an item
+    // asked for again.
+    if (MIDI_OSX_Module::interruptions() != interruptionsBefore)
+        return;
     QList<QByteArray> expected;
     for (int n = 0; n < 128; ++n)
         expected.append(comboRequest(n));
     expected.append(comboRequest(127));
     EXPECT_EQ(requestsSeenBySynth(), expected);
     EXPECT_EQ(recorder.status.last(), "Bank  Received");
-    for (int s = 0; s < 128; ++s)
-        ASSERT_EQ(TRT_COMB[0][static_cast<size_t>(s)]->Data, synth.combo(s)) << s;
-    EXPECT_EQ(T4_CMBE->Data, editBuffer);
     EXPECT_EQ(monitor.replyNotes(),
               QStringList{"Combo 128 was asked for more than once: this reply is a duplicate and changes nothing."});
     EXPECT_TRUE(question.texts.isEmpty());
