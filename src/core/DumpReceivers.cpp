@@ -7,6 +7,7 @@
 #include "ReceivedBytes.h"
 #include "Selection.h"
 #include "SequencerSteps.h"
+#include "SlotLabels.h"
 #include "SlotMarks.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
@@ -123,12 +124,10 @@ void receiveComboInBulk(int number, const QByteArray &data)
     }
 }
 
-// How the MIDI monitor names a slot.
+// How the MIDI monitor names a slot: as every message does.
 QString slotName(EditBuffer which, int bank, int number)
 {
-    return which == EditBuffer::Program
-               ? QStringLiteral("Program %1%2").arg(bankLetter(bank)).arg(number + 1, 3, 10, QLatin1Char('0'))
-               : QStringLiteral("Combo %1").arg(number + 1, 3, 10, QLatin1Char('0'));
+    return which == EditBuffer::Program ? SlotLabels::programSlot(bank, number) : SlotLabels::comboSlot(number);
 }
 
 // What the MIDI monitor says under a reply to a receive's request, which

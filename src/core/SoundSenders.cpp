@@ -7,6 +7,7 @@
 #include "MidiLink.h"
 #include "ParameterRoads.h"
 #include "SequencerSteps.h"
+#include "SlotLabels.h"
 #include "SlotMarks.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
@@ -95,11 +96,6 @@ bool sendSlotDump(const QByteArray &dump, const QString &slot, std::function<voi
     return !dump.isEmpty() && Midi::sendSysexWatched(dump, slot, std::move(settled));
 }
 
-QString threeDigits(int slot)
-{
-    return QStringLiteral("%1").arg(slot + 1, 3, 10, QLatin1Char('0'));
-}
-
 // What becomes of a slot's mark once the fate of its dump is known: a dump
 // that did not reach the synth marks its slot; one that reached it clears
 // the mark while the slot still holds the sound it carried (not a sound put
@@ -134,8 +130,7 @@ void Send_Write_Program(Rodev_program &program, int bank, int slot)
     putInSlot(Declaration_Module::EVL_PROG, program, bank, slot);
     Program_Module::PrgBankList(bank, slot);
     // The synth holds the slot's sound only when the dump went out.
-    const QString name = QStringLiteral("Program %1%2").arg(QChar(u'A' + bank)).arg(threeDigits(slot));
-    const bool sent = sendSlotDump(MIDIOutXBuffer, name,
+    const bool sent = sendSlotDump(MIDIOutXBuffer, SlotLabels::programSlot(bank, slot),
                                    settleMark(Declaration_Module::EVL_PROG, bank, slot, sound, SlotMarks::setProgramMark));
     SlotMarks::setProgramMark(bank, slot, !sent);
 }
@@ -149,8 +144,7 @@ void Send_Write_Combo(Rodev_Combo &combo, int bank, int slot)
     const QByteArray sound = combo.Data; // as for a program: the combo may be the slot's own
     putInSlot(Declaration_Module::TRT_COMB, combo, bank, slot);
     Program_Module::CmbBankList(bank, slot);
-    const QString name = QStringLiteral("Combo %1").arg(threeDigits(slot));
-    const bool sent = sendSlotDump(MIDIOutXBuffer, name,
+    const bool sent = sendSlotDump(MIDIOutXBuffer, SlotLabels::comboSlot(slot),
                                    settleMark(Declaration_Module::TRT_COMB, bank, slot, sound, SlotMarks::setComboMark));
     SlotMarks::setComboMark(bank, slot, !sent);
 }

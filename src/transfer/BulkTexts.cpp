@@ -3,6 +3,7 @@
 #include "core/DumpMessages.h"
 #include "core/ReceivedBytes.h"
 #include "core/Rodev_program.h"
+#include "core/SlotLabels.h"
 #include "core/Stores.h"
 #include "core/ZAD_Zip.h"
 
@@ -125,8 +126,7 @@ std::optional<TransmitItem> transmitItem(int type, const QByteArray &message)
 
 QString receiveStoppedText(int kind, int bank, int number)
 {
-    const QString slot = kind == 0x21 ? QStringLiteral("Combo ") + threeDigits(number + 1)
-                                      : QStringLiteral("Program ") + letter(bank) + threeDigits(number + 1);
+    const QString slot = kind == 0x21 ? SlotLabels::comboSlot(number) : SlotLabels::programSlot(bank, number);
     return QStringLiteral("Stopped: %1 was not received.").arg(slot);
 }
 
