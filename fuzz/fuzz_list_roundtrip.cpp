@@ -25,6 +25,7 @@
 #include "files/LibraryFiles.h"
 #include "files/SequenceTemplateFile.h"
 #include "phantom/PhantomBanks.h"
+#include "phantom/PhantomFileKeys.h"
 #include "snapshots/QSnapShots.h"
 #include "snapshots/SnapshotFiles.h"
 

@@ -7,7 +7,11 @@
 //
 // One bank of each kind is shown at a time in its window. The store keeps
 // every bank's records, its changed flag and its file; the window shows the
-// rows through a PhantomBankView.
+// rows through a PhantomBankView. Its work stands in files by job: the
+// banks, their slots and commands in PhantomBanks.cpp; the bank list in
+// PhantomListFile.cpp; the bank files in PhantomBankFiles.cpp; the save
+// questions and saves in PhantomSaves.cpp; which file a path names in
+// PhantomFileKeys.h.
 //
 // Nothing the user changed is lost:
 // - a switch away from a changed bank, quitting with one, and loading a
@@ -34,12 +38,12 @@
 // - a save into a bank's own file that another program changed since the
 //   bank read or wrote it asks first (overwrite, save as, cancel).
 
+#include "PhantomListFile.h"
 #include "Rodev_Combo.h"
 #include "Rodev_program.h"
 #include "files/WholeFiles.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -234,29 +238,3 @@ namespace Phantom_Module_Cmb {
 PhantomStore<Rodev_Combo> &store();
 void installFileKinds();
 } // namespace Phantom_Module_Cmb
-
-namespace PhantomFiles {
-// The largest bank list file read; 100 paths fit many times over.
-inline constexpr qint64 MaxListFileBytes = 1024 * 1024;
-// Splits a bank list file into its paths (UTF-8, one a line).
-QStringList listLines(const QByteArray &bytes);
-// What two paths of one file have in common: a list names each file once.
-// For a file that exists, its device and inode (on Unix; elsewhere its
-// canonical path, links followed), so that a hard link or another spelling
-// of the name is the same file; otherwise the cleaned absolute path, in the
-// canonical form of its folder where that exists.
-QString fileKey(const QString &path);
-// The same for many paths at once, each folder looked up once: for one
-// pass over a list, while the files stay where they are.
-class FileKeys
-{
-public:
-    QString key(const QString &path);
-
-private:
-    QString m_currentFolder;
-    QHash<QString, QString> m_folders;
-    QHash<QString, QString> m_keys;
-};
-
-} // namespace PhantomFiles
