@@ -7,8 +7,7 @@
 
 int RecoveryOfferBox::offer(const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Recovered Changes"), QString(), QMessageBox::NoButton);
-    PlainMessages::setText(box, text);
+    PlainMessages::Box box(QMessageBox::Question, QStringLiteral("Recovered Changes"), text);
     QPushButton *open = box.addButton(QStringLiteral("&Open"), QMessageBox::AcceptRole);
     QPushButton *discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
     QPushButton *later = box.addButton(QStringLiteral("&Later"), QMessageBox::RejectRole);

@@ -2,6 +2,7 @@
 
 #include "MessageQuestion.h"
 #include "core/ViewRegistry.h"
+#include "platform/PlainMessages.h"
 #include "platform/SkinFonts.h"
 #include "platform/SingleWindow.h"
 
@@ -43,7 +44,7 @@ struct MesQQuestionView : MessageQuestionView
     void withdrawQuestion(const QString &text) override
     {
         for (auto it = waiting.crbegin(); it != waiting.crend(); ++it) {
-            if (*it && (*it)->Label->text() == text) {
+            if (*it && (*it)->question() == text) {
                 (*it)->cmdOK_Action(0);
                 return;
             }
@@ -122,13 +123,23 @@ MesQ::MesQ()
 
 void MesQ::setText(const QString &text)
 {
-    Label->setText(text);
+    question_ = text;
+    laidOut_ = PlainMessages::laidOutText(text, Label->font());
+    Label->setText(laidOut_);
     fitText();
 }
 
 void MesQ::fitText()
 {
-    const int labelHeight = std::max(LabelPlace.height(), Label->heightForWidth(LabelPlace.width()));
+    const int room = PlainMessages::mostBoxHeight(this) - LabelPlace.y() - ButtonsGap - ButtonHeight - BottomMargin;
+    const auto textHeight = [this] { return Label->heightForWidth(LabelPlace.width()); };
+    if (textHeight() > room) {
+        Label->setText(PlainMessages::cutToFit(laidOut_, [&](const QString &text) {
+            Label->setText(text);
+            return textHeight() <= room;
+        }));
+    }
+    const int labelHeight = std::max(LabelPlace.height(), textHeight());
     Label->setGeometry(LabelPlace.x(), LabelPlace.y(), LabelPlace.width(), labelHeight);
     const int buttonsTop = LabelPlace.y() + labelHeight + ButtonsGap;
     for (QPushButton *button : cmdOK)

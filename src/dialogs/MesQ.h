@@ -6,7 +6,8 @@
 // Escape and the window's close command press nothing. Each question gets a new box; a
 // button closes and destroys it. The box is as tall as its text needs: a text
 // longer than three short lines makes it taller, and the buttons stay below
-// the whole text.
+// the whole text. The text is shown plain and cut as every message box cuts
+// it (platform/PlainMessages.h): never taller than the screen lets the box be.
 
 #include <QDialog>
 #include <array>
@@ -32,6 +33,8 @@ public:
     void cmdOK_Action(int index);
     // Shows the text in the label, the box grown to hold all of it.
     void setText(const QString &text);
+    // The text given to setText.
+    const QString &question() const { return question_; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -41,4 +44,6 @@ private:
     MesQ();
     void fitText();
     bool answered_ = false;
+    QString question_;
+    QString laidOut_;
 };

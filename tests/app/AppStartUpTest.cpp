@@ -193,7 +193,9 @@ TEST_F(StartUp, ItsBoxesShowOutsideTextAsItIs)
         SCOPED_TRACE(expected[i].what);
         EXPECT_EQ(shown[i].title, expected[i].title);
         EXPECT_EQ(shown[i].format, Qt::PlainText);
-        EXPECT_TRUE(shown[i].text.contains(expected[i].holds)) << shown[i].text.left(300).toStdString();
-        EXPECT_LE(shown[i].text.size(), PlainMessages::MostCharacters + 3);
+        // What is read: a word too long for a line is marked where it may break.
+        const QString read = QString(shown[i].text).remove(QChar(0x200B));
+        EXPECT_TRUE(read.contains(expected[i].holds)) << read.left(300).toStdString();
+        EXPECT_LE(read.size(), PlainMessages::MostCharacters + 3);
     }
 }

@@ -12,6 +12,7 @@
 #include "files/PreferenceFile.h"
 #include "files/ReplaceMarked.h"
 #include "files/SettingsFile.h"
+#include "platform/PlainMessages.h"
 #include "dialogs/TransWin.h"
 #include "editor/EditX.h"
 #include "genetics/gui/Morpher.h"
@@ -157,6 +158,51 @@ TEST_F(MessageBox, ShowsEveryQuestionOfTheProgramWhole)
             box.cmdOK[0]->click();
         });
         ZZZZZ::MqBOX(question);
+    }
+}
+
+// A question naming outside text (a file, a port, a sound) with hostile line
+// breaks or a word longer than the box is wide stays inside the box and on
+// the screen: every line break counts, a long word breaks where the line
+// ends, and a text too tall is cut with "..."; the question is still known
+// by its own text.
+TEST_F(MessageBox, KeepsHostileTextsInsideTheBoxAndOnTheScreen)
+{
+    const auto lines = [](int count, const QString &lineBreak) {
+        QStringList all;
+        for (int i = 1; i <= count; ++i)
+            all << QStringLiteral("bank %1").arg(i);
+        return all.join(lineBreak);
+    };
+    const struct
+    {
+        const char *what;
+        QString text;
+    } cases[] = {
+        {"100 lines ended by CR", lines(100, QStringLiteral("\r"))},
+        {"100 lines ended by U+2028", lines(100, QChar(0x2028))},
+        {"100 lines ended by U+2029", lines(100, QChar(0x2029))},
+        {"a path of 150 characters",
+         QStringLiteral("Replace \"/home/musician/%1.t4b\"?").arg(QString(150, QLatin1Char('x')))},
+        {"one word of 2000 characters", QString(2000, QLatin1Char('W'))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        whenBoxOpen([&c](MesQ &box) {
+            EXPECT_EQ(box.question(), c.text);
+            EXPECT_LE(box.height(), PlainMessages::mostBoxHeight(&box));
+            const QRect label = box.Label->geometry();
+            EXPECT_EQ(label.width(), 316);
+            const QRect text = QFontMetrics(box.Label->font())
+                                   .boundingRect(QRect(0, 0, label.width(), 100000), Qt::AlignCenter | Qt::TextWordWrap,
+                                                 box.Label->text());
+            EXPECT_LE(text.width(), label.width());
+            EXPECT_LE(text.height(), label.height());
+            EXPECT_GT(box.cmdOK[1]->geometry().top(), label.bottom());
+            ZZZZZ::withdrawQuestion(c.text);
+        });
+        ZZZZZ::MqBOX(c.text);
+        EXPECT_EQ(MesQ::current(), nullptr);
     }
 }
 

@@ -46,9 +46,8 @@ bool QtFileDialogs::askOK(const QString &question)
 
 int QtFileDialogs::askOKNoCancel(const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), QString(), QMessageBox::NoButton,
-                    dialogParent());
-    PlainMessages::setText(box, question);
+    PlainMessages::Box box(QMessageBox::Question, QApplication::applicationName(), question, QMessageBox::NoButton,
+                           dialogParent());
     QPushButton *cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
     QPushButton *no = box.addButton(QStringLiteral("&NO"), QMessageBox::NoRole);
     QPushButton *ok = box.addButton(QStringLiteral("&OK"), QMessageBox::AcceptRole);
@@ -65,9 +64,8 @@ int QtFileDialogs::askOKNoCancel(const QString &question)
 int QtFileDialogs::askOverwrite(const QString &question)
 {
     // Both ways out of the box that a key gives keep the file as it is.
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), QString(), QMessageBox::NoButton,
-                    dialogParent());
-    PlainMessages::setText(box, question);
+    PlainMessages::Box box(QMessageBox::Warning, QApplication::applicationName(), question, QMessageBox::NoButton,
+                           dialogParent());
     QPushButton *cancel = box.addButton(QStringLiteral("&Cancel"), QMessageBox::RejectRole);
     QPushButton *saveAs = box.addButton(QStringLiteral("Save &As..."), QMessageBox::ActionRole);
     QPushButton *overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::DestructiveRole);
