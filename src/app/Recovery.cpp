@@ -463,19 +463,26 @@ QByteArray noteBytes(const QDateTime &ended, const Unkept &unkept)
     return text;
 }
 
-// A note's contents; false when the bytes are not one.
-bool readNote(const QByteArray &bytes, QDateTime &ended, Unkept &unkept)
+// A note's contents; false when the bytes are not one. `cut` is true when
+// the bytes are not the whole note (the file is longer than was read) or
+// hold more lines than a note does: what is read of it is taken.
+bool readNote(const QByteArray &bytes, QDateTime &ended, Unkept &unkept, bool &cut)
 {
-    const QStringList lines = LineFiles::splitLines(bytes, MostNoteLines);
+    QStringList lines = LineFiles::splitLines(bytes, MostNoteLines + 1);
+    if (lines.size() > MostNoteLines) {
+        lines.removeLast();
+        cut = true;
+    }
     if (lines.size() < 3 || lines.at(0) != QLatin1String(NoteHeading))
         return false;
     auto text = [&lines](qsizetype i) { return noteLine(QString::fromUtf8(lines.at(i).toLatin1())); };
     ended = QDateTime::fromString(lines.at(1), Qt::ISODate);
     bool number = false;
     const int whats = lines.at(2).toInt(&number);
-    if (!ended.isValid() || !number || whats < 1 || whats > lines.size() - 3)
+    const qsizetype read = lines.size() - 3;
+    if (!ended.isValid() || !number || whats < 1 || whats > MostNoteLines - 3 || (whats > read && !cut) || read < 1)
         return false;
-    for (int i = 0; i < whats; ++i)
+    for (qsizetype i = 0; i < qMin(qsizetype(whats), read); ++i)
         unkept.what << text(3 + i);
     for (qsizetype i = 3 + whats; i < lines.size(); ++i)
         unkept.why << text(i);
@@ -593,13 +600,19 @@ QStringList notePaths()
     return paths;
 }
 
-QString noteText(const QDateTime &ended, const Unkept &unkept)
+QString noteText(const QDateTime &ended, const Unkept &unkept, bool cut)
 {
     QString what = unkept.what.value(0);
     for (qsizetype i = 1; i < unkept.what.size(); ++i)
         what += (i + 1 == unkept.what.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + unkept.what.at(i);
-    QString text = QStringLiteral("The changes of the run ended on %1 at %2 could not be kept: %3.")
-                       .arg(ended.toString(QStringLiteral("yyyy-MM-dd")), ended.toString(QStringLiteral("hh:mm")), what);
+    const QString day = ended.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString time = ended.toString(QStringLiteral("hh:mm"));
+    // Said first, where the box shows it however much follows.
+    QString text = cut ? QStringLiteral("The note of the run ended on %1 at %2 is longer than Rodev reads: its last "
+                                        "lines are not shown. The changes of that run could not be kept: %3.")
+                             .arg(day, time, what)
+                       : QStringLiteral("The changes of the run ended on %1 at %2 could not be kept: %3.")
+                             .arg(day, time, what);
     if (!unkept.why.isEmpty())
         text += QStringLiteral("\n\n") + unkept.why.join(QLatin1Char('\n'));
     return text;
@@ -648,8 +661,9 @@ void tellNotes()
             QByteArray bytes;
             QDateTime ended;
             Unkept unkept;
-            if (LineFiles::readConfigFile(path, bytes) && readNote(bytes, ended, unkept)) {
-                const QString text = noteText(ended, unkept);
+            bool cut = QFileInfo(path).size() > LineFiles::MaxConfigFileBytes;
+            if (LineFiles::readConfigFile(path, bytes) && readNote(bytes, ended, unkept, cut)) {
+                const QString text = noteText(ended, unkept, cut);
                 if (!said.contains(text)) {
                     FileDialogCalls::showMessage(text);
                     said << text;

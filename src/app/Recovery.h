@@ -82,11 +82,12 @@ bool keepNote(const Unkept &unkept);
 // when the folder cannot be named).
 QStringList notePaths();
 // The text the next start says: "The changes of the run ended on ... could
-// not be kept: ...".
-QString noteText(const QDateTime &ended, const Unkept &unkept);
+// not be kept: ...". A note longer than a start reads (`cut`) says so first.
+QString noteText(const QDateTime &ended, const Unkept &unkept, bool cut = false);
 // Says the notes that earlier runs left, each once, and deletes them; a
 // damaged note is said to have been there. A note holds at most 400 lines of
-// 1000 characters.
+// 1000 characters; what a start reads of a longer one (its first 400 lines,
+// its first MiB) is said with the note's end missing.
 void tellNotes();
 
 // The copies on offer, as the list file names them (a copy whose file is

@@ -641,6 +641,9 @@ TEST_F(EndedFromOutsideOnce, DamagedNotesListsAndCopiesEndTheStartWithTheirMessa
                                 .arg(QDir::toNativeSeparators(listPath));
     const QString noteDamaged = QStringLiteral("An earlier run of Rodev left a note of changes it could not keep, "
                                                "\"unkept-20261215-194000-000.txt\", but the note is damaged");
+    const QString noteCut = QStringLiteral("The note of the run ended on 2026-12-15 at 19:40 is longer than Rodev "
+                                           "reads: its last lines are not shown. The changes of that run could not "
+                                           "be kept: ");
     const QString stays = QStringLiteral("; it stays on offer.");
     const QStringList none;
     struct Case
@@ -667,6 +670,33 @@ TEST_F(EndedFromOutsideOnce, DamagedNotesListsAndCopiesEndTheStartWithTheirMessa
          {QStringLiteral("The changes of the run ended on 2026-12-15 at 19:40 could not be kept: ")
           + QString(1000, QLatin1Char('x')) + QStringLiteral("....")},
          none, none, {}},
+        // Longer than a start reads: its end (here the reason) is not shown,
+        // and the message says so where the box shows it.
+        {"a note of 1.2 MB", {},
+         [&] {
+             QByteArray note = noteStart + "1\nthe banks\n";
+             for (int i = 0; i < 300; ++i)
+                 note += QByteArray(4000, 'w') + '\n';
+             ASSERT_TRUE(FileTest::writeRaw(notePath, note + "The disk is full.\n"));
+         },
+         RecoveryOfferView::Later, {noteCut + QStringLiteral("the banks.\n\nwww")}, none, none, {}},
+        {"a note of 500 lines", {},
+         [&] {
+             QByteArray note = noteStart + "2\nthe banks\nthe program library\n";
+             for (int i = 0; i < 495; ++i)
+                 note += "The disk is full.\n";
+             ASSERT_TRUE(FileTest::writeRaw(notePath, note));
+         },
+         RecoveryOfferView::Later, {noteCut + QStringLiteral("the banks and the program library.")}, none, none, {}},
+        {"a note cut inside what it names", {},
+         [&] {
+             QByteArray note = noteStart + "397\n";
+             for (int i = 0; i < 397; ++i)
+                 note += QByteArray(3000, 'n') + '\n';
+             ASSERT_TRUE(FileTest::writeRaw(notePath, note));
+         },
+         RecoveryOfferView::Later, {noteCut + QString(1000, QLatin1Char('n')) + QStringLiteral("..., ")}, none, none,
+         {}},
         {"the list cut to 3 lines: discarded", snapshotsChanged,
          [&] {
              const QList<QByteArray> lines = FileTest::readAll(listPath).split('\n');
