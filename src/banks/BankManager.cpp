@@ -7,6 +7,7 @@
 #include "controls/NoteKeys.h"
 #include "controls/SlotMarkLook.h"
 #include "core/BankLists.h"
+#include "core/RecordNames.h"
 #include "core/Selection.h"
 #include "core/ShowingGuard.h"
 #include "core/SlotMarks.h"
@@ -49,7 +50,7 @@ struct ManagerLibraryPane : Shelf::PaneView
         list->setRowCount(rows.size());
         for (int r = 0; r < rows.size(); ++r) {
             list->setCell(r, 0, rows[r].number);
-            list->setCell(r, 1, QString::fromLatin1(rows[r].name));
+            list->setCell(r, 1, RecordNames::shown(rows[r].name));
             list->setCell(r, 2, rows[r].index);
         }
         for (int i = 0; i < Libraries::Categories; ++i)
@@ -102,7 +103,7 @@ struct ManagerFollowers : BankSlotView, SlotMarkView, ModeWindowsView, SoundPlac
     {
         if (bank != window->shownBank_ || row < 0 || row >= window->PrGrid->rowCount())
             return;
-        window->PrGrid->setCell(row, 1, QString::fromLatin1(name));
+        window->PrGrid->setCell(row, 1, RecordNames::shown(name));
         window->PrGrid->setCell(row, 2, category);
         SlotMarkLook::show(window->PrGrid, row, Shelf::marked(bank, row));
     }
@@ -143,7 +144,7 @@ struct ManagerFollowers : BankSlotView, SlotMarkView, ModeWindowsView, SoundPlac
         ManagerGrid *list = window->LbGrid;
         for (int r = 0; entry && r < list->rowCount(); ++r) {
             if (list->hiddenIndex(r) == index)
-                list->setCell(r, 1, QString::fromLatin1(entry->Name()));
+                list->setCell(r, 1, RecordNames::shown(entry->Name()));
         }
     }
 };

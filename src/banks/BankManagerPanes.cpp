@@ -3,6 +3,7 @@
 #include "controls/ManagerGrid.h"
 #include "controls/SlotMarkLook.h"
 #include "core/BankLists.h"
+#include "core/RecordNames.h"
 #include "core/Selection.h"
 #include "core/ShowingGuard.h"
 #include "core/SoundSenders.h"
@@ -42,7 +43,7 @@ void BankManager<Shelf>::setBankRow(int slot)
 {
     const Ref<Shelf> sound = Shelf::bankRecord(shownBank_, slot);
     PrGrid->setCell(slot, 0, Shelf::slotLabel(shownBank_, slot));
-    PrGrid->setCell(slot, 1, sound ? QString::fromLatin1(sound->Name()) : QString());
+    PrGrid->setCell(slot, 1, sound ? RecordNames::shown(sound->Name()) : QString());
     PrGrid->setCell(slot, 2, sound ? Program_Module::shownCategory(sound->Cat()) : QString());
     PrGrid->setCell(slot, 3, QString::number(slot));
     SlotMarkLook::show(PrGrid, slot, Shelf::marked(shownBank_, slot));

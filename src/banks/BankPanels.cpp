@@ -5,9 +5,11 @@
 #include "controls/CategoryMenu.h"
 #include "controls/LCDClass_V.h"
 #include "controls/ListMenus.h"
+#include "controls/NameCells.h"
 #include "controls/RowsInPlace.h"
 #include "controls/SlotMarkLook.h"
 #include "core/BankLists.h"
+#include "core/RecordNames.h"
 #include "core/Selection.h"
 #include "core/SlotMarks.h"
 #include "core/Stores.h"
@@ -49,8 +51,9 @@ public:
         painter->setFont(option.font);
         // A marked number moves right to make room for its mark.
         const bool marked = index.column() == 0 && index.data(SlotMarkLook::Role).toBool();
-        painter->drawText(option.rect.adjusted(marked ? 5 : 2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          index.data(Qt::DisplayRole).toString());
+        const QRect text = option.rect.adjusted(marked ? 5 : 2, 0, -1, 0);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                          NameCells::fitted(painter->fontMetrics(), index.data(Qt::DisplayRole).toString(), text.width()));
         if (marked)
             SlotMarkLook::paint(*painter, option.rect, selected);
         painter->restore();
@@ -312,7 +315,7 @@ void PRXCon::showSlotOnLcd(int bank, int slot)
         return;
     const ProgramRef &program = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
     const bool whole = program && program->OK();
-    LCD_P_Set_Names(programLcdLabel(bank, slot), whole ? QString::fromLatin1(program->Name()) : QString(),
+    LCD_P_Set_Names(programLcdLabel(bank, slot), whole ? RecordNames::shown(program->Name()) : QString(),
                     whole ? Program_Module::shownCategory(program->Cat()) : QString());
 }
 
@@ -404,7 +407,7 @@ void CRXCon::showSlotOnLcd(int slot)
         return;
     const ComboRef &combo = Declaration_Module::TRT_COMB[0][static_cast<size_t>(slot)];
     const bool whole = combo && combo->OK();
-    LCD_C_Set_Names(comboLcdLabel(slot), whole ? QString::fromLatin1(combo->Name()) : QString(),
+    LCD_C_Set_Names(comboLcdLabel(slot), whole ? RecordNames::shown(combo->Name()) : QString(),
                     whole ? Program_Module::shownCategory(combo->Cat()) : QString());
 }
 

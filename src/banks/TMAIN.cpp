@@ -12,6 +12,7 @@
 #include "core/BankBrowserViews.h"
 #include "core/BankLists.h"
 #include "core/RecordDisplay.h"
+#include "core/RecordNames.h"
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
 #include "core/Selection.h"
@@ -72,7 +73,7 @@ struct BrowserViews : BankSlotView, SlotMarkView, BankBrowserSelectionView, Bank
         if (!instance || bank < 0 || bank > 3 || row < 0 || row >= Declaration_Module::BankSlots)
             return;
         BankGrid *grid = instance->PRX->PrgGrd[static_cast<size_t>(bank)];
-        setCell(grid, row, 1, QString::fromLatin1(name));
+        setCell(grid, row, 1, RecordNames::shown(name));
         setCell(grid, row, 2, category);
         SlotMarkLook::show(grid, row, SlotMarks::programMarked(bank, row));
     }
@@ -81,7 +82,7 @@ struct BrowserViews : BankSlotView, SlotMarkView, BankBrowserSelectionView, Bank
         if (!instance || bank != 0 || row < 0 || row >= Declaration_Module::BankSlots)
             return;
         BankGrid *grid = instance->CRX->CmbGrd[0];
-        setCell(grid, row, 1, QString::fromLatin1(name));
+        setCell(grid, row, 1, RecordNames::shown(name));
         setCell(grid, row, 2, category);
         SlotMarkLook::show(grid, row, SlotMarks::comboMarked(0, row));
     }
@@ -115,22 +116,22 @@ struct BrowserViews : BankSlotView, SlotMarkView, BankBrowserSelectionView, Bank
     void LCD_P_Set_Prg(const QByteArray &name) override
     {
         if (instance)
-            instance->PRX->LCD_P_Set_Prg(QString::fromLatin1(name));
+            instance->PRX->LCD_P_Set_Prg(RecordNames::shown(name));
     }
     void LCD_C_Set_Prg(const QByteArray &name) override
     {
         if (instance)
-            instance->CRX->LCD_C_Set_Prg(QString::fromLatin1(name));
+            instance->CRX->LCD_C_Set_Prg(RecordNames::shown(name));
     }
     void LCD_P_Set_Names(const QString &label, const QByteArray &name, const QString &category) override
     {
         if (instance)
-            instance->PRX->LCD_P_Set_Names(label, QString::fromLatin1(name), category);
+            instance->PRX->LCD_P_Set_Names(label, RecordNames::shown(name), category);
     }
     void LCD_C_Set_Names(const QString &label, const QByteArray &name, const QString &category) override
     {
         if (instance)
-            instance->CRX->LCD_C_Set_Names(label, QString::fromLatin1(name), category);
+            instance->CRX->LCD_C_Set_Names(label, RecordNames::shown(name), category);
     }
     void setStatP(const QString &text) override
     {
@@ -175,7 +176,7 @@ void showOnLcd(Rodev_program &program)
     using namespace Program_Module;
     program.BnPr = ProgramSlotKnown ? programLcdLabel(Cur_SBn, Cur_SPr) : QString::fromLatin1(EditBufferLabel);
     if (instance)
-        instance->PRX->LCD_P_Set_Names(program.BnPr, QString::fromLatin1(program.Name()), shownCategory(program.Cat()));
+        instance->PRX->LCD_P_Set_Names(program.BnPr, RecordNames::shown(program.Name()), shownCategory(program.Cat()));
 }
 
 void showOnLcd(Rodev_Combo &combo)
@@ -183,7 +184,7 @@ void showOnLcd(Rodev_Combo &combo)
     using namespace Program_Module;
     combo.BnPr = ComboSlotKnown ? comboLcdLabel(Cur_CPr) : QString::fromLatin1(EditBufferLabel);
     if (instance)
-        instance->CRX->LCD_C_Set_Names(combo.BnPr, QString::fromLatin1(combo.Name()), shownCategory(combo.Cat()));
+        instance->CRX->LCD_C_Set_Names(combo.BnPr, RecordNames::shown(combo.Name()), shownCategory(combo.Cat()));
 }
 
 struct BrowserRecordDisplay : RecordDisplayView

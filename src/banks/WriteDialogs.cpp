@@ -2,9 +2,11 @@
 
 #include "TMAIN.h"
 
+#include "controls/NameCells.h"
 #include "controls/NoteKeys.h"
 #include "controls/SlotMarkLook.h"
 #include "core/BankLists.h"
+#include "core/RecordNames.h"
 #include "core/Selection.h"
 #include "core/SequencerSteps.h"
 #include "core/SlotMarks.h"
@@ -53,8 +55,9 @@ public:
         painter->setFont(option.font);
         // A marked number moves right to make room for its mark.
         const bool marked = index.column() == 0 && index.data(SlotMarkLook::Role).toBool();
-        painter->drawText(option.rect.adjusted(marked ? 5 : 2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          index.data(Qt::DisplayRole).toString());
+        const QRect text = option.rect.adjusted(marked ? 5 : 2, 0, -1, 0);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                          NameCells::fitted(painter->fontMetrics(), index.data(Qt::DisplayRole).toString(), text.width()));
         if (marked)
             SlotMarkLook::paint(*painter, option.rect, selected);
         painter->restore();
@@ -181,7 +184,7 @@ WriteDialogBase::WriteDialogBase(const QString &title, int top)
 
 void WriteDialogBase::showSound(const QByteArray &name, int category)
 {
-    m_shownName = QString::fromLatin1(name);
+    m_shownName = RecordNames::shown(name);
     showStoredName(sper, m_shownName);
     WriteCat = category;
     Categ->setText(catCaption(category));
@@ -200,7 +203,7 @@ void WriteDialogBase::showEditBufferChange(bool changed, const QByteArray &nowHo
     }
     Changed->setText(QStringLiteral("The edit buffer changed while this window was open: it now holds \"%1\". "
                                     "OK writes the sound this window opened with.")
-                         .arg(recordNameText(QString::fromLatin1(nowHolds)).trimmed()));
+                         .arg(RecordNames::shown(nowHolds).trimmed()));
     Changed->show();
 }
 
@@ -256,7 +259,7 @@ void WriteDialogBase::fillSlots(const QString &prefix, const std::function<QByte
     BankCombo->setRowCount(Declaration_Module::BankSlots);
     for (int i = 0; i < Declaration_Module::BankSlots; ++i) {
         BankCombo->setItem(i, 0, new QTableWidgetItem(prefix + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'))));
-        BankCombo->setItem(i, 1, new QTableWidgetItem(QString::fromLatin1(nameOf(i))));
+        BankCombo->setItem(i, 1, new QTableWidgetItem(RecordNames::shown(nameOf(i))));
         BankCombo->setItem(i, 2, new QTableWidgetItem(catCaption(categoryOf(i))));
         SlotMarkLook::show(BankCombo, i, markedOf(i));
     }

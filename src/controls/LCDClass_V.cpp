@@ -1,10 +1,13 @@
 #include "LCDClass_V.h"
 
+#include "NameCells.h"
 #include "platform/SkinFonts.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRect>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +61,9 @@ QImage LCDClass_V::picture() const
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setPen(QColor(0xD8, 0xDD, 0xFE));
+    // The name ends inside the glass, cut as every list cuts a name.
+    constexpr int NameLeft = 6;
+    const int nameWidth = std::min(Width, LCD().width()) - NameLeft - 3;
     if (TypeX == 0) {
         p.drawImage(0, 0, LCD());
         p.setFont(Skin::font(QStringLiteral("Arial"), 11));
@@ -65,11 +71,11 @@ QImage LCDClass_V::picture() const
         p.setFont(Skin::font(QStringLiteral("Arial"), 11, true));
         Skin::drawText(p, QPoint(8, 13), NameBankX);
         p.setFont(Skin::font(QStringLiteral("Arial"), 16, true));
-        Skin::drawText(p, QPoint(6, 34), NamePrgX);
+        Skin::drawText(p, QPoint(NameLeft, 34), NameCells::fitted(p.fontMetrics(), NamePrgX, nameWidth));
     } else {
         p.drawImage(0, 0, LCD2());
         p.setFont(Skin::font(QStringLiteral("Arial"), 12, true));
-        Skin::drawText(p, QPoint(6, 13), NamePrgX);
+        Skin::drawText(p, QPoint(NameLeft, 13), NameCells::fitted(p.fontMetrics(), NamePrgX, nameWidth));
     }
     return image;
 }

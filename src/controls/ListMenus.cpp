@@ -1,6 +1,7 @@
 #include "ListMenus.h"
 
 #include "core/Clipboards.h"
+#include "core/RecordNames.h"
 #include "core/SoundPlaces.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -40,7 +41,7 @@ struct ComboSide
 
 QString trimmedName(const QByteArray &name)
 {
-    return QString::fromLatin1(name).trimmed();
+    return RecordNames::shown(name).trimmed();
 }
 
 template <typename Side>

@@ -1,5 +1,6 @@
 #include "ManagerGrid.h"
 
+#include "NameCells.h"
 #include "RowsInPlace.h"
 #include "SlotMarkLook.h"
 
@@ -193,6 +194,10 @@ void ManagerCellColours::paint(QPainter *painter, const QStyleOptionViewItem &op
     const QColor text = text_(index.row(), index.column(), selected, first);
     cell.palette.setColor(QPalette::Text, text);
     cell.palette.setColor(QPalette::HighlightedText, text);
+    // The other columns show their short texts whole, also where a letter
+    // reaches into the margin.
+    if (index.column() == ManagerGrid::NameColumn)
+        NameCells::oneLine(cell);
     // A marked number moves right to make room for its mark.
     const bool marked = index.column() == 0 && index.data(SlotMarkLook::Role).toBool();
     if (marked)

@@ -28,6 +28,11 @@ class ManagerGrid : public QTableWidget
 public:
     ManagerGrid(SoundDrags::Kind kind, int columns, int rowHeight, QWidget *parent);
 
+    // The column of the sounds' names (of the files' names in the phantom
+    // windows' list of banks), drawn as every list draws a name
+    // (NameCells.h).
+    static constexpr int NameColumn = 1;
+
     // The tag of a drag starting at that row, after the window buffered its
     // sounds; empty: no drag.
     std::function<QString(int row)> dragTag;

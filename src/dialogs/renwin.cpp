@@ -5,6 +5,7 @@
 #include "core/BankBrowserViews.h"
 #include "core/BankLists.h"
 #include "core/ParameterRoads.h"
+#include "core/RecordNames.h"
 #include "core/SoundPlaces.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
@@ -44,17 +45,18 @@ bool is(const QString &code, const char *name)
     return code == QLatin1String(name);
 }
 
-// A stored name as the field shows it: every byte as Latin-1, without the
-// blanks that pad it.
+// A stored name as the field shows it: as every name shows
+// (RecordNames::shown), without the blanks around it.
 QString shownName(const QByteArray &name)
 {
+    const QString shown = RecordNames::shown(name);
     qsizetype first = 0;
-    qsizetype end = name.size();
-    while (first < end && name.at(first) == ' ')
+    qsizetype end = shown.size();
+    while (first < end && shown.at(first) == QLatin1Char(' '))
         ++first;
-    while (end > first && name.at(end - 1) == ' ')
+    while (end > first && shown.at(end - 1) == QLatin1Char(' '))
         --end;
-    return QString::fromLatin1(name.mid(first, end - first));
+    return shown.mid(first, end - first);
 }
 
 // A sound kept or shown by a window of its own (library entries, snapshots,

@@ -14,6 +14,7 @@
 #include "controls/LedClass.h"
 #include "controls/NoteKeys.h"
 #include "core/ParameterRoads.h"
+#include "core/RecordNames.h"
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
 #include "core/SoundPlaces.h"
@@ -58,7 +59,7 @@ struct SequencerVoicePanel : SequencerMiniPanel
     }
     void Disp_Param(int number, int value, int part) override { panel.Disp_Param(number, value, part); }
     void LCD_M_Set_Cat(const QString &category) override { panel.LCD_M_Set_Cat(category); }
-    void LCD_M_Set_Prg(const QByteArray &name) override { panel.LCD_M_Set_Prg(QString::fromLatin1(name)); }
+    void LCD_M_Set_Prg(const QByteArray &name) override { panel.LCD_M_Set_Prg(RecordNames::shown(name)); }
     void SetMe(int index, int layerBase) override { panel.SetMe(index, layerBase, false); }
 
     Voice_Class &panel;

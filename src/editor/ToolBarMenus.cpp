@@ -1,6 +1,7 @@
 #include "ToolBarMenus.h"
 
 #include "core/Clipboards.h"
+#include "core/RecordNames.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -111,7 +112,7 @@ QList<Item> editMenu()
                 separator(),
                 item("Copy Program: ", "CP"),
                 pasteItem(copied != nullptr,
-                          QStringLiteral("Paste Program: ") + (copied ? QString::fromLatin1(copied->Name()) : QString()),
+                          QStringLiteral("Paste Program: ") + (copied ? RecordNames::shown(copied->Name()) : QString()),
                           "PP"),
                 item("Rename Program", "RP"),
                 separator(),
@@ -125,7 +126,7 @@ QList<Item> editMenu()
                 item("Import Voice", "IMV"),
                 separator(),
                 pasteItem(copied != nullptr,
-                          QStringLiteral("Paste  Combo: ") + (copied ? QString::fromLatin1(copied->Name()) : QString()),
+                          QStringLiteral("Paste  Combo: ") + (copied ? RecordNames::shown(copied->Name()) : QString()),
                           "PC"),
                 item("Rename Combo", "RC"),
                 separator(),

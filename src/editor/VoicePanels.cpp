@@ -4,6 +4,7 @@
 #include "LedClass_V.h"
 #include "Voice_Class.h"
 
+#include "core/RecordNames.h"
 #include "core/Rodev_Combo.h"
 #include "core/Rodev_program.h"
 #include "core/Stores.h"
@@ -26,7 +27,7 @@ constexpr float SequencerPanelScale = 0.4f;
 QString programName(int part)
 {
     const ProgramRef &program = Declaration_Module::T4_PRGE[static_cast<size_t>(part)];
-    return program ? QString::fromLatin1(program->Name()) : QString();
+    return program ? RecordNames::shown(program->Name()) : QString();
 }
 
 } // namespace
@@ -105,7 +106,7 @@ void VoicePanels::C_Parameter(int part, int number, int value)
             if (shows) {
                 const ComboRef &combo = Declaration_Module::T4_CMBE;
                 const QByteArray name = !combo ? QByteArray() : v == 0 ? combo->Name() : combo->VoiceName(base);
-                shows->LCD_M_Set_Prg(QString::fromLatin1(name));
+                shows->LCD_M_Set_Prg(RecordNames::shown(name));
             }
             return;
         }
@@ -129,7 +130,7 @@ void VoicePanels::Display_P(Rodev_program &program)
     Voice_Class &first = *PEA[0];
     first.Disp_Voice(part, program.GetVoice(first.L_ID == 0 ? 0 : LayerB));
     PEA[1]->Disp_Voice(part, program.GetVoice(LayerB));
-    first.LCD_M_Set_Names(program.BnPr, QString::fromLatin1(program.Name()), Voice_Class::categoryCaption(program.Cat()));
+    first.LCD_M_Set_Names(program.BnPr, RecordNames::shown(program.Name()), Voice_Class::categoryCaption(program.Cat()));
     first.Disp_Param(SplitPoint, program.byteAt(SplitPoint), part);
     PEA[1]->Disp_Param(SplitPoint, program.byteAt(SplitPoint), part);
 }
@@ -141,12 +142,12 @@ void VoicePanels::Display_P(Rodev_Combo &combo)
     for (int v = 1; v < 4; ++v)
         CEA[static_cast<size_t>(v)]->Disp_Voice(0, combo.GetVoice(Voice1 + VoiceSpan * v));
     if (first.L_ID == Voice1)
-        first.LCD_M_Set_Names(combo.BnPr, QString::fromLatin1(combo.Name()), Voice_Class::categoryCaption(combo.Cat()));
+        first.LCD_M_Set_Names(combo.BnPr, RecordNames::shown(combo.Name()), Voice_Class::categoryCaption(combo.Cat()));
     else
-        first.LCD_M_Set_Names(QString(), QString::fromLatin1(combo.VoiceName(first.L_ID)), QString());
+        first.LCD_M_Set_Names(QString(), RecordNames::shown(combo.VoiceName(first.L_ID)), QString());
     for (int v = 1; v < 4; ++v)
         CEA[static_cast<size_t>(v)]->LCD_M_Set_Names(
-            QString(), QString::fromLatin1(combo.VoiceName(Voice1 + VoiceSpan * v)), QString());
+            QString(), RecordNames::shown(combo.VoiceName(Voice1 + VoiceSpan * v)), QString());
 }
 
 void VoicePanels::displayMultiPanels()
@@ -157,7 +158,7 @@ void VoicePanels::displayMultiPanels()
             continue;
         Voice_Class &panel = *MEA[static_cast<size_t>(part)];
         panel.Disp_Voice(part, program->GetVoice(0));
-        panel.LCD_M_Set_Names(QString(), QString::fromLatin1(program->Name()),
+        panel.LCD_M_Set_Names(QString(), RecordNames::shown(program->Name()),
                               Voice_Class::categoryCaption(program->Cat()));
         panel.Disp_Param(SplitPoint, program->byteAt(SplitPoint), part);
     }
@@ -169,7 +170,7 @@ void VoicePanels::displayProgramPanels(Rodev_program &program)
         if (sequencerPageShown)
             sequencerPageShown();
         if (EAsm) {
-            EAsm->LCD_M_Set_Names(program.BnPr, QString::fromLatin1(program.Name()),
+            EAsm->LCD_M_Set_Names(program.BnPr, RecordNames::shown(program.Name()),
                                   Voice_Class::categoryCaption(program.Cat()));
             EAsm->Disp_Voice(Program_Module::CUR_CHANNEL, program.GetVoice(Program_Module::Layer_ID));
         }
@@ -187,7 +188,7 @@ void VoicePanels::displayComboPanels(Rodev_Combo &combo)
         if (sequencerPageShown)
             sequencerPageShown();
         if (EAsm) {
-            EAsm->LCD_M_Set_Names(combo.BnPr, QString::fromLatin1(combo.Name()),
+            EAsm->LCD_M_Set_Names(combo.BnPr, RecordNames::shown(combo.Name()),
                                   Voice_Class::categoryCaption(combo.Cat()));
             EAsm->Disp_Voice(Program_Module::CUR_CHANNEL, combo.GetVoice(Program_Module::Layer_ID));
         }

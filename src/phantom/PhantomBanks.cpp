@@ -5,6 +5,7 @@
 #include "PhantomBanks.h"
 
 #include "PhantomKinds.h"
+#include "RecordNames.h"
 #include "ViewRegistry.h"
 #include "files/FileDialogs.h"
 #include "files/FilesModule.h"
@@ -59,7 +60,7 @@ void PhantomStore<Record>::showSlot(int slot)
         return;
     Ref ref = record(m_shownBank, slot);
     const bool ok = ref->OK();
-    const QString name = ok ? QString::fromLatin1(ref->Name()) : QString();
+    const QString name = ok ? RecordNames::shown(ref->Name()) : QString();
     const QString category = ok ? ref->Category() : QString();
     Views::notify<typename Side<Record>::View>(
         [&](PhantomBankView &view) { view.slotRowChanged(slot, name, category, ok); });
@@ -240,7 +241,7 @@ bool PhantomStore<Record>::LoadFromBankToPhantom(int source)
         Ref ref = record(bank, slot);
         const bool ok = ref->OK();
         Views::notify<typename S::View>([&](PhantomBankView &view) {
-            view.slotRowChanged(slot, ok ? QString::fromLatin1(ref->Name()) : QString(),
+            view.slotRowChanged(slot, ok ? RecordNames::shown(ref->Name()) : QString(),
                                 ok ? ref->Category() : QString(), ok);
         });
     }

@@ -11,6 +11,7 @@
 #include "controls/LedClass.h"
 #include "controls/PanelBackground.h"
 #include "core/ParameterRoads.h"
+#include "core/RecordNames.h"
 #include "core/SequencerSteps.h"
 #include "core/ShowingGuard.h"
 #include "core/Stores.h"
@@ -583,7 +584,7 @@ void SeqAE::addRow(const QString &number, const QByteArray &name)
     }
     auto *item = new QTreeWidgetItem(LBGrid);
     item->setText(0, number);
-    item->setText(1, QString::fromLatin1(name));
+    item->setText(1, RecordNames::shown(name));
     item->setText(2, QStringLiteral("->"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DumpMessages.h"
 #include "core/ReceivedBytes.h"
+#include "core/RecordNames.h"
 #include "core/Rodev_program.h"
 #include "core/SlotLabels.h"
 #include "core/Stores.h"
@@ -35,7 +36,7 @@ QString nameIn(const QByteArray &packed)
     const QByteArray data = ZAD_Zip::UnPackData(packed);
     if (data.size() < Rodev_program::NameOffset + Rodev_program::NameLength)
         return {};
-    return QString::fromLatin1(data.mid(Rodev_program::NameOffset, Rodev_program::NameLength));
+    return RecordNames::shown(data.mid(Rodev_program::NameOffset, Rodev_program::NameLength));
 }
 
 } // namespace

@@ -80,6 +80,8 @@ TEST_F(ListMenus, ItemsNameTheSoundAndTheFirstClipboardEntry)
     EXPECT_EQ(shown(ModPop::comboListMenu(TRT_COMB[0][7]->Name())),
               (QStringList{"Copy Big Split|C", "Paste Combo|", "Rename Big Split|R", "-|", "Save Big Split|S",
                            "Load Combo|L", "-|", "Initialize|I"}));
+    // A name holding a line break shows on one line, as it shows everywhere.
+    EXPECT_EQ(shown(ModPop::programListMenu(QByteArray("Bass\nLead      "))).at(0), QStringLiteral("Copy Bass Lead|C"));
     // A name of blanks only leaves the item's word and one blank.
     EXPECT_EQ(shown(ModPop::programListMenu(QByteArray(16, ' '))).mid(0, 3),
               (QStringList{"Copy |C", "Paste Program|", "Rename |R"}));

@@ -1,5 +1,6 @@
 #include "GeneticsList.h"
 
+#include "controls/NameCells.h"
 #include "platform/SkinFonts.h"
 
 #include <QDrag>
@@ -72,8 +73,10 @@ public:
         } else {
             painter->setPen(text);
             painter->setFont(option.font);
-            painter->drawText(option.rect.adjusted(2, 0, -1, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                              index.data(Qt::DisplayRole).toString());
+            const QRect place = option.rect.adjusted(2, 0, -1, 0);
+            painter->drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
+                              NameCells::fitted(painter->fontMetrics(), index.data(Qt::DisplayRole).toString(),
+                                                place.width()));
         }
         painter->restore();
     }

@@ -2,6 +2,7 @@
 
 #include "controls/LedClass.h"
 #include "core/BankLists.h"
+#include "core/RecordNames.h"
 #include "core/ShowingGuard.h"
 #include "core/ViewRegistry.h"
 #include "core/Stores.h"
@@ -271,7 +272,7 @@ QString Morpher::targetRow(int row, const QByteArray &name) const
 {
     // Programs carry their bank letter: "A001  " and the name.
     const QString letter = TMC ? QString() : QString(QChar(char16_t(u'A' + MphBn)));
-    return letter + three(row + 1) + QStringLiteral("  ") + QString::fromLatin1(name);
+    return letter + three(row + 1) + QStringLiteral("  ") + RecordNames::shown(name);
 }
 
 void Morpher::showBankName(bool combo, int bank, int row, const QByteArray &name)
@@ -423,7 +424,7 @@ void Morpher::rebuildHeading()
         base = MRHC->Name();
     else if (!TMC && MRHP)
         base = MRHP->Name();
-    MorphLabel->setText(QString::fromLatin1(base).trimmed() + QStringLiteral(" to -> ") + PrGrid->currentText().trimmed());
+    MorphLabel->setText(RecordNames::shown(base).trimmed() + QStringLiteral(" to -> ") + PrGrid->currentText().trimmed());
 }
 
 void Morpher::showBoxes()

@@ -5,6 +5,7 @@
 
 #include "controls/PBarClass.h"
 #include "core/ModeViews.h"
+#include "core/RecordNames.h"
 #include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "dialogs/Commands.h"
@@ -87,7 +88,7 @@ void SndMut::fillKidList(bool combo)
             } else if (const ProgramRef &kid = MW_KidP[static_cast<size_t>(k)]) {
                 name = kid->Name();
             }
-            list->addRow({Genetics::rowNumber(k), QString::fromLatin1(name)});
+            list->addRow({Genetics::rowNumber(k), RecordNames::shown(name)});
         }
     }
     PBar->Reset();
@@ -259,7 +260,7 @@ void SndMut::dropOnTop(bool combo, const QMimeData *data)
 
 void SndMut::addTopRow(GeneticsList *list, const QByteArray &name)
 {
-    list->addRow({Genetics::rowNumber(list->rowCount()), QString::fromLatin1(name)});
+    list->addRow({Genetics::rowNumber(list->rowCount()), RecordNames::shown(name)});
     const int h = list->rowCount() * ListRowHeight + 22;
     if (h < 292) {
         list->resize(list->width(), h);

@@ -3,6 +3,7 @@
 #include "GeneticsList.h"
 #include "SndMutShared.h"
 
+#include "core/RecordNames.h"
 #include "core/Stores.h"
 #include "dialogs/Commands.h"
 #include "genetics/Parents.h"
@@ -88,7 +89,7 @@ void SndMut::fillParentList(int n, int bank)
         } else if (const ComboRef &combo = TRT_COMB[0][static_cast<size_t>(k)]) {
             name = combo->Name();
         }
-        list->addRow({Genetics::rowNumber(k), QString::fromLatin1(name)});
+        list->addRow({Genetics::rowNumber(k), RecordNames::shown(name)});
     }
     presentLayerButtons(n == 0 ? ButM : ButD, n == 0 ? MomV : DadV, bank);
 }
@@ -99,7 +100,7 @@ void SndMut::showBankName(int bank, int row, const QByteArray &name)
         if ((n == 0 ? GemBankM : GemBankD) != bank)
             continue;
         if (QTableWidgetItem *cell = PrList[static_cast<size_t>(n)]->item(row, 1))
-            cell->setText(QString::fromLatin1(name));
+            cell->setText(RecordNames::shown(name));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "phantom/PhantomBanks.h"
 
 #include "controls/ManagerGrid.h"
+#include "core/RecordNames.h"
 #include "core/ShowingGuard.h"
 #include "core/SoundPlaces.h"
 #include "core/SoundSenders.h"
@@ -197,7 +198,7 @@ struct TypedSide final : PhantomBankWindow::Side
     bool valid(int slot) override { return store().valid(shownBank(), slot); }
     QString name(int slot) override
     {
-        return valid(slot) ? QString::fromLatin1(store().record(shownBank(), slot)->Name()) : QString();
+        return valid(slot) ? RecordNames::shown(store().record(shownBank(), slot)->Name()) : QString();
     }
     static QString fileText(int bank)
     {
@@ -264,7 +265,7 @@ struct TypedSide final : PhantomBankWindow::Side
         QStringList names;
         const auto &clip = K::clipboard();
         for (int k = 0; k < K::clipboardCount() && k < int(clip.size()); ++k)
-            names << (clip[size_t(k)] ? QString::fromLatin1(clip[size_t(k)]->Name()) : QString());
+            names << (clip[size_t(k)] ? RecordNames::shown(clip[size_t(k)]->Name()) : QString());
         return names;
     }
 };

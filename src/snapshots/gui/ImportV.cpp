@@ -1,7 +1,9 @@
 #include "ImportV.h"
 
+#include "controls/NameCells.h"
 #include "controls/NoteKeys.h"
 #include "core/LayerImportView.h"
+#include "core/RecordNames.h"
 #include "core/SoundSenders.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -68,6 +70,7 @@ protected:
                                                                       : QColor(0x00, 0xFF, 0xFF);
         cell.palette.setColor(QPalette::Text, text);
         cell.palette.setColor(QPalette::HighlightedText, text);
+        NameCells::oneLine(cell);
         QStyledItemDelegate::paint(painter, cell, index);
     }
 
@@ -113,7 +116,7 @@ QPushButton *smallButton(const QString &caption, int top, QWidget *parent)
 void fillRow(QTableWidget *list, int row, const QString &label, const QByteArray &name)
 {
     for (int column = 0; column < 2; ++column) {
-        auto *item = new QTableWidgetItem(column == 0 ? label : QString::fromLatin1(name));
+        auto *item = new QTableWidgetItem(column == 0 ? label : RecordNames::shown(name));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         list->setItem(row, column, item);
     }

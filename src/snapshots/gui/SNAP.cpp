@@ -3,10 +3,12 @@
 #include "ImportV.h"
 #include "SendPicture.h"
 
+#include "controls/NameCells.h"
 #include "controls/NoteKeys.h"
 #include "controls/RowsInPlace.h"
 #include "core/Clipboards.h"
 #include "core/ModeViews.h"
+#include "core/RecordNames.h"
 #include "core/ShowingGuard.h"
 #include "core/SoundPlaces.h"
 #include "core/SoundSenders.h"
@@ -17,6 +19,7 @@
 #include "files/FilesModule.h"
 #include "midi/Key_Piano_Module.h"
 #include "midi/MidiSenders.h"
+#include "platform/NameField.h"
 #include "platform/PopupMenus.h"
 #include "platform/SingleWindow.h"
 #include "snapshots/SnapshotFiles.h"
@@ -170,7 +173,9 @@ protected:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         painter->fillRect(option.rect, index.row() % 2 == 0 ? QColor(0xF1, 0xF6, 0xFE) : QColor(Qt::white));
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem cell(option);
+        NameCells::oneLine(cell);
+        QStyledItemDelegate::paint(painter, cell, index);
         // Over the selection highlight too, so a chosen row keeps its button.
         if (index.column() == 3 && index.row() < count_())
             painter->drawImage(option.rect.topLeft() + QPoint(2, 2), SnapshotPictures::SendPh_up());
@@ -321,7 +326,7 @@ void SnapshotWindow::SnapList(int index)
     if (index < 0 || index >= SnGrid->rowCount() || !valid(index))
         return;
     filling_ = true;
-    const QStringList texts{QString::number(index + 1), QString::fromLatin1(side_.name(index)), side_.category(index)};
+    const QStringList texts{QString::number(index + 1), RecordNames::shown(side_.name(index)), side_.category(index)};
     for (int column = 0; column < 3; ++column) {
         QTableWidgetItem *item = SnGrid->item(index, column);
         if (!item) {
@@ -353,7 +358,7 @@ int SnapshotWindow::numberOfRow(int row) const
 
 QString SnapshotWindow::nameOf(int index) const
 {
-    return QString::fromLatin1(side_.name(index));
+    return RecordNames::shown(side_.name(index));
 }
 
 void SnapshotWindow::SendOne()
@@ -441,8 +446,9 @@ void SnapshotWindow::RenameOne(const QString &name)
     if (row < 0)
         return;
     const int index = numberOfRow(row) - 1;
+    // Typed in the cell: kept as a typed name is (NameField.h).
     if (valid(index))
-        side_.setName(index, name.toLatin1());
+        side_.setName(index, typedRecordName(name));
 }
 
 QList<QPair<QString, int>> SnapshotWindow::contextMenuItems() const
@@ -453,9 +459,9 @@ QList<QPair<QString, int>> SnapshotWindow::contextMenuItems() const
     const QList<QByteArray> clipboard = side_.clipboardNames();
     QString paste = QStringLiteral("Paste");
     if (!clipboard.isEmpty())
-        paste += QLatin1Char(' ') + QString::fromLatin1(clipboard.first());
+        paste += QLatin1Char(' ') + RecordNames::shown(clipboard.first());
     if (clipboard.size() > 1)
-        paste += QStringLiteral("...") + QString::fromLatin1(clipboard.last());
+        paste += QStringLiteral("...") + RecordNames::shown(clipboard.last());
     return {
         {current ? QStringLiteral("Copy ") + label : QStringLiteral("Copy"), 1},
         {paste, 2},

@@ -256,6 +256,18 @@ TEST_F(SnapshotWindow_, EditingTheListActsOnTheSnapshotTheUserNamed)
     EXPECT_EQ(QSnapShots::program(0)->Name(), QByteArray("First           "));
 }
 
+// A name typed in the list's cell is kept as every typed name is: printable
+// ASCII only, 16 bytes.
+TEST_F(SnapshotWindow_, ANameTypedInTheListKeepsWhatATypedNameHolds)
+{
+    takeThree();
+    SNAP_P *window = SNAP_P::accessor();
+    window->SnGrid->selectRow(1);
+    window->SnGrid_DoubleClick();
+    window->SnGrid->item(1, 1)->setText(QString::fromUtf8("Bass\tLead \xC3\xA9\xE2\x82\xAC and more"));
+    EXPECT_EQ(QSnapShots::program(1)->Name(), QByteArray("BassLead  and mo"));
+}
+
 TEST_F(SnapshotWindow_, TheContextualMenuNamesTheSnapshotItActsOn)
 {
     takeThree();

@@ -1,0 +1,19 @@
+#pragma once
+
+// A sound's name as the program shows it. A name is 16 bytes from the synth
+// or a file and is kept, saved and sent byte for byte; only what the screen
+// shows of it follows the one rule here, wherever a name is listed or shown:
+// the bank lists and managers, phantom banks, libraries, snapshots, the
+// genetics and morph lists, templates, the LCDs, menus, fields and messages.
+
+#include <QByteArray>
+#include <QString>
+
+namespace RecordNames {
+
+// The name on one line, each byte as its Latin-1 character; a byte whose
+// character draws nothing or moves the text (the controls 00-1F and 7F-9F,
+// and the soft hyphen AD) shows as a blank. The blanks that pad a name stay.
+QString shown(const QByteArray &name);
+
+} // namespace RecordNames

@@ -1,0 +1,268 @@
+// Sound names are 16 bytes from the synth or a file. Wherever one is listed
+// it shows as RecordNames::shown says, on one line, cut at its end with "…"
+// where its column is too narrow; its bytes stay as they were.
+#include "app/Access_Module.h"
+#include "banks/CBANK.h"
+#include "banks/MBANK.h"
+#include "banks/TMAIN.h"
+#include "banks/WriteDialogs.h"
+#include "controls/ManagerGrid.h"
+#include "core/BankBrowserViews.h"
+#include "core/BankLists.h"
+#include "core/LayerImportView.h"
+#include "core/RecordNames.h"
+#include "core/Stores.h"
+#include "core/ViewRegistry.h"
+#include "files/Libraries.h"
+#include "genetics/gui/GeneticsList.h"
+#include "genetics/gui/SndMut.h"
+#include "phantom/PhantomBanks.h"
+#include "phantom/gui/PhantomWindows.h"
+#include "sequencer/SeqAE.h"
+#include "snapshots/QSnapShots.h"
+#include "snapshots/gui/ImportV.h"
+#include "snapshots/gui/SNAP.h"
+#include "support/RecordBuilders.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+using namespace Declaration_Module;
+
+namespace {
+
+QByteArray bytes(const char *text, int size)
+{
+    return QByteArray(text, size).leftJustified(16, ' ', true);
+}
+
+// Names as a synth or a file may hold them, each 16 bytes.
+const QByteArray Names[] = {
+    bytes("Bass\nLead", 9),                     // a line break
+    bytes("\x9C" "Strings", 8),                 // a control of Latin-1's upper half first
+    bytes("WWWW MMMM WWWW M", 16),              // too wide for its column
+    bytes("\0\x01\x1F\x7F\x85\xAD" "Pad", 9),   // controls, DEL, a soft hyphen
+    bytes("<b>Pad</b> & Co", 15),               // markup and an ampersand
+    bytes("Caf\xE9 D\xE9j\xE0 Vu", 12),         // letters of Latin-1
+};
+constexpr int NameCount = int(std::size(Names));
+constexpr int Wide = 2;
+
+ProgramRef programNamed(int k)
+{
+    ProgramRef program = TestRecords::patternProgram(40 + k);
+    program->SetName(Names[k]);
+    return program;
+}
+
+ComboRef comboNamed(int k)
+{
+    ComboRef combo = TestRecords::patternCombo(40 + k);
+    combo->SetName(Names[k]);
+    return combo;
+}
+
+// One place where names are listed: the text of the row that holds name k,
+// that place drawn, and its text replaced (to draw it otherwise).
+struct Place
+{
+    std::function<QString(int k)> text;
+    std::function<QImage(int k)> drawn;
+    std::function<void(int k, const QString &text)> setText;
+    // True where the place is wide enough to show that name whole.
+    std::function<bool(int k)> fitsWhole = [](int) { return false; };
+};
+
+Place cells(const std::function<QTableWidget *()> &list, int firstRow = 0)
+{
+    const auto item = [list, firstRow](int k) { return list()->item(firstRow + k, ManagerGrid::NameColumn); };
+    return {
+        [item](int k) { return item(k) ? item(k)->text() : QStringLiteral("(no cell)"); },
+        [list, item](int k) {
+            return item(k) ? list()->viewport()->grab(list()->visualItemRect(item(k))).toImage() : QImage();
+        },
+        [item](int k, const QString &text) {
+            if (item(k))
+                item(k)->setText(text);
+        },
+        [list, item](int k) {
+            // With the margins a cell keeps on both sides.
+            return item(k)
+                && QFontMetrics(list()->font()).horizontalAdvance(item(k)->text()) + 8
+                       <= list()->columnWidth(ManagerGrid::NameColumn);
+        },
+    };
+}
+
+Place treeRows(const std::function<QTreeWidget *()> &list)
+{
+    const auto item = [list](int k) { return list()->topLevelItem(k); };
+    return {
+        [item](int k) { return item(k) ? item(k)->text(1) : QStringLiteral("(no row)"); },
+        [list, item](int k) {
+            QTreeWidget *tree = list();
+            return item(k) ? tree->viewport()->grab(tree->visualItemRect(item(k)) & tree->visualRect(tree->indexFromItem(item(k), 1)))
+                                 .toImage()
+                           : QImage();
+        },
+        [item](int k, const QString &text) {
+            if (item(k))
+                item(k)->setText(1, text);
+        },
+    };
+}
+
+// True when the place draws the text as its start followed by a "…" that
+// shows, for a start shorter than the text: on one line, cut at a letter's
+// end rather than at the place's edge.
+bool drawnCutWithEllipsis(const Place &place, int k)
+{
+    const QString text = place.text(k);
+    const QImage drawn = place.drawn(k);
+    bool found = false;
+    for (qsizetype n = text.size() - 1; n > 0 && !found; --n) {
+        place.setText(k, text.left(n) + QChar(0x2026));
+        if (place.drawn(k) != drawn)
+            continue;
+        place.setText(k, text.left(n));
+        found = place.drawn(k) != drawn;
+    }
+    place.setText(k, text);
+    return found;
+}
+
+class NamesShown : public ::testing::Test
+{
+protected:
+    std::unique_ptr<SeqAE> templates;
+
+    void SetUp() override
+    {
+        TestRecords::fillBanks();
+        for (int k = 0; k < NameCount; ++k) {
+            EVL_PROG[0][static_cast<size_t>(k)] = programNamed(k);
+            TRT_COMB[0][static_cast<size_t>(k)] = comboNamed(k);
+            PRG_Lib_Module::AddPresetToLibLg(*programNamed(k), 0);
+            QSnapShots::AddSnapShotPRG(*programNamed(k));
+        }
+    }
+    void TearDown() override
+    {
+        templates.reset();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(NamesShown, EveryListShowsANameOnOneLineAsItsOneRuleSays)
+{
+    // Each place opened and filled as the program does.
+    const auto browser = [] {
+        TMAIN::install();
+        TMAIN *window = TMAIN::accessor();
+        TMAIN::refreshAllRows();
+        window->show();
+        return window;
+    };
+    const auto bankManager = [] {
+        MBANK *window = MBANK::accessor();
+        window->BankButton_Action(0);
+        PRG_Lib_Module::Libra_DisplayCat(0);
+        window->show();
+        return window;
+    };
+    const auto comboManager = [] {
+        CBANK *window = CBANK::accessor();
+        window->show();
+        return window;
+    };
+    const auto phantom = [] {
+        PhanPrg *window = PhanPrg::accessor();
+        auto &store = Phantom_Module_Prg::store();
+        for (int k = 0; k < NameCount; ++k) {
+            store.record(0, k)->CopyFrom(*programNamed(k));
+            store.PhanList(0, k);
+        }
+        window->show();
+        return window;
+    };
+    const auto genetics = [] {
+        SndMut *window = SndMut::accessor();
+        window->ShowMe();
+        return window;
+    };
+    const auto writeProgram = [] {
+        Access_Module::Access(701, 0);
+        writesnd *dialog = writesnd::current();
+        dialog->Combo2->setCurrentIndex(0);
+        return dialog;
+    };
+    const auto import = [] {
+        ImportV::install();
+        Views::notify<LayerImportView>([](LayerImportView &view) {
+            view.ShowME(0, TestRecords::patternProgram(1)->GetLayer(0));
+        });
+        ImportV::current()->show();
+        return ImportV::current();
+    };
+    const auto lcd = [] { return &TMAIN::current()->PRX->LCD; };
+    const struct
+    {
+        const char *what;
+        std::function<void()> open;
+        Place place;
+    } places[] = {
+        {"the bank browser's program list", [&] { browser(); },
+         cells([] { return TMAIN::current()->PRX->PrgGrd[0]; })},
+        {"the bank browser's combo list", [&] { browser(); }, cells([] { return TMAIN::current()->CRX->CmbGrd[0]; })},
+        {"the bank browser's LCD", [&] { browser(); },
+         {[lcd](int k) {
+              Views::notify<BankBrowserLcdView>([k](BankBrowserLcdView &view) { view.LCD_P_Set_Prg(Names[k]); });
+              return lcd()->NamePrgX;
+          },
+          [lcd](int) { return lcd()->picture(); }, [lcd](int, const QString &text) { lcd()->Set_Prg(text); }}},
+        {"the program bank manager's bank", [&] { bankManager(); }, cells([] { return MBANK::current()->PrGrid; })},
+        {"the program bank manager's library", [&] { bankManager(); },
+         cells([] { return MBANK::current()->LbGrid; })},
+        {"the combo bank manager's bank", [&] { comboManager(); }, cells([] { return CBANK::current()->PrGrid; })},
+        {"a phantom program bank", [&] { phantom(); }, cells([] { return PhanPrg::current()->LPrGrid; })},
+        {"the program snapshots", [] { SNAP_P::accessor()->show(); }, cells([] { return SNAP_P::current()->SnGrid; })},
+        {"the genetics' parents", [&] { genetics(); }, cells([] { return SndMut::current()->PrList[0]; })},
+        {"the Write Program dialog", [&] { writeProgram(); }, cells([] { return writesnd::current()->BankCombo; })},
+        {"the Import window", [&] { import(); }, cells([] { return ImportV::current()->PCombo; })},
+        {"the sequence templates", [this] {
+             templates = std::make_unique<SeqAE>();
+             templates->InitializeMe();
+             templates->BevelB_Action(0);
+             templates->show();
+         },
+         treeRows([this] { return templates->LBGrid; })},
+    };
+    for (const auto &p : places) {
+        SCOPED_TRACE(p.what);
+        p.open();
+        QApplication::processEvents();
+        for (int k = 0; k < NameCount; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(p.place.text(k), RecordNames::shown(Names[k]));
+        }
+        if (!p.place.fitsWhole(Wide)) {
+            EXPECT_TRUE(drawnCutWithEllipsis(p.place, Wide)) << "a name too wide is cut with \"…\"";
+        }
+    }
+    // Shown otherwise, every name keeps its bytes.
+    for (int k = 0; k < NameCount; ++k)
+        EXPECT_EQ(EVL_PROG[0][static_cast<size_t>(k)]->Name(), Names[k]);
+}
+
+} // namespace
