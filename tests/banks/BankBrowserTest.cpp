@@ -17,6 +17,7 @@
 #include "core/PendingRequests.h"
 #include "core/ReceiveWindowView.h"
 #include "core/RecordDisplay.h"
+#include "core/RecordNames.h"
 #include "core/Selection.h"
 #include "core/ShowingGuard.h"
 #include "core/SlotMarks.h"
@@ -219,7 +220,7 @@ TEST_F(BankBrowser, ListsShowEveryBankAfterStart)
         EXPECT_TRUE(grid->selectedRanges().isEmpty());
         for (int r : {0, 64, 127}) {
             const ProgramRef &p = EVL_PROG[static_cast<size_t>(b)][static_cast<size_t>(r)];
-            EXPECT_EQ(grid->item(r, 1)->text(), QString::fromLatin1(p->Name()));
+            EXPECT_EQ(grid->item(r, 1)->text(), RecordNames::shown(p->Name()));
             EXPECT_EQ(grid->item(r, 2)->text(), Program_Module::shownCategory(p->Cat()));
         }
     }
@@ -229,7 +230,7 @@ TEST_F(BankBrowser, ListsShowEveryBankAfterStart)
     ASSERT_EQ(combos->rowCount(), 128);
     EXPECT_EQ(combos->item(0, 0)->text(), QStringLiteral("001"));
     EXPECT_EQ(combos->item(127, 0)->text(), QStringLiteral("128"));
-    EXPECT_EQ(combos->item(9, 1)->text(), QString::fromLatin1(TRT_COMB[0][9]->Name()));
+    EXPECT_EQ(combos->item(9, 1)->text(), RecordNames::shown(TRT_COMB[0][9]->Name()));
     EXPECT_TRUE(sent().isEmpty());
 }
 
@@ -462,7 +463,7 @@ TEST_F(BankBrowser, ContextClickOpensTheListMenuForThatRecordOnly)
     clickCell(window->CRX->CmbGrd[0], 10, 0, Qt::RightButton);
     ASSERT_EQ(firstItems.size(), 2);
     EXPECT_EQ(firstItems[0], QStringLiteral("Copy Glass Choir / Load Program"));
-    EXPECT_EQ(firstItems[1], QStringLiteral("Copy ") + QString::fromLatin1(TRT_COMB[0][10]->Name()).trimmed()
+    EXPECT_EQ(firstItems[1], QStringLiteral("Copy ") + RecordNames::shown(TRT_COMB[0][10]->Name()).trimmed()
                                  + QStringLiteral(" / Load Combo"));
     EXPECT_EQ(MenuBankNo, 0);
     EXPECT_EQ(MenuProgNo, 10);
@@ -496,9 +497,10 @@ TEST_F(BankBrowser, ARowMenuActsOnTheRowItWasOpenedOn)
     });
     QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, at);
     PopupMenus::setChooser({});
-    const QString name = QString::fromLatin1(EVL_PROG[1][static_cast<size_t>(last)]->Name()).trimmed();
-    EXPECT_EQ(named, QStringLiteral("Rename ") + name);
-    EXPECT_EQ(renamed.log, QStringList{QStringLiteral("Set_RenameP %1 1 %2 BN").arg(name).arg(last)});
+    const QByteArray name = EVL_PROG[1][static_cast<size_t>(last)]->Name();
+    EXPECT_EQ(named, QStringLiteral("Rename ") + RecordNames::shown(name).trimmed());
+    EXPECT_EQ(renamed.log,
+              QStringList{QStringLiteral("Set_RenameP %1 1 %2 BN").arg(QString::fromLatin1(name).trimmed()).arg(last)});
 }
 
 TEST_F(BankBrowser, DoubleClickHidesTheBrowserAndBringsTheEditorForward)
@@ -793,9 +795,9 @@ TEST_F(BankBrowser, WriteDialogNameFieldTakesSixteenPrintableCharactersAsTyped)
     }
 
     // A stored name (the edit buffer the dialog opens with) that holds bytes
-    // a typed name cannot is shown as it is and, left as it is, written
-    // byte for byte, as the rename dialog keeps it; an edited name is what
-    // was typed.
+    // a typed name cannot is shown as every name shows and, left as it is,
+    // written byte for byte, as the rename dialog keeps it; an edited name is
+    // what was typed.
     dialog->close();
     QApplication::processEvents();
     const QByteArray stored("J\x01W\x7f" "dq~\xe9" "\0" "Nam\xff" "e  ", 16);
@@ -816,7 +818,7 @@ TEST_F(BankBrowser, WriteDialogNameFieldTakesSixteenPrintableCharactersAsTyped)
         ASSERT_NE(dialog, nullptr);
         field = dialog->sper;
         dialog->Event_Activate();
-        EXPECT_EQ(field->text(), QString::fromLatin1(stored));
+        EXPECT_EQ(field->text(), RecordNames::shown(stored));
         if (!c.typed.isEmpty()) {
             field->clear();
             typeInto(field, c.typed);

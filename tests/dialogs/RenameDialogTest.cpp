@@ -274,7 +274,8 @@ TEST_F(RenameDialog, OkWritesOnlyThePlaceItsCodeNames)
 TEST_F(RenameDialog, ANameLeftAsItWasKeepsEveryByte)
 {
     const QByteArray stored("Caf\xE9 Na\x01me\xFF     ", 16);
-    const QString shown = QString::fromLatin1(QByteArray("Caf\xE9 Na\x01me\xFF"));
+    // Shown as every name shows: a control as a blank.
+    const QString shown = QString::fromLatin1(QByteArray("Caf\xE9 Na me\xFF"));
     struct Case
     {
         Opened opened;
@@ -317,16 +318,17 @@ TEST_F(RenameDialog, ANameLeftAsItWasKeepsEveryByte)
         }
     }
 
-    // Typed into, the name keeps only what a typed name can hold.
+    // Typed into, the name keeps only what a typed name can hold, of what
+    // the field showed (the control's blank stays a blank).
     EVL_PROG[1][3]->SetName(stored);
     open({QStringLiteral("BN"), 1, 3, EVL_PROG[1][3], {}});
     renwin *dialog = renwin::current();
     dialog->EText->end(false);
     QTest::keyClicks(dialog->EText, QStringLiteral("!"));
-    EXPECT_EQ(dialog->EText->text(), QStringLiteral("Caf Name!"));
+    EXPECT_EQ(dialog->EText->text(), QStringLiteral("Caf Na me!"));
     dialog->PushButton2_Action();
     closeDialog();
-    EXPECT_EQ(EVL_PROG[1][3]->Name(), name16("Caf Name!"));
+    EXPECT_EQ(EVL_PROG[1][3]->Name(), name16("Caf Na me!"));
 }
 
 // A bank slot renamed from the browser while a bank is being received: only

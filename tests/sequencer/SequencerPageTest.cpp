@@ -4,6 +4,7 @@
 #include "controls/LedClass.h"
 #include "core/ParameterMaps.h"
 #include "core/ParameterRoads.h"
+#include "core/RecordNames.h"
 #include "midi/ParameterDrain.h"
 #include "platform/SequencerSkin.h"
 #include "support/ParameterViewFakes.h"
@@ -466,7 +467,7 @@ TEST_F(SequencerPage, TemplatesFromABankAreSentIntoTheShownLayerWithOneClick)
     EXPECT_EQ(page->LBGrid->height(), 183);
     QTreeWidgetItem *row = page->LBGrid->topLevelItem(4);
     EXPECT_EQ(row->text(0), QStringLiteral("005"));
-    EXPECT_EQ(row->text(1), QString::fromLatin1(Declaration_Module::EVL_PROG[2][4]->Name()));
+    EXPECT_EQ(row->text(1), RecordNames::shown(Declaration_Module::EVL_PROG[2][4]->Name()));
     EXPECT_EQ(row->text(2), QStringLiteral("->"));
 
     showLayer(0x300);

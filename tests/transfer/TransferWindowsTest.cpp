@@ -6,6 +6,7 @@
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
 #include "core/PendingRequests.h"
+#include "core/RecordNames.h"
 #include "core/SlotMarks.h"
 #include "core/ZAD_Format.h"
 #include "midi/EditBufferRequest.h"
@@ -1504,7 +1505,7 @@ TEST_F(TransferWindows, StartStopsAPendingClosingStep)
     EXPECT_FALSE(w->Timer2->isActive());
     runEventsFor(120);
     ASSERT_EQ(M_TRN::current(), w);
-    EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Combo: 00%1 ").arg(w->PBar->value()) + QString::fromLatin1(TRT_COMB[0][static_cast<size_t>(w->PBar->value() - 1)]->Name()));
+    EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Combo: 00%1 ").arg(w->PBar->value()) + RecordNames::shown(TRT_COMB[0][static_cast<size_t>(w->PBar->value() - 1)]->Name()));
     ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, Patience));
     const QList<QByteArray> sent = toSynth();
     ASSERT_EQ(sent.size(), 3 + 3 + 3); // twice the queue, then controller 32, program change, one request
@@ -1531,14 +1532,14 @@ TEST_F(TransferWindows, AClearedFlagStopsTheTransmitAndStartSendsAllAgain)
     w->Timer1->setInterval(60000); // ticks come from the test only
     for (int p = 0; p < 129; ++p)
         w->Timer1_Action();
-    EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Program: B001 ") + QString::fromLatin1(EVL_PROG[1][0]->Name()));
+    EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Program: B001 ") + RecordNames::shown(EVL_PROG[1][0]->Name()));
     w->Timer1->start();
     Program_Module::Receive_ON = false;
     w->Timer1_Action();
     EXPECT_EQ(toSynth().size(), 130);
     EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_TRUE(w->StartCom->isEnabled());
-    EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Program: B002 ") + QString::fromLatin1(EVL_PROG[1][1]->Name()));
+    EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Program: B002 ") + RecordNames::shown(EVL_PROG[1][1]->Name()));
     EXPECT_FALSE(w->Timer2->isActive());
 
     w->StartCom->click();
@@ -1548,7 +1549,7 @@ TEST_F(TransferWindows, AClearedFlagStopsTheTransmitAndStartSendsAllAgain)
     for (int p = 0; p < 513; ++p)
         w->Timer1_Action();
     EXPECT_EQ(toSynth()[130], ZAD_Format::Q_BANK_Q[0]);
-    EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Combo001 ") + QString::fromLatin1(TRT_COMB[0][0]->Name()));
+    EXPECT_EQ(w->Stat->text(), QStringLiteral("Transmiting Combo001 ") + RecordNames::shown(TRT_COMB[0][0]->Name()));
     for (int p = 513; p < 641; ++p)
         w->Timer1_Action();
     EXPECT_EQ(w->Stat->text(), "All Rodev Data Sent!");

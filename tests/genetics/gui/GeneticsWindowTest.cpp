@@ -5,6 +5,7 @@
 #include "controls/ManagerGrid.h"
 #include "core/BankLists.h"
 #include "core/Catalogue.h"
+#include "core/RecordNames.h"
 #include "core/ShowingGuard.h"
 #include "core/DumpMessages.h"
 #include "files/Libraries.h"
@@ -252,7 +253,7 @@ TEST_F(GeneticsWindow, ParentListsShowTheNamesTheirBanksNowHold)
     Program_Module::PrgBankList(1, 5); // a bank no list shows
     EXPECT_EQ(window->PrList[0]->item(5, 1)->text(), QString::fromLatin1(name16("Renamed")));
     EXPECT_EQ(window->PrList[1]->item(3, 1)->text(), QString::fromLatin1(name16("New Combo")));
-    EXPECT_EQ(window->PrList[1]->item(5, 1)->text(), QString::fromLatin1(TRT_COMB[0][5]->Name()));
+    EXPECT_EQ(window->PrList[1]->item(5, 1)->text(), RecordNames::shown(TRT_COMB[0][5]->Name()));
 }
 
 TEST_F(GeneticsWindow, AParentRowIsAuditionedInItsOwnModeAndTakenAsParentData)

@@ -1,3 +1,4 @@
+#include "core/RecordNames.h"
 #include "core/Stores.h"
 #include "editor/ToolBarMenus.h"
 #include "snapshots/gui/ImportV.h"
@@ -58,7 +59,7 @@ TEST_F(ImportWindow, OpensOnTheFirstProgramBankWithNothingChosen)
     EXPECT_EQ(window->PCombo->x(), 94);
     EXPECT_EQ(window->PCombo->item(0, 0)->text(), QStringLiteral("A001"));
     EXPECT_EQ(window->PCombo->item(127, 0)->text(), QStringLiteral("A128"));
-    EXPECT_EQ(window->PCombo->item(5, 1)->text().toLatin1(), EVL_PROG[0][5]->Name());
+    EXPECT_EQ(window->PCombo->item(5, 1)->text(), RecordNames::shown(EVL_PROG[0][5]->Name()));
     EXPECT_TRUE(window->PCombo->selectedRanges().isEmpty());
     EXPECT_FALSE(window->PVC[2]->isVisibleTo(window));
 
