@@ -589,7 +589,7 @@ TEST_F(BankBrowser, WithoutASynthTheLcdFollowsTheClickedRow)
             const QByteArray name = combo ? TRT_COMB[0][5]->Name() : EVL_PROG[2][5]->Name();
             const int category = combo ? TRT_COMB[0][5]->Cat() : EVL_PROG[2][5]->Cat();
             EXPECT_EQ(lcd.NameBankX, combo ? QStringLiteral("006") : QStringLiteral("C:006"));
-            EXPECT_EQ(lcd.NamePrgX, QString::fromLatin1(name));
+            EXPECT_EQ(lcd.NamePrgX, RecordNames::shown(name));
             EXPECT_EQ(lcd.NameCatX, Program_Module::shownCategory(category));
         }
     }
