@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -77,6 +78,7 @@ protected:
     {
         raw = std::make_unique<TestJack::JackRawPeer>(QStringLiteral("Raw"));
         ASSERT_TRUE(raw->open());
+        raw->setPing(Ping);
         backend = std::make_unique<JackMidiBackend>();
         backend->setInputHandler([this](Input input, const QByteArray &message) {
             if (input != Input::Synth)
@@ -102,6 +104,30 @@ protected:
             carries = waitUntil([&] { return pinged; }, 100);
         }
         ASSERT_TRUE(carries);
+        ASSERT_TRUE(programReaches(*raw));
+    }
+
+    // The same the other way: the program's own connection to a peer shows
+    // to it (jack_port_connected_to, its news) before PipeWire's link
+    // carries, and what the program sends in the period or two between is
+    // lost (about one connection in forty beside busy loops on every core).
+    // The program pings the peer until one arrives. The GUI thread takes no
+    // news meanwhile: the wait is the peer's alone.
+    bool programReaches(const TestJack::JackRawPeer &peer)
+    {
+        const int before = peer.pingsReceived();
+        for (int tries = 0; tries < 100; ++tries) {
+            if (backend->send(Output::Synth, Ping) != SendResult::Sent)
+                return false;
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 100) {
+                if (peer.pingsReceived() > before)
+                    return true;
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+        return false;
     }
 
     void TearDown() override
@@ -356,7 +382,13 @@ TEST_F(JackLink, AMessageThatLeftInThePeriodTheSynthsPortWentIsLost)
 namespace {
 
 // Another program that cuts connections, as a patchbay does: its client is
-// opened once, so that a cut is one request to the server.
+// opened once, so that a cut is one request to the server. On PipeWire's
+// JACK library each client keeps a graph of its own, filled in from the
+// server's news on that client's own thread: a connection that another
+// client made and already sees may not be in this one's yet (its thread
+// held up on a loaded machine), and jack_disconnect looks the connection up
+// there and fails ("No such file or directory") without asking the server.
+// A patchbay cuts only what it shows, so the test waits until it does.
 class Patchbay
 {
 public:
@@ -376,6 +408,18 @@ public:
     bool disconnect(const char *source, const char *destination)
     {
         return jack_disconnect(m_client, source, destination) == 0;
+    }
+    // Whether this client's own graph holds that connection.
+    bool shows(const char *source, const char *destination) const
+    {
+        jack_port_t *port = jack_port_by_name(m_client, source);
+        const char **connected = port ? jack_port_get_all_connections(m_client, port) : nullptr;
+        bool found = false;
+        for (const char **name = connected; name && *name && !found; ++name)
+            found = std::strcmp(*name, destination) == 0;
+        if (connected)
+            jack_free(connected);
+        return found;
     }
 
 private:
@@ -434,6 +478,10 @@ TEST_F(JackLink, WithAMonitorListeningOnlyWhatTheSynthGotCountsAsDelivered)
                 }
                 // (A port just made may take a moment to be known: PipeWire.)
                 ASSERT_TRUE(waitUntil([&] { return backend->connectDestination(QStringLiteral("Raw:in")); }, Patience));
+                ASSERT_TRUE(programReaches(*raw));
+                if (!c.unregister) {
+                    ASSERT_TRUE(waitUntil([&] { return patchbay.shows("Rodev:outport", "Raw:in"); }, Patience));
+                }
                 TestSupport::runEventsFor(30);
                 raw->clearReceived();
                 QList<std::pair<quint64, QByteArray>> sent;
@@ -522,6 +570,7 @@ TEST_F(JackLink, TheProcessCallbackTakesNoLock)
         ASSERT_TRUE(waitUntil([&] { return backend->delivery(gone) != Delivery::Pending; }, Patience));
         ASSERT_TRUE(raw->registerInput());
         ASSERT_TRUE(waitUntil([&] { return backend->connectDestination(QStringLiteral("Raw:in")); }, Patience));
+        ASSERT_TRUE(programReaches(*raw));
     }
     EXPECT_GT(TestJack::RealTimeLocks::periods(), 0);
     EXPECT_EQ(TestJack::RealTimeLocks::locks(), 0);
@@ -561,6 +610,7 @@ TEST_F(JackLink, ConnectingToTheSamePortAgainKeepsItsMessagesDelivered)
     ASSERT_TRUE(monitor.open());
     ASSERT_TRUE(server.connect(QStringLiteral("Rodev:outport"), QStringLiteral("Monitor:in")));
     ASSERT_TRUE(backend->connectDestination(QStringLiteral("Raw:in")));
+    ASSERT_TRUE(programReaches(*raw));
     // The GUI thread is busy meanwhile, as it is while the window that chose
     // the port closes: JACK's news of the connection that was replaced is
     // not taken before the message is due.
@@ -655,7 +705,10 @@ TEST_F(JackLink, AServerStoppedAndStartedAgainIsFollowed)
                                   QStringLiteral("Rodev:outport")}));
     raw = std::make_unique<TestJack::JackRawPeer>(QStringLiteral("Raw"));
     ASSERT_TRUE(raw->open());
-    ASSERT_TRUE(backend->connectDestination(QStringLiteral("Raw:in")));
+    raw->setPing(Ping);
+    // (A port just made may take a moment to be known: PipeWire.)
+    ASSERT_TRUE(waitUntil([&] { return backend->connectDestination(QStringLiteral("Raw:in")); }, Patience));
+    ASSERT_TRUE(programReaches(*raw));
     ASSERT_EQ(backend->send(Output::Synth, hex("F0 01 26 06 F7")), SendResult::Sent);
     ASSERT_TRUE(raw->waitForReceived(1, Patience));
     EXPECT_EQ(receivedBytes(), QList<QByteArray>{hex("F0 01 26 06 F7")});

@@ -74,6 +74,21 @@ protected:
         return false;
     }
 
+    // The same the other way: the program's connection to the peer shows to
+    // it before PipeWire's link carries, and what it sends meanwhile is
+    // lost. The program pings until one arrives.
+    bool programReaches(const TestJack::JackMidiPeer &receiver)
+    {
+        const int before = receiver.pingsReceived();
+        for (int tries = 0; tries < 100; ++tries) {
+            if (backend->send(Output::Synth, Ping) != SendResult::Sent)
+                return false;
+            if (waitUntil([&] { return receiver.pingsReceived() > before; }, 100))
+                return true;
+        }
+        return false;
+    }
+
     void SetUp() override
     {
         QString why;
@@ -81,6 +96,7 @@ protected:
         peer = std::make_unique<TestJack::JackMidiPeer>(QStringLiteral("Peer"));
         ASSERT_TRUE(peer->openVirtualInput(QStringLiteral("in")));
         ASSERT_TRUE(peer->openVirtualOutput(QStringLiteral("out")));
+        peer->setPing(Ping);
         backend = std::make_unique<JackMidiBackend>();
         backend->setInputHandler([this](Input input, const QByteArray &message) {
             if (message == Ping) {
@@ -94,6 +110,7 @@ protected:
         ASSERT_TRUE(backend->connectDestination(QStringLiteral("Peer In:in")));
         ASSERT_TRUE(backend->connectSource(Input::Synth, QStringLiteral("Peer Out:out")));
         ASSERT_TRUE(linkCarries(*peer, Input::Synth));
+        ASSERT_TRUE(programReaches(*peer));
     }
 
     void TearDown() override

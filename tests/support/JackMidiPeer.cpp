@@ -120,8 +120,27 @@ void JackMidiPeer::setHandler(std::function<void(const QByteArray &)> handler)
     m_handler = std::move(handler);
 }
 
+void JackMidiPeer::setPing(const QByteArray &ping)
+{
+    std::lock_guard lock(m_mutex);
+    m_ping = ping;
+}
+
+int JackMidiPeer::pingsReceived() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pings;
+}
+
 void JackMidiPeer::take(const QByteArray &message)
 {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_ping.isEmpty() && message == m_ping) {
+            ++m_pings;
+            return;
+        }
+    }
     // The message counts as received only once its handler has run, so that a
     // test waiting for it sees everything the handler did (or chose not to do).
     std::function<void(const QByteArray &)> handler;

@@ -37,6 +37,11 @@ public:
 
     QList<QByteArray> received() const;
     void clearReceived();
+    // Messages equal to this one are counted, not recorded (nor handed to
+    // the handler): what a test sends to learn that a connection carries
+    // (one late or twice is no arrival).
+    void setPing(const QByteArray &ping);
+    int pingsReceived() const;
     // Waits (at most timeoutMs) until `count` messages have been received.
     bool waitForReceived(int count, int timeoutMs) const;
 
@@ -49,6 +54,8 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_arrived;
     QList<QByteArray> m_received;
+    QByteArray m_ping;
+    int m_pings = 0;
     std::function<void(const QByteArray &)> m_handler;
     std::mutex m_sendMutex;
 };

@@ -164,6 +164,18 @@ void JackRawPeer::clearReceived()
     m_received.clear();
 }
 
+void JackRawPeer::setPing(const QByteArray &ping)
+{
+    std::lock_guard lock(m_mutex);
+    m_ping = ping;
+}
+
+int JackRawPeer::pingsReceived() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pings;
+}
+
 void JackRawPeer::unregisterInput()
 {
     jack_port_t *port = nullptr;
@@ -237,8 +249,12 @@ int JackRawPeer::process(unsigned frames)
             if (jack_midi_event_get(&event, buffer, i) != 0)
                 continue;
             const qint64 at = static_cast<qint64>(startUs) * 1000 + offsetNs + static_cast<qint64>(event.time * nsPerFrame);
-            m_received.append({QByteArray(reinterpret_cast<const char *>(event.buffer), static_cast<qsizetype>(event.size)),
-                               Clock::time_point(std::chrono::nanoseconds(at)), event.time});
+            const QByteArray bytes(reinterpret_cast<const char *>(event.buffer), static_cast<qsizetype>(event.size));
+            if (!m_ping.isEmpty() && bytes == m_ping) {
+                ++m_pings;
+                continue;
+            }
+            m_received.append({bytes, Clock::time_point(std::chrono::nanoseconds(at)), event.time});
         }
     }
     if (m_out) {

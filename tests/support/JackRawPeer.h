@@ -59,6 +59,10 @@ public:
     QList<Event> received() const;
     bool waitForReceived(int count, int timeoutMs) const;
     void clearReceived();
+    // Events equal to this one are counted, not recorded: what a test sends
+    // to learn that a connection carries (one late or twice is no arrival).
+    void setPing(const QByteArray &ping);
+    int pingsReceived() const;
     // Waits (at most timeoutMs) until the peer has run that many more
     // periods from now: what reached its port by then has been received,
     // however late a loaded machine runs its periods.
@@ -90,6 +94,8 @@ private:
     // Each entry is one period's events, with their frames.
     QList<QList<std::pair<QByteArray, unsigned>>> m_pending;
     QList<Event> m_received;
+    QByteArray m_ping;
+    int m_pings = 0;
     std::chrono::milliseconds m_stall{0};
     std::chrono::milliseconds m_holdInput{0};
     bool m_holding = false;
