@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "support/InheritingMutex.h"
+
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -51,8 +53,8 @@ private:
     QString m_name;
     std::unique_ptr<RtMidiIn> m_in;
     std::unique_ptr<RtMidiOut> m_out;
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_arrived;
+    mutable InheritingMutex m_mutex;
+    mutable std::condition_variable_any m_arrived;
     QList<QByteArray> m_received;
     QByteArray m_ping;
     int m_pings = 0;

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "support/InheritingMutex.h"
+
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -90,7 +92,7 @@ private:
     jack_client_t *m_client = nullptr;
     jack_port_t *m_in = nullptr;
     jack_port_t *m_out = nullptr;
-    mutable std::mutex m_mutex;
+    mutable InheritingMutex m_mutex;
     // Each entry is one period's events, with their frames.
     QList<QList<std::pair<QByteArray, unsigned>>> m_pending;
     QList<Event> m_received;
