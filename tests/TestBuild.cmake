@@ -43,21 +43,11 @@ foreach(host rodev_test_pch_core rodev_test_pch_gui)
   target_compile_options(${host} PRIVATE ${RODEV_TEST_CODE_FLAGS})
 endforeach()
 
-function(rodev_collect_test_targets dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    rodev_collect_test_targets(${sub} sub_found)
-    list(APPEND targets ${sub_found})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 # Called once every test target is known.
 function(rodev_apply_test_build)
   set(gui_libraries rodev_gui rodev_gui_test_main rodev_windows_reset rodev_control_host)
   set(core_libraries rodev_test_main rodev_qt_test_main GTest::gtest)
-  rodev_collect_test_targets(${CMAKE_CURRENT_SOURCE_DIR} targets)
+  rodev_targets_below(${CMAKE_CURRENT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$" OR target IN_LIST RODEV_TEST_CODE_KEEPS_FLAGS
