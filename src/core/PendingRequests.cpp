@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <iterator>
 
 void PendingRequests::forgetUnanswered(qint64 now)
 {
@@ -34,6 +35,15 @@ void PendingRequests::receiveAsked(qint64 now, int run, int bank, int number)
     Pending request{now, false, true, bank, number};
     request.run = run;
     add(std::move(request));
+}
+
+void PendingRequests::receiveWithdrawn(int run, int bank, int number)
+{
+    const auto withdrawn = std::find_if(m_pending.rbegin(), m_pending.rend(), [&](const Pending &r) {
+        return r.slot && r.run == run && r.bank == bank && r.number == number && !r.answered;
+    });
+    if (withdrawn != m_pending.rend())
+        m_pending.erase(std::next(withdrawn).base());
 }
 
 void PendingRequests::receiveEnded(int run, RunEnd how)
@@ -329,6 +339,12 @@ void receiveAsked(EditBuffer which, int bank, int number)
 {
     if (runningReceive != 0)
         requests(which).receiveAsked(now(), runningReceive, bank, number);
+}
+
+void receiveWithdrawn(EditBuffer which, int bank, int number)
+{
+    if (runningReceive != 0)
+        requests(which).receiveWithdrawn(runningReceive, bank, number);
 }
 
 void receiveRunEnds(RunEnd how)

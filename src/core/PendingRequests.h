@@ -136,6 +136,9 @@ public:
     void slotRequested(qint64 now, int bank, int number, const SlotHolding &held);
     // Run `run` (from 1) of a bulk receive asked for that slot at `now`.
     void receiveAsked(qint64 now, int run, int bank, int number);
+    // One of that run's requests for that slot did not leave after all (it
+    // was withdrawn while the MIDI service opened): no reply answers it.
+    void receiveWithdrawn(int run, int bank, int number);
     // That run of a bulk receive ended: the replies to its requests still
     // waiting change nothing.
     void receiveEnded(int run, RunEnd how);
@@ -245,6 +248,9 @@ void slotDumpTaken(EditBuffer which, int bank, int number);
 // nothing (PendingRequests).
 void receiveRunBegins();
 void receiveAsked(EditBuffer which, int bank, int number);
+// A request of the running receive noted as asked was withdrawn before it
+// left.
+void receiveWithdrawn(EditBuffer which, int bank, int number);
 void receiveRunEnds(RunEnd how);
 bool receiveRunning();
 // During a bulk transfer: what a slot's dump answers (program bank 0-3 and

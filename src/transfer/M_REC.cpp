@@ -306,6 +306,20 @@ void M_REC::withdrawArmed()
         noteAsked(chain[i].kind, chain[i].hi, chain[i].lo);
 }
 
+void M_REC::withdrawHeld()
+{
+    using Program_Module::EditBuffer;
+    for (const Held &request : std::exchange(held_, {})) {
+        if (!MIDI_OSX_Module::withdrawHeldSend(request.number))
+            continue;
+        const Item &item = request.item;
+        if (item.kind == 0x21)
+            Program_Module::receiveWithdrawn(EditBuffer::Combo, 0, item.lo);
+        else
+            Program_Module::receiveWithdrawn(EditBuffer::Program, item.hi, item.lo);
+    }
+}
+
 void M_REC::noteAsked(int kind, int hi, int lo)
 {
     using Program_Module::EditBuffer;
@@ -321,11 +335,13 @@ void M_REC::sendPending(std::optional<Clock::time_point> due)
     awaitReply(due ? std::max(*due, now) : now);
     const MIDI_Module::SendWatch watch;
     {
-        std::optional<MIDI_OSX_Module::SendsDueAt> timing;
-        if (due)
-            timing.emplace(*due);
+        // Due now where no pause is asked for: where the MIDI service keeps
+        // it (a JACK server that hangs), a run that ends can take it back.
+        const MIDI_OSX_Module::SendsDueAt timing(due.value_or(now));
         ZAD_MIDI_Module::Dump_Reqest(FireReq, FireHH, FireLL);
     }
+    if (watch.allSent() && MIDI_OSX_Module::lastSendHeld())
+        held_.push_back(Held{MIDI_OSX_Module::lastSendNumber(), Item{FireReq, FireHH, FireLL}});
     if (!watch.allSent()) {
         // No reply can come: no time-out question, the receive stops here.
         Program_Module::clearRequestInFlight();
@@ -386,9 +402,12 @@ void M_REC::stopReceive(Program_Module::RunEnd how)
     Timer1->stop();
     TimerREC->stop();
     // The armed requests first, before any other withdrawal: the MIDI
-    // service says how many of them left. A request handed over to leave
-    // later stays unsent.
+    // service says how many of them left. A request handed over that has
+    // not left stays unsent: one waiting for the service to open, and one
+    // the service keeps (it may have left meanwhile on a running server, so
+    // it stays noted as asked).
     withdrawArmed();
+    withdrawHeld();
     MIDI_OSX_Module::withdrawTimedSends();
     Program_Module::clearRequestInFlight();
     Program_Module::Receive_ON = false;

@@ -20,6 +20,10 @@
 // request asked more than once that was answered already, changes nothing
 // whenever it comes. Where such a reply may have been the running run's own
 // (the older request lost), the item is asked for once more (askAgain).
+// A run that ends withdraws what of it has not left: the requests held
+// while the MIDI service opens (they never leave, and wait for no reply) and
+// those the service keeps with a due time (every request goes out with one,
+// so that a JACK server that hangs does not send them once it runs again).
 //
 // Where the MIDI service arms requests (JACK), the requests after the one in
 // flight are armed as that one goes out, three ahead, each to leave on the
@@ -155,6 +159,18 @@ private:
         int hi;
         int lo;
     };
+    // The requests of this run held while the MIDI service opens, by their
+    // delivery number; some may have left since it opened.
+    struct Held
+    {
+        quint64 number;
+        Item item;
+    };
+    std::vector<Held> held_;
+    // The requests of this run still held while the MIDI service opens do
+    // not leave: they are no longer noted as asked, as no reply to them can
+    // come.
+    void withdrawHeld();
     // The requests armed since the last withdrawal, in order; the first
     // chainGone_ of them have been seen to leave. The next one waits for the
     // reply to the one in flight, each later one for the reply to the one

@@ -4,6 +4,8 @@
 #include "midi/MidiState.h"
 #include "midi/PortLayer.h"
 
+#include <utility>
+
 namespace TestMidi {
 
 using MidiPlatform::Endpoint;
@@ -64,6 +66,12 @@ void FakeMidiWorld::finishOpening()
     opening = false;
     open = available;
     tell(open ? MidiPlatform::ServiceNews::Opened : MidiPlatform::ServiceNews::OpenFailed);
+}
+
+void FakeMidiWorld::resume()
+{
+    hung = false;
+    sent.append(std::exchange(kept, {}));
 }
 
 void FakeMidiWorld::unplug(const QString &sourceId, const QString &destinationId)
@@ -197,6 +205,12 @@ void FakeMidiBackend::disconnectDestination()
 
 MidiPlatform::SendResult FakeMidiBackend::send(Output output, const QByteArray &message)
 {
+    return hand(output, message, std::nullopt);
+}
+
+MidiPlatform::SendResult FakeMidiBackend::hand(Output output, const QByteArray &message,
+                                               std::optional<MidiPlatform::MidiClock::time_point> due)
+{
     using MidiPlatform::SendResult;
     if (message.isEmpty())
         return SendResult::Sent;
@@ -206,7 +220,7 @@ MidiPlatform::SendResult FakeMidiBackend::send(Output output, const QByteArray &
         return SendResult::NoPort;
     if (output == Output::Synth && !m_world->failSends.isEmpty())
         return SendResult::Failed;
-    m_world->sent.append({output, message});
+    (m_world->hung ? m_world->kept : m_world->sent).append({output, message, due});
     if (output == Output::Synth && m_world->leavesLater)
         m_world->deliveries.insert(++m_world->lastNumber, MidiPlatform::Delivery::Pending);
     return SendResult::Sent;
@@ -215,10 +229,13 @@ MidiPlatform::SendResult FakeMidiBackend::send(Output output, const QByteArray &
 MidiPlatform::SendResult FakeMidiBackend::sendAt(Output output, const QByteArray &message,
                                                  MidiPlatform::MidiClock::time_point due)
 {
-    const MidiPlatform::SendResult result = send(output, message);
-    if (result == MidiPlatform::SendResult::Sent && !message.isEmpty())
-        m_world->sent.last().due = due;
-    return result;
+    return hand(output, message, due);
+}
+
+void FakeMidiBackend::withdrawTimedSends()
+{
+    ++m_world->withdrawals;
+    m_world->kept.removeIf([](const FakeMidiWorld::Sent &s) { return s.due.has_value(); });
 }
 
 std::shared_ptr<FakeMidiWorld> installFakeMidi()

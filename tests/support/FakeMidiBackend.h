@@ -46,6 +46,12 @@ struct FakeMidiWorld
     // does); how often the messages that had not left were withdrawn.
     bool timesSends = false;
     int withdrawals = 0;
+    // Where set, the service keeps everything handed over, in order, without
+    // sending it, as a JACK server that hangs keeps what is written for it;
+    // withdrawing the timed sends drops what it kept with a due time, and
+    // resume() sends the rest.
+    bool hung = false;
+    QList<Sent> kept;
     // Where set, the synth's messages leave later, as JACK's do: each is
     // numbered and stays Pending until settle() says what became of it.
     bool leavesLater = false;
@@ -74,6 +80,8 @@ struct FakeMidiWorld
     // The opening begun without waiting ends: open while `available`, and
     // told (Opened or OpenFailed).
     void finishOpening();
+    // A service that hung answers again: what it kept leaves.
+    void resume();
 
     // What reached the synth output / the virtual source, in order.
     QList<QByteArray> sentToSynth() const;
@@ -131,7 +139,7 @@ public:
     bool timesSends() const override { return m_world->timesSends; }
     MidiPlatform::SendResult sendAt(MidiPlatform::Output output, const QByteArray &message,
                                     MidiPlatform::MidiClock::time_point due) override;
-    void withdrawTimedSends() override { ++m_world->withdrawals; }
+    void withdrawTimedSends() override;
     quint64 lastSendNumber() const override { return m_world->leavesLater ? m_world->lastNumber : 0; }
     MidiPlatform::Delivery delivery(quint64 number) const override
     {
@@ -147,6 +155,9 @@ public:
     }
 
 private:
+    MidiPlatform::SendResult hand(MidiPlatform::Output output, const QByteArray &message,
+                                  std::optional<MidiPlatform::MidiClock::time_point> due);
+
     std::shared_ptr<FakeMidiWorld> m_world;
 };
 

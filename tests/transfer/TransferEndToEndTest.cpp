@@ -8,6 +8,7 @@
 #include "core/Selection.h"
 #include "core/Stores.h"
 #include "core/ZAD_Format.h"
+#include "midi/DumpRequests.h"
 #include "midi/MidiSenders.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/PortLayer.h"
@@ -646,6 +647,9 @@ TEST_F(TransferEndToEnd, AReceiveStartedAgainTakesNoneOfTheFirstRunsReplies)
                 synth.setReplyDelayMs(row.delayMs);
         }
         if (row.then == Then::Close) {
+            // Once the second run's requests have left: closed before, it
+            // takes them back.
+            ASSERT_TRUE(waitUntil([&] { return requestsSeenBySynth().size() >= 4; }, Patience));
             w->close();
         } else if (row.then == Then::AnswerNo) {
             ASSERT_TRUE(waitUntil([&] { return !question.texts.isEmpty(); }, QuestionPatience));
@@ -1003,6 +1007,44 @@ TEST_F(TransferEndToEnd, ATransmitStoppedWhileTheServerHangsTakesBackTheDumpItKe
     ASSERT_TRUE(waitUntil([&] { return dumpsTaken().size() > taken; }, WholeTransfer));
     w->close();
     EXPECT_EQ(dumpsTaken().mid(0, taken + 1), queue.mid(0, taken) + queue.mid(0, 1));
+}
+
+// A JACK server that hangs (at 1024 frames a period) while a receive's first
+// request waits in it, and the receive ends before the server runs again:
+// closed, or started again and then closed. Nothing the receive handed over
+// or armed leaves once the server runs again: the first request the synth
+// sees is one asked for afterwards.
+TEST_F(TransferEndToEnd, AReceiveEndedWhileTheServerHangsSendsNothingOnceItRunsAgain)
+{
+    const struct
+    {
+        const char *name;
+        bool startedAgain;
+    } rows[] = {{"closed", false}, {"started again, then closed", true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(restartAt(1024));
+        Declarations::DebugOn = true;
+        synth.clearReceived();
+        server.freeze();
+        M_REC *w = startReceive(9);
+        if (row.startedAgain)
+            w->StartCom->click();
+        w->close();
+        server.thaw();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        recorderRegistration.reset();
+        if (receiveWindowAside && !recorder.window)
+            receiveWindowAside->forgetSaved();
+        receiveWindowAside.reset();
+        EXPECT_FALSE(Program_Module::Receive_ON);
+
+        // Asked for once the server runs again: whatever the receive left
+        // with the server would reach the synth before it.
+        ZAD_MIDI_Module::Dump_Reqest(5, 3, 127);
+        ASSERT_TRUE(waitUntil([&] { return synth.received().contains(request(3, 127)); }, Patience));
+        EXPECT_EQ(requestsSeenBySynth(), QList<QByteArray>{request(3, 127)});
+    }
 }
 
 // The synth's ports go and come back while the program runs: the program

@@ -789,6 +789,108 @@ TEST_F(TransferWindows, AReplyToAnItemAskedAgainIsADuplicateWheneverItComes)
     Declarations::DebugOn = false;
 }
 
+// A receive that ends while a request of it still waits for the MIDI service
+// (held while the service opens, or kept by a service that hangs, as a JACK
+// server stopped by a signal keeps what was written for it) withdraws that
+// request: once the service opens or answers again, nothing of the ended run
+// leaves. Start pressed again leaves only the new run's first request, and
+// where the service had not opened, its first reply is the new run's own.
+TEST_F(TransferWindows, AReceiveEndedWhileItsRequestWaitsForTheServiceSendsNothingAfterward)
+{
+    enum class Wait { WhileOpening, KeptByAHungService };
+    enum class End { Closed, No, Cancel, StartedAgain, LastItem };
+    const struct
+    {
+        const char *name;
+        Wait wait;
+        End end;
+    } rows[] = {
+        {"held while opening, the window closed", Wait::WhileOpening, End::Closed},
+        {"held while opening, NO to the time-out question", Wait::WhileOpening, End::No},
+        {"held while opening, Cancel to the time-out question", Wait::WhileOpening, End::Cancel},
+        {"held while opening, Start pressed again", Wait::WhileOpening, End::StartedAgain},
+        {"kept by a hung service, the window closed", Wait::KeptByAHungService, End::Closed},
+        {"kept by a hung service, NO to the time-out question", Wait::KeptByAHungService, End::No},
+        {"kept by a hung service, Cancel to the time-out question", Wait::KeptByAHungService, End::Cancel},
+        {"kept by a hung service, Start pressed again", Wait::KeptByAHungService, End::StartedAgain},
+        {"kept by a hung service, the last item asked again", Wait::KeptByAHungService, End::LastItem},
+    };
+    const QByteArray first = hex("F0 01 26 21 00 F7");
+    Declarations::DebugOn = true;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        world = TestMidi::openFakeSynthPorts();
+        Program_Module::forgetPendingRequests();
+        question.texts.clear();
+        question.answers = {row.end == End::No ? 2 : 0};
+        monitor.notes.clear();
+        const bool opening = row.wait == Wait::WhileOpening;
+        if (opening)
+            TestMidi::beginOpening(*world);
+        else
+            world->timesSends = true; // as JACK's service does
+
+        MIDI_Module::Receive_TYPE = 9;
+        const QPointer<M_REC> w = M_REC::accessor();
+        w->Show();
+        if (row.end == End::LastItem) {
+            // Every item but the last comes; the last is asked for again
+            // after its wait while the service hangs, and its first reply
+            // then ends the receive.
+            w->StartCom->click();
+            for (int n = 0; n < 127; ++n)
+                fromSynth(comboDump(n, n));
+            ASSERT_EQ(toSynth().size(), 128);
+            world->hung = true;
+            w->TimerREC_Action();
+            fromSynth(comboDump(127, 127));
+            EXPECT_EQ(TRT_COMB[0][127]->Data, TestRecords::patternCombo(127)->Data);
+            EXPECT_FALSE(Program_Module::Receive_ON);
+        } else {
+            world->hung = !opening;
+            w->StartCom->click();
+            if (row.end == End::Closed) {
+                w->close();
+            } else if (row.end == End::StartedAgain) {
+                w->StartCom->click();
+            } else {
+                // Asked again after each wait, and then the question.
+                for (int wait = 0; wait <= M_REC::AutomaticRequests; ++wait)
+                    w->TimerREC_Action();
+                EXPECT_EQ(question.texts, QStringList{TimeOutQuestion});
+                EXPECT_EQ(w->Stat->text(), "Stopped: Combo 001 was not received.");
+            }
+        }
+        EXPECT_EQ(Program_Module::Receive_ON, row.end == End::StartedAgain);
+        const qsizetype before = toSynth().size();
+        EXPECT_EQ(before, opening ? 0 : (row.end == End::LastItem ? 128 : 0));
+
+        // The service opens, or answers again.
+        if (opening)
+            TestMidi::endOpening(*world, TestMidi::OpeningEnd::Opens);
+        else
+            world->resume();
+        if (row.end != End::StartedAgain) {
+            EXPECT_TRUE(toSynth().mid(before).isEmpty()) << "nothing of the ended run leaves";
+        } else {
+            EXPECT_EQ(toSynth().mid(before), QList<QByteArray>{first}) << "the new run's first request only";
+            if (opening) {
+                fromSynth(comboDump(5, 0));
+                EXPECT_EQ(w->PBar->value(), 1);
+                EXPECT_EQ(TRT_COMB[0][0]->Data, TestRecords::patternCombo(5)->Data);
+                EXPECT_TRUE(monitor.notes.isEmpty()) << monitor.notes.join(QLatin1Char('\n')).toStdString();
+                EXPECT_TRUE(waitUntil([&] { return toSynth().size() == before + 2; }, Patience));
+                EXPECT_EQ(toSynth().last(), hex("F0 01 26 21 01 F7"));
+            }
+        }
+        if (w)
+            w->close();
+        settle();
+        EXPECT_FALSE(Program_Module::Receive_ON);
+    }
+    Declarations::DebugOn = false;
+}
+
 TEST_F(TransferWindows, ARequestThatCannotBeSentStopsTheReceiveWithoutAQuestion)
 {
     world->connectedDestination.clear();
