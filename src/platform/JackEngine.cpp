@@ -24,17 +24,11 @@ constexpr auto CallbackWait = std::chrono::seconds(1);
 // buffer for the GUI thread, and the others are only counted. A thread that
 // is opening a client, or closing one whose server went away, stays quiet:
 // no server there is no news.
-std::atomic<std::thread::id> realTimeThread{};
 std::atomic<int> realTimeMessages{0};
 // 0: free, 1: being written on the real-time thread, 2: written.
 std::atomic<int> realTimeTextState{0};
 char realTimeText[256];
 thread_local bool quietHere = false;
-
-bool onRealTimeThread()
-{
-    return std::this_thread::get_id() == realTimeThread.load(std::memory_order_relaxed);
-}
 
 // The thread the backend was made on (the GUI thread): the one thread where
 // JACK's words are logged at once.
@@ -113,7 +107,7 @@ void onPortRegistration(jack_port_id_t id, int registered, void *engine)
     e->wake();
 }
 
-void onPortConnection(jack_port_id_t a, jack_port_id_t b, int connected, void *engine)
+void onPortConnection(jack_port_id_t a, jack_port_id_t b, int /*connected*/, void *engine)
 {
     auto *e = static_cast<Engine *>(engine);
     e->connectionChanged(a, b);
@@ -377,7 +371,6 @@ void Engine::wake()
 
 int Engine::process(jack_nframes_t frames)
 {
-    realTimeThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     inProcess.store(true);
     // This period's first frame and its time, and the next period's.
     jack_nframes_t start = 0;

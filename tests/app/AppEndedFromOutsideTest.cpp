@@ -297,8 +297,9 @@ TEST_P(EndedFromOutside, WritesWhatAQuitWritesAndKeepsWhatItWouldAskAbout)
                 << offer.texts[0].toStdString();
         }
         c.afterStart();
-        if (c.answer != RecoveryOfferView::Later)
+        if (c.answer != RecoveryOfferView::Later) {
             EXPECT_TRUE(offered().isEmpty());
+        }
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
         App::Event_Close();
     }

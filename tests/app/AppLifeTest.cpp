@@ -310,8 +310,9 @@ TEST_P(DamagedAutosave, FactoryBanksAreUsedAndTheFileIsKeptAside)
     ASSERT_EQ(dialogs.messages.size(), banksFromTheFile ? 2 : 1);
     EXPECT_TRUE(dialogs.messages[0].contains(kept.first()));
     EXPECT_TRUE(dialogs.messages[0].contains(QLatin1String(GetParam().named)));
-    if (banksFromTheFile)
+    if (banksFromTheFile) {
         EXPECT_EQ(dialogs.messages[1], ZAD_FileL_Module::marksMismatchText());
+    }
     EXPECT_EQ(SlotMarks::markedCount(), static_cast<int>(5 - fromFactory.size()) * 128);
 
     // Quitting writes a new autosave file and leaves the damaged one alone.

@@ -93,7 +93,7 @@ TEST_F(PanelLayouts, EveryCaptionIsDrawnWholeInItsPlace)
     const QFont font = Skin::font(QStringLiteral("Arial"), 11);
     const QRgb background = 0xFF221E1E;
     // The ink of a text: how far its pixels stand from the background.
-    const auto ink = [background](const QImage &image, QRect *inked) {
+    const auto ink = [](const QImage &image, QRect *inked) {
         long long sum = 0;
         QRect box;
         for (int y = 0; y < image.height(); ++y)

@@ -810,8 +810,9 @@ TEST(JackLinkOpening, OpeningWithoutWaitingTellsItsOutcome)
                 ASSERT_TRUE(waitUntil([&] { return news.contains(ServiceNews::ServiceBack); }, 10000));
                 EXPECT_TRUE(backend.isOpen());
             }
-            if (backend.isOpen())
+            if (backend.isOpen()) {
                 EXPECT_EQ(backend.clientName(), QStringLiteral("Rodev"));
+            }
         }
         JackMidiBackend::discardOpenedAhead();
         server.stop();

@@ -73,7 +73,8 @@ TEST(RtMidiBackend, RtMidiPortNamesGiveTheirSequencerAddress)
     for (const Case &c : cases) {
         const std::optional<SequencerAddress> address = sequencerAddressOf(QString::fromLatin1(c.name));
         EXPECT_EQ(address.has_value(), c.client >= 0) << c.name;
-        if (address)
+        if (address) {
             EXPECT_EQ(*address, (SequencerAddress{c.client, c.port})) << c.name;
+        }
     }
 }

@@ -958,8 +958,9 @@ TEST_F(TransferEndToEnd, ATransmitStopsWhereTheConnectionWasCutAndKeepsTheRestMa
         EXPECT_LE(counted, sent) << w->Stat->text().toStdString();
     }
     for (int slot = 0; slot < 128; ++slot) {
-        if (slot >= sent || !interrupted)
+        if (slot >= sent || !interrupted) {
             EXPECT_EQ(SlotMarks::programMarked(1, slot), slot >= sent) << slot;
+        }
     }
     EXPECT_EQ(M_TRN::current(), w) << "it stays open with what happened";
     w->close();

@@ -940,7 +940,7 @@ TEST_F(TransferWindows, ALongStatusTextShowsWholeAndTheWindowGrowsForIt)
              w->Show();
              return w;
          },
-         [this](QDialog *w) {
+         [](QDialog *w) {
              auto *t = static_cast<M_TRN *>(w);
              t->StartCom->click();
              ASSERT_TRUE(waitUntil([&] { return !t->Timer1->isActive(); }, Patience));
@@ -1364,8 +1364,9 @@ TEST_F(TransferWindows, ATransmitStoppedWhileTheServiceOpensSendsNothingAfterwar
             w->close();
         else
             EXPECT_TRUE(w->StartCom->isEnabled()) << "stopped";
-        if (!c.said.isEmpty())
+        if (!c.said.isEmpty()) {
             EXPECT_EQ(w->Stat->text(), c.said);
+        }
         if (c.stop == Stop::WaitRunsOutThenStartAgain) {
             w->StartCom->click();
             w->Timer1->stop();
@@ -1441,11 +1442,12 @@ TEST_F(TransferWindows, ATransferTheServiceInterruptedSaysSoAtItsEnd)
         EXPECT_FALSE(Program_Module::Receive_ON);
         for (int n = 0; n < 128; ++n)
             ASSERT_EQ(EVL_PROG[2][static_cast<size_t>(n)]->Data, asReceived(TestRecords::patternProgram(500 + n)->Data)) << n;
-        if (monitorOn)
+        if (monitorOn) {
             EXPECT_EQ(monitor.notes, QStringList{"2 interruptions of the JACK server during the transfer: every item was "
                                                  "checked, and asked for again where needed."});
-        else
+        } else {
             EXPECT_TRUE(monitor.notes.isEmpty());
+        }
         if (receiver)
             receiver->close();
         settle();

@@ -265,8 +265,9 @@ TEST_F(MidiMonitor, TheReadingKeysMoveTheViewAndNewLinesLeaveItWhereTheUserPutIt
         QTest::keyClick(window->Text1, k.key, k.modifiers);
         const int value = bar->value();
         EXPECT_LT(value, bar->maximum());
-        if (k.top)
+        if (k.top) {
             EXPECT_EQ(value, 0);
+        }
         const QString shown = topLine(window);
         // Traffic goes on: the lines being read stay in view.
         for (int i = 0; i < 5; ++i)
