@@ -4,6 +4,7 @@
 // once a second after its server stopped.
 #include "platform/JackEngine.h"
 #include "platform/JackMidiBackend.h"
+#include "platform/JackOpeningTurn.h"
 
 #include "platform/Logging.h"
 
@@ -51,7 +52,7 @@ std::unique_ptr<Engine> openEngine(const QString &virtualSource, const QString &
     jack_status_t status;
     {
         const QuietHere quiet;
-        engine->client = jack_client_open(ClientName, JackNoStartServer, &status);
+        engine->client = openClientInTurn(ClientName, JackNoStartServer, &status);
     }
     if (!engine->client) {
         qCDebug(lcMidi) << "No JACK server answers; status" << Qt::hex << static_cast<int>(status);

@@ -3,6 +3,7 @@
 // reads the frame of each event it receives; and against a server that goes
 // away, comes back, or stops answering.
 #include "platform/JackMidiBackend.h"
+#include "platform/JackOpeningTurn.h"
 #include "support/JackRawPeer.h"
 #include "support/JackServer.h"
 #include "support/LogCapture.h"
@@ -11,6 +12,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -395,7 +399,7 @@ public:
     Patchbay()
     {
         jack_status_t status;
-        m_client = jack_client_open("Patchbay", JackNoStartServer, &status);
+        m_client = Jack::openClientInTurn("Patchbay", JackNoStartServer, &status);
     }
     ~Patchbay()
     {
@@ -821,4 +825,73 @@ TEST(JackLinkOpening, OpeningWithoutWaitingTellsItsOutcome)
         else if (c.server == Server::Absent)
             qunsetenv("JACK_DEFAULT_SERVER");
     }
+}
+
+// While another program of the same user opens a client of the program's
+// name (its turn held here, as that program holds it), the program's
+// opening waits; it opens once that turn is over.
+TEST(JackLinkOpening, AnOpeningWaitsWhileAClientOfTheSameNameOpensElsewhere)
+{
+    TestJack::JackServer server;
+    QString why;
+    ASSERT_TRUE(server.start(&why)) << why.toStdString();
+    {
+        JackMidiBackend backend;
+        QList<ServiceNews> news;
+        backend.setNewsHandler([&news](ServiceNews n) { news.append(n); });
+        auto othersTurn = std::make_optional<Jack::OpeningTurn>("Rodev");
+        ASSERT_TRUE(othersTurn->had());
+        ASSERT_TRUE(backend.openWithoutWaiting(std::chrono::milliseconds(0)));
+        TestSupport::runEventsFor(300);
+        EXPECT_TRUE(news.isEmpty());
+        EXPECT_FALSE(server.hasClient(QStringLiteral("Rodev")));
+        othersTurn.reset();
+        ASSERT_TRUE(waitUntil([&] { return !news.isEmpty(); }, Patience));
+        EXPECT_EQ(news.first(), ServiceNews::Opened);
+        EXPECT_TRUE(backend.isOpen());
+    }
+    JackMidiBackend::discardOpenedAhead();
+}
+
+// Another program of the same user (another copy of this one, or a test
+// beside this) opens and closes clients of the program's name on another
+// server all the while: JACK2's library names the socket on which a client
+// hears from its server after the client and the user alone, so openings of
+// one name at the same moment take each other's socket. Every opening of
+// the program opens, and the other program's too.
+TEST(JackLinkOpening, AClientOfTheSameNameOpeningOnAnotherServerAtOnceStopsNoOpening)
+{
+    if (TestJack::JackServer::onPipeWire())
+        GTEST_SKIP() << "PipeWire's JACK library names no socket after its clients";
+    QString why;
+    // Started first, so that this process's clients go to the other server.
+    TestJack::JackServer elsewhere;
+    ASSERT_TRUE(elsewhere.start(&why)) << why.toStdString();
+    TestJack::JackServer server;
+    ASSERT_TRUE(server.start(&why)) << why.toStdString();
+
+    QTemporaryDir folder;
+    const QString stop = folder.filePath(QStringLiteral("stop"));
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("JACK_DEFAULT_SERVER"), elsewhere.name());
+    other.setProcessEnvironment(environment);
+    other.start(QCoreApplication::applicationDirPath() + QStringLiteral("/jack_opener"),
+                {QStringLiteral("Rodev"), stop});
+    ASSERT_TRUE(waitUntil([&] { return other.canReadLine(); }, Patience)) << other.errorString().toStdString();
+    ASSERT_EQ(other.readLine(), "running\n");
+
+    constexpr int Openings = 20;
+    int opened = 0;
+    for (int i = 0; i < Openings; ++i) {
+        JackMidiBackend backend;
+        if (backend.open())
+            ++opened;
+    }
+    QFile(stop).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(other.waitForFinished(Patience));
+    const QByteArray told = other.readAll();
+    EXPECT_EQ(opened, Openings) << server.log().toStdString();
+    EXPECT_TRUE(told.startsWith("opened ") && told.endsWith(" refused 0\n"))
+        << told.toStdString() << elsewhere.log().toStdString();
 }
