@@ -1,5 +1,7 @@
 #include "support/JackMidiPeer.h"
 
+#include "platform/JackOpeningTurn.h"
+
 #include <RtMidi.h>
 
 #include <chrono>
@@ -15,6 +17,16 @@ void onMessage(double, std::vector<unsigned char> *message, void *peer)
     if (message && peer)
         static_cast<JackMidiPeer *>(peer)->take(
             QByteArray(reinterpret_cast<const char *>(message->data()), static_cast<qsizetype>(message->size())));
+}
+
+// RtMidi opens the port's JACK client as the port is made: in the turn of
+// the client's name, as every opening of ours.
+template <typename Port>
+std::unique_ptr<Port> makePort(const QString &clientName)
+{
+    const std::string name = clientName.toStdString();
+    const MidiPlatform::Jack::OpeningTurn turn(name.c_str());
+    return std::make_unique<Port>(RtMidi::UNIX_JACK, name);
 }
 
 template <typename Port>
@@ -43,7 +55,7 @@ JackMidiPeer::~JackMidiPeer()
 bool JackMidiPeer::openVirtualInput(const QString &port)
 {
     try {
-        m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, (m_name + QStringLiteral(" In")).toStdString());
+        m_in = makePort<RtMidiIn>(m_name + QStringLiteral(" In"));
         m_in->setErrorCallback(ignoreError);
         m_in->ignoreTypes(false, false, false);
         m_in->setCallback(onMessage, this);
@@ -58,7 +70,7 @@ bool JackMidiPeer::openVirtualInput(const QString &port)
 bool JackMidiPeer::openVirtualOutput(const QString &port)
 {
     try {
-        m_out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, (m_name + QStringLiteral(" Out")).toStdString());
+        m_out = makePort<RtMidiOut>(m_name + QStringLiteral(" Out"));
         m_out->setErrorCallback(ignoreError);
         m_out->openVirtualPort(port.toStdString());
         return true;
@@ -71,7 +83,7 @@ bool JackMidiPeer::openVirtualOutput(const QString &port)
 bool JackMidiPeer::listenTo(const QString &source)
 {
     try {
-        m_in = std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, (m_name + QStringLiteral(" In")).toStdString());
+        m_in = makePort<RtMidiIn>(m_name + QStringLiteral(" In"));
         m_in->setErrorCallback(ignoreError);
         m_in->ignoreTypes(false, false, false);
         m_in->setCallback(onMessage, this);
@@ -89,7 +101,7 @@ bool JackMidiPeer::listenTo(const QString &source)
 bool JackMidiPeer::sendTo(const QString &destination)
 {
     try {
-        m_out = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, (m_name + QStringLiteral(" Out")).toStdString());
+        m_out = makePort<RtMidiOut>(m_name + QStringLiteral(" Out"));
         m_out->setErrorCallback(ignoreError);
         const int index = portIndex(*m_out, destination);
         if (index < 0)

@@ -1,5 +1,7 @@
 #include "support/JackRawPeer.h"
 
+#include "platform/JackOpeningTurn.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -43,7 +45,7 @@ bool JackRawPeer::open()
 bool JackRawPeer::openClient()
 {
     jack_status_t status;
-    m_client = jack_client_open(m_name.toUtf8().constData(), JackNoStartServer, &status);
+    m_client = MidiPlatform::Jack::openClientInTurn(m_name.toUtf8().constData(), JackNoStartServer, &status);
     if (!m_client)
         return false;
     jack_set_process_callback(m_client, onProcess, this);

@@ -1,5 +1,7 @@
 #include "support/JackServer.h"
 
+#include "platform/JackOpeningTurn.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -80,8 +82,7 @@ jack_client_t *openProbe(const QString &server)
     jack_set_info_function(quiet);
     jack_status_t status;
     const QByteArray name = server.toLocal8Bit();
-    return jack_client_open("rodev-fixture-probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
-                            &status, name.constData());
+    return MidiPlatform::Jack::openClientInTurn("rodev-fixture-probe", JackNoStartServer, &status, name.constData());
 }
 
 bool answers(const QString &server)

@@ -1,5 +1,7 @@
 #include "support/SynthSimulator.h"
 
+#include "platform/JackOpeningTurn.h"
+
 #include <QStringList>
 
 #include <jack/jack.h>
@@ -11,6 +13,8 @@
 #include <utility>
 
 namespace TestJack {
+
+using MidiPlatform::Jack::openClientInTurn;
 
 // The simulator's ports: a client "<name> In" with the input port and a
 // client "<name> Out" with the output port, on libjack itself. What arrives
@@ -31,8 +35,8 @@ public:
         m_left = std::move(left);
         m_partial.reserve(8192);
         jack_status_t status;
-        m_inClient = jack_client_open((name + QStringLiteral(" In")).toUtf8().constData(), JackNoStartServer, &status);
-        m_outClient = jack_client_open((name + QStringLiteral(" Out")).toUtf8().constData(), JackNoStartServer, &status);
+        m_inClient = openClientInTurn((name + QStringLiteral(" In")).toUtf8().constData(), JackNoStartServer, &status);
+        m_outClient = openClientInTurn((name + QStringLiteral(" Out")).toUtf8().constData(), JackNoStartServer, &status);
         if (!m_inClient || !m_outClient) {
             close();
             return false;

@@ -16,6 +16,7 @@
 // first request to the last reply: seconds on a CPU, and its threads'
 // context switches), and exits 1 when a reply did not come within 5 s.
 
+#include "platform/JackOpeningTurn.h"
 #include "support/SynthSimulator.h"
 
 #include <jack/jack.h>
@@ -181,7 +182,7 @@ int main(int argc, char *argv[])
     receiver.partial.reserve(4096);
 
     jack_status_t status;
-    receiver.client = jack_client_open("Frame Receiver", JackNoStartServer, &status);
+    receiver.client = MidiPlatform::Jack::openClientInTurn("Frame Receiver", JackNoStartServer, &status);
     if (!receiver.client) {
         std::fprintf(stderr, "no JACK server answers\n");
         return 1;
