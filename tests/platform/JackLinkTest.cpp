@@ -661,6 +661,26 @@ void countReport(const char *)
         reportsOffTheMainThread.fetch_add(1);
 }
 
+// Which of the messages sent did not arrive, in order: "messages 90-119 of
+// 120 did not arrive".
+QString notReceived(const QList<QByteArray> &sent, const QList<TestJack::JackRawPeer::Event> &received)
+{
+    QStringList missing;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        if (next < received.size() && received.at(next).bytes == sent.at(i)) {
+            ++next;
+            continue;
+        }
+        qsizetype last = i;
+        while (last + 1 < sent.size() && !(next < received.size() && received.at(next).bytes == sent.at(last + 1)))
+            ++last;
+        missing << (last == i ? QString::number(i) : QStringLiteral("%1-%2").arg(i).arg(last));
+        i = last;
+    }
+    return QStringLiteral("messages %1 of %2 did not arrive").arg(missing.join(QStringLiteral(", "))).arg(sent.size());
+}
+
 } // namespace
 
 // A period too full for the next message leaves it to the next period
@@ -676,7 +696,14 @@ TEST_F(JackLink, AFullPeriodMakesJackReportNothingOnItsRealTimeThread)
         sent.append(sysex(3000, i));
         ASSERT_EQ(backend->send(Output::Synth, sent.last()), SendResult::Sent) << backend->lastSendError().toStdString();
     }
-    ASSERT_TRUE(raw->waitForReceived(static_cast<int>(sent.size()), 20000)) << raw->received().size();
+    // About 8 periods carry them. They are given 400, however late a loaded
+    // machine runs its periods; a failure says what arrived.
+    const quint64 interruptions = backend->interruptions();
+    const quint64 periods = raw->periods();
+    ASSERT_TRUE(raw->waitForReceivedWithin(static_cast<int>(sent.size()), 400, 120000))
+        << notReceived(sent, raw->received()).toStdString() << " after " << raw->periods() - periods
+        << " periods of the peer; the peer ran late in " << raw->xruns() << " and the backend in "
+        << backend->interruptions() - interruptions;
     EXPECT_EQ(receivedBytes(), sent);
     EXPECT_EQ(reportsOffTheMainThread.load(), 0);
 }

@@ -20,6 +20,12 @@ int onProcess(jack_nframes_t frames, void *peer)
     return static_cast<JackRawPeer *>(peer)->process(frames);
 }
 
+int onXrun(void *peer)
+{
+    static_cast<JackRawPeer *>(peer)->countXrun();
+    return 0;
+}
+
 qint64 nowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(JackRawPeer::Clock::now().time_since_epoch()).count();
@@ -49,6 +55,7 @@ bool JackRawPeer::openClient()
     if (!m_client)
         return false;
     jack_set_process_callback(m_client, onProcess, this);
+    jack_set_xrun_callback(m_client, onXrun, this);
     return true;
 }
 
@@ -158,6 +165,46 @@ bool JackRawPeer::waitPeriods(int count, int timeoutMs) const
         QCoreApplication::processEvents();
         QThread::msleep(2);
     }
+}
+
+bool JackRawPeer::waitForReceivedWithin(int count, int periods, int timeoutMs) const
+{
+    quint64 until = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        until = m_periods + static_cast<quint64>(periods);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_received.size() >= count)
+                return true;
+            if (m_periods >= until)
+                return false;
+        }
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+}
+
+quint64 JackRawPeer::periods() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_periods;
+}
+
+int JackRawPeer::xruns() const
+{
+    return m_xruns.load();
+}
+
+void JackRawPeer::countXrun()
+{
+    m_xruns.fetch_add(1);
 }
 
 void JackRawPeer::clearReceived()

@@ -6,6 +6,7 @@
 
 #include "support/InheritingMutex.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -69,6 +70,13 @@ public:
     // periods from now: what reached its port by then has been received,
     // however late a loaded machine runs its periods.
     bool waitPeriods(int count, int timeoutMs) const;
+    // Waits until count events have been received or the peer has run that
+    // many periods from now (at most timeoutMs): a loaded machine that runs
+    // its periods late gives what was sent the same periods to arrive.
+    bool waitForReceivedWithin(int count, int periods, int timeoutMs) const;
+    quint64 periods() const;
+    // The periods in which the server told this client that it ran late.
+    int xruns() const;
 
     // The input port goes away (the peer's port unregistered) or comes back.
     void unregisterInput();
@@ -86,6 +94,8 @@ public:
 
     // JACK's process callback.
     int process(unsigned frames);
+    // JACK's xrun callback.
+    void countXrun();
 
 private:
     QString m_name;
@@ -102,6 +112,7 @@ private:
     std::chrono::milliseconds m_holdInput{0};
     bool m_holding = false;
     quint64 m_periods = 0; // process callbacks run to their end
+    std::atomic<int> m_xruns{0};
 };
 
 } // namespace TestJack
