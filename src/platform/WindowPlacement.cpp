@@ -5,8 +5,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,6 +21,8 @@ namespace {
 // How long after a window is first on the screen it still follows a move or
 // resize that the window manager makes (placing it, adding its frame).
 constexpr qint64 SettlingMs = 1500;
+// How often a settling window is looked at.
+constexpr int LookMs = 100;
 
 bool placed(const QWidget *widget)
 {
@@ -42,7 +46,16 @@ bool placed(const QWidget *widget)
 class Placement : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit Placement(QObject *parent)
+        : QObject(parent)
+    {
+        // The window manager can add its frame to a window already on the
+        // screen (one shown again where it was left) without the window
+        // moving, and so without an event: while a window settles it is
+        // looked at a few times a second as well.
+        m_settling.setInterval(LookMs);
+        connect(&m_settling, &QTimer::timeout, this, &Placement::lookAtSettling);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -99,11 +112,37 @@ private:
                 break;
             }
         }
-        if (window)
-            keepOnScreen(static_cast<QWidget *>(window));
+        if (!window)
+            return;
+        keepOnScreen(static_cast<QWidget *>(window));
+        if (!m_settling.isActive())
+            m_settling.start();
+    }
+
+    void lookAtSettling()
+    {
+        QList<QPointer<QWidget>> settling;
+        for (auto it = m_opening.begin(); it != m_opening.end();) {
+            auto *widget = static_cast<QWidget *>(it.key());
+            if (it->onScreen.isValid() && (!widget->isVisible() || it->onScreen.elapsed() > SettlingMs)) {
+                it = m_opening.erase(it);
+                continue;
+            }
+            if (it->onScreen.isValid())
+                settling.append(widget);
+            ++it;
+        }
+        if (settling.isEmpty())
+            m_settling.stop();
+        // Placing a window can send events that change m_opening.
+        for (const QPointer<QWidget> &widget : settling) {
+            if (widget)
+                keepOnScreen(widget);
+        }
     }
 
     QHash<QObject *, Opening> m_opening;
+    QTimer m_settling;
 };
 
 } // namespace
