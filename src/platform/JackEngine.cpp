@@ -1,4 +1,5 @@
 #include "platform/JackEngine.h"
+#include "platform/JackOpeningTurn.h"
 
 #include "platform/Logging.h"
 
@@ -165,7 +166,7 @@ Engine::~Engine()
         std::optional<QuietHere> quiet;
         if (dead)
             quiet.emplace();
-        jack_client_close(client);
+        closeClientInTurn(client);
     }
     if (input)
         jack_ringbuffer_free(input);

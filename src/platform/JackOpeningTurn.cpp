@@ -69,4 +69,14 @@ jack_client_t *openClientInTurn(const char *clientName, jack_options_t options, 
     return jack_client_open(clientName, options, status);
 }
 
+int closeClientInTurn(jack_client_t *client)
+{
+    if (!client)
+        return -1;
+    const char *name = jack_get_client_name(client);
+    const QByteArray clientName = name ? QByteArray(name) : QByteArray();
+    const OpeningTurn turn(clientName.constData());
+    return jack_client_close(client);
+}
+
 } // namespace MidiPlatform::Jack

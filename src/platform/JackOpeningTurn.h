@@ -7,8 +7,11 @@
 // the same server or another, binds that name over it: the server of one
 // connects to the other's socket, and one of the two is refused ("Cannot
 // notify add client"), or opens deaf to its server and hangs when it closes.
-// So clients of one name open in turn: under a lock of the user's for that
-// name, which every opening of ours takes.
+// And a client that closes removes the socket of its name, which may by then
+// be the socket of a client of that name opening in another process, before
+// that client's server has reached it ("Cannot connect to client name").
+// So clients of one name open and close in turn: under a lock of the user's
+// for that name, which every opening and closing of ours takes.
 //
 // A client whose server does not answer holds its turn until the server
 // answers, without having made its socket: a turn is waited for at most
@@ -43,5 +46,8 @@ private:
 // JackServerName when not null.
 jack_client_t *openClientInTurn(const char *clientName, jack_options_t options, jack_status_t *status,
                                 const char *serverName = nullptr);
+
+// jack_client_close in that client's name's turn.
+int closeClientInTurn(jack_client_t *client);
 
 } // namespace MidiPlatform::Jack

@@ -404,7 +404,7 @@ public:
     ~Patchbay()
     {
         if (m_client)
-            jack_client_close(m_client);
+            MidiPlatform::Jack::closeClientInTurn(m_client);
     }
     Patchbay(const Patchbay &) = delete;
     Patchbay &operator=(const Patchbay &) = delete;

@@ -29,6 +29,17 @@ std::unique_ptr<Port> makePort(const QString &clientName)
     return std::make_unique<Port>(RtMidi::UNIX_JACK, name);
 }
 
+// Closing removes the socket of the client's name: in its turn too.
+template <typename Port>
+void closePort(std::unique_ptr<Port> &port, const QString &clientName)
+{
+    if (!port)
+        return;
+    const std::string name = clientName.toStdString();
+    const MidiPlatform::Jack::OpeningTurn turn(name.c_str());
+    port.reset();
+}
+
 template <typename Port>
 int portIndex(Port &port, const QString &name)
 {
@@ -48,8 +59,8 @@ JackMidiPeer::JackMidiPeer(const QString &name)
 
 JackMidiPeer::~JackMidiPeer()
 {
-    m_in.reset();
-    m_out.reset();
+    closePort(m_in, m_name + QStringLiteral(" In"));
+    closePort(m_out, m_name + QStringLiteral(" Out"));
 }
 
 bool JackMidiPeer::openVirtualInput(const QString &port)
@@ -62,7 +73,7 @@ bool JackMidiPeer::openVirtualInput(const QString &port)
         m_in->openVirtualPort(port.toStdString());
         return true;
     } catch (const RtMidiError &) {
-        m_in.reset();
+        closePort(m_in, m_name + QStringLiteral(" In"));
         return false;
     }
 }
@@ -75,7 +86,7 @@ bool JackMidiPeer::openVirtualOutput(const QString &port)
         m_out->openVirtualPort(port.toStdString());
         return true;
     } catch (const RtMidiError &) {
-        m_out.reset();
+        closePort(m_out, m_name + QStringLiteral(" Out"));
         return false;
     }
 }
@@ -93,7 +104,7 @@ bool JackMidiPeer::listenTo(const QString &source)
         m_in->openPort(static_cast<unsigned int>(index), "in");
         return true;
     } catch (const RtMidiError &) {
-        m_in.reset();
+        closePort(m_in, m_name + QStringLiteral(" In"));
         return false;
     }
 }
@@ -109,7 +120,7 @@ bool JackMidiPeer::sendTo(const QString &destination)
         m_out->openPort(static_cast<unsigned int>(index), "out");
         return true;
     } catch (const RtMidiError &) {
-        m_out.reset();
+        closePort(m_out, m_name + QStringLiteral(" Out"));
         return false;
     }
 }

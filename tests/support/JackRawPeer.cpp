@@ -77,7 +77,7 @@ void JackRawPeer::close()
     if (!m_client)
         return;
     jack_deactivate(m_client);
-    jack_client_close(m_client);
+    MidiPlatform::Jack::closeClientInTurn(m_client);
     m_client = nullptr;
     m_in = m_out = nullptr;
 }

@@ -90,7 +90,7 @@ bool answers(const QString &server)
     jack_client_t *client = openProbe(server);
     if (!client)
         return false;
-    jack_client_close(client);
+    MidiPlatform::Jack::closeClientInTurn(client);
     return true;
 }
 
@@ -219,7 +219,7 @@ bool JackServer::hasClient(const QString &name) const
     char *uuid = jack_get_uuid_for_client_name(client, name.toUtf8().constData());
     if (uuid)
         jack_free(uuid);
-    jack_client_close(client);
+    MidiPlatform::Jack::closeClientInTurn(client);
     return uuid != nullptr;
 }
 
@@ -238,7 +238,7 @@ QStringList JackServer::portsOf(const QString &client) const
         }
         jack_free(names);
     }
-    jack_client_close(probe);
+    MidiPlatform::Jack::closeClientInTurn(probe);
     return ports;
 }
 
@@ -248,7 +248,7 @@ bool JackServer::connect(const QString &source, const QString &destination) cons
     if (!probe)
         return false;
     const int result = jack_connect(probe, source.toUtf8().constData(), destination.toUtf8().constData());
-    jack_client_close(probe);
+    MidiPlatform::Jack::closeClientInTurn(probe);
     return result == 0 || result == EEXIST;
 }
 
@@ -258,7 +258,7 @@ bool JackServer::disconnect(const QString &source, const QString &destination) c
     if (!probe)
         return false;
     const int result = jack_disconnect(probe, source.toUtf8().constData(), destination.toUtf8().constData());
-    jack_client_close(probe);
+    MidiPlatform::Jack::closeClientInTurn(probe);
     return result == 0;
 }
 
@@ -275,7 +275,7 @@ QStringList JackServer::connectionsOf(const QString &port) const
             jack_free(names);
         }
     }
-    jack_client_close(probe);
+    MidiPlatform::Jack::closeClientInTurn(probe);
     connections.sort();
     return connections;
 }

@@ -63,7 +63,7 @@ public:
         for (jack_client_t *client : {m_inClient, m_outClient}) {
             if (client) {
                 jack_deactivate(client);
-                jack_client_close(client);
+                MidiPlatform::Jack::closeClientInTurn(client);
             }
         }
         m_inClient = m_outClient = nullptr;

@@ -200,7 +200,7 @@ int main(int argc, char *argv[])
         || jack_connect(receiver.client, source.constData(), jack_port_name(receiver.in)) != 0
         || jack_connect(receiver.client, jack_port_name(receiver.out), destination.constData()) != 0) {
         std::fprintf(stderr, "the synth simulator's ports were not found\n");
-        jack_client_close(receiver.client);
+        MidiPlatform::Jack::closeClientInTurn(receiver.client);
         return 1;
     }
     // The connections take effect with the server's next period or two.
@@ -219,7 +219,7 @@ int main(int argc, char *argv[])
             lastProgress = std::chrono::steady_clock::now();
         } else if (std::chrono::steady_clock::now() - lastProgress > std::chrono::seconds(5)) {
             std::fprintf(stderr, "no reply to request %zu\n", seen);
-            jack_client_close(receiver.client);
+            MidiPlatform::Jack::closeClientInTurn(receiver.client);
             return 1;
         }
     }
@@ -230,6 +230,6 @@ int main(int argc, char *argv[])
     std::printf("requests %zu\nseconds %.4f\nmean_reply_ms %.3f\nasked_again %d\ncpu %.4f\nwakeups %ld\n",
                 receiver.items.size(), seconds, meanReplyMs, receiver.asked.load(), atEnd.first - atStart.first,
                 atEnd.second - atStart.second);
-    jack_client_close(receiver.client);
+    MidiPlatform::Jack::closeClientInTurn(receiver.client);
     return 0;
 }

@@ -36,7 +36,7 @@ int main(int argc, char **argv)
             ++refused;
             continue;
         }
-        jack_client_close(client);
+        MidiPlatform::Jack::closeClientInTurn(client);
         if (++opened == 1) {
             std::printf("running\n");
             std::fflush(stdout);
