@@ -1,14 +1,16 @@
 // Another program of the same user that opens JACK clients of a name over and
 // over: it opens a client of the name given on the server that
-// JACK_DEFAULT_SERVER names and closes it again, in that name's turn
-// as every opening of ours does, until the file given exists. It prints
-// "running" once its first client opened, and at its end
-// "opened N refused M".
+// JACK_DEFAULT_SERVER names and closes it again, each in that name's turn
+// as every opening and closing of ours, and pauses 10 ms, until the file
+// given exists. It prints "running" once its first client opened, and at
+// its end "opened N refused M".
 //
 //   jack_opener CLIENT_NAME STOP_FILE
 #include "platform/JackOpeningTurn.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <jack/jack.h>
 #include <unistd.h>
@@ -41,6 +43,10 @@ int main(int argc, char **argv)
             std::printf("running\n");
             std::fflush(stdout);
         }
+        // A turn is free only between one round and the next: without a
+        // pause here this program would take it again at once, every time,
+        // and another would wait in vain.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::printf("opened %d refused %d\n", opened, refused);
     return 0;
