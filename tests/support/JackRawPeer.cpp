@@ -9,6 +9,7 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
+#include <optional>
 #include <thread>
 
 namespace TestJack {
@@ -24,6 +25,27 @@ int onXrun(void *peer)
 {
     static_cast<JackRawPeer *>(peer)->countXrun();
     return 0;
+}
+
+// Looks at the peer's records under its lock every 2 ms, running the event
+// loop between, until `look` has its answer, or gives false once timeoutMs
+// has passed.
+template <typename Look>
+bool waitOn(InheritingMutex &mutex, Look look, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        {
+            std::lock_guard lock(mutex);
+            if (const std::optional<bool> answer = look())
+                return *answer;
+        }
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
 }
 
 qint64 nowNs()
@@ -130,65 +152,33 @@ QList<JackRawPeer::Event> JackRawPeer::received() const
 
 bool JackRawPeer::waitForReceived(int count, int timeoutMs) const
 {
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_received.size() >= count)
-                return true;
-        }
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
+    return waitOn(m_mutex, [&]() -> std::optional<bool> {
+        if (m_received.size() >= count)
+            return true;
+        return std::nullopt;
+    }, timeoutMs);
 }
 
 bool JackRawPeer::waitPeriods(int count, int timeoutMs) const
 {
-    quint64 until = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        until = m_periods + static_cast<quint64>(count);
-    }
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_periods >= until)
-                return true;
-        }
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
+    const quint64 until = periods() + static_cast<quint64>(count);
+    return waitOn(m_mutex, [&]() -> std::optional<bool> {
+        if (m_periods >= until)
+            return true;
+        return std::nullopt;
+    }, timeoutMs);
 }
 
 bool JackRawPeer::waitForReceivedWithin(int count, int periods, int timeoutMs) const
 {
-    quint64 until = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        until = m_periods + static_cast<quint64>(periods);
-    }
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_received.size() >= count)
-                return true;
-            if (m_periods >= until)
-                return false;
-        }
-        if (clock.elapsed() > timeoutMs)
+    const quint64 until = this->periods() + static_cast<quint64>(periods);
+    return waitOn(m_mutex, [&]() -> std::optional<bool> {
+        if (m_received.size() >= count)
+            return true;
+        if (m_periods >= until)
             return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
+        return std::nullopt;
+    }, timeoutMs);
 }
 
 quint64 JackRawPeer::periods() const
