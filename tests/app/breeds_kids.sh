@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Program Genetics as a user meets it, under the X server that xvfb-run
+# Program Genetics as a user meets it, under the X server that with_xvfb.sh
 # gives, with the synth simulator on a private JACK dummy server. The user
 # opens the bank browser (Ctrl+B), the genetics window from it (Ctrl+G),
 # chooses "Morph", clicks the mother A001 and the father A002 (each is

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The bank browser as a user meets it, under the X server that xvfb-run
+# The bank browser as a user meets it, under the X server that with_xvfb.sh
 # gives, with the synth simulator on a private JACK dummy server and the MIDI
 # settings file naming the simulator's ports. The user opens the bank browser
 # (Ctrl+B in the editor window), clicks the name of program C006; the

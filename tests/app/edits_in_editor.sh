@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The editor as a user meets it, under the X server that xvfb-run gives, with
+# The editor as a user meets it, under the X server that with_xvfb.sh gives, with
 # the synth simulator on a private JACK dummy server. The program opens into
 # the editor window, which puts the synth into program mode and asks for its
 # edit buffer. The user drags the Glide knob of layer A upwards (knobs follow

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The sequencer page as a user meets it, under the X server that xvfb-run
+# The sequencer page as a user meets it, under the X server that with_xvfb.sh
 # gives, with the synth simulator on a private JACK dummy server and the MIDI
 # settings file naming the simulator's ports. The user drags the first step
 # of track 1 up: the simulator must receive that step's NRPN with the new

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program ended from outside, as a logout or a shutdown ends it, under
-# the X server that xvfb-run gives, on empty folders of its own and without a
+# the X server that with_xvfb.sh gives, on empty folders of its own and without a
 # MIDI service. A program snapshot is taken (Ctrl+A), so the snapshot list
 # holds what no file holds; SIGTERM then ends the program without a question:
 # it must leave the autosave with its marks, the settings and the MIDI

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program ended by SIGTERM when things are not as they should be, under
-# the X server that xvfb-run gives, on empty folders of its own and without a
+# the X server that with_xvfb.sh gives, on empty folders of its own and without a
 # MIDI service.
 # 1. The autosave is damaged (its combo bank cut short) and its marks file
 #    belongs to the whole one: the start marks every slot of the four program

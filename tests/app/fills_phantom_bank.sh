@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A phantom program bank as a user fills it, under the X server that xvfb-run
+# A phantom program bank as a user fills it, under the X server that with_xvfb.sh
 # gives, with the synth simulator on a private JACK dummy server. The user
 # opens the bank browser and clicks programs A001 and A002 (each is fetched
 # from the simulator), opens the phantom program banks (Ctrl+Shift+L in the

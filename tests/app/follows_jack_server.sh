@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The JACK link as a user meets it, under the X server that xvfb-run gives,
+# The JACK link as a user meets it, under the X server that with_xvfb.sh gives,
 # with the synth simulator on a private JACK dummy server: another program
 # cuts the connection to the synth, and the program leaves it cut (what
 # the cut does to sends is tested below the window, in the port layer and

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Phantom bank files that are away, as a user meets them, under the X server
-# that xvfb-run gives (no MIDI service). The bank list names a file on a
+# that with_xvfb.sh gives (no MIDI service). The bank list names a file on a
 # stick that is not plugged in and a text file listed by mistake.
 #
 # First run: the phantom program banks (Ctrl+Shift+L) say "Cannot locate

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program bank manager as a user meets it, under the X server that
-# xvfb-run gives, with the synth simulator on a private JACK dummy server.
+# with_xvfb.sh gives, with the synth simulator on a private JACK dummy server.
 # The user opens the manager from the editor window (Ctrl+L), shows bank B,
 # fills the library from it (Librarian > Load From User Bank Data, answered
 # No: every program into "Library (Not Assigned)"), then:

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The combo bank manager as a user meets it, under the X server that xvfb-run
+# The combo bank manager as a user meets it, under the X server that with_xvfb.sh
 # gives, with the synth simulator on a private JACK dummy server. The user
 # puts the editor into combo mode (COMBO on the toolbar), opens the bank
 # manager (Ctrl+L), chooses bank row 001 and copies it into the library with

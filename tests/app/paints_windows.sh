@@ -4,7 +4,7 @@
 # (xcompmgr, when the third argument is "composited") and without one, with
 # the bank browser open all the while: the menu bar's File menu, MIDI Setup
 # and the quit question must each be painted on the screen (not black, and
-# not showing what lay below them). Runs under the X server that xvfb-run
+# not showing what lay below them). Runs under the X server that with_xvfb.sh
 # gives, on empty folders of its own and without a MIDI service.
 #   paints_windows.sh RODEV SCREEN_SHOT [composited]
 # With RODEV_SHOTS set, the screen pictures (PPM) are left in that folder.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Notes from the computer keyboard as a user plays them, under the X server
-# that xvfb-run gives, with the synth simulator on a private JACK dummy server
+# that with_xvfb.sh gives, with the synth simulator on a private JACK dummy server
 # and the MIDI settings file naming the simulator's ports. In the bank browser
 # the user holds "z", moves the octave up with "p" and lets "z" go: the
 # simulator must receive the note-on and a note-off of the same note on the

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The whole program as a user meets it, under the X server that xvfb-run
+# The whole program as a user meets it, under the X server that with_xvfb.sh
 # gives: it starts on an empty preferences folder, shows the splash and then
 # its window; a second copy started beside it says so and quits without
 # writing anything; the first quits through the File menu's shortcut Ctrl+Q

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the editor as a user would (under the X server that xvfb-run gives)
+# Starts the editor as a user would (under the X server that with_xvfb.sh gives)
 # and checks that its window titled "Rodev" appears and stays up.
 set -u
 exe="$1"

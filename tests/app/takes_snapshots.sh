@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Snapshots as a user takes them, under the X server that xvfb-run gives, with
+# Snapshots as a user takes them, under the X server that with_xvfb.sh gives, with
 # the synth simulator on a private JACK dummy server. The synth moves the Glide
 # knob of layer A (NRPN 3) to 10, the user takes a snapshot (Ctrl+A), the synth
 # moves it to 100, the user takes a second one. In the Snapshots window

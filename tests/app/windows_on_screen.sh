@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the windows-on-screen test program on the X server that xvfb-run
+# Runs the windows-on-screen test program on the X server that with_xvfb.sh
 # gives, under a window manager (openbox, which frames and places windows)
 # and a compositing manager (xcompmgr, so that the splash needs no notice).
 #   windows_on_screen.sh TEST_PROGRAM SCREEN_SIZE   (as 1366x768)

@@ -1,4 +1,4 @@
-// Runs under an X server (xvfb-run): windows may have transparent parts only
+// Runs under an X server (with_xvfb.sh): windows may have transparent parts only
 // while a compositing manager runs, which it shows by owning _NET_WM_CM_S0.
 #include "platform/WindowEffects.h"
 
