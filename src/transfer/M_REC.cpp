@@ -220,15 +220,17 @@ void M_REC::Event_Activate()
 
 void M_REC::StartCom_Action()
 {
+    // A receive already running ends here, before anything is asked, and
+    // starts again from its first request: the replies still to come to what
+    // it asked for change nothing, also those that come while the question
+    // below is open (and Cancel there leaves it ended).
+    stopReceive(Program_Module::RunEnd::StartedAgain);
     // Sounds that only the computer holds are replaced only when the user says so.
     if (!ReplaceMarked::mayReplace(ReplaceMarked::receivedBanks(MIDI_Module::Receive_TYPE))) {
         Stat->setText(QStringLiteral("Nothing received: the marked slots were kept."));
         return;
     }
     Stat->setText(QStringLiteral("Check MIDI Communication"));
-    // A receive already running ends here and starts again from its first
-    // request: the replies still to come to what it asked for change nothing.
-    stopReceive(Program_Module::RunEnd::StartedAgain);
     Program_Module::Receive_ON = true;
     Program_Module::receiveRunBegins();
     slowestReply_ = {};

@@ -15,8 +15,8 @@
 //
 // Each request the window sends is noted as it leaves, as a request of this
 // run of the receive (core/PendingRequests.h). Start pressed again ends the
-// running run, as closing the window, NO or Cancel at the time-out question
-// and the last item do: a reply to a request of an ended run, or one to a
+// running run (before it asks about marked slots), as closing the window, NO
+// or Cancel at the time-out question and the last item do: a reply to a request of an ended run, or one to a
 // request asked more than once that was answered already, changes nothing
 // whenever it comes. Where such a reply may have been the running run's own
 // (the older request lost), the item is asked for once more (askAgain).

@@ -731,6 +731,81 @@ TEST_F(TransferWindows, AReceiveStartedAgainThenEndedChangesNothingWithTheLateRe
     Declarations::DebugOn = false;
 }
 
+// Start pressed on a running receive whose banks still hold marked slots
+// (agreed to at the first Start, not reached yet) asks about them again. The
+// running run ends as Start is pressed: its replies while the question is
+// open change nothing, even the last item's, and the MIDI monitor says so.
+// Cancel leaves the receive stopped with its marks kept; OK begins the new
+// run at its first item.
+TEST_F(TransferWindows, StartOnARunningReceiveOverMarkedSlotsEndsTheRunBeforeItAsks)
+{
+    struct AskingDialogs : FakeFileDialogs
+    {
+        std::function<void()> whileAsked;
+        bool askOK(const QString &text) override
+        {
+            if (whileAsked)
+                whileAsked();
+            return FakeFileDialogs::askOK(text);
+        }
+    };
+    const struct
+    {
+        const char *name;
+        int waitsFor; // the item the first run waits for as Start is pressed again
+        bool ok;
+    } rows[] = {{"half-way, Cancel", 2, false}, {"at the last item, OK", 127, true}};
+    Declarations::DebugOn = true;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        world = TestMidi::openFakeSynthPorts();
+        world->timesSends = true; // each next request is handed over at once
+        Program_Module::forgetPendingRequests();
+        monitor.notes.clear();
+        SlotMarks::setProgramMark(0, 127, true);
+        AskingDialogs dialogs;
+        dialogs.answers = {true, row.ok};
+
+        MIDI_Module::Receive_TYPE = 1;
+        const QPointer<M_REC> w = M_REC::accessor();
+        w->Show();
+        w->StartCom->click();
+        for (int n = 0; n < row.waitsFor; ++n)
+            fromSynth(programDump(n, 0, n));
+        // The first item is asked for twice at Start.
+        const qsizetype sent = toSynth().size();
+        ASSERT_EQ(sent, row.waitsFor + 2);
+        const QByteArray slot = EVL_PROG[0][static_cast<size_t>(row.waitsFor)]->Data;
+
+        // The first run's reply for its item comes while the question is open.
+        dialogs.whileAsked = [&] { fromSynth(programDump(200, 0, row.waitsFor)); };
+        w->StartCom->click();
+        ASSERT_EQ(dialogs.questions.size(), 2);
+        EXPECT_EQ(dialogs.questions.at(1), dialogs.questions.at(0));
+        EXPECT_EQ(EVL_PROG[0][static_cast<size_t>(row.waitsFor)]->Data, slot);
+        EXPECT_TRUE(SlotMarks::programMarked(0, 127));
+        EXPECT_EQ(monitor.notes, QStringList{QStringLiteral("Program A%1 was asked for by a receive that was started "
+                                                            "again: this reply changes nothing.")
+                                                 .arg(row.waitsFor + 1, 3, 10, QLatin1Char('0'))});
+        ASSERT_EQ(M_REC::current(), w.data());
+        EXPECT_EQ(Program_Module::Receive_ON, row.ok);
+        runEventsFor(50);
+        if (row.ok) {
+            EXPECT_EQ(toSynth().mid(sent), QList<QByteArray>(2, hex("F0 01 26 05 00 00 F7")));
+            fromSynth(programDump(201, 0, 0));
+            EXPECT_EQ(w->PBar->value(), 1);
+        } else {
+            EXPECT_EQ(w->Stat->text(), "Nothing received: the marked slots were kept.");
+            EXPECT_EQ(toSynth().size(), sent) << "nothing asked after the question";
+        }
+        w->close();
+        settle();
+        EXPECT_FALSE(Program_Module::Receive_ON);
+        SlotMarks::setProgramMark(0, 127, false);
+    }
+    Declarations::DebugOn = false;
+}
+
 // An item whose reply is slower than the window's wait is asked for again;
 // the first reply is taken, and the second, a duplicate, changes nothing
 // whenever it comes: during the receive, or after its last item ended it
