@@ -6,12 +6,14 @@
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
 #include "core/PendingRequests.h"
+#include "core/Selection.h"
 #include "core/RecordNames.h"
 #include "core/SlotMarks.h"
 #include "core/ZAD_Format.h"
 #include "midi/EditBufferRequest.h"
 #include "midi/MidiSenders.h"
 #include "midi/SendFailures.h"
+#include "midi/gui/MIDI_IO.h"
 #include "phantom/PhantomBanks.h"
 #include "support/FakeFileDialogs.h"
 #include "support/MidiViewFakes.h"
@@ -802,6 +804,92 @@ TEST_F(TransferWindows, StartOnARunningReceiveOverMarkedSlotsEndsTheRunBeforeItA
         settle();
         EXPECT_FALSE(Program_Module::Receive_ON);
         SlotMarks::setProgramMark(0, 127, false);
+    }
+    Declarations::DebugOn = false;
+}
+
+// A receive ends while the reply to its request for the current slot is
+// still on its way, and another road is taken before that reply comes: MIDI
+// Setup's Reset (the service closed and opened again), the JACK server
+// stopping under the running receive and coming back, or a click on the
+// current row. None of them makes the late replies dumps nobody asked for:
+// they change neither the slot nor the edit buffer with its unsent edit, and
+// the MIDI monitor says why under each. The click's own reply is then taken.
+TEST_F(TransferWindows, ALateReplyOfAStoppedReceiveChangesNothingWhicheverRoadCameBetween)
+{
+    enum class Road { Reset, ServerStopsAndComesBack, RowClicked };
+    const struct
+    {
+        const char *name;
+        Road road;
+    } rows[] = {{"MIDI Setup's Reset", Road::Reset},
+                {"the JACK server stops and comes back", Road::ServerStopsAndComesBack},
+                {"the current row clicked", Road::RowClicked}};
+    const QByteArray first = hex("F0 01 26 05 00 00 F7");
+    Declarations::DebugOn = true;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Program_Module::forgetPendingRequests();
+        world->clearSent();
+        monitor.notes.clear();
+        Program_Module::CUR_CHANNEL = 0;
+        Program_Module::Cur_SBn = 0;
+        Program_Module::Cur_SPr = 0;
+        T4_PRGE[0]->SetData(EVL_PROG[0][0]->Data);
+        T4_PRGE[0]->Data[10] = static_cast<char>(T4_PRGE[0]->Data.at(10) ^ 0x11);
+        const QByteArray editBuffer = T4_PRGE[0]->Data;
+        const QByteArray slot = EVL_PROG[0][0]->Data;
+
+        MIDI_Module::Receive_TYPE = 1;
+        const QPointer<M_REC> w = M_REC::accessor();
+        w->Show();
+        w->StartCom->click();
+        ASSERT_EQ(toSynth(), QList<QByteArray>(2, first));
+        switch (row.road) {
+        case Road::Reset: {
+            w->close();
+            r2.reset(); // MIDI Setup shows the status itself
+            MIDI_IO *setup = MIDI_IO::accessor();
+            setup->MidiReset();
+            setup->close();
+            break;
+        }
+        case Road::ServerStopsAndComesBack:
+            world->stopped = true;
+            world->connectedDestination.clear();
+            world->connectedSynthSource.clear();
+            world->tell(MidiPlatform::ServiceNews::ServiceLost);
+            // The request asked again after the wait cannot leave.
+            w->TimerREC_Action();
+            EXPECT_TRUE(w->Stat->text().startsWith(QStringLiteral("Request not sent: "))) << w->Stat->text().toStdString();
+            EXPECT_FALSE(Program_Module::Receive_ON);
+            world->stopped = false;
+            world->tell(MidiPlatform::ServiceNews::ServiceBack);
+            w->close();
+            break;
+        case Road::RowClicked:
+            w->close();
+            Program_Module::SelectPrg(0, 0);
+            EXPECT_EQ(toSynth().count(first), 4);
+            break;
+        }
+        settle();
+        ASSERT_FALSE(world->connectedSynthSource.isEmpty());
+        EXPECT_FALSE(Program_Module::Receive_ON);
+
+        fromSynth(programDump(70, 0, 0));
+        fromSynth(programDump(71, 0, 0));
+        EXPECT_EQ(EVL_PROG[0][0]->Data, slot);
+        EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+        EXPECT_EQ(monitor.notes,
+                  (QStringList{"Program A001 was asked for by a receive that was stopped: this reply changes nothing.",
+                               "Program A001 was asked for more than once: this reply is a duplicate and changes nothing."}));
+        if (row.road == Road::RowClicked) {
+            fromSynth(programDump(72, 0, 0));
+            EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(72)->Data));
+            EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(72)->Data));
+        }
+        settle();
     }
     Declarations::DebugOn = false;
 }
