@@ -2,10 +2,12 @@
 
 // How a sound's name is drawn wherever it is listed (the bank browser, the
 // bank managers, phantom banks, libraries, snapshots, the genetics lists,
-// the Write and Import windows) and on the LCDs: its text is
+// the Morpher, the Write and Import windows) and on the LCDs: its text is
 // RecordNames::shown, on one line, cut at its end with "…" where its place
 // is too narrow for it.
 
+#include <QComboBox>
+#include <QLabel>
 #include <QString>
 
 class QFontMetrics;
@@ -18,5 +20,27 @@ QString fitted(const QFontMetrics &metrics, const QString &text, int width);
 
 // A cell that the list's style draws: on one line, cut at its end.
 void oneLine(QStyleOptionViewItem &cell);
+
+// A label of one line that names sounds (a heading): it keeps its whole
+// text and draws it cut at its end where the label is too narrow.
+class Line : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A chooser of sounds: the choice shown in the closed box is cut at its end
+// where the box is too narrow; the items keep their whole texts.
+class Choice : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
 
 } // namespace NameCells

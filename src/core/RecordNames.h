@@ -4,7 +4,8 @@
 // or a file and is kept, saved and sent byte for byte; only what the screen
 // shows of it follows the one rule here, wherever a name is listed or shown:
 // the bank lists and managers, phantom banks, libraries, snapshots, the
-// genetics and morph lists, templates, the LCDs, menus, fields and messages.
+// genetics and morph lists, templates, the Patch View, the LCDs, menus,
+// fields and messages.
 
 #include <QByteArray>
 #include <QString>

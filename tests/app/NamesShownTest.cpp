@@ -14,7 +14,10 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "files/Libraries.h"
+#include "files/gui/PatchView.h"
+#include "genetics/MorphSteps.h"
 #include "genetics/gui/GeneticsList.h"
+#include "genetics/gui/Morpher.h"
 #include "genetics/gui/SndMut.h"
 #include "phantom/PhantomBanks.h"
 #include "phantom/gui/PhantomWindows.h"
@@ -28,6 +31,8 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -140,13 +145,51 @@ bool drawnCutWithEllipsis(const Place &place, int k)
     return found;
 }
 
+// The Morpher's programs of bank A, its heading naming the one chosen after
+// the edit buffer (here the wide name, then " to -> A001  " and the name,
+// its end blanks left out).
+QString morphTarget(int k)
+{
+    return QStringLiteral("A%1  ").arg(k + 1, 3, 10, QLatin1Char('0'));
+}
+
+Place morpherChooser()
+{
+    const auto box = [] { return Morpher::current()->PrGrid; };
+    return {
+        [box](int k) { return box()->itemText(k).mid(morphTarget(k).size()); },
+        [box](int k) {
+            box()->setCurrentIndex(k);
+            return box()->grab().toImage();
+        },
+        [box](int k, const QString &text) { box()->setItemText(k, morphTarget(k) + text); },
+    };
+}
+
+Place morpherHeading()
+{
+    const auto heading = [] { return Morpher::current()->MorphLabel; };
+    const auto start = [](int k) { return RecordNames::shown(Names[Wide]) + QStringLiteral(" to -> ") + morphTarget(k); };
+    return {
+        [heading, start](int k) {
+            Morpher::current()->PrGrid->setCurrentIndex(k);
+            const QString text = heading()->text();
+            return text.startsWith(start(k)) ? text.mid(start(k).size()).leftJustified(16) : text;
+        },
+        [heading](int) { return heading()->grab().toImage(); },
+        [heading, start](int k, const QString &text) { heading()->setText(start(k) + text); },
+    };
+}
+
 class NamesShown : public ::testing::Test
 {
 protected:
     std::unique_ptr<SeqAE> templates;
+    ProgramRef editBuffer;
 
     void SetUp() override
     {
+        editBuffer = T4_PRGE[0];
         TestRecords::fillBanks();
         for (int k = 0; k < NameCount; ++k) {
             EVL_PROG[0][static_cast<size_t>(k)] = programNamed(k);
@@ -158,9 +201,11 @@ protected:
     void TearDown() override
     {
         templates.reset();
+        delete Morpher::current();
         for (QWidget *w : QApplication::topLevelWidgets())
             w->hide();
         QApplication::processEvents();
+        T4_PRGE[0] = editBuffer;
     }
 };
 
@@ -215,6 +260,16 @@ TEST_F(NamesShown, EveryListShowsANameOnOneLineAsItsOneRuleSays)
         ImportV::current()->show();
         return ImportV::current();
     };
+    const auto morpher = [] {
+        MorpherModule::initialize();
+        T4_PRGE[0] = TestRecords::patternProgram(1);
+        T4_PRGE[0]->SetName(Names[Wide]);
+        Morpher::accessor()->ShowMe();
+    };
+    const auto patchView = [] {
+        PatchView::accessor()->show();
+        PatchView::current()->BnkM_Action(0);
+    };
     const auto lcd = [] { return &TMAIN::current()->PRX->LCD; };
     const struct
     {
@@ -247,6 +302,17 @@ TEST_F(NamesShown, EveryListShowsANameOnOneLineAsItsOneRuleSays)
              templates->show();
          },
          treeRows([this] { return templates->LBGrid; })},
+        {"the Morpher's programs", morpher, morpherChooser()},
+        {"the Morpher's heading", morpher, morpherHeading()},
+        {"the Patch View's bank listing", patchView,
+         {[](int k) {
+              // Its heading, an empty line, then "A001  " and the name.
+              const QStringList lines = PatchView::current()->Text1->toPlainText().split(QLatin1Char('\n'));
+              return k + 2 < lines.size() ? lines[k + 2].mid(6) : QStringLiteral("(no line)");
+          },
+          [](int) { return QImage(); }, [](int, const QString &) {},
+          // A listing to read and copy from, not a column of cells.
+          [](int) { return true; }}},
     };
     for (const auto &p : places) {
         SCOPED_TRACE(p.what);

@@ -1,5 +1,6 @@
 #include "files/gui/PatchView.h"
 
+#include "core/RecordNames.h"
 #include "core/Stores.h"
 #include "files/CubCake.h"
 #include "files/FileDialogs.h"
@@ -62,16 +63,19 @@ void PatchView::showWindow()
     showInFront(*accessor());
 }
 
-QByteArray PatchView::bankListing(int bank, const QString &caption)
+QString PatchView::bankListing(int bank, const QString &caption)
 {
-    const QByteArray nl = CubCake::NL();
-    const QByteArray heading = caption.toLatin1();
-    const char letter = heading.isEmpty() ? ' ' : heading.back();
-    QByteArray text = heading + nl + nl;
+    const QString nl = QString::fromLatin1(CubCake::NL());
+    const QChar letter = caption.isEmpty() ? QChar(QLatin1Char(' ')) : caption.back();
+    QString text = caption + nl + nl;
     if (bank < 0 || bank >= Declaration_Module::ProgramBanks)
         return text;
     for (int n = 0; n < Declaration_Module::BankSlots; ++n) {
-        text += letter + QByteArray::number(n + 1).rightJustified(3, '0') + "  " + CubCake::bankName(bank, n) + nl;
+        // The name as every list shows it; the exports write theirs.
+        const ProgramRef &program = Declaration_Module::EVL_PROG[static_cast<size_t>(bank)][static_cast<size_t>(n)];
+        const QByteArray name = program ? program->Name() : QByteArray();
+        text += letter + QString::number(n + 1).rightJustified(3, QLatin1Char('0')) + QStringLiteral("  ")
+            + RecordNames::shown(name.leftJustified(Rodev_program::NameLength, ' ')) + nl;
     }
     return text;
 }
@@ -139,7 +143,7 @@ void PatchView::BnkM_Action(int index)
         return;
     const QString caption = BnkM[static_cast<size_t>(index)]->text();
     setWindowTitle(QLatin1String(Title) + QStringLiteral(" - ") + caption);
-    Text1->setPlainText(QString::fromLatin1(bankListing(index, caption)));
+    Text1->setPlainText(bankListing(index, caption));
 }
 
 void PatchView::Command1_Action()

@@ -35,8 +35,9 @@ public:
 
     // The listing of a bank: the caption ("Bank A"), an empty line, then for
     // each of the 128 programs the caption's last letter, the number in three
-    // digits, two blanks and the 16-character name, each line ended by NL.
-    static QByteArray bankListing(int bank, const QString &caption);
+    // digits, two blanks and the 16-character name as every list shows it
+    // (RecordNames::shown), each line ended by NL.
+    static QString bankListing(int bank, const QString &caption);
     // What the listing shows of an export's text: the whole text, or its
     // first ShownExportLimit bytes, NL and the line "--------------Cut--------------".
     static QByteArray shownExport(const QByteArray &text);

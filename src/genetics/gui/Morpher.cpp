@@ -1,6 +1,7 @@
 #include "Morpher.h"
 
 #include "controls/LedClass.h"
+#include "controls/NameCells.h"
 #include "core/BankLists.h"
 #include "core/RecordNames.h"
 #include "core/ShowingGuard.h"
@@ -106,7 +107,11 @@ Morpher::Morpher()
         return b;
     };
 
-    MorphLabel = label("MorphLabel", QStringLiteral("Morph"), {10, 3, 240, 15}, 11);
+    // The heading names two sounds: it stays on one line, cut with "…".
+    MorphLabel = new NameCells::Line(QStringLiteral("Morph"), this);
+    MorphLabel->setObjectName(QStringLiteral("MorphLabel"));
+    MorphLabel->setGeometry(10, 3, 240, 15);
+    MorphLabel->setFont(textFont(11));
     MorphLabel->setTextFormat(Qt::PlainText); // it names sounds
     QPalette navy = MorphLabel->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
@@ -158,7 +163,7 @@ Morpher::Morpher()
     connect(qSv, &QSlider::valueChanged, this, [this] { qSv_Change(); });
     PerLab = label("PerLab", QStringLiteral("0 %"), {209, 36, 41, 18}, 12);
     LabPr = label("LabPr", QStringLiteral("Program:"), {258, 37, 58, 14}, 12);
-    PrGrid = new QComboBox(this);
+    PrGrid = new NameCells::Choice(this);
     PrGrid->setObjectName(QStringLiteral("PrGrid"));
     PrGrid->setGeometry(317, 33, 191, 19);
     PrGrid->setFont(textFont(12));
