@@ -140,6 +140,7 @@ SeqEdit::SeqEdit()
         slider->setPageStep(24);
         slider->setSingleStep(1);
         connect(slider, &QSlider::valueChanged, this, [this, i](int value) { slid_ValueChanged(i, value); });
+        connect(slider, &QSlider::actionTriggered, this, [this, i](int action) { slid_ActionTriggered(i, action); });
         Slid[k] = slider;
 
         auto *button = new DrawnCanvas(this, {Lefts[i], 186, 40, 19},
@@ -273,7 +274,7 @@ void SeqEdit::ShowMe(int base, int track)
 void SeqEdit::lightKey(int value, bool on)
 {
     const int key = value / 2 - 12 * transp;
-    if (value < 0 || key < 0 || key >= KeyboardKeys)
+    if (value < 0 || value > HighestValue || key < 0 || key >= KeyboardKeys)
         return;
     setKeyLight(key, on);
 }
@@ -293,10 +294,11 @@ bool SeqEdit::keyLit(int key) const
 
 void SeqEdit::ChangeStepVal(int step, int value)
 {
-    if (step < 0 || step > 15 || value < 0 || value > HighestValue)
+    if (step < 0 || step > 15 || value < 0)
         return;
     // What the user enters stays within the track's limits; a track is loaded
-    // as it is stored.
+    // as it is stored, also a byte that no step should hold (a sound from the
+    // synth or a file), rather than keep the value shown before.
     if (!GO_NOT && value > stepTop(step))
         return;
     const auto k = static_cast<size_t>(step);
@@ -357,6 +359,26 @@ void SeqEdit::slid_ValueChanged(int step, int value)
 {
     ChangeStepNo(step);
     ChangeStepVal(step, value);
+}
+
+void SeqEdit::slid_ActionTriggered(int step, int action)
+{
+    // A step holding more than its track's highest value (stored from the
+    // synth or a file) shows its slider at the top, where a step upwards
+    // would change nothing: a step of the slider from there (a key, the
+    // wheel, a click beside the handle), either way, moves into the range,
+    // by as much as it asks from the value held, and sends what it lands on.
+    // A drag goes where the pointer is, Home to 0.
+    const auto k = static_cast<size_t>(step);
+    QSlider *slider = Slid[k];
+    const int top = stepTop(step);
+    if (GO_NOT || slider->isSliderDown() || action == QAbstractSlider::SliderToMinimum || StepVal[k] <= top)
+        return;
+    const int next = std::clamp(StepVal[k] + (slider->sliderPosition() - slider->value()), 0, top);
+    slider->setSliderPosition(next);
+    // The slider sends no value it already shows.
+    if (next == slider->value())
+        slid_ValueChanged(step, next);
 }
 
 void SeqEdit::ChangeTrans(int delta)

@@ -86,7 +86,9 @@ public:
     // selected step, then the next step with Auto Increment.
     void ChangeByKey(int note) override;
     // Writes value into step `step` (0-15): ignored outside 0-127 and above
-    // the track's highest value.
+    // the track's highest value. While a track loads, a step takes its byte
+    // as stored, also one above the track's highest value (the slider then
+    // stands at its top).
     void ChangeStepVal(int step, int value);
     void ChangeStepNo(int step);
     void IncrementSteps();
@@ -114,6 +116,7 @@ protected:
 private:
     SeqEdit();
     void slid_ValueChanged(int step, int value);
+    void slid_ActionTriggered(int step, int action);
     void lightKey(int value, bool on);
     void setKeyLight(int key, bool on);
     int stepTop(int step) const;

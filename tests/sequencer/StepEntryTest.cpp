@@ -8,6 +8,10 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QSlider>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -238,4 +242,49 @@ TEST_F(StepEntry, AHostedKeyboardTakesGrandPsPlaceAndShowsTheEnteredKeys)
     EXPECT_NE(std::find(lights.begin(), lights.end(), std::make_pair(30, false)), lights.end());
     EXPECT_FALSE(entry->keyLit(30));
     EXPECT_EQ(sentNrpns(), (Sent{{122, 60}}));
+}
+
+// A step holding more than its track's highest value (a sound from the synth
+// or a file) is shown as held, its slider at the top; a step of the slider
+// from there, either way, moves into the range and sends what it lands on.
+TEST_F(StepEntry, AStepAboveItsTracksTopIsShownAsHeldAndItsSliderStepsIntoTheRange)
+{
+    const auto key = [](Qt::Key k) { return [k](QSlider *slider) { QTest::keyClick(slider, k); }; };
+    const auto wheel = [](int notches) {
+        return [notches](QSlider *slider) {
+            QWheelEvent turn(QPointF(5, 5), slider->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120 * notches),
+                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(slider, &turn);
+        };
+    };
+    const struct
+    {
+        const char *how;
+        int held; // track 2 runs 0..126: a rest (127) or a byte no step holds
+        std::function<void(QSlider *)> step;
+        int sends;
+    } cases[] = {
+        {"Up", 127, key(Qt::Key_Up), 126},
+        {"Down", 127, key(Qt::Key_Down), 126},
+        {"Page Down", 127, key(Qt::Key_PageDown), 127 - 24},
+        {"End", 200, key(Qt::Key_End), 126},
+        {"Home", 200, key(Qt::Key_Home), 0},
+        {"the wheel up", 200, wheel(1), 126},
+        {"the wheel down", 127, wheel(-1), 127 - QApplication::wheelScrollLines()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        setStepByte(0, 16 + 4, 60);
+        openOn(0, 1); // an earlier value in the window
+        setStepByte(0, 16 + 4, c.held);
+        SeqEdit *entry = openOn(0, 1);
+        EXPECT_EQ(entry->StepVal[4], c.held);
+        EXPECT_EQ(entry->Slid[4]->value(), 126);
+        EXPECT_FALSE(entry->keyLit(30));
+
+        c.step(entry->Slid[4]);
+        EXPECT_EQ(sentNrpns(), (Sent{{120 + 16 + 4, c.sends}}));
+        EXPECT_EQ(entry->StepVal[4], c.sends);
+        EXPECT_EQ(entry->Slid[4]->value(), c.sends);
+    }
 }
