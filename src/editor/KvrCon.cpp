@@ -296,7 +296,9 @@ bool KvrCon::E_MouseDown(ControlOwner &owner, int layerBase, int x, int y, bool 
         case ControlPreferences::CircularMotion:
             return true;
         case ControlPreferences::LinearMotion:
-            BackValue = mValue;
+            // A value outside the range (from the synth or a file) shows at
+            // the nearer end: the drag counts from there.
+            BackValue = std::clamp(mValue, Min, std::max(Min, Max));
             sValue = y;
             return true;
         default:
@@ -327,10 +329,13 @@ void KvrCon::E_MouseDrag(int x, int y)
         const int next = std::clamp(Min + KnobImg_Turn(x, y, c), Min, std::max(Min, Max));
         if (next == mValue)
             return;
+        // A value outside the range (from the synth or a file) stands at the
+        // nearer end, as the knob shows it.
+        const int at = std::clamp(mValue, Min, std::max(Min, Max));
         const double middle = (Max + Min) / 2.0;
-        if (mValue == Max && next < middle)
+        if (at == Max && next < middle)
             return;
-        if (mValue == Min && next > middle)
+        if (at == Min && next > middle)
             return;
         A_ValueChanged(next);
         break;

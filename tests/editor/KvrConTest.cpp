@@ -121,6 +121,11 @@ TEST_F(ParameterControl, CircularDragNeverJumpsAcrossTheDeadZone)
     dragOn(knob, {54, 60}); // would be 125
     EXPECT_TRUE(sentParameters().empty());
 
+    // A value above the range (from the synth or a file) stands at the top.
+    knob.SetValue(200);
+    dragOn(knob, {31, 64});
+    EXPECT_TRUE(sentParameters().empty());
+
     // The pointer exactly on the centre gives a defined value: the lowest.
     knob.SetValue(10);
     dragOn(knob, {32, 32});
@@ -136,6 +141,14 @@ TEST_F(ParameterControl, LinearDragCountsPixelsFromThePress)
     knob.E_MouseDrag(30, 200);
     knob.E_MouseDrag(30, 250); // still below: nothing more
     EXPECT_EQ(sentParameters(), (std::vector{sent(Glide, 74), sent(Glide, 0)}));
+
+    // From a value above the range (from the synth or a file) the drag counts
+    // from the top, where the knob shows it.
+    world->clearSent();
+    KvrCon &outside = shown(Glide, 200);
+    ASSERT_TRUE(outside.E_MouseDown(*host, 0, 30, 100));
+    outside.E_MouseDrag(30, 110);
+    EXPECT_EQ(sentParameters(), (std::vector{sent(Glide, 117)}));
 }
 
 TEST_F(ParameterControl, KnobsIgnoreDragsInAnUnknownMotionMode)
@@ -172,6 +185,8 @@ TEST_F(ParameterControl, WheelStepsFollowThePreference)
         {21, 208, 1, 1, 127},
         {21, 208, -1, 1, 127},
         {12, 5, 1, 1, 1},
+        // Below a range that does not start at 0 ("Tempo", 30..250).
+        {101, 10, 1, -1, 30},
     };
     for (const Case &c : cases) {
         KvrCon &control = shown(c.offset, c.shownValue);
