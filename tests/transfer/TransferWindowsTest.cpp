@@ -1489,32 +1489,71 @@ TEST_F(TransferWindows, ATransmitWhileTheServiceOpensCountsOnlyWhatLeft)
     }
 }
 
-// A transmit stopped while the MIDI service is still opening withdraws the
-// item that waited for it: once the service opens, nothing the window said
-// it stopped reaches the synth, and the slot stays marked. Start again sends
-// the first item once.
-TEST_F(TransferWindows, ATransmitStoppedWhileTheServiceOpensSendsNothingAfterward)
+// A transmit stopped before its item left withdraws that item: held while
+// the MIDI service is still opening, or kept by a JACK server that hangs.
+// Once the service opens (or the server answers again), nothing the window
+// said it stopped reaches the synth, and the slot stays marked. So for every
+// kind of transmit, and every way it stops: its wait, Close, Escape (Start
+// is disabled while it runs). Start again sends the first item once.
+TEST_F(TransferWindows, ATransmitStoppedBeforeItsItemLeftSendsNothingAfterward)
 {
-    enum class Stop { WaitRunsOut, Closed, FlagCleared, WaitRunsOutThenStartAgain };
+    enum class Wait { ServiceOpening, ServerHung };
+    enum class Stop { WaitRunsOut, Closed, Escape, FlagCleared, WaitRunsOutThenStartAgain };
+    enum Kind { ProgramBankA = 1, Everything = 7, ComboBank = 9 };
     struct Case
     {
         const char *name;
+        Wait wait;
         Stop stop;
+        Kind kind;
         QString said; // the status line once stopped; empty: not looked at
     };
     const QString notOpened = QStringLiteral("Stopped, 0 of 128 sent: the MIDI service had not opened after 2 seconds");
     const QList<Case> cases{
-        {"the wait runs out", Stop::WaitRunsOut, notOpened},
-        {"the window is closed", Stop::Closed, {}},
-        {"the transfer flag is cleared", Stop::FlagCleared, {}},
-        {"the wait runs out, then Start again", Stop::WaitRunsOutThenStartAgain, notOpened},
+        {"the wait runs out", Wait::ServiceOpening, Stop::WaitRunsOut, ProgramBankA, notOpened},
+        {"the window is closed", Wait::ServiceOpening, Stop::Closed, ProgramBankA, {}},
+        {"the transfer flag is cleared", Wait::ServiceOpening, Stop::FlagCleared, ProgramBankA, {}},
+        {"the wait runs out, then Start again", Wait::ServiceOpening, Stop::WaitRunsOutThenStartAgain, ProgramBankA,
+         notOpened},
+        {"Escape, everything", Wait::ServiceOpening, Stop::Escape, Everything, {}},
+        {"the wait runs out, everything", Wait::ServiceOpening, Stop::WaitRunsOut, Everything,
+         QStringLiteral("Stopped, 0 of 640 sent: the MIDI service had not opened after 2 seconds")},
+        {"the window is closed, the combo bank", Wait::ServiceOpening, Stop::Closed, ComboBank, {}},
+        {"a hung server, the wait runs out", Wait::ServerHung, Stop::WaitRunsOut, ComboBank,
+         QStringLiteral("Stopped, 0 of 128 sent: the MIDI service did not send it within 2 seconds")},
+        {"a hung server, the window is closed", Wait::ServerHung, Stop::Closed, ProgramBankA, {}},
+        {"a hung server, Escape", Wait::ServerHung, Stop::Escape, Everything, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         world = TestMidi::openFakeSynthPorts();
         SlotMarks::setProgramBankMarks(0, true);
-        TestMidi::beginOpening(*world);
-        const QPointer<M_TRN> w = startTransmitOfBankA();
+        SlotMarks::setComboBankMarks(0, true);
+        if (c.wait == Wait::ServiceOpening) {
+            TestMidi::beginOpening(*world);
+        } else {
+            // As JACK's service: it keeps what is written with a due time,
+            // and tells later whether it left.
+            world->timesSends = true;
+            world->leavesLater = true;
+            world->hung = true;
+        }
+        MIDI_Module::Receive_TYPE = c.kind;
+        if (c.kind == ComboBank) {
+            ZAD_Format::Format_Combo_Bank(0, true);
+        } else {
+            ZAD_Format::Format_Program_Bank(0, true);
+            if (c.kind == Everything) {
+                for (int bank = 1; bank < Declaration_Module::ProgramBanks; ++bank)
+                    ZAD_Format::Format_Program_Bank(bank, false);
+                ZAD_Format::Format_Combo_Bank(0, false);
+            }
+        }
+        const QPointer<M_TRN> w = M_TRN::accessor();
+        w->Show();
+        w->StartCom->click();
+        w->Timer1->stop();
+        EXPECT_FALSE(w->StartCom->isEnabled()) << "Start is not pressed again while it runs";
         const QByteArray first = ZAD_Format::Q_BANK_Q.first();
         if (c.stop == Stop::FlagCleared)
             Program_Module::Receive_ON = false;
@@ -1525,8 +1564,11 @@ TEST_F(TransferWindows, ATransmitStoppedWhileTheServiceOpensSendsNothingAfterwar
         }
         if (c.stop == Stop::Closed)
             w->close();
+        else if (c.stop == Stop::Escape)
+            QTest::keyClick(w, Qt::Key_Escape);
         else
             EXPECT_TRUE(w->StartCom->isEnabled()) << "stopped";
+        EXPECT_EQ(w.isNull() || !w->isVisible(), c.stop == Stop::Closed || c.stop == Stop::Escape);
         if (!c.said.isEmpty()) {
             EXPECT_EQ(w->Stat->text(), c.said);
         }
@@ -1536,17 +1578,24 @@ TEST_F(TransferWindows, ATransmitStoppedWhileTheServiceOpensSendsNothingAfterwar
             w->Timer1_Action();
         }
 
-        TestMidi::endOpening(*world, TestMidi::OpeningEnd::Opens);
+        if (c.wait == Wait::ServiceOpening)
+            TestMidi::endOpening(*world, TestMidi::OpeningEnd::Opens);
+        else
+            world->resume();
         runEventsFor(100);
+        const bool combo = c.kind == ComboBank;
+        auto firstMarked = [combo] {
+            return combo ? SlotMarks::comboMarked(0, 0) : SlotMarks::programMarked(0, 0);
+        };
         if (c.stop == Stop::WaitRunsOutThenStartAgain) {
             EXPECT_EQ(toSynth(), QList<QByteArray>{first}) << "the first item once, of the second run";
             w->Timer1_Action();
             EXPECT_EQ(toSynth().size(), 2) << "the transmit goes on";
-            EXPECT_FALSE(SlotMarks::programMarked(0, 0));
+            EXPECT_FALSE(firstMarked());
         } else {
             EXPECT_TRUE(toSynth().isEmpty());
-            EXPECT_TRUE(SlotMarks::programMarked(0, 0));
-            EXPECT_TRUE(SlotMarks::programMarked(0, 1));
+            EXPECT_TRUE(firstMarked());
+            EXPECT_TRUE(combo ? SlotMarks::comboMarked(0, 1) : SlotMarks::programMarked(0, 1));
         }
         if (w)
             w->close();
