@@ -119,8 +119,11 @@ QString notSentText(const QString &why)
     return text;
 }
 
-QString heldNotSentText(const QStringList &slots, const QString &why)
+QString heldNotSentText(const QStringList &written, const QString &why)
 {
+    // A slot written more than once meanwhile is named once.
+    QStringList slots = written;
+    slots.removeDuplicates();
     // A long list is cut: the marks show every slot.
     constexpr qsizetype NamedAtMost = 8;
     QString named = slots.mid(0, NamedAtMost).join(QStringLiteral(", "));

@@ -38,7 +38,8 @@ QString withdrawnReason();
 // The message that tells the user a message did not go out, and why.
 QString notSentText(const QString &why);
 // The message that tells the user which slots' dumps, held while the MIDI
-// service opened, did not go out, and why: the slots stay marked.
+// service opened, did not go out, and why: the slots stay marked. Each slot
+// is named once, however often it was written.
 QString heldNotSentText(const QStringList &slots, const QString &why);
 
 // The port layer's account of one message for the synth: sent, or not and why.

@@ -4,6 +4,7 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "midi/DeviceInquiry.h"
+#include "midi/MidiSenders.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/MidiSetupViews.h"
 #include "midi/MidiState.h"
@@ -401,36 +402,80 @@ TEST_F(MidiSetupWindow, ResetClosesAndReopensThePortsAndListsThemAfresh)
 
 // A Reset while dumps wait for the MIDI service to open: they are not sent,
 // neither now nor when the opening they waited for ends, and one message
-// names their slots and says that they stay marked, as a failed opening does.
+// names their slots (each once) and says that they stay marked, as a failed
+// opening does. Edits that are not slot dumps (a knob turned, a sound sent
+// to the edit buffer) are not sent either, and named by neither. A second
+// Reset, or a Reset after the opening failed, says nothing more.
 TEST_F(MidiSetupWindow, AResetWhileDumpsWaitForTheServiceSaysWhichSlotsWereNotSent)
 {
     TestMidi::FakeNotice notice;
     TestMidi::Registration<MidiUserNotice> noticeRegistration(&notice);
     const ProgramRef program = TestRecords::patternProgram(41);
     const ComboRef combo = TestRecords::patternCombo(13);
-    TestMidi::beginOpening(*world);
-    ZZZZZ::Send_Write_Program(*program, 1, 40);
-    ZZZZZ::Send_Write_Combo(*combo, 0, 12);
-    MIDI_IO *window = shown();
-    ASSERT_TRUE(world->opening) << "showing the window waits for the opening under way";
-    ASSERT_TRUE(world->sentToSynth().isEmpty());
+    enum class Held { TwoWrites, OneSlotWrittenTwice, Edits };
+    enum class Then { Reset, ResetTwice, OpeningFailsThenReset };
+    struct Row
+    {
+        const char *name;
+        Held held;
+        Then then;
+        QString said; // the one message; empty: none
+    };
+    const QString resetSaid = QStringLiteral("Not sent to the synth: Program B041, Combo 013 (the MIDI service had not "
+                                             "opened when MIDI Setup's Reset closed it); marked as changed on the "
+                                             "computer.");
+    const QList<Row> rows{
+        {"two writes, Reset", Held::TwoWrites, Then::Reset, resetSaid},
+        {"two writes, Reset twice quickly", Held::TwoWrites, Then::ResetTwice, resetSaid},
+        {"one slot written twice, Reset", Held::OneSlotWrittenTwice, Then::Reset, resetSaid},
+        {"a knob turned and a sound sent to the edit buffer, Reset", Held::Edits, Then::Reset, {}},
+        {"two writes, the opening fails, then Reset", Held::TwoWrites, Then::OpeningFailsThenReset,
+         MIDI_OSX_Module::openFailureText(MidiPlatform::OpenFailure::NoService)
+             + QStringLiteral("\n\nNot sent to the synth: Program B041, Combo 013 (the MIDI service did not open); "
+                              "marked as changed on the computer.")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        SlotMarks::initialize();
+        notice.messages.clear();
+        TestMidi::beginOpening(*world);
+        if (row.held == Held::Edits) {
+            MIDI_Module::Send_NRPN(12, 100);
+            ZZZZZ::Send_Edit_Program(*program, false);
+        } else {
+            ZZZZZ::Send_Write_Program(*program, 1, 40);
+            if (row.held == Held::OneSlotWrittenTwice)
+                ZZZZZ::Send_Write_Program(*program, 1, 40);
+            ZZZZZ::Send_Write_Combo(*combo, 0, 12);
+        }
+        MIDI_IO *window = shown();
+        ASSERT_TRUE(world->opening) << "showing the window waits for the opening under way";
+        ASSERT_TRUE(world->sentToSynth().isEmpty());
+        if (row.then == Then::OpeningFailsThenReset) {
+            TestMidi::endOpening(*world, TestMidi::OpeningEnd::Fails);
+            QCoreApplication::processEvents();
+            world->available = true;
+        }
 
-    window->GtReset->click();
-    QCoreApplication::processEvents();
+        window->GtReset->click();
+        if (row.then == Then::ResetTwice)
+            window->GtReset->click();
+        QCoreApplication::processEvents();
 
-    EXPECT_EQ(notice.messages,
-              QStringList{QStringLiteral("Not sent to the synth: Program B041, Combo 013 (the MIDI service had not "
-                                         "opened when MIDI Setup's Reset closed it); marked as changed on the "
-                                         "computer.")});
-    EXPECT_TRUE(SlotMarks::programMarked(1, 40));
-    EXPECT_TRUE(SlotMarks::comboMarked(0, 12));
-    EXPECT_EQ(world->connectedDestination, QStringLiteral("synth-in")) << "the Reset opened the service";
-    EXPECT_EQ(world->sentToSynth(), QList<QByteArray>{Inquiry}) << "the Reset's poll only";
-    world->finishOpening();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(world->sentToSynth(), QList<QByteArray>{Inquiry});
-    EXPECT_EQ(notice.messages.size(), 1);
-    EXPECT_TRUE(SlotMarks::programMarked(1, 40));
+        EXPECT_EQ(notice.messages, row.said.isEmpty() ? QStringList() : QStringList{row.said});
+        const bool dumps = row.held != Held::Edits;
+        EXPECT_EQ(SlotMarks::programMarked(1, 40), dumps);
+        EXPECT_EQ(SlotMarks::comboMarked(0, 12), dumps);
+        EXPECT_EQ(world->connectedDestination, QStringLiteral("synth-in")) << "the Reset opened the service";
+        const QList<QByteArray> polls(row.then == Then::ResetTwice ? 2 : 1, Inquiry);
+        EXPECT_EQ(world->sentToSynth(), polls) << "the Reset's poll only";
+        world->finishOpening();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(world->sentToSynth(), polls);
+        EXPECT_EQ(notice.messages.size(), row.said.isEmpty() ? 0 : 1);
+        EXPECT_EQ(SlotMarks::programMarked(1, 40), dumps);
+        world->clearSent();
+    }
 }
 
 TEST_F(MidiSetupWindow, TheClockBoxSetsTheOption)
