@@ -17,6 +17,7 @@
 #include "files/Libraries.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
+#include "midi/gui/MIDI_IO.h"
 #include "platform/PopupMenus.h"
 #include "platform/SoundDrags.h"
 #include "support/FakeFileDialogs.h"
@@ -48,6 +49,8 @@
 
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace Declaration_Module;
 
@@ -704,8 +707,9 @@ TEST_F(BankManager, EveryRoadIntoTheBankMarksWhatIsNotOnTheSynth)
 
 // A write, a paste or a drop made while the MIDI service opens is held: its
 // slot stays marked until the dump has left for the synth's port. When the
-// service does not open, or opens without the synth's port, the slot stays
-// marked and the user is told so once.
+// service does not open, or opens without the synth's port, or MIDI Setup's
+// Reset closes it before it opened, the slot stays marked and the user is
+// told so once.
 TEST_F(BankManager, AWritePasteOrDropWhileTheServiceOpensIsMarkedUntilItLeaves)
 {
     using TestMidi::OpeningEnd;
@@ -742,7 +746,7 @@ TEST_F(BankManager, AWritePasteOrDropWhileTheServiceOpensIsMarkedUntilItLeaves)
     struct End
     {
         const char *name;
-        OpeningEnd end;
+        std::optional<OpeningEnd> end; // none: MIDI Setup's Reset, then the opening ends
         QString said; // after what the service's opening itself says
     };
     const QList<End> ends{
@@ -753,6 +757,9 @@ TEST_F(BankManager, AWritePasteOrDropWhileTheServiceOpensIsMarkedUntilItLeaves)
          QStringLiteral("Not sent to the synth: Program B041 (the synth's port \"Synth:in\" is not connected); marked "
                         "as changed on the computer. Choose the synth's port in MIDI Setup.")},
         {"opens", OpeningEnd::Opens, QString()},
+        {"MIDI Setup's Reset", std::nullopt,
+         QStringLiteral("Not sent to the synth: Program B041 (the MIDI service had not opened when MIDI Setup's Reset "
+                        "closed it); marked as changed on the computer.")},
     };
     for (const Road &road : roads) {
         for (const End &end : ends) {
@@ -768,7 +775,16 @@ TEST_F(BankManager, AWritePasteOrDropWhileTheServiceOpensIsMarkedUntilItLeaves)
             EXPECT_TRUE(SlotMarks::programMarked(1, 40)) << "held, not sent";
             EXPECT_TRUE(rowMarked(window->PrGrid, 40));
 
-            TestMidi::endOpening(*world, end.end);
+            if (end.end) {
+                TestMidi::endOpening(*world, *end.end);
+            } else {
+                MIDI_IO::showWindow();
+                MIDI_IO *setup = MIDI_IO::current();
+                ASSERT_NE(setup, nullptr);
+                setup->GtReset->click();
+                setup->close();
+                world->finishOpening();
+            }
             TestSupport::runEventsFor(100);
             const bool left = end.end == OpeningEnd::Opens;
             const QList<QPair<int, int>> written = left ? QList<QPair<int, int>>{{1, 40}} : QList<QPair<int, int>>();
