@@ -2,6 +2,7 @@
 #include "files/PreferenceFile.h"
 #include "files/SettingsFile.h"
 #include "app/ShellState.h"
+#include "core/DumpMessages.h"
 #include "core/FactoryBanks.h"
 #include "core/SlotMarks.h"
 #include "core/SoundSenders.h"
@@ -17,6 +18,7 @@
 #include "files/LibraryFiles.h"
 #include "midi/KeyPianoState.h"
 #include "midi/Key_Piano_Module.h"
+#include "midi/MidiSettingsFile.h"
 #include "midi/MidiState.h"
 #include "midi/NoteReleaseTimer.h"
 #include "snapshots/QSnapShots.h"
@@ -656,25 +658,55 @@ TEST_F(AppLife, AFailedAutosaveAtQuitAsksWhetherToQuitAnyway)
 // Quitting while dumps wait for the MIDI service to open: they are not sent,
 // neither now nor when the opening ends as the program goes, and before it
 // goes one message names their slots and says that they stay marked (the
-// banks were saved so).
+// banks were saved so). Cancel at the quit question drops nothing: the dump
+// leaves once the service opens.
 TEST_F(AppLife, QuittingWhileDumpsWaitForTheServiceSaysWhichSlotsWereNotSent)
 {
-    world->opensWithoutWaiting = true;
-    App::Event_Open();
-    ASSERT_TRUE(world->opening);
-    ZZZZZ::Send_Write_Program(*TestRecords::patternProgram(41), 1, 40);
-    dialogs.messages.clear();
+    const QString said = QStringLiteral("Not sent to the synth: Program B041 (the MIDI service had not opened when "
+                                        "Rodev quit); marked as changed on the computer.");
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel at the quit question" : "quit");
+        App::initializeStores();
+        world = TestMidi::installFakeMidi();
+        world->opensWithoutWaiting = true;
+        // The synth's port is chosen: what waited leaves for it once the
+        // service opens.
+        ASSERT_TRUE(Declarations::setAppPrefPath(prefs()));
+        MIDI_Module::MIDI_OUT_STRING = QStringLiteral("Synth:in");
+        ASSERT_TRUE(MIDI_Module::ReadWriteMIDI(QStringLiteral("W")));
+        App::Event_Open();
+        ASSERT_TRUE(world->opening);
+        const ProgramRef program = TestRecords::patternProgram(41);
+        ZZZZZ::Send_Write_Program(*program, 1, 40);
+        dialogs.messages.clear();
+        dialogs.questions.clear();
 
-    EXPECT_TRUE(ExitQuestion::readyToQuit());
+        bool ready = false;
+        if (cancel) {
+            // The writes fail, and the user cancels the quit.
+            dialogs.answers = {false};
+            FileTest::ReadOnlyFolder readOnly(prefs());
+            ready = ExitQuestion::readyToQuit();
+        } else {
+            ready = ExitQuestion::readyToQuit();
+        }
 
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Not sent to the synth: Program B041 (the MIDI service had "
-                                                           "not opened when Rodev quit); marked as changed on the "
-                                                           "computer.")});
-    EXPECT_TRUE(SlotMarks::programMarked(1, 40));
-    world->finishOpening();
-    App::Event_Close();
-    EXPECT_TRUE(world->sentToSynth().isEmpty());
-    EXPECT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(ready, !cancel);
+        EXPECT_EQ(dialogs.questions.size(), cancel ? 1 : 0);
+        EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Not sent to the synth")),
+                  cancel ? QStringList() : QStringList{said});
+        EXPECT_TRUE(SlotMarks::programMarked(1, 40));
+        world->finishOpening();
+        QCoreApplication::processEvents();
+        if (cancel) {
+            EXPECT_TRUE(world->sentToSynth().contains(ZZZZZ::Format_Rodev_Program(*program, 1, 40)));
+        } else {
+            EXPECT_TRUE(world->sentToSynth().isEmpty());
+        }
+        EXPECT_EQ(SlotMarks::programMarked(1, 40), !cancel);
+        App::Event_Close();
+        EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Not sent to the synth")).size(), cancel ? 0 : 1);
+    }
 }
 
 // The settings or the autosave file is a link to a FIFO (a dotfile kept
