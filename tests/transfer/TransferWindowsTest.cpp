@@ -193,6 +193,16 @@ protected:
         MidiFixture::TearDown();
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // A001 is the current sound, and the editor holds it with an edit that
+    // was sent nowhere.
+    static void makeA001CurrentWithAnUnsentEdit()
+    {
+        Program_Module::CUR_CHANNEL = 0;
+        Program_Module::Cur_SBn = 0;
+        Program_Module::Cur_SPr = 0;
+        T4_PRGE[0]->SetData(EVL_PROG[0][0]->Data);
+        T4_PRGE[0]->Data[10] = static_cast<char>(T4_PRGE[0]->Data.at(10) ^ 0x11);
+    }
     // A transmit of Program Bank A, started, whose ticks the test gives by
     // hand (Timer1_Action).
     static M_TRN *startTransmitOfBankA()
@@ -677,12 +687,7 @@ TEST_F(TransferWindows, AReceiveStartedAgainThenEndedChangesNothingWithTheLateRe
         question.texts.clear();
         question.answers = {row.answer};
         monitor.notes.clear();
-        Program_Module::CUR_CHANNEL = 0;
-        Program_Module::Cur_SBn = 0;
-        Program_Module::Cur_SPr = 0;
-        // The current sound A001 with an edit not sent anywhere.
-        T4_PRGE[0]->SetData(EVL_PROG[0][0]->Data);
-        T4_PRGE[0]->Data[10] = static_cast<char>(T4_PRGE[0]->Data.at(10) ^ 0x11);
+        makeA001CurrentWithAnUnsentEdit();
         const QByteArray editBuffer = T4_PRGE[0]->Data;
         const QByteArray slot = EVL_PROG[0][0]->Data;
 
@@ -832,11 +837,7 @@ TEST_F(TransferWindows, ALateReplyOfAStoppedReceiveChangesNothingWhicheverRoadCa
         Program_Module::forgetPendingRequests();
         world->clearSent();
         monitor.notes.clear();
-        Program_Module::CUR_CHANNEL = 0;
-        Program_Module::Cur_SBn = 0;
-        Program_Module::Cur_SPr = 0;
-        T4_PRGE[0]->SetData(EVL_PROG[0][0]->Data);
-        T4_PRGE[0]->Data[10] = static_cast<char>(T4_PRGE[0]->Data.at(10) ^ 0x11);
+        makeA001CurrentWithAnUnsentEdit();
         const QByteArray editBuffer = T4_PRGE[0]->Data;
         const QByteArray slot = EVL_PROG[0][0]->Data;
 
