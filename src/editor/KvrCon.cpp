@@ -243,7 +243,7 @@ void KvrCon::Increment(int delta)
     // A value that came from the synth or a file may lie outside the range:
     // a step from there, either way, moves into it. At an end of the range
     // a step outward does nothing.
-    const int next = std::clamp(Value + delta, Min, std::max(Min, Max));
+    const int next = inRange(Value + delta);
     if (next == Value || next == mValue)
         return;
     Value = next;
@@ -269,6 +269,11 @@ void KvrCon::A_ValueChanged(int value)
             if (v == edited || SyncV[static_cast<size_t>(v)])
                 PRG_Parameter(part, xIndex + ComboBase + VoiceSpan * v, value);
     }
+}
+
+int KvrCon::inRange(int value) const
+{
+    return std::clamp(value, Min, std::max(Min, Max));
 }
 
 bool KvrCon::E_MouseDown(ControlOwner &owner, int layerBase, int x, int y, bool contextual)
@@ -298,7 +303,7 @@ bool KvrCon::E_MouseDown(ControlOwner &owner, int layerBase, int x, int y, bool 
         case ControlPreferences::LinearMotion:
             // A value outside the range (from the synth or a file) shows at
             // the nearer end: the drag counts from there.
-            BackValue = std::clamp(mValue, Min, std::max(Min, Max));
+            BackValue = inRange(mValue);
             sValue = y;
             return true;
         default:
@@ -326,12 +331,12 @@ void KvrCon::E_MouseDrag(int x, int y)
     switch (ControlPreferences::knobMotion()) {
     case ControlPreferences::CircularMotion: {
         const int c = width / 2;
-        const int next = std::clamp(Min + KnobImg_Turn(x, y, c), Min, std::max(Min, Max));
+        const int next = inRange(Min + KnobImg_Turn(x, y, c));
         if (next == mValue)
             return;
         // A value outside the range (from the synth or a file) stands at the
         // nearer end, as the knob shows it.
-        const int at = std::clamp(mValue, Min, std::max(Min, Max));
+        const int at = inRange(mValue);
         const double middle = (Max + Min) / 2.0;
         if (at == Max && next < middle)
             return;
@@ -341,7 +346,7 @@ void KvrCon::E_MouseDrag(int x, int y)
         break;
     }
     case ControlPreferences::LinearMotion: {
-        const int next = std::clamp(BackValue + (sValue - y), Min, std::max(Min, Max));
+        const int next = inRange(BackValue + (sValue - y));
         if (next == nValue || next == mValue)
             return;
         nValue = next;

@@ -149,6 +149,9 @@ public:
     void PROPERT() const;
 
 private:
+    // value within Min..Max (a knob's range, Max taken as no less than Min):
+    // where the control shows a value stored outside it.
+    int inRange(int value) const;
     void toggle();
     void popUpAndApply(ControlOwner &owner, int x);
     void paintCaption(QPainter &p) const;

@@ -40,7 +40,7 @@ QString notSentText(const QString &why);
 // The message that tells the user which slots' dumps, held while the MIDI
 // service opened, did not go out, and why: the slots stay marked. Each slot
 // is named once, however often it was written.
-QString heldNotSentText(const QStringList &slots, const QString &why);
+QString heldNotSentText(const QStringList &written, const QString &why);
 
 // The port layer's account of one message for the synth: sent, or not and why.
 void noteSendToSynth(const QByteArray &message, bool sent, const QString &why);

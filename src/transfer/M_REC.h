@@ -16,10 +16,11 @@
 // Each request the window sends is noted as it leaves, as a request of this
 // run of the receive (core/PendingRequests.h). Start pressed again ends the
 // running run (before it asks about marked slots), as closing the window, NO
-// or Cancel at the time-out question and the last item do: a reply to a request of an ended run, or one to a
-// request asked more than once that was answered already, changes nothing
-// whenever it comes. Where such a reply may have been the running run's own
-// (the older request lost), the item is asked for once more (askAgain).
+// or Cancel at the time-out question and the last item do: a reply to a
+// request of an ended run, or one to a request asked more than once that was
+// answered already, changes nothing whenever it comes. Where such a reply
+// may have been the running run's own (the older request lost), the item is
+// asked for once more (askAgain).
 // A run that ends withdraws what of it has not left: the requests held
 // while the MIDI service opens (they never leave, and wait for no reply) and
 // those the service keeps with a due time (every request goes out with one,
