@@ -203,6 +203,28 @@ protected:
         T4_PRGE[0]->SetData(EVL_PROG[0][0]->Data);
         T4_PRGE[0]->Data[10] = static_cast<char>(T4_PRGE[0]->Data.at(10) ^ 0x11);
     }
+    // What the current A001's slot and edit buffer held before late replies
+    // came, to see that they changed nothing.
+    struct A001Held
+    {
+        QByteArray slot = EVL_PROG[0][0]->Data;
+        QByteArray editBuffer = T4_PRGE[0]->Data;
+        void expectUnchanged() const
+        {
+            EXPECT_EQ(EVL_PROG[0][0]->Data, slot);
+            EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+        }
+    };
+    // A round of late replies over A001, current with an unsent edit: no
+    // request waits, and neither the synth nor the monitor has heard anything.
+    A001Held beginLateRepliesOverA001()
+    {
+        Program_Module::forgetPendingRequests();
+        world->clearSent();
+        monitor.notes.clear();
+        makeA001CurrentWithAnUnsentEdit();
+        return {};
+    }
     // A transmit of Program Bank A, started, whose ticks the test gives by
     // hand (Timer1_Action).
     static M_TRN *startTransmitOfBankA()
@@ -642,11 +664,9 @@ TEST_F(TransferWindows, ClosingEndsTheReceiveItsLateReplyChangesNothingAndLaterD
     EXPECT_TRUE(question.texts.isEmpty());
     // The reply to the request the receive waited for still comes: it is
     // the stopped receive's own, and changes nothing.
-    const QByteArray editBuffer = T4_PRGE[0]->Data;
-    const QByteArray slot = EVL_PROG[0][0]->Data;
+    const A001Held held;
     fromSynth(programDump(4, 0, 0));
-    EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
-    EXPECT_EQ(EVL_PROG[0][0]->Data, slot);
+    held.expectUnchanged();
     EXPECT_EQ(monitor.notes,
               QStringList{"Program A001 was asked for by a receive that was stopped: this reply changes nothing."});
     // A dump that comes after it is an ordinary single dump.
@@ -682,14 +702,9 @@ TEST_F(TransferWindows, AReceiveStartedAgainThenEndedChangesNothingWithTheLateRe
     Declarations::DebugOn = true;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        Program_Module::forgetPendingRequests();
-        world->clearSent();
         question.texts.clear();
         question.answers = {row.answer};
-        monitor.notes.clear();
-        makeA001CurrentWithAnUnsentEdit();
-        const QByteArray editBuffer = T4_PRGE[0]->Data;
-        const QByteArray slot = EVL_PROG[0][0]->Data;
+        const A001Held held = beginLateRepliesOverA001();
 
         MIDI_Module::Receive_TYPE = 1;
         M_REC *w = M_REC::accessor();
@@ -718,8 +733,7 @@ TEST_F(TransferWindows, AReceiveStartedAgainThenEndedChangesNothingWithTheLateRe
             fromSynth(programDump(70 + static_cast<int>(reply), 0, 0));
         runEventsFor(50);
         EXPECT_EQ(toSynth().size(), sent) << "nothing asked after the end";
-        EXPECT_EQ(EVL_PROG[0][0]->Data, slot);
-        EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+        held.expectUnchanged();
         EXPECT_EQ(SlotMarks::markedCount(), 0);
         QStringList notes{"Program A001 was asked for by a receive that was started again: this reply changes nothing.",
                           "Program A001 was asked for more than once: this reply is a duplicate and changes nothing.",
@@ -834,12 +848,7 @@ TEST_F(TransferWindows, ALateReplyOfAStoppedReceiveChangesNothingWhicheverRoadCa
     Declarations::DebugOn = true;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        Program_Module::forgetPendingRequests();
-        world->clearSent();
-        monitor.notes.clear();
-        makeA001CurrentWithAnUnsentEdit();
-        const QByteArray editBuffer = T4_PRGE[0]->Data;
-        const QByteArray slot = EVL_PROG[0][0]->Data;
+        const A001Held held = beginLateRepliesOverA001();
 
         MIDI_Module::Receive_TYPE = 1;
         const QPointer<M_REC> w = M_REC::accessor();
@@ -880,8 +889,7 @@ TEST_F(TransferWindows, ALateReplyOfAStoppedReceiveChangesNothingWhicheverRoadCa
 
         fromSynth(programDump(70, 0, 0));
         fromSynth(programDump(71, 0, 0));
-        EXPECT_EQ(EVL_PROG[0][0]->Data, slot);
-        EXPECT_EQ(T4_PRGE[0]->Data, editBuffer);
+        held.expectUnchanged();
         EXPECT_EQ(monitor.notes,
                   (QStringList{"Program A001 was asked for by a receive that was stopped: this reply changes nothing.",
                                "Program A001 was asked for more than once: this reply is a duplicate and changes nothing."}));
