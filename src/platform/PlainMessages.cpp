@@ -55,6 +55,20 @@ QString breakable(QStringView run)
     return marked;
 }
 
+// True for a blank where a line may break: the no-break spaces join what
+// stands on either side of them into one word.
+bool breaksLine(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x00A0: // no-break space
+    case 0x2007: // figure space
+    case 0x202F: // narrow no-break space
+        return false;
+    default:
+        return c.isSpace();
+    }
+}
+
 } // namespace
 
 QString shownText(const QString &whole)
@@ -85,7 +99,7 @@ QString laidOutText(const QString &text, const QFont &font)
     qsizetype i = 0;
     while (i < shown.size()) {
         qsizetype end = i;
-        while (end < shown.size() && !shown.at(end).isSpace())
+        while (end < shown.size() && !breaksLine(shown.at(end)))
             ++end;
         if (end == i) {
             laidOut += shown.at(i++);

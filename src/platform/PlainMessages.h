@@ -23,9 +23,10 @@ namespace PlainMessages {
 
 inline constexpr int MostCharacters = 2000;
 inline constexpr int MostLines = 40;
-// A run of characters without a blank that is wider than this (in pixels,
-// in the box's font) may break after any of its characters: it may be too
-// long for a line of the narrowest box.
+// A run of characters without a blank where a line may break (a no-break
+// space joins a run) that is wider than this (in pixels, in the box's font)
+// may break after any of its characters: it may be too long for a line of
+// the narrowest box.
 inline constexpr int NarrowestLine = 300;
 // Room kept above a box on its screen for the window manager's frame.
 inline constexpr int FrameRoom = 48;

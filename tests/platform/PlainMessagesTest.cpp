@@ -134,6 +134,9 @@ TEST(PlainMessages, ABoxStaysWithinItsScreenAndShowsItsTextWhole)
         {"one word of 2000 characters", QString(2000, QLatin1Char('W'))},
         {"39 lines and a word", lines(39) + QLatin1Char('\n') + QString(1961, QLatin1Char('W'))},
         {"40 long lines", QStringList(40, QString(49, QLatin1Char('m'))).join(QLatin1Char('\n'))},
+        {"a name joined by no-break spaces", QStringList(40, QStringLiteral("Mine")).join(QChar(0x00A0))},
+        {"a name joined by narrow no-break spaces", QStringList(40, QStringLiteral("Mine")).join(QChar(0x202F))},
+        {"a name joined by figure spaces", QStringList(40, QStringLiteral("Mine")).join(QChar(0x2007))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
