@@ -147,9 +147,8 @@ bool addItem(const typename Side::Record &record, int cat)
     if (!addPreset<Side>(record, cat)) {
         FileDialogCalls::showMessage(
             QStringLiteral("The library category \"%1\" already holds %2 %3; nothing was added.")
-                .arg(PRG_Lib_Module::CatLabel[static_cast<size_t>(cat)])
-                .arg(Libraries::CategoryLimit)
-                .arg(QLatin1String(Side::sounds)));
+                .arg(PRG_Lib_Module::CatLabel[static_cast<size_t>(cat)], QString::number(Libraries::CategoryLimit),
+                     QLatin1String(Side::sounds)));
         return false;
     }
     refreshChanged<Side>(cat);

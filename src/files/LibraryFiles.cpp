@@ -59,8 +59,8 @@ bool fits(const Filing &filing)
             FileDialogCalls::showMessage(
                 QStringLiteral("The library category \"%1\" cannot take the %2 of this file: it would hold more "
                                "than %3. Nothing was loaded.")
-                    .arg(PRG_Lib_Module::CatLabel[static_cast<size_t>(cat)], QLatin1String(Side::sounds))
-                    .arg(Libraries::CategoryLimit));
+                    .arg(PRG_Lib_Module::CatLabel[static_cast<size_t>(cat)], QLatin1String(Side::sounds),
+                         QString::number(Libraries::CategoryLimit)));
             return false;
         }
     }

@@ -36,10 +36,10 @@ namespace {
 // saved: "/x/y.t4b" is already the file of bank 3 in the Phantom Program Banks."
 QString heldFileText(const QString &what, const QString &path, bool programList, int holder)
 {
+    // One arg() for all: a marker such as "%2" in the path stays text.
     return QStringLiteral("Nothing was %1: \"%2\" is already the file of bank %3 in the %4.")
-        .arg(what, QDir::toNativeSeparators(path))
-        .arg(holder + 1)
-        .arg(programList ? QStringLiteral("Phantom Program Banks") : QStringLiteral("Phantom Combo Banks"));
+        .arg(what, QDir::toNativeSeparators(path), QString::number(holder + 1),
+             programList ? QStringLiteral("Phantom Program Banks") : QStringLiteral("Phantom Combo Banks"));
 }
 
 } // namespace
@@ -146,9 +146,8 @@ void PhantomStore<Record>::readListText(const QByteArray &bytes)
     if (dropped > 0)
         FileDialogCalls::showMessage(
             QStringLiteral("The bank list %1 names %2 banks; only the first %3 are used.")
-                .arg(QDir::toNativeSeparators(listFilePath()))
-                .arg(listedRows)
-                .arg(listedRows - dropped));
+                .arg(QDir::toNativeSeparators(listFilePath()), QString::number(listedRows),
+                     QString::number(listedRows - dropped)));
 }
 
 template <typename Record>

@@ -105,6 +105,15 @@ TEST_F(ProgramLibrary, AFullCategoryRefusesWithAMessageAndKeepsItsCount)
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("\"Category 4\""))) << dialogs.messages[0].toStdString();
     EXPECT_EQ(roomIn(5), Libraries::CategoryLimit);
+
+    // A name the user gave the category is named as it is, also one holding
+    // what reads as a place for a number.
+    setCategoryName(4, QStringLiteral("Top 40%1 %2"));
+    EXPECT_FALSE(Libra_AddItem(*program, 4));
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[1].toStdString(), "The library category \"Top 40%1 %2\" already holds "
+                                                     + std::to_string(Libraries::CategoryLimit)
+                                                     + " programs; nothing was added.");
 }
 
 TEST_F(ProgramLibrary, DisplayShowsRowsInLibraryOrder)

@@ -953,3 +953,21 @@ TEST(PhantomCombos, BankFileRoundTripDumpAndOwnListFile)
 }
 
 } // namespace
+
+// A file's name is shown as it is, also one holding what reads as a place
+// for a number ("%2F" stands for "/" in a name taken from a web address).
+TEST_F(PhantomProgramsTest, AHeldFileIsNamedAsItIsWhateverItsNameHolds)
+{
+    const QString held = path("Pads%2FStrings %1 %3A.syx");
+    ASSERT_TRUE(QFile::rename(bankFile("combos.syx", 500), held));
+    Phantom_Module_Cmb::store().initialize();
+    Phantom_Module_Cmb::store().LogPhantomPath(held, 4);
+    open();
+    store().initializeSlot();
+    dialogs.savePaths = {held};
+    dialogs.messages.clear();
+    EXPECT_FALSE(store().saveAs());
+    EXPECT_EQ(dialogs.messages.join('\n').toStdString(),
+              ("Nothing was saved: \"" + held + "\" is already the file of bank 5 in the Phantom Combo Banks.").toStdString());
+    Phantom_Module_Cmb::store().initialize();
+}
