@@ -197,4 +197,15 @@ bool withdrawHeldSend(quint64 number)
     return true;
 }
 
+bool heldSendNeverLeft(quint64 number)
+{
+    if (!isHeldNumber(number))
+        return false;
+    const auto stillHeld = [number](const Held &h) { return h.number == number; };
+    if (std::any_of(heldWhileOpening().cbegin(), heldWhileOpening().cend(), stillHeld))
+        return true;
+    const auto known = outcomes().constFind(number);
+    return known != outcomes().cend() && !known->why.isEmpty();
+}
+
 } // namespace MIDI_OSX_Module

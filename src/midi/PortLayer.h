@@ -185,6 +185,12 @@ bool lastSendHeld();
 // it is told that it did not reach the synth. True when it was held; a
 // message the MIDI service took already is not touched.
 bool withdrawHeldSend(quint64 number);
+// Whether the message of that number, held while the MIDI service opened,
+// never left for the synth: it is still held, was withdrawn or dropped (the
+// service closed or did not open), or the service that opened could not send
+// it (the synth's port not there). False once the service took it, and for
+// any other number.
+bool heldSendNeverLeft(quint64 number);
 // Everything held while the MIDI service opens does not leave, for `why`
 // (MIDI Setup's Reset, quitting): the one message that names the slots whose
 // dumps were held and says that they stay marked, empty where none were.

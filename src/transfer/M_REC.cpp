@@ -312,7 +312,11 @@ void M_REC::withdrawHeld()
 {
     using Program_Module::EditBuffer;
     for (const Held &request : std::exchange(held_, {})) {
-        if (!MIDI_OSX_Module::withdrawHeldSend(request.number))
+        MIDI_OSX_Module::withdrawHeldSend(request.number);
+        // Also one that never left as the service ended its opening (it did
+        // not open, or opened without the synth's port): no reply comes to
+        // it either. One that left stays noted: its reply may still come.
+        if (!MIDI_OSX_Module::heldSendNeverLeft(request.number))
             continue;
         const Item &item = request.item;
         if (item.kind == 0x21)

@@ -22,7 +22,9 @@
 // may have been the running run's own (the older request lost), the item is
 // asked for once more (askAgain).
 // A run that ends withdraws what of it has not left: the requests held
-// while the MIDI service opens (they never leave, and wait for no reply) and
+// while the MIDI service opens, or held and then dropped as it did not open
+// or opened without the synth's port (they never leave, and wait for no
+// reply), and
 // those the service keeps with a due time (every request goes out with one,
 // so that a JACK server that hangs does not send them once it runs again).
 //
@@ -169,8 +171,9 @@ private:
     };
     std::vector<Held> held_;
     // The requests of this run still held while the MIDI service opens do
-    // not leave: they are no longer noted as asked, as no reply to them can
-    // come.
+    // not leave: they, and those that never left as the opening ended (the
+    // service did not open, or opened without the synth's port), are no
+    // longer noted as asked, as no reply to them can come.
     void withdrawHeld();
     // The requests armed since the last withdrawal, in order; the first
     // chainGone_ of them have been seen to leave. The next one waits for the

@@ -1063,6 +1063,56 @@ TEST_F(TransferWindows, AReceiveEndedWhileItsRequestWaitsForTheServiceSendsNothi
     Declarations::DebugOn = false;
 }
 
+
+// A receive started while the MIDI service opens, whose opening then ends
+// without sending its requests (the service did not open, or opened without
+// the synth's port): they never left, and the receive stops once it cannot
+// ask again. Once MIDI works again (as after MIDI Setup's Reset), a click on
+// that row is answered by the reply to its own request: the reply is not
+// taken for one to the stopped receive, nothing is asked again, and the MIDI
+// monitor has nothing to say.
+TEST_F(TransferWindows, AReceiveRequestHeldForAnOpeningThatEndedUnsentWaitsForNoReply)
+{
+    using TestMidi::OpeningEnd;
+    const QByteArray first = hex("F0 01 26 05 00 00 F7");
+    Declarations::DebugOn = true;
+    for (const OpeningEnd end : {OpeningEnd::Fails, OpeningEnd::SynthPortsGone}) {
+        SCOPED_TRACE(end == OpeningEnd::Fails ? "the service did not open" : "it opened without the synth's port");
+        world = TestMidi::openFakeSynthPorts();
+        Program_Module::forgetPendingRequests();
+        monitor.notes.clear();
+        makeA001CurrentWithAnUnsentEdit();
+        TestMidi::beginOpening(*world);
+        MIDI_Module::Receive_TYPE = 1;
+        const QPointer<M_REC> w = M_REC::accessor();
+        w->Show();
+        w->StartCom->click();
+        TestMidi::endOpening(*world, end);
+        if (end == OpeningEnd::Fails)
+            world->connectedDestination.clear(); // nothing reaches the synth from a service that is not open
+        // Asked again after the reply's wait: it cannot leave.
+        w->TimerREC_Action();
+        EXPECT_TRUE(toSynth().isEmpty());
+        EXPECT_FALSE(Program_Module::Receive_ON);
+        EXPECT_TRUE(w->Stat->text().startsWith(QStringLiteral("Request not sent: "))) << w->Stat->text().toStdString();
+        w->close();
+        settle();
+        // The service's own reports of what it could not send, shown after the event.
+        QCoreApplication::processEvents();
+        notice.messages.clear();
+
+        world = TestMidi::openFakeSynthPorts();
+        Program_Module::SelectPrg(0, 0);
+        ASSERT_EQ(toSynth().count(first), 2);
+        fromSynth(programDump(70, 0, 0));
+        EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
+        EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
+        EXPECT_TRUE(monitor.notes.isEmpty()) << monitor.notes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(toSynth().count(first), 2) << "nothing asked again";
+    }
+    Declarations::DebugOn = false;
+}
+
 TEST_F(TransferWindows, ARequestThatCannotBeSentStopsTheReceiveWithoutAQuestion)
 {
     world->connectedDestination.clear();
