@@ -274,6 +274,10 @@ void M_TRN::stopTransmit(const QString &text)
 void M_TRN::Timer2_Action()
 {
     using namespace Program_Module;
+    // The transmit is over: what is asked below is the editor's own request,
+    // noted as such, so that its reply does not undo a change the user makes
+    // before it comes.
+    Receive_ON = false;
     // The synth now holds what was sent: one answer is all there is to ask.
     if (Rodev_Mode == ModeProgram)
         SelectPrg(Cur_SBn, Cur_SPr, Requests::Once);

@@ -5,6 +5,7 @@
 #include "core/BankLists.h"
 #include "core/DumpMessages.h"
 #include "core/DumpReceivers.h"
+#include "core/ParameterRoads.h"
 #include "core/PendingRequests.h"
 #include "core/Selection.h"
 #include "core/RecordNames.h"
@@ -1860,6 +1861,59 @@ TEST_F(TransferWindows, APhantomDumpOverMarkedSlotsAsksAtStart)
     }
     programs.initialize();
     combos.initialize();
+}
+
+
+// At its end a transmit selects the current sound on the synth again and
+// asks for it. That request is the editor's own: a knob turned before its
+// reply comes is not undone by the reply (the sound as the synth held it
+// before the change), and the synth's edit buffer, which has the change, is
+// asked for instead.
+TEST_F(TransferWindows, AChangeMadeBeforeTheReplyAskedForAtATransmitsEndIsKept)
+{
+    const struct
+    {
+        const char *name;
+        bool combo;
+    } rows[] = {{"a program bank, in program mode", false}, {"the combo bank, in combo mode", true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Program_Module::forgetPendingRequests();
+        world->clearSent();
+        Program_Module::Rodev_Mode = row.combo ? Program_Module::ModeCombo : Program_Module::ModeProgram;
+        Program_Module::Layer_ID = row.combo ? 0x200 : 0;
+        Program_Module::CUR_CHANNEL = 0;
+        Program_Module::Cur_SBn = 0;
+        Program_Module::Cur_SPr = 0;
+        Program_Module::Cur_CBn = 0;
+        Program_Module::Cur_CPr = 0;
+        T4_PRGE[0]->SetData(EVL_PROG[0][0]->Data);
+        T4_CMBE->SetData(TRT_COMB[0][0]->Data);
+        MIDI_Module::Receive_TYPE = row.combo ? 9 : 1;
+        if (row.combo)
+            ZAD_Format::Format_Combo_Bank(0, true);
+        else
+            ZAD_Format::Format_Program_Bank(0, true);
+        M_TRN *w = M_TRN::accessor();
+        w->Show();
+        w->StartCom->click();
+        w->Timer1->stop();
+        for (int tick = 0; tick <= 128; ++tick)
+            w->Timer1_Action();
+        ASSERT_TRUE(waitUntil([] { return M_TRN::current() == nullptr; }, Patience));
+        ASSERT_EQ(toSynth().last(), row.combo ? hex("F0 01 26 21 00 F7") : hex("F0 01 26 05 00 00 F7"));
+        settle();
+
+        // The synth's copy as the request found it; the knob turns first.
+        const QByteArray reply = row.combo ? ZZZZZ::Format_Rodev_Combo(*TRT_COMB[0][0], 0, 0)
+                                           : ZZZZZ::Format_Rodev_Program(*EVL_PROG[0][0], 0, 0);
+        Program_Module::PRG_Parameter(0, (row.combo ? 0x300 : 0) + 10, 99);
+        const QByteArray edited = row.combo ? T4_CMBE->Data : T4_PRGE[0]->Data;
+        world->clearSent();
+        fromSynth(reply);
+        EXPECT_EQ(row.combo ? T4_CMBE->Data : T4_PRGE[0]->Data, edited) << "the change is kept";
+        EXPECT_EQ(toSynth(), QList<QByteArray>{row.combo ? hex("F0 01 26 38 F7") : hex("F0 01 26 06 F7")});
+    }
 }
 
 TEST_F(TransferWindows, StartStopsAPendingClosingStep)
