@@ -37,7 +37,7 @@ void PendingRequests::receiveAsked(qint64 now, int run, int bank, int number)
     add(std::move(request));
 }
 
-void PendingRequests::receiveWithdrawn(int run, int bank, int number)
+void PendingRequests::slotWithdrawn(int run, int bank, int number)
 {
     const auto withdrawn = std::find_if(m_pending.rbegin(), m_pending.rend(), [&](const Pending &r) {
         return r.slot && r.run == run && r.bank == bank && r.number == number && !r.answered;
@@ -272,6 +272,11 @@ void slotDumpRequested(EditBuffer which, int bank, int number)
     requests(which).slotRequested(now(), bank, number, holding(which, bank, number));
 }
 
+void slotDumpWithdrawn(EditBuffer which, int bank, int number)
+{
+    requests(which).slotWithdrawn(0, bank, number);
+}
+
 void editBufferEdited(EditBuffer which)
 {
     requests(which).edited();
@@ -344,7 +349,7 @@ void receiveAsked(EditBuffer which, int bank, int number)
 void receiveWithdrawn(EditBuffer which, int bank, int number)
 {
     if (runningReceive != 0)
-        requests(which).receiveWithdrawn(runningReceive, bank, number);
+        requests(which).slotWithdrawn(runningReceive, bank, number);
 }
 
 void receiveRunEnds(RunEnd how)

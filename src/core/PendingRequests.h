@@ -55,8 +55,9 @@
 //   for its item once more, as the editor does for the current row.
 //
 // Nothing is forgotten for lack of room: the record keeps every request until
-// its reply comes, its time runs out (edit-buffer requests), or a later reply
-// shows it lost.
+// its reply comes, its time runs out (edit-buffer requests), a later reply
+// shows it lost, or it never left (held while the MIDI service opened, and
+// then not sent).
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -136,9 +137,10 @@ public:
     void slotRequested(qint64 now, int bank, int number, const SlotHolding &held);
     // Run `run` (from 1) of a bulk receive asked for that slot at `now`.
     void receiveAsked(qint64 now, int run, int bank, int number);
-    // One of that run's requests for that slot did not leave after all (it
-    // was withdrawn while the MIDI service opened): no reply answers it.
-    void receiveWithdrawn(int run, int bank, int number);
+    // One of that run's requests for that slot (run 0: the editor's) did not
+    // leave after all (it was held while the MIDI service opened, and
+    // withdrawn or dropped): no reply answers it.
+    void slotWithdrawn(int run, int bank, int number);
     // That run of a bulk receive ended: the replies to its requests still
     // waiting change nothing.
     void receiveEnded(int run, RunEnd how);
@@ -224,6 +226,9 @@ void editBufferRequested(EditBuffer which);
 // A request for a slot's dump outside a bulk transfer (a click on a bank row):
 // bank 0-3 and program, or the combo's number (bank 0).
 void slotDumpRequested(EditBuffer which, int bank, int number);
+// One of those requests for that slot did not leave after all (held while
+// the MIDI service opened, it never left): no reply answers it.
+void slotDumpWithdrawn(EditBuffer which, int bank, int number);
 void editBufferEdited(EditBuffer which);
 // True when the reply may be taken. A dropped reply asks again when the editor
 // still wants that edit buffer (wantedEditBufferRequest).

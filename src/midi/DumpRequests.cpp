@@ -18,6 +18,18 @@ bool dataByte(int value)
     return value >= 0 && value <= 0x7F;
 }
 
+// The request just sent for that slot is noted as the editor's. One held
+// while the MIDI service opens that then never leaves (the service did not
+// open, opened without the synth's port, or was closed first) is no longer
+// noted: no reply comes to it, and the first reply for the slot answers a
+// request that left.
+void noteEditorsSlotRequest(Program_Module::EditBuffer which, int bank, int number)
+{
+    Program_Module::slotDumpRequested(which, bank, number);
+    MIDI_OSX_Module::whenLastHeldNeverLeaves(
+        [which, bank, number] { Program_Module::slotDumpWithdrawn(which, bank, number); });
+}
+
 } // namespace
 
 QByteArray dumpRequestMessage(int kind, int a, int b)
@@ -69,9 +81,9 @@ void Dump_Reqest(int kind, int a, int b)
     else if (kind == 0x38)
         Program_Module::editBufferRequested(EditBuffer::Combo);
     else if (kind == 0x05 && slotForEditor)
-        Program_Module::slotDumpRequested(EditBuffer::Program, a, b);
+        noteEditorsSlotRequest(EditBuffer::Program, a, b);
     else if (kind == 0x21 && slotForEditor)
-        Program_Module::slotDumpRequested(EditBuffer::Combo, 0, b);
+        noteEditorsSlotRequest(EditBuffer::Combo, 0, b);
 }
 
 namespace {

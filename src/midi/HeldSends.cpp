@@ -32,6 +32,8 @@ struct Held
     // reached the synth; empty where nobody follows it.
     QString slot;
     std::function<void(bool)> settled;
+    // What to do where it never leaves; empty where nobody follows that.
+    std::function<void()> neverLeft;
 };
 
 // What became of a held message: handed to that backend, which knows it by
@@ -77,7 +79,7 @@ quint64 holdWhileOpening(const QByteArray &message)
     if (!serviceOpening())
         return 0;
     const quint64 number = nextNumber()++;
-    heldWhileOpening().append({message, number, {}, {}});
+    heldWhileOpening().append({message, number, {}, {}, {}});
     return number;
 }
 
@@ -133,6 +135,8 @@ void sendHeldSends()
         MidiPlatform::MidiBackend *midi = backend();
         const QString failure = sendToSynthNow(midi, message.message);
         outcomes().insert(message.number, {midi, failure.isEmpty() && midi ? midi->lastSendNumber() : 0, failure});
+        if (!failure.isEmpty() && message.neverLeft)
+            message.neverLeft();
         if (!message.settled)
             continue;
         if (failure.isEmpty()) {
@@ -157,6 +161,8 @@ QStringList dropHeldSends(const QString &why)
     QStringList unsent;
     for (const Held &message : held) {
         outcomes().insert(message.number, {nullptr, 0, why});
+        if (message.neverLeft)
+            message.neverLeft();
         if (!message.settled)
             continue;
         message.settled(false);
@@ -192,9 +198,24 @@ bool withdrawHeldSend(quint64 number)
     const Held withdrawn = *it;
     held.erase(it);
     outcomes().insert(number, {nullptr, 0, MIDI_Module::withdrawnReason()});
+    if (withdrawn.neverLeft)
+        withdrawn.neverLeft();
     if (withdrawn.settled)
         withdrawn.settled(false);
     return true;
+}
+
+void whenLastHeldNeverLeaves(std::function<void()> neverLeft)
+{
+    const quint64 number = lastHeldNumber();
+    if (number == 0)
+        return;
+    for (Held &held : heldWhileOpening()) {
+        if (held.number == number) {
+            held.neverLeft = std::move(neverLeft);
+            return;
+        }
+    }
 }
 
 bool heldSendNeverLeft(quint64 number)

@@ -191,6 +191,12 @@ bool withdrawHeldSend(quint64 number);
 // it (the synth's port not there). False once the service took it, and for
 // any other number.
 bool heldSendNeverLeft(quint64 number);
+// Where the last message for the synth is held while the MIDI service opens,
+// `neverLeft` is called once it is known that it never leaves: withdrawn,
+// dropped (the service did not open, or MIDI Setup's Reset or quitting closed
+// it first), or not sent as the service opened (the synth's port not there).
+// Nothing is called for a message that was not held, nor once one leaves.
+void whenLastHeldNeverLeaves(std::function<void()> neverLeft);
 // Everything held while the MIDI service opens does not leave, for `why`
 // (MIDI Setup's Reset, quitting): the one message that names the slots whose
 // dumps were held and says that they stay marked, empty where none were.

@@ -10,6 +10,7 @@
 #include "core/Selection.h"
 #include "core/RecordNames.h"
 #include "core/SlotMarks.h"
+#include "core/SoundSenders.h"
 #include "core/ZAD_Format.h"
 #include "midi/EditBufferRequest.h"
 #include "midi/MidiSenders.h"
@@ -1110,6 +1111,91 @@ TEST_F(TransferWindows, AReceiveRequestHeldForAnOpeningThatEndedUnsentWaitsForNo
         EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
         EXPECT_TRUE(monitor.notes.isEmpty()) << monitor.notes.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(toSynth().count(first), 2) << "nothing asked again";
+    }
+    Declarations::DebugOn = false;
+}
+
+// A click on a bank row while the MIDI service opens, whose opening then
+// ends without sending the row's requests (the service did not open, opened
+// without the synth's port, or MIDI Setup's Reset closed it): they never
+// left and wait for no reply. Once MIDI works again, the first reply for
+// that slot answers a request that did leave: a receive takes its own first
+// reply at once, and the row clicked again after a write to its slot takes
+// its reply without asking again, the MIDI monitor saying nothing.
+TEST_F(TransferWindows, ARowRequestHeldForAnOpeningThatEndedUnsentWaitsForNoReply)
+{
+    enum class End { Fails, SynthPortsGone, Reset };
+    enum class Then { Receive, RowClickedAfterAWrite };
+    const struct
+    {
+        const char *name;
+        End end;
+        Then then;
+    } rows[] = {
+        {"the service did not open, then a receive", End::Fails, Then::Receive},
+        {"it opened without the synth's port, then a receive", End::SynthPortsGone, Then::Receive},
+        {"MIDI Setup's Reset, then a receive", End::Reset, Then::Receive},
+        {"the service did not open, then the row after a write", End::Fails, Then::RowClickedAfterAWrite},
+        {"it opened without the synth's port, then the row after a write", End::SynthPortsGone,
+         Then::RowClickedAfterAWrite},
+        {"MIDI Setup's Reset, then the row after a write", End::Reset, Then::RowClickedAfterAWrite},
+    };
+    const QByteArray first = hex("F0 01 26 05 00 00 F7");
+    Declarations::DebugOn = true;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        world = TestMidi::openFakeSynthPorts();
+        Program_Module::forgetPendingRequests();
+        SlotMarks::initialize();
+        TestMidi::beginOpening(*world);
+        Program_Module::SelectPrg(0, 0);
+        switch (row.end) {
+        case End::Fails:
+            TestMidi::endOpening(*world, TestMidi::OpeningEnd::Fails);
+            break;
+        case End::SynthPortsGone:
+            TestMidi::endOpening(*world, TestMidi::OpeningEnd::SynthPortsGone);
+            break;
+        case End::Reset: {
+            r2.reset(); // MIDI Setup shows the status itself
+            MIDI_IO *setup = MIDI_IO::accessor();
+            setup->MidiReset();
+            setup->close();
+            break;
+        }
+        }
+        settle();
+        ASSERT_EQ(toSynth().count(first), 0);
+        // What the service says of the opening, shown after the event.
+        QCoreApplication::processEvents();
+        notice.messages.clear();
+
+        // MIDI works again.
+        world = TestMidi::openFakeSynthPorts();
+        monitor.notes.clear();
+        if (row.then == Then::Receive) {
+            MIDI_Module::Receive_TYPE = 1;
+            const QPointer<M_REC> w = M_REC::accessor();
+            w->Show();
+            w->StartCom->click();
+            ASSERT_EQ(toSynth(), QList<QByteArray>(2, first));
+            fromSynth(programDump(70, 0, 0));
+            EXPECT_EQ(w->PBar->value(), 1) << "the receive's own reply, taken at once";
+            EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
+            w->close();
+            settle();
+        } else {
+            ZZZZZ::Send_Write_Program(*TestRecords::patternProgram(60), 0, 0);
+            ASSERT_FALSE(SlotMarks::programMarked(0, 0));
+            world->clearSent();
+            Program_Module::SelectPrg(0, 0);
+            ASSERT_EQ(toSynth().count(first), 2);
+            fromSynth(programDump(70, 0, 0));
+            EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
+            EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
+            EXPECT_EQ(toSynth().count(first), 2) << "nothing asked again";
+        }
+        EXPECT_TRUE(monitor.notes.isEmpty()) << monitor.notes.join(QLatin1Char('\n')).toStdString();
     }
     Declarations::DebugOn = false;
 }
