@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace ControlEvents {
 
 bool isContextualClick(const QMouseEvent &event)
@@ -63,6 +65,11 @@ int wheelStep(int deltaY)
 {
     const int step = ControlPreferences::wheelStep();
     return deltaY < 0 ? -step : (deltaY > 0 ? step : 0);
+}
+
+int nearestInRange(int value, int min, int max)
+{
+    return std::clamp(value, min, std::max(min, max));
 }
 
 } // namespace ControlEvents

@@ -33,4 +33,10 @@ int arrowKeyStep(const QString &key);
 // without a vertical turn.
 int wheelStep(int deltaY);
 
+// Where a control shows a stored value, and where a step or a drag of it
+// starts: the value itself within min..max (max taken as no less than min),
+// a value outside the range (as the synth or a file may hold) at the nearer
+// end. The stored value itself is kept until the user moves the control.
+int nearestInRange(int value, int min, int max);
+
 } // namespace ControlEvents

@@ -3,6 +3,7 @@
 #include "ControlOwner.h"
 #include "EditBufferBytes.h"
 
+#include "controls/ControlEvents.h"
 #include "controls/DrawnScale.h"
 #include "core/ParameterRoads.h"
 #include "platform/SkinFonts.h"
@@ -61,17 +62,27 @@ void EnvClassV::SetValueX(int point, int value)
         return;
     ValueX[static_cast<size_t>(point)] = value;
     for (size_t k = 1; k <= 10; ++k)
-        XX[k] = static_cast<int>(XX[k - 1] + ValueX[k] * static_cast<double>(Scale));
+        XX[k] = static_cast<int>(XX[k - 1] + shownX(k) * static_cast<double>(Scale));
 }
 
 void EnvClassV::SetValueY(int point, int level)
 {
-    if (level < MinY || level > MaxY || point < 0 || point >= static_cast<int>(ValueY.size()))
+    if (point < 0 || point >= static_cast<int>(ValueY.size()))
         return;
     ValueY[static_cast<size_t>(point)] = level - offset;
     ValueY[3] = ValueY[2];
     for (size_t k = 0; k <= 10; ++k)
-        YY[k] = static_cast<int>((EHeight - 5) - ValueY[k] * static_cast<double>(Scale));
+        YY[k] = static_cast<int>((EHeight - 5) - shownY(k) * static_cast<double>(Scale));
+}
+
+int EnvClassV::shownX(size_t point) const
+{
+    return ControlEvents::nearestInRange(ValueX[point], 0, MaxX);
+}
+
+int EnvClassV::shownY(size_t point) const
+{
+    return ControlEvents::nearestInRange(ValueY[point] + offset, MinY, MaxY) - offset;
 }
 
 int EnvClassV::parameterX(int point) const
@@ -146,8 +157,10 @@ bool EnvClassV::E_MouseDown(int x, int y)
             CurrentY = y;
             CurrentX = x;
             DragOn = true;
-            DValX = ValueX[p];
-            DvalY = ValueY[p];
+            // A value outside the range (from the synth or a file) is drawn
+            // at the nearer end: the drag counts from there.
+            DValX = shownX(p);
+            DvalY = shownY(p);
             return true;
         }
     }
@@ -161,8 +174,10 @@ void EnvClassV::E_MouseDrag(int x, int y)
     const size_t held = static_cast<size_t>(DownIndex);
     if (x != xxx) {
         xxx = x;
+        // Where the point already stands changes nothing: a value outside the
+        // range is kept until the drag moves the point into it.
         const int nextX = std::clamp(DValX + (x - CurrentX), 0, MaxX);
-        if (nextX == ValueX[held])
+        if (nextX == shownX(held))
             return;
         SetValueX(DownIndex, nextX);
         ValueChangedX(DownIndex, ValueX[held]);
@@ -172,7 +187,7 @@ void EnvClassV::E_MouseDrag(int x, int y)
             return;
         yyy = y;
         const int nextY = std::clamp(DvalY + (CurrentY - y) + offset, MinY, MaxY);
-        if (nextY == ValueY[held])
+        if (nextY == shownY(held) + offset)
             return;
         SetValueY(DownIndex, nextY);
         ValueChangedY(DownIndex, ValueY[held] + offset);

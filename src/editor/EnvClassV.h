@@ -37,7 +37,7 @@ public:
     bool Down = false;            // a point is held: its value text shows
     int DownIndex = 0;
     bool DragOn = false;
-    int DValX = 0;                // the held point's values at the press
+    int DValX = 0;                // the held point's values at the press, where it is drawn
     int DvalY = 0;
     int EHeight = 0;              // 68
     int Eleft = 0;                // the graph's origin within the box: 0, 0
@@ -50,6 +50,8 @@ public:
     int offset = 0;               // parameter value = ValueY + offset
     std::array<bool, 13> SkipY{}; // a point that does not move vertically: 1, 3, 4
     int TypeX = 0;
+    // The values as stored, also one outside the range (from the synth or a
+    // file): such a point is drawn, grabbed and dragged from the nearer end.
     std::array<int, 13> ValueX{}; // length of the segment ending at point i
     std::array<int, 13> ValueY{}; // level of point i
     std::array<int, 13> XX{};     // point i in box pixels
@@ -97,5 +99,9 @@ public:
     int parameterY(int point) const;
 
 private:
+    // Where point i stands on the graph: its value, or the nearer end of the
+    // range for one outside it.
+    int shownX(size_t point) const;
+    int shownY(size_t point) const;
     void paintGraph(QPainter &p) const;
 };

@@ -273,7 +273,7 @@ void KvrCon::A_ValueChanged(int value)
 
 int KvrCon::inRange(int value) const
 {
-    return std::clamp(value, Min, std::max(Min, Max));
+    return ControlEvents::nearestInRange(value, Min, Max);
 }
 
 bool KvrCon::E_MouseDown(ControlOwner &owner, int layerBase, int x, int y, bool contextual)

@@ -69,13 +69,66 @@ TEST_F(Envelope, PointsFollowTheStoredValues)
         {{64, 64, 64, 64}, {{{10, 63}, {38, 7}, {66, 34}, {101, 34}, {129, 63}}}},
         {{127, 127, 127, 127}, {{{10, 63}, {65, 7}, {120, 7}, {155, 7}, {210, 63}}}},
         {{127, 127, 0, 127}, {{{10, 63}, {65, 7}, {120, 63}, {155, 63}, {210, 63}}}},
-        {{0, 0, 200, 0}, {{{10, 63}, {10, 7}, {10, 63}, {45, 63}, {45, 63}}}}, // a level past 127 leaves the sustain
+        // A level past 127 (from the synth or a file) is drawn at the top.
+        {{0, 0, 200, 0}, {{{10, 63}, {10, 7}, {10, 7}, {45, 7}, {45, 63}}}},
     };
     for (const Case &c : cases) {
         store(0, c.adsr);
         EXPECT_EQ(points(envelope), c.at) << c.adsr[0] << " " << c.adsr[1] << " " << c.adsr[2] << " " << c.adsr[3];
     }
     EXPECT_TRUE(toSynth().isEmpty());
+}
+
+// A time or a sustain level above 0-127 (from the synth or a file) is drawn
+// at the range's end and stays stored, sending nothing; a drag of its point
+// starts from that end: a pixel inwards sends the next value in, a pixel
+// outwards changes nothing, and the other value of the point is left alone.
+TEST_F(Envelope, AValueAboveTheRangeIsDrawnAndDraggedFromTheEnd)
+{
+    EnvClassV &envelope = panel(0);
+    struct Case
+    {
+        const char *what;
+        size_t at;    // in attack, decay, sustain, release
+        int stored;
+        int point;    // the point it moves
+        QPoint inwards, outwards; // a pixel's drag
+    };
+    const QPoint left(-1, 0), right(1, 0), up(0, -1), down(0, 1);
+    const Case cases[] = {
+        {"attack", 0, 128, 1, left, right},  {"attack", 0, 255, 1, left, right},
+        {"decay", 1, 208, 2, left, right},   {"decay", 1, 129, 2, left, right},
+        {"sustain", 2, 208, 2, down, up},    {"sustain", 2, 128, 2, down, up},
+        {"release", 3, 200, 4, left, right}, {"release", 3, 255, 4, left, right},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.stored));
+        std::array<int, 4> adsr{64, 64, 64, 64};
+        adsr[c.at] = 127;
+        store(0, adsr);
+        const Points atTheEnd = points(envelope);
+        store(0, {64, 64, 64, 64}); // another sound between
+        adsr[c.at] = c.stored;
+        store(0, adsr);
+        EXPECT_EQ(points(envelope), atTheEnd);
+        EXPECT_TRUE(sentParameters().empty());
+
+        const int parameter = 28 + static_cast<int>(c.at);
+        const auto point = static_cast<size_t>(c.point);
+        for (const QPoint &move : {c.outwards, c.inwards}) {
+            const QPoint from(envelope.XX[point], envelope.YY[point]);
+            press(envelope, from.x(), from.y());
+            EXPECT_EQ(envelope.DownIndex, c.point);
+            // The first event of a drag looks at the time only; the level
+            // follows from the second (see DraggingPointsEditsTheirParameters).
+            drag(envelope, from.x() + move.x(), from.y());
+            drag(envelope, from.x() + move.x(), from.y() + move.y());
+            release(envelope, from.x() + move.x(), from.y() + move.y());
+        }
+        EXPECT_EQ(sentParameters(), (std::vector{sent(parameter, 126)}));
+        EXPECT_EQ(Declaration_Module::T4_PRGE[0]->byteAt(parameter), 126);
+        world->clearSent();
+    }
 }
 
 TEST_F(Envelope, APressGrabsAHandleWithinReach)
