@@ -9,15 +9,15 @@
 
 namespace NameCells {
 
-QString fitted(const QFontMetrics &metrics, const QString &text, int width)
+QString fitted(const QFontMetrics &metrics, const QString &text, int width, Qt::TextElideMode cut)
 {
-    return metrics.elidedText(text, Qt::ElideRight, width);
+    return metrics.elidedText(text, cut, width);
 }
 
-void oneLine(QStyleOptionViewItem &cell)
+void oneLine(QStyleOptionViewItem &cell, Qt::TextElideMode cut)
 {
     cell.features &= ~QStyleOptionViewItem::WrapText;
-    cell.textElideMode = Qt::ElideRight;
+    cell.textElideMode = cut;
 }
 
 void Line::paintEvent(QPaintEvent *)
@@ -26,7 +26,7 @@ void Line::paintEvent(QPaintEvent *)
     drawFrame(&painter);
     const QRect place = contentsRect();
     style()->drawItemText(&painter, place, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                          isEnabled(), fitted(fontMetrics(), text(), place.width()), foregroundRole());
+                          isEnabled(), fitted(fontMetrics(), text(), place.width(), cut_), foregroundRole());
 }
 
 void Choice::paintEvent(QPaintEvent *)

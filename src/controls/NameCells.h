@@ -4,7 +4,9 @@
 // bank managers, phantom banks, libraries, snapshots, the genetics lists,
 // the Morpher, the Write and Import windows) and on the LCDs: its text is
 // RecordNames::shown, on one line, cut at its end with "…" where its place
-// is too narrow for it.
+// is too narrow for it. Other outside text shown on one line (port names,
+// file names, category names) is drawn the same way; a path is cut in its
+// middle, where it reads best (its folder's start and its file stay).
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,10 +18,11 @@ class QStyleOptionViewItem;
 namespace NameCells {
 
 // The text as it fits `width` pixels in that font: whole, or cut with "…".
-QString fitted(const QFontMetrics &metrics, const QString &text, int width);
+QString fitted(const QFontMetrics &metrics, const QString &text, int width, Qt::TextElideMode cut = Qt::ElideRight);
 
-// A cell that the list's style draws: on one line, cut at its end.
-void oneLine(QStyleOptionViewItem &cell);
+// A cell that the list's style draws: on one line, cut at its end (or as
+// `cut` says).
+void oneLine(QStyleOptionViewItem &cell, Qt::TextElideMode cut = Qt::ElideRight);
 
 // A label of one line that names sounds (a heading): it keeps its whole
 // text and draws it cut at its end where the label is too narrow.
@@ -27,9 +30,14 @@ class Line : public QLabel
 {
 public:
     using QLabel::QLabel;
+    // Where the text is cut; at its end unless set.
+    void setCut(Qt::TextElideMode cut) { cut_ = cut; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    Qt::TextElideMode cut_ = Qt::ElideRight;
 };
 
 // A chooser of sounds: the choice shown in the closed box is cut at its end

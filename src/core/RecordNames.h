@@ -6,6 +6,10 @@
 // the bank lists and managers, phantom banks, libraries, snapshots, the
 // genetics and morph lists, templates, the Patch View, the LCDs, menus,
 // fields and messages.
+//
+// Other text from outside that is shown on one line (a MIDI port's name as
+// the service gives it, a file's name or path, a category's name) follows
+// the same rule; it too is kept and used as it is.
 
 #include <QByteArray>
 #include <QString>
@@ -16,5 +20,10 @@ namespace RecordNames {
 // character draws nothing or moves the text (the controls 00-1F and 7F-9F,
 // and the soft hyphen AD) shows as a blank. The blanks that pad a name stay.
 QString shown(const QByteArray &name);
+
+// The same for a text: each control (00-1F, 7F-9F), line or paragraph
+// separator (U+2028, U+2029) and soft hyphen shows as a blank, so that the
+// text stays on one line; every other character stays as it is.
+QString shown(const QString &text);
 
 } // namespace RecordNames

@@ -25,6 +25,7 @@
 #include "snapshots/QSnapShots.h"
 #include "snapshots/gui/ImportV.h"
 #include "snapshots/gui/SNAP.h"
+#include "support/HostileTexts.h"
 #include "support/RecordBuilders.h"
 
 #include <QApplication>
@@ -126,23 +127,11 @@ Place treeRows(const std::function<QTreeWidget *()> &list)
     };
 }
 
-// True when the place draws the text as its start followed by a "…" that
-// shows, for a start shorter than the text: on one line, cut at a letter's
-// end rather than at the place's edge.
+// True when the place draws name k cut with a "…" that shows.
 bool drawnCutWithEllipsis(const Place &place, int k)
 {
-    const QString text = place.text(k);
-    const QImage drawn = place.drawn(k);
-    bool found = false;
-    for (qsizetype n = text.size() - 1; n > 0 && !found; --n) {
-        place.setText(k, text.left(n) + QChar(0x2026));
-        if (place.drawn(k) != drawn)
-            continue;
-        place.setText(k, text.left(n));
-        found = place.drawn(k) != drawn;
-    }
-    place.setText(k, text);
-    return found;
+    return HostileTexts::drawnCutWithEllipsis(
+        place.text(k), [&] { return place.drawn(k); }, [&](const QString &text) { place.setText(k, text); });
 }
 
 // The Morpher's programs of bank A, its heading naming the one chosen after

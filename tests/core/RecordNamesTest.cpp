@@ -31,4 +31,30 @@ TEST(RecordNames, ShowEachByteAsItsLetterAndEveryByteThatDrawsNothingAsABlank)
     }
 }
 
+// Other text from outside follows the same rule: every control, line break
+// and separator, and the soft hyphen, shows as a blank; every other
+// character (no-break spaces, letters beyond Latin-1) stays.
+TEST(RecordNames, ShowATextOnOneLineWithEveryCharacterThatMovesItAsABlank)
+{
+    const struct
+    {
+        const char *what;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"line breaks", QStringLiteral("a\nb\rc\r\nd") + QChar(0x2028) + QStringLiteral("e") + QChar(0x2029) + QStringLiteral("f"),
+         QStringLiteral("a b c  d e f")},
+        {"controls and a soft hyphen", QStringLiteral("\x01\x1B\x7F") + QChar(0x85) + QChar(0x9F) + QChar(0xAD) + QStringLiteral("x"),
+         QStringLiteral("      x")},
+        {"no-break spaces and wide letters",
+         QStringLiteral("W") + QChar(0x00A0) + QChar(0x2007) + QChar(0x202F) + QStringLiteral("\u00E9\u4E2D"),
+         QStringLiteral("W") + QChar(0x00A0) + QChar(0x2007) + QChar(0x202F) + QStringLiteral("\u00E9\u4E2D")},
+        {"an ampersand and markup", QStringLiteral("<b>&Pad</b>"), QStringLiteral("<b>&Pad</b>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RecordNames::shown(c.text), c.shown);
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "midi/gui/MIDI_IO.h"
 
+#include "core/RecordNames.h"
 #include "core/ShowingGuard.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -49,7 +50,9 @@ QLabel *makeText(QWidget *parent, const QString &text, QRect geometry, Qt::Align
 }
 
 // A port list: column 0 the port number from 1, column 1 its display name.
-// One row at most is selected; the headings do not sort.
+// One row at most is selected; the headings do not sort. A port's name is
+// chosen by another program: it shows on one line, cut at its end with "…"
+// where it is wider than the list shows (the name column fills the list).
 QTreeWidget *makeList(QWidget *parent, QRect geometry, const QString &heading)
 {
     auto *list = new QTreeWidget(parent);
@@ -58,7 +61,9 @@ QTreeWidget *makeList(QWidget *parent, QRect geometry, const QString &heading)
     list->setColumnCount(2);
     list->setHeaderLabels({QStringLiteral(" "), heading});
     list->setColumnWidth(0, 20);
-    list->setColumnWidth(1, 300);
+    list->setWordWrap(false);
+    list->setTextElideMode(Qt::ElideRight);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
     list->setUniformRowHeights(true);
@@ -68,7 +73,8 @@ QTreeWidget *makeList(QWidget *parent, QRect geometry, const QString &heading)
     list->setSortingEnabled(false);
     list->header()->setSectionsClickable(false);
     list->header()->setSectionsMovable(false);
-    list->header()->setStretchLastSection(false);
+    list->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     return list;
 }
 
@@ -108,11 +114,14 @@ void selectRow(QTreeWidget *list, int row)
     }
 }
 
+// Each row shows the port's name as the one rule says; the name as the
+// service gave it stays in the MIDI state, which opens and compares ports.
 void fillList(QTreeWidget *list, int count, const PortNames &names)
 {
     const int rows = std::clamp(count, 0, MIDI_Module::MaxListedPorts);
     for (int k = 1; k <= rows; ++k)
-        list->addTopLevelItem(new QTreeWidgetItem({QString::number(k), names[static_cast<size_t>(k)]}));
+        list->addTopLevelItem(
+            new QTreeWidgetItem({QString::number(k), RecordNames::shown(names[static_cast<size_t>(k)])}));
 }
 
 } // namespace

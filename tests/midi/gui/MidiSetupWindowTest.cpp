@@ -1,3 +1,4 @@
+#include "core/RecordNames.h"
 #include "core/ShowingGuard.h"
 #include "core/SlotMarks.h"
 #include "core/SoundSenders.h"
@@ -13,12 +14,14 @@
 #include "midi/gui/MIDI_IO.h"
 #include "midi/KeyPianoState.h"
 #include "support/FakeMidiBackend.h"
+#include "support/HostileTexts.h"
 #include "support/MidiViewFakes.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 // Texts shown as texts when a comparison fails.
@@ -336,6 +340,56 @@ TEST_F(MidiSetupWindow, TheChosenRowsFollowTheConnectedPortsByName)
     choose(window, window->cbi, 0);
     EXPECT_EQ(world->connectedSynthSource, QStringLiteral("new-out"));
     EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, QStringLiteral("New:out"));
+}
+
+// Another program chooses its ports' names: each row shows the name on one
+// line by the one rule, cut at its end with a "…" that shows where it is
+// wider than the list; choosing the row opens the port of the name as the
+// service gave it, and that name is the one kept.
+TEST_F(MidiSetupWindow, APortsNameShowsOnOneLineAndCutWithAnEllipsisAndItsPortOpensByTheNameAsGiven)
+{
+    const QList<HostileTexts::Case> names = HostileTexts::all();
+    for (int k = 0; k < names.size(); ++k) {
+        world->sources.append({QStringLiteral("hostile-out-%1").arg(k), names[k].text});
+        world->destinations.append({QStringLiteral("hostile-in-%1").arg(k), names[k].text});
+    }
+    MIDI_IO *window = shown();
+    for (QTreeWidget *list : {window->cbi, window->Cbo, window->cbk}) {
+        SCOPED_TRACE(list->headerItem()->text(1).toStdString());
+        window->TabPanel1->setCurrentIndex(list == window->cbk ? 1 : 0);
+        const int first = list == window->Cbo ? 2 : 3;
+        ASSERT_EQ(list->topLevelItemCount(), first + names.size());
+        for (int k = 0; k < names.size(); ++k) {
+            SCOPED_TRACE(names[k].what);
+            QTreeWidgetItem *row = list->topLevelItem(first + k);
+            EXPECT_EQ(row->text(1), RecordNames::shown(names[k].text));
+            const auto drawn = [list, row] {
+                list->scrollToItem(row);
+                // What shows of the cell.
+                return list->viewport()
+                    ->grab(list->visualRect(list->indexFromItem(row, 1)) & list->viewport()->rect())
+                    .toImage();
+            };
+            const QRect cell = list->visualRect(list->indexFromItem(row, 1));
+            EXPECT_LE(cell.right(), list->viewport()->width()) << "the name column ends where the list does";
+            // With the margins a cell keeps on both sides.
+            if (QFontMetrics(list->font()).horizontalAdvance(row->text(1)) + 8 > cell.width()) {
+                EXPECT_TRUE(HostileTexts::drawnCutWithEllipsis(row->text(1), drawn,
+                                                               [row](const QString &text) { row->setText(1, text); }));
+            }
+        }
+    }
+    const int line = int(std::find_if(names.begin(), names.end(),
+                                       [](const HostileTexts::Case &c) { return c.text.contains(QLatin1Char('\n')); })
+                         - names.begin());
+    window->cbi->scrollToItem(window->cbi->topLevelItem(3 + line));
+    choose(window, window->cbi, 3 + line);
+    window->Cbo->scrollToItem(window->Cbo->topLevelItem(2 + line));
+    choose(window, window->Cbo, 2 + line);
+    EXPECT_EQ(world->connectedSynthSource, QStringLiteral("hostile-out-%1").arg(line));
+    EXPECT_EQ(world->connectedDestination, QStringLiteral("hostile-in-%1").arg(line));
+    EXPECT_EQ(MIDI_Module::MIDI_IN_STRING, names[line].text);
+    EXPECT_EQ(MIDI_Module::MIDI_OUT_STRING, names[line].text);
 }
 
 TEST_F(MidiSetupWindow, APortThatWentAwayIsChosenOnlyOnceItIsConnectedAgain)
