@@ -196,8 +196,8 @@ void ManagerCellColours::paint(QPainter *painter, const QStyleOptionViewItem &op
     cell.palette.setColor(QPalette::HighlightedText, text);
     // The other columns show their short texts whole, also where a letter
     // reaches into the margin.
-    if (index.column() == ManagerGrid::NameColumn)
-        NameCells::oneLine(cell);
+    if (const auto cut = cuts_.constFind(index.column()); cut != cuts_.constEnd())
+        NameCells::oneLine(cell, *cut);
     // A marked number moves right to make room for its mark.
     const bool marked = index.column() == 0 && index.data(SlotMarkLook::Role).toBool();
     if (marked)
@@ -205,6 +205,11 @@ void ManagerCellColours::paint(QPainter *painter, const QStyleOptionViewItem &op
     QStyledItemDelegate::paint(painter, cell, index);
     if (marked)
         SlotMarkLook::paint(*painter, option.rect, selected);
+}
+
+void ManagerCellColours::cutColumn(int column, Qt::TextElideMode cut)
+{
+    cuts_.insert(column, cut);
 }
 
 // ----------------------------------------------------------- CategoryLabel

@@ -8,6 +8,7 @@
 #include "platform/SoundDrags.h"
 
 #include <QColor>
+#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QStyledItemDelegate>
@@ -75,12 +76,17 @@ private:
 };
 
 // The colours of a list's cells: background and text by row, column and
-// whether the row is selected or is the list's first selected row.
+// whether the row is selected or is the list's first selected row. The name
+// column's texts show on one line, cut at their end with "…" where too wide
+// (NameCells.h); other columns may be cut so too.
 class ManagerCellColours : public QStyledItemDelegate
 {
 public:
     using Colour = std::function<QColor(int row, int column, bool selected, bool first)>;
     ManagerCellColours(Colour background, Colour text, ManagerGrid *grid);
+
+    // The column's texts show on one line, cut as `cut` says where too wide.
+    void cutColumn(int column, Qt::TextElideMode cut);
 
 protected:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -89,6 +95,7 @@ private:
     Colour background_;
     Colour text_;
     ManagerGrid *grid_;
+    QHash<int, Qt::TextElideMode> cuts_{{ManagerGrid::NameColumn, Qt::ElideRight}};
 };
 
 // A category name of the library column: dark blue while the mouse is over

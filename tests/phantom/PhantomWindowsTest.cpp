@@ -4,6 +4,7 @@
 #include "app/MenuBars.h"
 #include "controls/ManagerGrid.h"
 #include "core/Clipboards.h"
+#include "core/RecordNames.h"
 #include "core/SoundPlaces.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
@@ -20,12 +21,14 @@
 #include "support/GridRows.h"
 #include "support/FakeFileDialogs.h"
 #include "support/FakeMidiBackend.h"
+#include "support/HostileTexts.h"
 #include "support/QtTestSupport.h"
 #include "support/RecordBuilders.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -469,6 +472,59 @@ TEST_F(PhantomWindows_, AMissingFileStaysListedAcrossClosingAndOpening)
 // "Load Vazid Bank Data" of a file that another row holds selects that row;
 // of another file into a changed bank, it asks first, and Cancel keeps the
 // grid as it was.
+// Files and folders are named outside the program. On a narrow window each
+// bank row shows its file's name and path on one line by the name rule, the
+// name cut at its end and the path in its middle, each with a "…" that
+// shows; the bank keeps its path as it was given.
+TEST_F(PhantomWindows_, AFilesNameAndPathShowOnOneLineCutWithAnEllipsisOnANarrowWindow)
+{
+    const QList<HostileTexts::Case> names = HostileTexts::all();
+    QStringList paths;
+    for (const HostileTexts::Case &c : names) {
+        ASSERT_TRUE(QDir().mkpath(path(c.text)));
+        paths << bankFile(c.text + QLatin1Char('/') + c.text + QStringLiteral(".t4b"), QStringLiteral("N"));
+    }
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    for (int k = 0; k < names.size(); ++k) {
+        selectBank(w, k);
+        dialogs.openPaths = {paths[k]};
+        w->chooseItem(QStringLiteral("FileLoadBankData"));
+    }
+    w->resize(w->minimumWidth(), w->height());
+    QApplication::processEvents();
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join(QLatin1Char('\n')).toStdString();
+
+    ManagerGrid *list = w->pathList;
+    const struct
+    {
+        const char *what;
+        int column;
+        Qt::TextElideMode cut;
+    } columns[] = {{"the file's name", 1, Qt::ElideRight}, {"the path", 2, Qt::ElideMiddle}};
+    for (int k = 0; k < names.size(); ++k) {
+        SCOPED_TRACE(names[k].what);
+        EXPECT_EQ(prg().bankPath(k), paths[k]);
+        EXPECT_EQ(list->cellText(k, 1), RecordNames::shown(prg().bankFileName(k)));
+        EXPECT_EQ(list->cellText(k, 2), RecordNames::shown(QDir::toNativeSeparators(paths[k])));
+        list->scrollToItem(list->item(k, 0));
+        for (const auto &c : columns) {
+            SCOPED_TRACE(c.what);
+            QTableWidgetItem *cell = list->item(k, c.column);
+            ASSERT_NE(cell, nullptr);
+            // With the margins a cell keeps on both sides.
+            if (QFontMetrics(list->font()).horizontalAdvance(cell->text()) + 8 <= list->columnWidth(c.column))
+                continue;
+            const auto drawn = [list, cell] {
+                return list->viewport()->grab(list->visualItemRect(cell) & list->viewport()->rect()).toImage();
+            };
+            EXPECT_TRUE(HostileTexts::drawnCutWithEllipsis(
+                cell->text(), drawn, [cell](const QString &text) { cell->setText(text); }, c.cut));
+        }
+    }
+    EXPECT_GT(list->columnWidth(2), 40) << "the path keeps a column to be read in";
+}
+
 TEST_F(PhantomWindows_, LoadingShowsTheRowThatHoldsTheFileAndAsksAboutChanges)
 {
     const QString first = bankFile("first.t4b", QStringLiteral("F"));
@@ -653,6 +709,32 @@ TEST_F(PhantomWindows_, SendColumnAuditionsTheSlotAndEndsWithAllNotesOff)
     EXPECT_EQ(editor.shown, 1);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(QString::fromLatin1(Program_Module::currentPartProgram()->Name()).trimmed(), QStringLiteral("F6"));
+}
+
+// The status line names the sound sent by the name rule: on one line, and
+// on a narrow window cut with a "…" that shows, not at the window's edge.
+TEST_F(PhantomWindows_, TheSentLineShowsTheNameOnOneLineCutWithAnEllipsisOnANarrowWindow)
+{
+    writeList({bankFile("first.t4b", QStringLiteral("F"))});
+    FakeFileDialogs dialogs;
+    PhanPrg *w = PhanPrg::accessor();
+    const QByteArray names[] = {QByteArray("Bass\nLead\r\x01\x9C\xAD" "Pad ", 16), QByteArray("WWWW MMMM WWWW M")};
+    for (int k = 0; k < int(std::size(names)); ++k) {
+        prg().record(0, k)->SetName(names[k]);
+        prg().PhanList(0, k);
+    }
+    w->resize(w->minimumWidth(), w->height());
+    QApplication::processEvents();
+    for (int k = 0; k < int(std::size(names)); ++k) {
+        SCOPED_TRACE(k);
+        w->LPrGrid_CellClick(k, 3);
+        w->TimerStat->stop();
+        const QString text = w->Stat->text();
+        EXPECT_EQ(text, QStringLiteral("Sent: ") + RecordNames::shown(names[k]));
+        // What shows of the line in the window.
+        const auto drawn = [w] { return w->client->grab(w->Stat->geometry() & w->client->rect()).toImage(); };
+        EXPECT_TRUE(HostileTexts::drawnCutWithEllipsis(text, drawn, [w](const QString &shown) { w->Stat->setText(shown); }));
+    }
 }
 
 TEST_F(PhantomWindows_, NoteKeysPlayWhileTheSlotListHasTheFocus)

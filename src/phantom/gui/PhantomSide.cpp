@@ -119,8 +119,7 @@ struct PhantomWindowFollowers
     {
         if (bank < 0 || bank >= window->pathList->rowCount())
             return;
-        window->pathList->setCell(bank, 1, file);
-        window->pathList->setCell(bank, 2, path);
+        window->showBankFile(bank, file, path);
         // The whole row, its number too, shows whether the bank is detached.
         window->pathList->viewport()->update();
     }

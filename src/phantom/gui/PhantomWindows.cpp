@@ -5,7 +5,9 @@
 #include "phantom/PhantomBanks.h"
 
 #include "controls/ManagerGrid.h"
+#include "controls/NameCells.h"
 #include "controls/NoteKeys.h"
+#include "core/RecordNames.h"
 #include "core/ShowingGuard.h"
 #include "core/SoundPlaces.h"
 #include "core/SoundSenders.h"
@@ -55,6 +57,10 @@ constexpr QSize MinimumClient{300, 120};
 constexpr int GridTop = 124;
 constexpr int GridBottomMargin = 16;
 constexpr int ListLeft = 8;
+// The status line's left edge; its right edge keeps 7 pixels from the
+// client's, as at creation.
+constexpr int StatLeft = 234;
+constexpr int StatRightMargin = 7;
 
 QColor stripe(int row)
 {
@@ -211,13 +217,17 @@ void PhantomBankWindow::buildControls()
     pathList->setGridStyle(Qt::DotLine);
     pathList->setFocusPolicy(Qt::ClickFocus);
     // A bank detached from its file (missing or not readable) shows its row
-    // greyed, and in black like any other on the selection's highlight.
-    pathList->setItemDelegate(new ManagerCellColours(
+    // greyed, and in black like any other on the selection's highlight. A
+    // file's name is cut at its end where too wide, a path in its middle,
+    // where the start of its folder and its file stay.
+    auto *pathCells = new ManagerCellColours(
         [](int row, int, bool, bool) { return stripe(row); },
         [this](int row, int, bool selected, bool) {
             return side_->detached(row) && !selected ? QColor(Qt::darkGray) : QColor(Qt::black);
         },
-        pathList));
+        pathList);
+    pathCells->cutColumn(2, Qt::ElideMiddle);
+    pathList->setItemDelegate(pathCells);
     connect(pathList, &QTableWidget::itemSelectionChanged, this, &PhantomBankWindow::pathList_Change);
 
     PushButton1 = new QPushButton(QStringLiteral("Edit"), client);
@@ -227,10 +237,11 @@ void PhantomBankWindow::buildControls()
     PushButton1->setDefault(true);
     connect(PushButton1, &QPushButton::clicked, this, &PhantomBankWindow::PushButton1_Action);
 
-    Stat = new QLabel(QStringLiteral("-"), client);
+    // It names sounds: on one line, cut with "…" where too narrow.
+    Stat = new NameCells::Line(QStringLiteral("-"), client);
     Stat->setObjectName(QStringLiteral("Stat"));
-    Stat->setGeometry(234, 3, 219, 20);
-    Stat->setTextFormat(Qt::PlainText); // it names sounds
+    Stat->setGeometry(StatLeft, 3, 219, 20);
+    Stat->setTextFormat(Qt::PlainText);
     Stat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Stat->setFont(Skin::font(QStringLiteral("System"), 11));
 
@@ -258,10 +269,8 @@ void PhantomBankWindow::Event_Open()
     for (int s = 0; s < Slots; ++s)
         LPrGrid->setCell(s, 0, QStringLiteral("S") + slotNumber(s + 1));
     side_->readList();
-    for (int i = 0; i < Banks; ++i) {
-        pathList->setCell(i, 1, side_->bankFileText(i));
-        pathList->setCell(i, 2, QDir::toNativeSeparators(side_->bankPath(i)));
-    }
+    for (int i = 0; i < Banks; ++i)
+        showBankFile(i, side_->bankFileText(i), QDir::toNativeSeparators(side_->bankPath(i)));
     // The selection shows the store's shown bank (bank 0 at the first
     // opening); being the first since the window opened, it asks nothing.
     const int bank = side_->shownBank();
@@ -276,11 +285,19 @@ void PhantomBankWindow::Event_Open()
     }
 }
 
+void PhantomBankWindow::showBankFile(int bank, const QString &file, const QString &path)
+{
+    // Names and paths are chosen outside the program: each shows on one line.
+    pathList->setCell(bank, 1, RecordNames::shown(file));
+    pathList->setCell(bank, 2, RecordNames::shown(path));
+}
+
 void PhantomBankWindow::applyLayout()
 {
     const QSize size = client->size();
     const int width = std::max(0, size.width() - 2 * ListLeft);
     pathList->resize(width, pathList->height());
+    Stat->resize(std::max(0, size.width() - StatLeft - StatRightMargin), Stat->height());
     LPrGrid->resize(width, std::max(0, size.height() - GridTop - GridBottomMargin));
 }
 

@@ -79,6 +79,8 @@ private:
     void buildControls();
     void applyLayout();
     void runContextItem(int tag);
+    // Shows a bank row's file and path as the name rule says.
+    void showBankFile(int bank, const QString &file, const QString &path);
     friend struct PhantomWindowFollowers;
 
     std::unique_ptr<Side> side_;

@@ -282,10 +282,11 @@ SnapshotWindow::SnapshotWindow(const SnapshotSide &side)
     connect(PushEdit, &QPushButton::clicked, this, [this] { PushEdit_Action(); });
     connect(PushSend, &QPushButton::clicked, this, [this] { SendOne(); });
 
-    Stat = new QLabel(QStringLiteral("-"), this);
+    // It names sounds: on one line, cut with "…" where too narrow.
+    Stat = new NameCells::Line(QStringLiteral("-"), this);
     Stat->setObjectName(QStringLiteral("Stat"));
     Stat->setGeometry(80, 1, 172, 20);
-    Stat->setTextFormat(Qt::PlainText); // it names sounds
+    Stat->setTextFormat(Qt::PlainText);
     QFont statFont = Stat->font();
     statFont.setPixelSize(10);
     Stat->setFont(statFont);

@@ -1,4 +1,5 @@
 #include "app/Access_Module.h"
+#include "core/RecordNames.h"
 #include "banks/ModeSwitch.h"
 #include "editor/ToolBarMenus.h"
 #include "midi/VPianoView.h"
@@ -8,10 +9,12 @@
 #include "snapshots/gui/SNAP.h"
 #include "platform/PopupMenus.h"
 #include "support/GridRows.h"
+#include "support/HostileTexts.h"
 #include "support/QtTestSupport.h"
 #include "support/MidiViewFakes.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +154,35 @@ TEST_F(SnapshotWindow_, SendPutsTheChosenSnapshotIntoTheEditBufferAndWithoutOneS
     window->SendOne();
     EXPECT_EQ(window->Stat->text(), QStringLiteral("No snapshot selected."));
     EXPECT_TRUE(toSynth().isEmpty());
+}
+
+// The status line names the snapshot sent by the name rule: on one line,
+// and cut with a "…" that shows where the line is too narrow for it.
+TEST_F(SnapshotWindow_, TheSentLineShowsTheNameOnOneLineCutWithAnEllipsis)
+{
+    const QByteArray names[] = {QByteArray("Bass\nLead\r\x01\x9C\xAD" "Pad ", 16), QByteArray("WWWWWWWWWWWWWWWW")};
+    for (const QByteArray &name : names) {
+        ProgramRef program = TestRecords::patternProgram(7);
+        program->SetName(name);
+        QSnapShots::AddSnapShotPRG(*program);
+    }
+    SNAP_P *window = SNAP_P::accessor();
+    window->show();
+    for (int k = 0; k < int(std::size(names)); ++k) {
+        SCOPED_TRACE(k);
+        press(window, k, 3);
+        window->TimerStat->stop();
+        const QString text = window->Stat->text();
+        EXPECT_EQ(text, QStringLiteral("Sent: ") + RecordNames::shown(names[k]));
+        if (QFontMetrics(window->Stat->font()).horizontalAdvance(text) > window->Stat->contentsRect().width()) {
+            EXPECT_TRUE(HostileTexts::drawnCutWithEllipsis(
+                text, [window] { return window->Stat->grab().toImage(); },
+                [window](const QString &shown) { window->Stat->setText(shown); }));
+        }
+    }
+    EXPECT_GT(QFontMetrics(window->Stat->font()).horizontalAdvance(window->Stat->text()),
+              window->Stat->contentsRect().width())
+        << "the widest name is too wide for the line";
 }
 
 TEST_F(SnapshotWindow_, NoteKeysPlayWhileTheListHasTheFocus)
