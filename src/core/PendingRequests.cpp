@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
-#include <iterator>
 
 void PendingRequests::forgetUnanswered(qint64 now)
 {
@@ -14,36 +13,34 @@ void PendingRequests::forgetUnanswered(qint64 now)
     std::erase_if(m_pending, [now](const Pending &request) { return !request.slot && now - request.at > AnswerWithinMs; });
 }
 
-void PendingRequests::add(Pending request)
+PendingRequests::Ticket PendingRequests::add(Pending request)
 {
     forgetUnanswered(request.at);
+    request.ticket = ++m_lastTicket;
     m_pending.push_back(std::move(request));
+    return m_lastTicket;
 }
 
-void PendingRequests::requested(qint64 now)
+PendingRequests::Ticket PendingRequests::requested(qint64 now)
 {
-    add({now, false});
+    return add({now, false});
 }
 
-void PendingRequests::slotRequested(qint64 now, int bank, int number, const SlotHolding &held)
+PendingRequests::Ticket PendingRequests::slotRequested(qint64 now, int bank, int number, const SlotHolding &held)
 {
-    add({now, false, true, bank, number, held});
+    return add({now, false, true, bank, number, held});
 }
 
-void PendingRequests::receiveAsked(qint64 now, int run, int bank, int number)
+PendingRequests::Ticket PendingRequests::receiveAsked(qint64 now, int run, int bank, int number)
 {
     Pending request{now, false, true, bank, number};
     request.run = run;
-    add(std::move(request));
+    return add(std::move(request));
 }
 
-void PendingRequests::slotWithdrawn(int run, int bank, int number)
+void PendingRequests::withdrawn(Ticket ticket)
 {
-    const auto withdrawn = std::find_if(m_pending.rbegin(), m_pending.rend(), [&](const Pending &r) {
-        return r.slot && r.run == run && r.bank == bank && r.number == number && !r.answered;
-    });
-    if (withdrawn != m_pending.rend())
-        m_pending.erase(std::next(withdrawn).base());
+    std::erase_if(m_pending, [ticket](const Pending &r) { return r.ticket == ticket; });
 }
 
 void PendingRequests::receiveEnded(int run, RunEnd how)
@@ -245,9 +242,9 @@ int wantedEditBufferRequest()
     return 0;
 }
 
-void editBufferRequested(EditBuffer which)
+Ticket editBufferRequested(EditBuffer which)
 {
-    requests(which).requested(now());
+    return requests(which).requested(now());
 }
 
 namespace {
@@ -267,14 +264,14 @@ SlotHolding holding(EditBuffer which, int bank, int number)
 
 } // namespace
 
-void slotDumpRequested(EditBuffer which, int bank, int number)
+Ticket slotDumpRequested(EditBuffer which, int bank, int number)
 {
-    requests(which).slotRequested(now(), bank, number, holding(which, bank, number));
+    return requests(which).slotRequested(now(), bank, number, holding(which, bank, number));
 }
 
-void slotDumpWithdrawn(EditBuffer which, int bank, int number)
+void requestWithdrawn(EditBuffer which, Ticket ticket)
 {
-    requests(which).slotWithdrawn(0, bank, number);
+    requests(which).withdrawn(ticket);
 }
 
 void editBufferEdited(EditBuffer which)
@@ -340,16 +337,9 @@ void receiveRunBegins()
     runningReceive = ++lastReceive;
 }
 
-void receiveAsked(EditBuffer which, int bank, int number)
+Ticket receiveAsked(EditBuffer which, int bank, int number)
 {
-    if (runningReceive != 0)
-        requests(which).receiveAsked(now(), runningReceive, bank, number);
-}
-
-void receiveWithdrawn(EditBuffer which, int bank, int number)
-{
-    if (runningReceive != 0)
-        requests(which).slotWithdrawn(runningReceive, bank, number);
+    return runningReceive != 0 ? requests(which).receiveAsked(now(), runningReceive, bank, number) : 0;
 }
 
 void receiveRunEnds(RunEnd how)

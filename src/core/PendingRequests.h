@@ -57,7 +57,8 @@
 // Nothing is forgotten for lack of room: the record keeps every request until
 // its reply comes, its time runs out (edit-buffer requests), a later reply
 // shows it lost, or it never left (held while the MIDI service opened, and
-// then not sent).
+// then not sent). Each request noted has a ticket of its own, by which the
+// one that never left is taken out, whatever else was noted meanwhile.
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -130,17 +131,19 @@ public:
         Awaited,  // the running receive's request for the item it waits for: the receive takes it
         Receives  // a receive's other request (ReceiveAnswer says which): it changes nothing
     };
+    // The ticket of a request noted: never 0.
+    using Ticket = quint64;
     // A request for the edit buffer went out at `now`.
-    void requested(qint64 now);
+    Ticket requested(qint64 now);
     // A request for a slot's dump went out at `now`; the slot held `held` on
     // the computer then.
-    void slotRequested(qint64 now, int bank, int number, const SlotHolding &held);
+    Ticket slotRequested(qint64 now, int bank, int number, const SlotHolding &held);
     // Run `run` (from 1) of a bulk receive asked for that slot at `now`.
-    void receiveAsked(qint64 now, int run, int bank, int number);
-    // One of that run's requests for that slot (run 0: the editor's) did not
-    // leave after all (it was held while the MIDI service opened, and
-    // withdrawn or dropped): no reply answers it.
-    void slotWithdrawn(int run, int bank, int number);
+    Ticket receiveAsked(qint64 now, int run, int bank, int number);
+    // The request of that ticket did not leave after all (it was held while
+    // the MIDI service opened, and withdrawn or dropped): no reply answers
+    // it. Nothing for one answered, forgotten or taken out already.
+    void withdrawn(Ticket ticket);
     // That run of a bulk receive ended: the replies to its requests still
     // waiting change nothing.
     void receiveEnded(int run, RunEnd how);
@@ -188,13 +191,14 @@ private:
         int run = 0;
         std::optional<RunEnd> ended = std::nullopt;
         bool answered = false;
+        Ticket ticket = 0;
     };
     // Why the reply to `request`, a receive's, changes nothing.
     static ReceiveAnswer whyNothing(const Pending &request);
     // A reply answered `request`, a receive's: that receive's other requests
     // for the slot are answered too (their replies are duplicates).
     void answeredForRun(const Pending &request);
-    void add(Pending request);
+    Ticket add(Pending request);
     void forgetUnanswered(qint64 now);
     // What an answer older than the last change of the edit buffer means.
     Reply olderThanTheEdit() const;
@@ -203,6 +207,7 @@ private:
     std::deque<Pending>::iterator answeredSlotRequest(int bank, int number);
 
     std::deque<Pending> m_pending;
+    Ticket m_lastTicket = 0;
 };
 
 namespace Program_Module {
@@ -222,13 +227,15 @@ int wantedEditBufferRequest();
 // and the edit-buffer senders note each change they send; the dump receivers
 // ask whether a reply may be taken, and ask again for the edit buffer when a
 // dropped reply leaves the editor without the synth's.
-void editBufferRequested(EditBuffer which);
+// Each returns the request's ticket (0: nothing noted).
+using Ticket = PendingRequests::Ticket;
+Ticket editBufferRequested(EditBuffer which);
 // A request for a slot's dump outside a bulk transfer (a click on a bank row):
 // bank 0-3 and program, or the combo's number (bank 0).
-void slotDumpRequested(EditBuffer which, int bank, int number);
-// One of those requests for that slot did not leave after all (held while
-// the MIDI service opened, it never left): no reply answers it.
-void slotDumpWithdrawn(EditBuffer which, int bank, int number);
+Ticket slotDumpRequested(EditBuffer which, int bank, int number);
+// A request noted did not leave after all (held while the MIDI service
+// opened, it never left): no reply answers it.
+void requestWithdrawn(EditBuffer which, Ticket ticket);
 void editBufferEdited(EditBuffer which);
 // True when the reply may be taken. A dropped reply asks again when the editor
 // still wants that edit buffer (wantedEditBufferRequest).
@@ -252,10 +259,7 @@ void slotDumpTaken(EditBuffer which, int bank, int number);
 // or has its last item. The replies still to come to its requests change
 // nothing (PendingRequests).
 void receiveRunBegins();
-void receiveAsked(EditBuffer which, int bank, int number);
-// A request of the running receive noted as asked was withdrawn before it
-// left.
-void receiveWithdrawn(EditBuffer which, int bank, int number);
+Ticket receiveAsked(EditBuffer which, int bank, int number);
 void receiveRunEnds(RunEnd how);
 bool receiveRunning();
 // During a bulk transfer: what a slot's dump answers (program bank 0-3 and

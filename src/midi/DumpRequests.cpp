@@ -18,16 +18,13 @@ bool dataByte(int value)
     return value >= 0 && value <= 0x7F;
 }
 
-// The request just sent for that slot is noted as the editor's. One held
-// while the MIDI service opens that then never leaves (the service did not
-// open, opened without the synth's port, or was closed first) is no longer
-// noted: no reply comes to it, and the first reply for the slot answers a
-// request that left.
-void noteEditorsSlotRequest(Program_Module::EditBuffer which, int bank, int number)
+// The request just sent is noted as the editor's (`ticket`). One held while
+// the MIDI service opens that then never leaves (the service did not open,
+// opened without the synth's port, or was closed first) is no longer noted:
+// no reply comes to it, and the first reply answers a request that left.
+void takenBackIfNeverLeft(Program_Module::EditBuffer which, Program_Module::Ticket ticket)
 {
-    Program_Module::slotDumpRequested(which, bank, number);
-    MIDI_OSX_Module::whenLastHeldNeverLeaves(
-        [which, bank, number] { Program_Module::slotDumpWithdrawn(which, bank, number); });
+    MIDI_OSX_Module::whenLastHeldNeverLeaves([which, ticket] { Program_Module::requestWithdrawn(which, ticket); });
 }
 
 } // namespace
@@ -77,13 +74,13 @@ void Dump_Reqest(int kind, int a, int b)
     using Program_Module::EditBuffer;
     const bool slotForEditor = !Program_Module::Receive_ON;
     if (kind == 0x06)
-        Program_Module::editBufferRequested(EditBuffer::Program);
+        takenBackIfNeverLeft(EditBuffer::Program, Program_Module::editBufferRequested(EditBuffer::Program));
     else if (kind == 0x38)
-        Program_Module::editBufferRequested(EditBuffer::Combo);
+        takenBackIfNeverLeft(EditBuffer::Combo, Program_Module::editBufferRequested(EditBuffer::Combo));
     else if (kind == 0x05 && slotForEditor)
-        noteEditorsSlotRequest(EditBuffer::Program, a, b);
+        takenBackIfNeverLeft(EditBuffer::Program, Program_Module::slotDumpRequested(EditBuffer::Program, a, b));
     else if (kind == 0x21 && slotForEditor)
-        noteEditorsSlotRequest(EditBuffer::Combo, 0, b);
+        takenBackIfNeverLeft(EditBuffer::Combo, Program_Module::slotDumpRequested(EditBuffer::Combo, 0, b));
 }
 
 namespace {

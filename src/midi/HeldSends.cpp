@@ -32,8 +32,19 @@ struct Held
     // reached the synth; empty where nobody follows it.
     QString slot;
     std::function<void(bool)> settled;
-    // What to do where it never leaves; empty where nobody follows that.
-    std::function<void()> neverLeft;
+    // What to do once it has left for the synth's port, and where it never
+    // leaves; empty where nobody follows that.
+    QList<std::function<void()>> left;
+    QList<std::function<void()>> neverLeft;
+    // Whoever sent it says itself that it was not sent, where it could not
+    // be as the service opened: no other report is made of it.
+    bool senderSays = false;
+
+    void tellNeverLeft() const
+    {
+        for (const auto &then : neverLeft)
+            then();
+    }
 };
 
 // What became of a held message: handed to that backend, which knows it by
@@ -79,7 +90,7 @@ quint64 holdWhileOpening(const QByteArray &message)
     if (!serviceOpening())
         return 0;
     const quint64 number = nextNumber()++;
-    heldWhileOpening().append({message, number, {}, {}, {}});
+    heldWhileOpening().append({message, number, {}, {}, {}, {}, false});
     return number;
 }
 
@@ -126,19 +137,32 @@ void sendHeldSends()
     // Where a held write fails, what fails is said once, below, with the
     // slots it leaves marked; otherwise as any send's failure.
     const bool followed = std::any_of(held.cbegin(), held.cend(), [](const Held &h) { return bool(h.settled); });
-    std::optional<MIDI_Module::SendWatch> watch;
-    if (followed)
-        watch.emplace();
     QStringList unsent;
     QString why;
+    QString otherFailure;
     for (const Held &message : held) {
         MidiPlatform::MidiBackend *midi = backend();
-        const QString failure = sendToSynthNow(midi, message.message);
+        QString failure;
+        {
+            // A failure is not said here where its sender says it (a transmit,
+            // a receive), or where it is said below.
+            std::optional<MIDI_Module::SendWatch> watch;
+            if (followed || message.senderSays)
+                watch.emplace();
+            failure = sendToSynthNow(midi, message.message);
+        }
         outcomes().insert(message.number, {midi, failure.isEmpty() && midi ? midi->lastSendNumber() : 0, failure});
-        if (!failure.isEmpty() && message.neverLeft)
-            message.neverLeft();
-        if (!message.settled)
+        if (failure.isEmpty()) {
+            for (const auto &then : message.left)
+                then();
+        } else {
+            message.tellNeverLeft();
+        }
+        if (!message.settled) {
+            if (!failure.isEmpty() && !message.senderSays && otherFailure.isEmpty())
+                otherFailure = failure;
             continue;
+        }
         if (failure.isEmpty()) {
             followHandedOver(message.settled);
             continue;
@@ -150,8 +174,8 @@ void sendHeldSends()
     }
     if (!unsent.isEmpty())
         MIDI_Module::tellUserLater(MIDI_Module::heldNotSentText(unsent, why));
-    else if (watch && !watch->allSent())
-        MIDI_Module::tellUserLater(MIDI_Module::notSentText(watch->failure()));
+    else if (followed && !otherFailure.isEmpty())
+        MIDI_Module::tellUserLater(MIDI_Module::notSentText(otherFailure));
 }
 
 QStringList dropHeldSends(const QString &why)
@@ -161,8 +185,7 @@ QStringList dropHeldSends(const QString &why)
     QStringList unsent;
     for (const Held &message : held) {
         outcomes().insert(message.number, {nullptr, 0, why});
-        if (message.neverLeft)
-            message.neverLeft();
+        message.tellNeverLeft();
         if (!message.settled)
             continue;
         message.settled(false);
@@ -198,35 +221,46 @@ bool withdrawHeldSend(quint64 number)
     const Held withdrawn = *it;
     held.erase(it);
     outcomes().insert(number, {nullptr, 0, MIDI_Module::withdrawnReason()});
-    if (withdrawn.neverLeft)
-        withdrawn.neverLeft();
+    withdrawn.tellNeverLeft();
     if (withdrawn.settled)
         withdrawn.settled(false);
     return true;
 }
 
-void whenLastHeldNeverLeaves(std::function<void()> neverLeft)
+namespace {
+
+// The last message for the synth, where it is held while the MIDI service
+// opens; null otherwise.
+Held *lastHeldMessage()
 {
     const quint64 number = lastHeldNumber();
     if (number == 0)
-        return;
+        return nullptr;
     for (Held &held : heldWhileOpening()) {
-        if (held.number == number) {
-            held.neverLeft = std::move(neverLeft);
-            return;
-        }
+        if (held.number == number)
+            return &held;
     }
+    return nullptr;
 }
 
-bool heldSendNeverLeft(quint64 number)
+} // namespace
+
+void whenLastHeldNeverLeaves(std::function<void()> neverLeft)
 {
-    if (!isHeldNumber(number))
-        return false;
-    const auto stillHeld = [number](const Held &h) { return h.number == number; };
-    if (std::any_of(heldWhileOpening().cbegin(), heldWhileOpening().cend(), stillHeld))
-        return true;
-    const auto known = outcomes().constFind(number);
-    return known != outcomes().cend() && !known->why.isEmpty();
+    if (Held *held = lastHeldMessage())
+        held->neverLeft.append(std::move(neverLeft));
+}
+
+void whenLastHeldLeaves(std::function<void()> left)
+{
+    if (Held *held = lastHeldMessage())
+        held->left.append(std::move(left));
+}
+
+void senderSaysIfLastHeldNeverLeaves()
+{
+    if (Held *held = lastHeldMessage())
+        held->senderSays = true;
 }
 
 } // namespace MIDI_OSX_Module

@@ -185,18 +185,19 @@ bool lastSendHeld();
 // it is told that it did not reach the synth. True when it was held; a
 // message the MIDI service took already is not touched.
 bool withdrawHeldSend(quint64 number);
-// Whether the message of that number, held while the MIDI service opened,
-// never left for the synth: it is still held, was withdrawn or dropped (the
-// service closed or did not open), or the service that opened could not send
-// it (the synth's port not there). False once the service took it, and for
-// any other number.
-bool heldSendNeverLeft(quint64 number);
 // Where the last message for the synth is held while the MIDI service opens,
 // `neverLeft` is called once it is known that it never leaves: withdrawn,
 // dropped (the service did not open, or MIDI Setup's Reset or quitting closed
 // it first), or not sent as the service opened (the synth's port not there).
 // Nothing is called for a message that was not held, nor once one leaves.
 void whenLastHeldNeverLeaves(std::function<void()> neverLeft);
+// The same for `left`, called once the held message has left for the
+// synth's port, as the service opened.
+void whenLastHeldLeaves(std::function<void()> left);
+// Where the last message for the synth is held while the MIDI service opens,
+// its sender says itself when it is not sent as the service opens (a
+// transmit's status line, a receive's): the user gets no other report of it.
+void senderSaysIfLastHeldNeverLeaves();
 // Everything held while the MIDI service opens does not leave, for `why`
 // (MIDI Setup's Reset, quitting): the one message that names the slots whose
 // dumps were held and says that they stay marked, empty where none were.

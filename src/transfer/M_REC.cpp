@@ -310,29 +310,26 @@ void M_REC::withdrawArmed()
 
 void M_REC::withdrawHeld()
 {
-    using Program_Module::EditBuffer;
-    for (const Held &request : std::exchange(held_, {})) {
-        MIDI_OSX_Module::withdrawHeldSend(request.number);
-        // Also one that never left as the service ended its opening (it did
-        // not open, or opened without the synth's port): no reply comes to
-        // it either. One that left stays noted: its reply may still come.
-        if (!MIDI_OSX_Module::heldSendNeverLeft(request.number))
-            continue;
-        const Item &item = request.item;
-        if (item.kind == 0x21)
-            Program_Module::receiveWithdrawn(EditBuffer::Combo, 0, item.lo);
-        else
-            Program_Module::receiveWithdrawn(EditBuffer::Program, item.hi, item.lo);
-    }
+    // Each one withdrawn is no longer noted as asked (see sendPending).
+    for (const quint64 number : std::exchange(held_, {}))
+        MIDI_OSX_Module::withdrawHeldSend(number);
 }
 
-void M_REC::noteAsked(int kind, int hi, int lo)
+bool M_REC::takeHeld(quint64 number)
+{
+    const auto it = std::find(held_.begin(), held_.end(), number);
+    if (it == held_.end())
+        return false;
+    held_.erase(it);
+    return true;
+}
+
+Program_Module::Ticket M_REC::noteAsked(int kind, int hi, int lo)
 {
     using Program_Module::EditBuffer;
     if (kind == 0x21)
-        Program_Module::receiveAsked(EditBuffer::Combo, 0, lo);
-    else
-        Program_Module::receiveAsked(EditBuffer::Program, hi, lo);
+        return Program_Module::receiveAsked(EditBuffer::Combo, 0, lo);
+    return Program_Module::receiveAsked(EditBuffer::Program, hi, lo);
 }
 
 void M_REC::sendPending(std::optional<Clock::time_point> due)
@@ -346,8 +343,6 @@ void M_REC::sendPending(std::optional<Clock::time_point> due)
         const MIDI_OSX_Module::SendsDueAt timing(due.value_or(now));
         ZAD_MIDI_Module::Dump_Reqest(FireReq, FireHH, FireLL);
     }
-    if (watch.allSent() && MIDI_OSX_Module::lastSendHeld())
-        held_.push_back(Held{MIDI_OSX_Module::lastSendNumber(), Item{FireReq, FireHH, FireLL}});
     if (!watch.allSent()) {
         // No reply can come: no time-out question, the receive stops here.
         Program_Module::clearRequestInFlight();
@@ -355,7 +350,31 @@ void M_REC::sendPending(std::optional<Clock::time_point> due)
         Stat->setText(QStringLiteral("Request not sent: ") + watch.failure());
         return;
     }
-    noteAsked(FireReq, FireHH, FireLL);
+    const Program_Module::Ticket ticket = noteAsked(FireReq, FireHH, FireLL);
+    if (MIDI_OSX_Module::lastSendHeld()) {
+        // Held while the MIDI service opens: its reply is waited for from
+        // when it leaves. One that never leaves waits for no reply, and
+        // stops the receive as a request that cannot be sent does; the
+        // status line is then the one report of it.
+        const quint64 number = MIDI_OSX_Module::lastSendNumber();
+        held_.push_back(number);
+        TimerREC->stop();
+        requestLeaves_ = {};
+        const QPointer<M_REC> self(this);
+        const auto which = FireReq == 0x21 ? Program_Module::EditBuffer::Combo : Program_Module::EditBuffer::Program;
+        MIDI_OSX_Module::senderSaysIfLastHeldNeverLeaves();
+        MIDI_OSX_Module::whenLastHeldLeaves([self, number] {
+            if (self && self->takeHeld(number) && Program_Module::Receive_ON)
+                self->awaitReply(Clock::now());
+        });
+        MIDI_OSX_Module::whenLastHeldNeverLeaves([self, number, which, ticket] {
+            Program_Module::requestWithdrawn(which, ticket);
+            if (!self || !self->takeHeld(number) || !Program_Module::Receive_ON)
+                return;
+            self->stopReceive(Program_Module::RunEnd::Stopped);
+            self->Stat->setText(QStringLiteral("Request not sent: ") + MIDI_OSX_Module::lostReason(number));
+        });
+    }
     armNext();
 }
 

@@ -21,12 +21,14 @@
 // answered already, changes nothing whenever it comes. Where such a reply
 // may have been the running run's own (the older request lost), the item is
 // asked for once more (askAgain).
-// A run that ends withdraws what of it has not left: the requests held
-// while the MIDI service opens, or held and then dropped as it did not open
-// or opened without the synth's port (they never leave, and wait for no
-// reply), and
-// those the service keeps with a due time (every request goes out with one,
-// so that a JACK server that hangs does not send them once it runs again).
+// A request held while the MIDI service opens is waited for from when it
+// leaves; one that never leaves (the service did not open, or opened without
+// the synth's port) waits for no reply and stops the receive, as a request
+// that cannot be sent does. A run that ends withdraws what of it has not
+// left: the requests held while the MIDI service opens (they never leave,
+// and wait for no reply), and those the service keeps with a due time
+// (every request goes out with one, so that a JACK server that hangs does
+// not send them once it runs again).
 //
 // Where the MIDI service arms requests (JACK), the requests after the one in
 // flight are armed as that one goes out, three ahead, each to leave on the
@@ -144,7 +146,7 @@ private:
     // nothing (every request is noted as it leaves).
     void stopReceive(Program_Module::RunEnd how);
     // Notes a request of this receive that has left.
-    static void noteAsked(int kind, int hi, int lo);
+    static Program_Module::Ticket noteAsked(int kind, int hi, int lo);
     // The pending request is on its way, leaving at `leaves`: it is the one
     // in flight, and its reply is waited for from then on.
     void awaitReply(Clock::time_point leaves);
@@ -163,18 +165,15 @@ private:
         int lo;
     };
     // The requests of this run held while the MIDI service opens, by their
-    // delivery number; some may have left since it opened.
-    struct Held
-    {
-        quint64 number;
-        Item item;
-    };
-    std::vector<Held> held_;
+    // delivery number, until they leave or are known never to leave.
+    std::vector<quint64> held_;
     // The requests of this run still held while the MIDI service opens do
-    // not leave: they, and those that never left as the opening ended (the
-    // service did not open, or opened without the synth's port), are no
-    // longer noted as asked, as no reply to them can come.
+    // not leave: they are no longer noted as asked, as no reply to them can
+    // come.
     void withdrawHeld();
+    // Takes that request out of held_; false where it was not there (it was
+    // withdrawn, with its run).
+    bool takeHeld(quint64 number);
     // The requests armed since the last withdrawal, in order; the first
     // chainGone_ of them have been seen to leave. The next one waits for the
     // reply to the one in flight, each later one for the reply to the one

@@ -173,6 +173,9 @@ void M_TRN::Fire_Sysex()
             stopTransmit(BulkTexts::notSentText(watch.failure(), sureSent_, total));
             return;
         }
+        // One held while the MIDI service opens that then never leaves stops
+        // the transmit, whose status line says why: no other report of it.
+        MIDI_OSX_Module::senderSaysIfLastHeldNeverLeaves();
         inFlight_ = InFlight{TRNINcR - 1, MIDI_OSX_Module::lastSendNumber(), MIDI_OSX_Module::interruptions(), 0};
         ++TRNINcR;
         // Where the MIDI service sends at once, the item counts now.

@@ -14,6 +14,7 @@
 #include "core/ZAD_Format.h"
 #include "midi/EditBufferRequest.h"
 #include "midi/MidiSenders.h"
+#include "midi/PortLayer.h"
 #include "midi/SendFailures.h"
 #include "midi/gui/MIDI_IO.h"
 #include "phantom/PhantomBanks.h"
@@ -1066,79 +1067,34 @@ TEST_F(TransferWindows, AReceiveEndedWhileItsRequestWaitsForTheServiceSendsNothi
 }
 
 
-// A receive started while the MIDI service opens, whose opening then ends
-// without sending its requests (the service did not open, or opened without
-// the synth's port): they never left, and the receive stops once it cannot
-// ask again. Once MIDI works again (as after MIDI Setup's Reset), a click on
-// that row is answered by the reply to its own request: the reply is not
-// taken for one to the stopped receive, nothing is asked again, and the MIDI
-// monitor has nothing to say.
-TEST_F(TransferWindows, AReceiveRequestHeldForAnOpeningThatEndedUnsentWaitsForNoReply)
+// A receive started while the MIDI service opens (slowly: the window waits
+// as long as it takes) waits for its reply from when its request left. Once
+// the service opens, its first requests leave, and its first reply is taken
+// at once: nothing was asked again meanwhile, and the MIDI monitor says
+// nothing. Closed and started again in a new window while the service
+// opens, only the new run's requests leave. Where the opening ends without
+// sending them (the service did not open, or opened without the synth's
+// port), they never left: the receive stops at once, its status line the
+// one report of it (beside the service's own message where it did not
+// open). When the port is there again, the user gets the first item and
+// closes the window; a click on that row then asks twice, as any click
+// does, and takes its reply at once.
+TEST_F(TransferWindows, AReceiveStartedWhileTheServiceOpensWaitsForItsRepliesFromWhenItsRequestsLeft)
 {
     using TestMidi::OpeningEnd;
-    const QByteArray first = hex("F0 01 26 05 00 00 F7");
-    Declarations::DebugOn = true;
-    for (const OpeningEnd end : {OpeningEnd::Fails, OpeningEnd::SynthPortsGone}) {
-        SCOPED_TRACE(end == OpeningEnd::Fails ? "the service did not open" : "it opened without the synth's port");
-        world = TestMidi::openFakeSynthPorts();
-        Program_Module::forgetPendingRequests();
-        monitor.notes.clear();
-        makeA001CurrentWithAnUnsentEdit();
-        TestMidi::beginOpening(*world);
-        MIDI_Module::Receive_TYPE = 1;
-        const QPointer<M_REC> w = M_REC::accessor();
-        w->Show();
-        w->StartCom->click();
-        TestMidi::endOpening(*world, end);
-        if (end == OpeningEnd::Fails)
-            world->connectedDestination.clear(); // nothing reaches the synth from a service that is not open
-        // Asked again after the reply's wait: it cannot leave.
-        w->TimerREC_Action();
-        EXPECT_TRUE(toSynth().isEmpty());
-        EXPECT_FALSE(Program_Module::Receive_ON);
-        EXPECT_TRUE(w->Stat->text().startsWith(QStringLiteral("Request not sent: "))) << w->Stat->text().toStdString();
-        w->close();
-        settle();
-        // The service's own reports of what it could not send, shown after the event.
-        QCoreApplication::processEvents();
-        notice.messages.clear();
-
-        world = TestMidi::openFakeSynthPorts();
-        Program_Module::SelectPrg(0, 0);
-        ASSERT_EQ(toSynth().count(first), 2);
-        fromSynth(programDump(70, 0, 0));
-        EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
-        EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
-        EXPECT_TRUE(monitor.notes.isEmpty()) << monitor.notes.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(toSynth().count(first), 2) << "nothing asked again";
-    }
-    Declarations::DebugOn = false;
-}
-
-// A click on a bank row while the MIDI service opens, whose opening then
-// ends without sending the row's requests (the service did not open, opened
-// without the synth's port, or MIDI Setup's Reset closed it): they never
-// left and wait for no reply. Once MIDI works again, the first reply for
-// that slot answers a request that did leave: a receive takes its own first
-// reply at once, and the row clicked again after a write to its slot takes
-// its reply without asking again, the MIDI monitor saying nothing.
-TEST_F(TransferWindows, ARowRequestHeldForAnOpeningThatEndedUnsentWaitsForNoReply)
-{
-    enum class End { Fails, SynthPortsGone, Reset };
-    enum class Then { Receive, RowClickedAfterAWrite };
     const struct
     {
         const char *name;
-        End end;
-        Then then;
+        OpeningEnd end;
+        bool closedAndStartedAgain;
+        const char *said;    // once stopped; none: it runs on
+        int serviceMessages; // the service's own reports
     } rows[] = {
-        {"the service did not open, then a receive", End::Fails, Then::Receive},
-        {"it opened without the synth's port, then a receive", End::SynthPortsGone, Then::Receive},
-        {"MIDI Setup's Reset, then a receive", End::Reset, Then::Receive},
-        {"the service did not open, then the row after a write", End::Fails, Then::RowClickedAfterAWrite},
-        {"it opened without the synth's port, then the row after a write", End::SynthPortsGone,
-         Then::RowClickedAfterAWrite},
-        {"MIDI Setup's Reset, then the row after a write", End::Reset, Then::RowClickedAfterAWrite},
+        {"it opens", OpeningEnd::Opens, false, nullptr, 0},
+        {"it opens after the receive was closed and started again", OpeningEnd::Opens, true, nullptr, 0},
+        {"it opens without the synth's port", OpeningEnd::SynthPortsGone, false,
+         "Request not sent: the synth's port \"Synth:in\" is not connected", 0},
+        {"it does not open", OpeningEnd::Fails, false, "Request not sent: the MIDI service did not open", 1},
     };
     const QByteArray first = hex("F0 01 26 05 00 00 F7");
     Declarations::DebugOn = true;
@@ -1146,56 +1102,192 @@ TEST_F(TransferWindows, ARowRequestHeldForAnOpeningThatEndedUnsentWaitsForNoRepl
         SCOPED_TRACE(row.name);
         world = TestMidi::openFakeSynthPorts();
         Program_Module::forgetPendingRequests();
-        SlotMarks::initialize();
-        TestMidi::beginOpening(*world);
-        Program_Module::SelectPrg(0, 0);
-        switch (row.end) {
-        case End::Fails:
-            TestMidi::endOpening(*world, TestMidi::OpeningEnd::Fails);
-            break;
-        case End::SynthPortsGone:
-            TestMidi::endOpening(*world, TestMidi::OpeningEnd::SynthPortsGone);
-            break;
-        case End::Reset: {
-            r2.reset(); // MIDI Setup shows the status itself
-            MIDI_IO *setup = MIDI_IO::accessor();
-            setup->MidiReset();
-            setup->close();
-            break;
-        }
-        }
-        settle();
-        ASSERT_EQ(toSynth().count(first), 0);
-        // What the service says of the opening, shown after the event.
-        QCoreApplication::processEvents();
-        notice.messages.clear();
-
-        // MIDI works again.
-        world = TestMidi::openFakeSynthPorts();
         monitor.notes.clear();
-        if (row.then == Then::Receive) {
-            MIDI_Module::Receive_TYPE = 1;
-            const QPointer<M_REC> w = M_REC::accessor();
-            w->Show();
-            w->StartCom->click();
-            ASSERT_EQ(toSynth(), QList<QByteArray>(2, first));
-            fromSynth(programDump(70, 0, 0));
-            EXPECT_EQ(w->PBar->value(), 1) << "the receive's own reply, taken at once";
-            EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
+        notice.messages.clear();
+        makeA001CurrentWithAnUnsentEdit();
+        TestMidi::beginOpening(*world);
+        MIDI_Module::Receive_TYPE = 1;
+        QPointer<M_REC> w = M_REC::accessor();
+        w->Show();
+        w->StartCom->click();
+        if (row.closedAndStartedAgain) {
             w->close();
             settle();
-        } else {
-            ZZZZZ::Send_Write_Program(*TestRecords::patternProgram(60), 0, 0);
-            ASSERT_FALSE(SlotMarks::programMarked(0, 0));
-            world->clearSent();
-            Program_Module::SelectPrg(0, 0);
-            ASSERT_EQ(toSynth().count(first), 2);
-            fromSynth(programDump(70, 0, 0));
-            EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
-            EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
-            EXPECT_EQ(toSynth().count(first), 2) << "nothing asked again";
+            MIDI_Module::Receive_TYPE = 1;
+            w = M_REC::accessor();
+            w->Show();
+            w->StartCom->click();
         }
+        EXPECT_TRUE(toSynth().isEmpty());
+        EXPECT_FALSE(w->TimerREC->isActive()) << "no reply is awaited before its request left";
+
+        TestMidi::endOpening(*world, row.end);
+        if (!row.said) {
+            ASSERT_EQ(toSynth(), QList<QByteArray>(2, first)) << "the running run's first requests, once";
+            EXPECT_TRUE(w->TimerREC->isActive());
+            EXPECT_EQ(w->TimerREC->interval(), M_REC::ReplyTimeoutMs);
+            fromSynth(programDump(70, 0, 0));
+            EXPECT_EQ(w->PBar->value(), 1);
+            EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
+            EXPECT_TRUE(waitUntil([&] { return toSynth().size() == 3; }, Patience)) << "the receive goes on";
+            EXPECT_EQ(w->replyWaitMs(), M_REC::ReplyTimeoutMs) << "the opening was no slow reply";
+            EXPECT_TRUE(monitor.notes.isEmpty()) << monitor.notes.join(QLatin1Char('\n')).toStdString();
+            w->close();
+            settle();
+            continue;
+        }
+        EXPECT_FALSE(Program_Module::Receive_ON);
+        EXPECT_EQ(w->Stat->text(), row.said);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(notice.messages.size(), row.serviceMessages) << notice.messages.join(QLatin1Char('\n')).toStdString();
+
+        // The synth's port is there again: plugged in again (the program
+        // connects it by itself), or the service opened anew (MIDI Setup's
+        // Reset).
+        if (row.end == OpeningEnd::SynthPortsGone) {
+            world->plugIn({QStringLiteral("synth-out"), QStringLiteral("Synth:out")},
+                          {QStringLiteral("synth-in"), QStringLiteral("Synth:in")});
+            world->tell(MidiPlatform::ServiceNews::PortsChanged);
+        } else {
+            world = TestMidi::openFakeSynthPorts();
+        }
+        ASSERT_FALSE(world->connectedDestination.isEmpty());
+        world->clearSent();
+        // The user gets the first item: where the receive still ran, its wait
+        // runs out and it asks again; where it stopped, Start again.
+        if (Program_Module::Receive_ON)
+            w->TimerREC_Action();
+        else
+            w->StartCom->click();
+        const qsizetype left = toSynth().count(first);
+        ASSERT_GE(left, 1);
+        for (qsizetype reply = 0; reply < left; ++reply)
+            fromSynth(programDump(70, 0, 0));
+        EXPECT_EQ(w->PBar->value(), 1);
+        w->close();
+        settle();
+
+        world->clearSent();
+        monitor.notes.clear();
+        Program_Module::SelectPrg(0, 0);
+        ASSERT_EQ(toSynth().count(first), 2);
+        fromSynth(programDump(71, 0, 0));
+        EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(71)->Data));
+        EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(71)->Data));
         EXPECT_TRUE(monitor.notes.isEmpty()) << monitor.notes.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(toSynth().count(first), 2) << "nothing asked again";
+    }
+    Declarations::DebugOn = false;
+}
+
+// The editor's own requests held while the MIDI service opens (a click on a
+// bank row; start-up's request for the synth's edit buffer), whose opening
+// then ends without sending them (the service did not open, opened without
+// the synth's port, MIDI Setup's Reset closed it, or another backend
+// replaced it): they never left and wait for no reply. Once MIDI works
+// again, the first reply answers a request that did leave: a receive takes
+// its own first reply at once; the row clicked again after a write to its
+// slot takes its reply without asking again; the edit buffer asked for after
+// an edit takes its reply without asking again; the MIDI monitor says
+// nothing.
+TEST_F(TransferWindows, TheEditorsRequestHeldForAnOpeningThatEndedUnsentWaitsForNoReply)
+{
+    enum class End { Fails, SynthPortsGone, Reset, BackendChanged };
+    enum class Then { Receive, RowClickedAfterAWrite, EditBufferAfterAnEdit };
+    const std::pair<const char *, End> ends[] = {
+        {"the service did not open", End::Fails},
+        {"it opened without the synth's port", End::SynthPortsGone},
+        {"MIDI Setup's Reset", End::Reset},
+        {"another backend", End::BackendChanged},
+    };
+    const std::pair<const char *, Then> thens[] = {
+        {"a row's request, then a receive", Then::Receive},
+        {"a row's request, then the row after a write", Then::RowClickedAfterAWrite},
+        {"start-up's edit-buffer request, then the edit buffer after an edit", Then::EditBufferAfterAnEdit},
+    };
+    const QByteArray first = hex("F0 01 26 05 00 00 F7");
+    const QByteArray editBufferRequest = hex("F0 01 26 06 F7");
+    Program_Module::Rodev_Mode = Program_Module::ModeProgram;
+    Program_Module::Layer_ID = 0;
+    Declarations::DebugOn = true;
+    for (const auto &[thenName, then] : thens) {
+        for (const auto &[endName, end] : ends) {
+            SCOPED_TRACE(testing::Message() << thenName << ", " << endName);
+            world = TestMidi::openFakeSynthPorts();
+            Program_Module::forgetPendingRequests();
+            SlotMarks::initialize();
+            TestMidi::beginOpening(*world);
+            if (then == Then::EditBufferAfterAnEdit)
+                Module_Conf::requestEditBuffer();
+            else
+                Program_Module::SelectPrg(0, 0);
+            switch (end) {
+            case End::Fails:
+                TestMidi::endOpening(*world, TestMidi::OpeningEnd::Fails);
+                break;
+            case End::SynthPortsGone:
+                TestMidi::endOpening(*world, TestMidi::OpeningEnd::SynthPortsGone);
+                break;
+            case End::Reset: {
+                r2.reset(); // MIDI Setup shows the status itself
+                MIDI_IO *setup = MIDI_IO::accessor();
+                setup->MidiReset();
+                setup->close();
+                r2.emplace(&setupStatus);
+                break;
+            }
+            case End::BackendChanged:
+                MIDI_OSX_Module::Initialize_MIDI_OSX();
+                break;
+            }
+            settle();
+            ASSERT_EQ(toSynth().count(first), 0);
+            ASSERT_EQ(toSynth().count(editBufferRequest), 0);
+            // What the service says of the opening, shown after the event.
+            QCoreApplication::processEvents();
+            notice.messages.clear();
+
+            // MIDI works again.
+            world = TestMidi::openFakeSynthPorts();
+            monitor.notes.clear();
+            switch (then) {
+            case Then::Receive: {
+                MIDI_Module::Receive_TYPE = 1;
+                const QPointer<M_REC> w = M_REC::accessor();
+                w->Show();
+                w->StartCom->click();
+                ASSERT_EQ(toSynth(), QList<QByteArray>(2, first));
+                fromSynth(programDump(70, 0, 0));
+                EXPECT_EQ(w->PBar->value(), 1) << "the receive's own reply, taken at once";
+                EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
+                w->close();
+                settle();
+                break;
+            }
+            case Then::RowClickedAfterAWrite:
+                ZZZZZ::Send_Write_Program(*TestRecords::patternProgram(60), 0, 0);
+                ASSERT_FALSE(SlotMarks::programMarked(0, 0));
+                world->clearSent();
+                Program_Module::SelectPrg(0, 0);
+                ASSERT_EQ(toSynth().count(first), 2);
+                fromSynth(programDump(70, 0, 0));
+                EXPECT_EQ(EVL_PROG[0][0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
+                EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(70)->Data));
+                EXPECT_EQ(toSynth().count(first), 2) << "nothing asked again";
+                break;
+            case Then::EditBufferAfterAnEdit: {
+                Program_Module::PRG_Parameter(0, 10, 99);
+                Module_Conf::requestEditBuffer();
+                ASSERT_EQ(toSynth().count(editBufferRequest), 1);
+                fromSynth(ZZZZZ::Format_Rodev_Program_Edit(*TestRecords::patternProgram(80)));
+                EXPECT_EQ(T4_PRGE[0]->Data, asReceived(TestRecords::patternProgram(80)->Data))
+                    << "the reply to the request that left, taken";
+                EXPECT_EQ(toSynth().count(editBufferRequest), 1) << "nothing asked again";
+                break;
+            }
+            }
+            EXPECT_TRUE(monitor.notes.isEmpty()) << monitor.notes.join(QLatin1Char('\n')).toStdString();
+        }
     }
     Declarations::DebugOn = false;
 }
@@ -1603,15 +1695,30 @@ TEST_F(TransferWindows, ATransmitItemThatNeverLeavesStopsTheTransmit)
 
 // A transmit started while the MIDI service opens counts an item only once
 // it has left for the synth's port: the held item waits for the opening,
-// and one that never leaves (the service did not open) stops the transmit
-// with its slot marked.
+// and one that never leaves (the service did not open, or opened without
+// the synth's port) stops the transmit with its slot marked. The window's
+// status line is the one report of it; where the service did not open, the
+// service's own message says that.
 TEST_F(TransferWindows, ATransmitWhileTheServiceOpensCountsOnlyWhatLeft)
 {
     using TestMidi::OpeningEnd;
-    for (const OpeningEnd end : {OpeningEnd::Opens, OpeningEnd::Fails}) {
-        const bool opens = end == OpeningEnd::Opens;
-        SCOPED_TRACE(opens ? "opens" : "fails to open");
+    const struct
+    {
+        const char *name;
+        OpeningEnd end;
+        const char *said; // once stopped
+        int messages;     // the service's own
+    } rows[] = {
+        {"opens", OpeningEnd::Opens, nullptr, 0},
+        {"fails to open", OpeningEnd::Fails, "Stopped, 0 of 128 sent: the MIDI service did not open", 1},
+        {"opens without the synth's port", OpeningEnd::SynthPortsGone,
+         "Stopped, 0 of 128 sent: the synth's port \"Synth:in\" is not connected", 0},
+    };
+    for (const auto &row : rows) {
+        const bool opens = row.end == OpeningEnd::Opens;
+        SCOPED_TRACE(row.name);
         world = TestMidi::openFakeSynthPorts();
+        notice.messages.clear();
         SlotMarks::setProgramBankMarks(0, true);
         TestMidi::beginOpening(*world);
         M_TRN *w = startTransmitOfBankA();
@@ -1621,17 +1728,19 @@ TEST_F(TransferWindows, ATransmitWhileTheServiceOpensCountsOnlyWhatLeft)
         EXPECT_EQ(w->PBar->value(), 0);
         EXPECT_TRUE(SlotMarks::programMarked(0, 0)) << "held, not sent";
 
-        TestMidi::endOpening(*world, end);
+        TestMidi::endOpening(*world, row.end);
         w->Timer1_Action();
         EXPECT_EQ(toSynth().size(), opens ? 2 : 0);
         EXPECT_EQ(w->PBar->value(), opens ? 2 : 0);
-        if (!opens) {
-            EXPECT_EQ(w->Stat->text(), "Stopped, 0 of 128 sent: the MIDI service did not open");
+        if (row.said) {
+            EXPECT_EQ(w->Stat->text(), row.said);
         }
         for (int slot = 0; slot < 3; ++slot)
             EXPECT_EQ(SlotMarks::programMarked(0, slot), !opens || slot == 2) << slot;
         w->close();
         settle();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(notice.messages.size(), row.messages) << notice.messages.join(QLatin1Char('\n')).toStdString();
     }
 }
 
