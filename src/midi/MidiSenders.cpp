@@ -20,11 +20,30 @@ int currentPartChannel()
     return channel >= 0 && channel <= 15 ? channel : 0;
 }
 
-bool Send_sysex(bool echo, const QByteArray &data)
+namespace {
+
+void showSent(const QByteArray &data)
 {
-    const bool sent = data.isEmpty() || MIDI_OSX_Module::MSBMIDIActionOutSYX(echo, data);
     if (Declarations::DebugOn)
         Views::notify<MidiMonitorView>([&](MidiMonitorView &monitor) { monitor.PrintXS(data); });
+}
+
+} // namespace
+
+bool Send_sysex(bool echo, const QByteArray &data)
+{
+    if (data.isEmpty()) {
+        showSent(data);
+        return true;
+    }
+    const bool sent = MIDI_OSX_Module::MSBMIDIActionOutSYX(echo, data);
+    // The MIDI monitor shows what left, as it leaves: one held while the
+    // MIDI service opens once it has left, one that never leaves (or was
+    // refused) never.
+    if (sent && MIDI_OSX_Module::lastSendHeld())
+        MIDI_OSX_Module::whenLastHeldLeaves([data] { showSent(data); });
+    else if (sent)
+        showSent(data);
     return sent;
 }
 

@@ -11,7 +11,9 @@
 namespace MIDI_Module {
 
 // One complete message (or any byte string), sent whole; logged on the MIDI
-// monitor while it is on. An empty string sends nothing.
+// monitor while it is on, as it leaves (one held while the MIDI service opens
+// once it has left; one that never leaves, or was refused, not at all). An
+// empty string sends nothing, and is logged.
 bool Send_sysex(bool echo, const QByteArray &data);
 // Data of many sysex messages one after another (an operating-system
 // update): sent message by message, F0 to F7 each; bytes outside a complete

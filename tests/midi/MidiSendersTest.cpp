@@ -1,5 +1,7 @@
 #include "core/ShowingGuard.h"
 #include "midi/MidiSenders.h"
+#include "midi/PortLayer.h"
+#include "midi/SendFailures.h"
 #include "support/LogCapture.h"
 #include "support/MidiViewFakes.h"
 
@@ -87,6 +89,74 @@ TEST_F(MidiSenders, SysexLeavesWholeAndIsLoggedWhileTheMonitorIsOn)
     // Echo false never reaches the virtual source; an empty string sends nothing but is logged.
     EXPECT_TRUE(toVirtualSource().isEmpty());
     EXPECT_EQ(monitor.sentLines, (QList<QByteArray>{hex("F0 7E 7F 06 01 F7"), QByteArray()}));
+}
+
+// The MIDI monitor shows a message for the synth as it leaves: one held while
+// the MIDI service opens once the service has opened and sent it, and one
+// that never leaves (the service did not open, opened without the synth's
+// port, was closed by MIDI Setup's Reset or replaced first) or that the
+// service refused, never.
+TEST_F(MidiSenders, TheMonitorShowsASysexAsItLeavesAndNeverOneThatDidNotLeave)
+{
+    enum class End { Opens, Fails, SynthPortsGone, Reset, Replaced, Refused };
+    const struct
+    {
+        const char *name;
+        End end;
+    } rows[] = {
+        {"the service opens", End::Opens},
+        {"the service does not open", End::Fails},
+        {"it opens without the synth's port", End::SynthPortsGone},
+        {"MIDI Setup's Reset closes it first", End::Reset},
+        {"another backend replaces it first", End::Replaced},
+        {"the service refuses it", End::Refused},
+    };
+    const QByteArray request = hex("F0 01 26 06 F7");
+    Declarations::DebugOn = true;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        world = TestMidi::openFakeSynthPorts();
+        monitor.sentLines.clear();
+        if (row.end == End::Refused) {
+            world->failSends = QStringLiteral("busy");
+            EXPECT_FALSE(Send_sysex(true, request));
+            EXPECT_TRUE(monitor.sentLines.isEmpty());
+            QCoreApplication::processEvents(); // the report of it
+            continue;
+        }
+        TestMidi::beginOpening(*world);
+        EXPECT_TRUE(Send_sysex(true, request));
+        EXPECT_TRUE(monitor.sentLines.isEmpty()) << "held: it has not left";
+        switch (row.end) {
+        case End::Opens:
+            TestMidi::endOpening(*world, TestMidi::OpeningEnd::Opens);
+            break;
+        case End::Fails:
+            TestMidi::endOpening(*world, TestMidi::OpeningEnd::Fails);
+            break;
+        case End::SynthPortsGone:
+            TestMidi::endOpening(*world, TestMidi::OpeningEnd::SynthPortsGone);
+            break;
+        case End::Reset:
+            MIDI_OSX_Module::withdrawHeldSends(MIDI_Module::resetBeforeOpenedReason());
+            MIDI_OSX_Module::KillMIDI_OSX();
+            MIDI_OSX_Module::Initialize_MIDI_OSX();
+            break;
+        case End::Replaced:
+        case End::Refused:
+            world = TestMidi::openFakeSynthPorts();
+            break;
+        }
+        if (row.end == End::Opens) {
+            EXPECT_EQ(toSynth(), QList<QByteArray>{request});
+            EXPECT_EQ(monitor.sentLines, QList<QByteArray>{request});
+        } else {
+            EXPECT_TRUE(toSynth().isEmpty());
+            EXPECT_TRUE(monitor.sentLines.isEmpty());
+        }
+        QCoreApplication::processEvents(); // the service's reports
+    }
+    Declarations::DebugOn = false;
 }
 
 TEST_F(MidiSenders, AnUpdateFileLeavesMessageByMessageAndIsNeverLogged)
