@@ -282,7 +282,7 @@ void BankManager<Shelf>::Event_Open()
 {
     Shelf::windowFlag() = 1;
     for (int i = 0; i < Libraries::Categories; ++i)
-        CatN[static_cast<size_t>(i)]->setText(PRG_Lib_Module::CatLabel[static_cast<size_t>(i)]);
+        CatN[static_cast<size_t>(i)]->setText(RecordNames::shown(PRG_Lib_Module::CatLabel[static_cast<size_t>(i)]));
     CatN[0]->setText(QStringLiteral("Library (Not Assigned)"));
     shownBank_ = Shelf::currentBank();
     // The library was kept while the window did not exist: show it as it is.

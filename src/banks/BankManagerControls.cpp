@@ -119,14 +119,17 @@ void BankManager<Shelf>::buildControls()
     PrGrid->setColumnWidth(1, 114);
     PrGrid->setColumnWidth(2, 200);
     PrGrid->setFont(Skin::font(QStringLiteral("System"), 13));
-    PrGrid->setItemDelegate(new ManagerCellColours(
+    auto *cells = new ManagerCellColours(
         [](int, int, bool, bool) { return QColor(0, 7, 17); },
         [](int, int column, bool, bool first) {
             if (first)
                 return QColor(Qt::black);
             return column == 0 ? QColor(216, 202, 24) : column == 1 ? QColor(0, 255, 255) : QColor(52, 168, 237);
         },
-        PrGrid));
+        PrGrid);
+    // A category's name, which may come from the settings file, as a name.
+    cells->cutColumn(2, Qt::ElideRight);
+    PrGrid->setItemDelegate(cells);
     PrGrid->dragTag = [this](int row) { return PrGrid_DragRow(row) ? BankPreset : QString(); };
     PrGrid->dropped = [this](const QString &tag, int row) { PrGrid_DropObject(tag, row); };
     connect(PrGrid, &ManagerGrid::pressed, this, [] { Shelf::emptyDragBuffer(); });

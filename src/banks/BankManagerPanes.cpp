@@ -227,7 +227,7 @@ void BankManager<Shelf>::storeCategoryName(const QString &text)
     if (text == PRG_Lib_Module::CatLabel[static_cast<size_t>(RenTxTNo)])
         return;
     PRG_Lib_Module::setCategoryName(RenTxTNo, text);
-    CatN[static_cast<size_t>(RenTxTNo)]->setText(PRG_Lib_Module::CatLabel[static_cast<size_t>(RenTxTNo)]);
+    CatN[static_cast<size_t>(RenTxTNo)]->setText(RecordNames::shown(PRG_Lib_Module::CatLabel[static_cast<size_t>(RenTxTNo)]));
 }
 
 template <typename Shelf>

@@ -67,7 +67,10 @@ QImage LCDClass_V::picture() const
     if (TypeX == 0) {
         p.drawImage(0, 0, LCD());
         p.setFont(Skin::font(QStringLiteral("Arial"), 11));
-        Skin::drawText(p, QPoint(58, 13), NameCatX);
+        // The category's name too (it may come from the settings file).
+        constexpr int CategoryLeft = 58;
+        Skin::drawText(p, QPoint(CategoryLeft, 13),
+                       NameCells::fitted(p.fontMetrics(), NameCatX, nameWidth + NameLeft - CategoryLeft));
         p.setFont(Skin::font(QStringLiteral("Arial"), 11, true));
         Skin::drawText(p, QPoint(8, 13), NameBankX);
         p.setFont(Skin::font(QStringLiteral("Arial"), 16, true));

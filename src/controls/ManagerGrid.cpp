@@ -196,8 +196,12 @@ void ManagerCellColours::paint(QPainter *painter, const QStyleOptionViewItem &op
     cell.palette.setColor(QPalette::HighlightedText, text);
     // The other columns show their short texts whole, also where a letter
     // reaches into the margin.
-    if (const auto cut = cuts_.constFind(index.column()); cut != cuts_.constEnd())
+    // A text that is cut ends with "…" where the list shows it: a column may
+    // reach past the list's edge.
+    if (const auto cut = cuts_.constFind(index.column()); cut != cuts_.constEnd()) {
         NameCells::oneLine(cell, *cut);
+        cell.rect = cell.rect.intersected(grid_->viewport()->rect());
+    }
     // A marked number moves right to make room for its mark.
     const bool marked = index.column() == 0 && index.data(SlotMarkLook::Role).toBool();
     if (marked)
@@ -215,7 +219,7 @@ void ManagerCellColours::cutColumn(int column, Qt::TextElideMode cut)
 // ----------------------------------------------------------- CategoryLabel
 
 CategoryLabel::CategoryLabel(SoundDrags::Kind kind, int idx, QWidget *parent)
-    : QLabel(QStringLiteral("-"), parent)
+    : NameCells::Line(QStringLiteral("-"), parent)
     , index(idx)
     , kind_(kind)
 {
@@ -234,13 +238,13 @@ void CategoryLabel::setTextColour(const QColor &colour)
 void CategoryLabel::enterEvent(QEnterEvent *event)
 {
     setTextColour(QColor(0, 0, 128));
-    QLabel::enterEvent(event);
+    NameCells::Line::enterEvent(event);
 }
 
 void CategoryLabel::leaveEvent(QEvent *event)
 {
     setTextColour(Qt::black);
-    QLabel::leaveEvent(event);
+    NameCells::Line::leaveEvent(event);
 }
 
 void CategoryLabel::mousePressEvent(QMouseEvent *event)

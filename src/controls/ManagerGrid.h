@@ -5,6 +5,8 @@
 // drags of their sounds and take drops, and the category name labels of the
 // bank managers' library column.
 
+#include "NameCells.h"
+
 #include "platform/SoundDrags.h"
 
 #include <QColor>
@@ -98,10 +100,11 @@ private:
     QHash<int, Qt::TextElideMode> cuts_{{ManagerGrid::NameColumn, Qt::ElideRight}};
 };
 
-// A category name of the library column: dark blue while the mouse is over
+// A category name of the library column, on one line and cut with "…" where
+// too wide (NameCells.h): dark blue while the mouse is over
 // it, black otherwise; a press of any button announces itself; it takes drops
 // of this program's drags of its kind.
-class CategoryLabel : public QLabel
+class CategoryLabel : public NameCells::Line
 {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "BankLists.h"
 
+#include "RecordNames.h"
 #include "SlotMarks.h"
 #include "Stores.h"
 #include "ViewRegistry.h"
@@ -60,7 +61,8 @@ QString shownCategory(int cat)
 {
     if (cat < 0 || cat > 23)
         return QString();
-    return PRG_Lib_Module::CatLabel[static_cast<size_t>(cat)];
+    // A category's name may come from the settings file: shown by the name rule.
+    return RecordNames::shown(PRG_Lib_Module::CatLabel[static_cast<size_t>(cat)]);
 }
 
 void PrgBankList(int bank, int slot)

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "GlobalParameterTable.h"
 #include "ParameterMaps.h"
+#include "RecordNames.h"
 #include "Stores.h"
 #include "ValueCaptions.h"
 
@@ -34,7 +35,7 @@ QString categoryCaption(int value)
 {
     if (value < 0 || value > 23)
         return {};
-    return PRG_Lib_Module::CatLabel[static_cast<std::size_t>(value)];
+    return RecordNames::shown(PRG_Lib_Module::CatLabel[static_cast<std::size_t>(value)]);
 }
 
 // The caption list of each layer offset that has one.

@@ -2,6 +2,7 @@
 
 #include "FactoryBanks.h"
 #include "Rodev_program.h"
+#include "RecordNames.h"
 #include "Stores.h"
 
 int Rodev_Combo::voiceStart(int voiceId)
@@ -37,7 +38,8 @@ void Rodev_Combo::SetCat(int cat)
 
 QString Rodev_Combo::Category() const
 {
-    return PRG_Lib_Module::CatLabel[static_cast<size_t>(Cat())];
+    // Its name as shown (it may come from the settings file).
+    return RecordNames::shown(PRG_Lib_Module::CatLabel[static_cast<size_t>(Cat())]);
 }
 
 // Each voice's sequence, tempo and clock divide (voices 1-4).

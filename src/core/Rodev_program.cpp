@@ -1,6 +1,7 @@
 #include "Rodev_program.h"
 
 #include "FactoryBanks.h"
+#include "RecordNames.h"
 #include "Stores.h"
 
 namespace RecordBytes {
@@ -72,7 +73,8 @@ void Rodev_program::SetCat(int cat)
 
 QString Rodev_program::Category() const
 {
-    return PRG_Lib_Module::CatLabel[static_cast<size_t>(Cat())];
+    // Its name as shown (it may come from the settings file).
+    return RecordNames::shown(PRG_Lib_Module::CatLabel[static_cast<size_t>(Cat())]);
 }
 
 QByteArray Rodev_program::Sequence1() const

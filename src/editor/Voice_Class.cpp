@@ -17,6 +17,7 @@
 #include "controls/LCDClass_V.h"
 #include "core/Catalogue.h"
 #include "core/ParameterRoads.h"
+#include "core/RecordNames.h"
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "platform/PanelSkins.h"
@@ -112,7 +113,7 @@ Voice_Class::~Voice_Class() = default;
 
 QString Voice_Class::categoryCaption(int value)
 {
-    return value >= 0 && value < 24 ? PRG_Lib_Module::CatLabel[static_cast<size_t>(value)] : QString();
+    return value >= 0 && value < 24 ? RecordNames::shown(PRG_Lib_Module::CatLabel[static_cast<size_t>(value)]) : QString();
 }
 
 KvrCon *Voice_Class::control(int offset) const

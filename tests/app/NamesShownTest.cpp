@@ -21,6 +21,8 @@
 #include "genetics/gui/SndMut.h"
 #include "phantom/PhantomBanks.h"
 #include "phantom/gui/PhantomWindows.h"
+#include "platform/PopupMenus.h"
+#include "dialogs/CategoryChoice.h"
 #include "sequencer/SeqAE.h"
 #include "snapshots/QSnapShots.h"
 #include "snapshots/gui/ImportV.h"
@@ -67,6 +69,7 @@ ProgramRef programNamed(int k)
 {
     ProgramRef program = TestRecords::patternProgram(40 + k);
     program->SetName(Names[k]);
+    program->SetCat(2); // a category of the 24 that have names
     return program;
 }
 
@@ -88,9 +91,9 @@ struct Place
     std::function<bool(int k)> fitsWhole = [](int) { return false; };
 };
 
-Place cells(const std::function<QTableWidget *()> &list, int firstRow = 0)
+Place cells(const std::function<QTableWidget *()> &list, int firstRow = 0, int column = ManagerGrid::NameColumn)
 {
-    const auto item = [list, firstRow](int k) { return list()->item(firstRow + k, ManagerGrid::NameColumn); };
+    const auto item = [list, firstRow, column](int k) { return list()->item(firstRow + k, column); };
     return {
         [item](int k) { return item(k) ? item(k)->text() : QStringLiteral("(no cell)"); },
         [list, item](int k) {
@@ -100,11 +103,10 @@ Place cells(const std::function<QTableWidget *()> &list, int firstRow = 0)
             if (item(k))
                 item(k)->setText(text);
         },
-        [list, item](int k) {
+        [list, item, column](int k) {
             // With the margins a cell keeps on both sides.
             return item(k)
-                && QFontMetrics(list()->font()).horizontalAdvance(item(k)->text()) + 8
-                       <= list()->columnWidth(ManagerGrid::NameColumn);
+                && QFontMetrics(list()->font()).horizontalAdvance(item(k)->text()) + 8 <= list()->columnWidth(column);
         },
     };
 }
@@ -170,6 +172,34 @@ Place morpherHeading()
     };
 }
 
+// Windows that list names opened and filled as the program does.
+void openBrowser()
+{
+    TMAIN::install();
+    TMAIN *window = TMAIN::accessor();
+    TMAIN::refreshAllRows();
+    window->show();
+}
+
+void openBankManager()
+{
+    MBANK *window = MBANK::accessor();
+    window->BankButton_Action(0);
+    PRG_Lib_Module::Libra_DisplayCat(0);
+    window->show();
+}
+
+void openPhantom()
+{
+    PhanPrg *window = PhanPrg::accessor();
+    auto &store = Phantom_Module_Prg::store();
+    for (int k = 0; k < NameCount; ++k) {
+        store.record(0, k)->CopyFrom(*programNamed(k));
+        store.PhanList(0, k);
+    }
+    window->show();
+}
+
 class NamesShown : public ::testing::Test
 {
 protected:
@@ -201,35 +231,6 @@ protected:
 TEST_F(NamesShown, EveryListShowsANameOnOneLineAsItsOneRuleSays)
 {
     // Each place opened and filled as the program does.
-    const auto browser = [] {
-        TMAIN::install();
-        TMAIN *window = TMAIN::accessor();
-        TMAIN::refreshAllRows();
-        window->show();
-        return window;
-    };
-    const auto bankManager = [] {
-        MBANK *window = MBANK::accessor();
-        window->BankButton_Action(0);
-        PRG_Lib_Module::Libra_DisplayCat(0);
-        window->show();
-        return window;
-    };
-    const auto comboManager = [] {
-        CBANK *window = CBANK::accessor();
-        window->show();
-        return window;
-    };
-    const auto phantom = [] {
-        PhanPrg *window = PhanPrg::accessor();
-        auto &store = Phantom_Module_Prg::store();
-        for (int k = 0; k < NameCount; ++k) {
-            store.record(0, k)->CopyFrom(*programNamed(k));
-            store.PhanList(0, k);
-        }
-        window->show();
-        return window;
-    };
     const auto genetics = [] {
         SndMut *window = SndMut::accessor();
         window->ShowMe();
@@ -266,20 +267,20 @@ TEST_F(NamesShown, EveryListShowsANameOnOneLineAsItsOneRuleSays)
         std::function<void()> open;
         Place place;
     } places[] = {
-        {"the bank browser's program list", [&] { browser(); },
+        {"the bank browser's program list", openBrowser,
          cells([] { return TMAIN::current()->PRX->PrgGrd[0]; })},
-        {"the bank browser's combo list", [&] { browser(); }, cells([] { return TMAIN::current()->CRX->CmbGrd[0]; })},
-        {"the bank browser's LCD", [&] { browser(); },
+        {"the bank browser's combo list", openBrowser, cells([] { return TMAIN::current()->CRX->CmbGrd[0]; })},
+        {"the bank browser's LCD", openBrowser,
          {[lcd](int k) {
               Views::notify<BankBrowserLcdView>([k](BankBrowserLcdView &view) { view.LCD_P_Set_Prg(Names[k]); });
               return lcd()->NamePrgX;
           },
           [lcd](int) { return lcd()->picture(); }, [lcd](int, const QString &text) { lcd()->Set_Prg(text); }}},
-        {"the program bank manager's bank", [&] { bankManager(); }, cells([] { return MBANK::current()->PrGrid; })},
-        {"the program bank manager's library", [&] { bankManager(); },
+        {"the program bank manager's bank", openBankManager, cells([] { return MBANK::current()->PrGrid; })},
+        {"the program bank manager's library", openBankManager,
          cells([] { return MBANK::current()->LbGrid; })},
-        {"the combo bank manager's bank", [&] { comboManager(); }, cells([] { return CBANK::current()->PrGrid; })},
-        {"a phantom program bank", [&] { phantom(); }, cells([] { return PhanPrg::current()->LPrGrid; })},
+        {"the combo bank manager's bank", [] { CBANK::accessor()->show(); }, cells([] { return CBANK::current()->PrGrid; })},
+        {"a phantom program bank", openPhantom, cells([] { return PhanPrg::current()->LPrGrid; })},
         {"the program snapshots", [] { SNAP_P::accessor()->show(); }, cells([] { return SNAP_P::current()->SnGrid; })},
         {"the genetics' parents", [&] { genetics(); }, cells([] { return SndMut::current()->PrList[0]; })},
         {"the Write Program dialog", [&] { writeProgram(); }, cells([] { return writesnd::current()->BankCombo; })},
@@ -318,6 +319,63 @@ TEST_F(NamesShown, EveryListShowsANameOnOneLineAsItsOneRuleSays)
     // Shown otherwise, every name keeps its bytes.
     for (int k = 0; k < NameCount; ++k)
         EXPECT_EQ(EVL_PROG[0][static_cast<size_t>(k)]->Name(), Names[k]);
+}
+
+// A category's name may come from the settings file. Wherever it is listed
+// or shown it follows the name rule, on one line, cut at its end with a "…"
+// that shows where its place is too narrow; the name itself is kept.
+TEST_F(NamesShown, ACategorysNameFromOutsideShowsOnOneLineAndCutWithAnEllipsis)
+{
+    const auto kept = PRG_Lib_Module::CatLabel;
+    const QString hostile = QChar(0x01) + QStringLiteral("Cat") + QChar(0x85) + QChar(0x2028) + QStringLiteral("Long")
+        + QString(142, QLatin1Char('x'));
+    for (size_t i = 0; i < 24; ++i)
+        PRG_Lib_Module::CatLabel[i] = hostile;
+    const QString shown = RecordNames::shown(hostile);
+    const int category = 2; // the column of categories
+    const auto lcd = [] { return &TMAIN::current()->PRX->LCD; };
+    const auto label = [](int k) { return MBANK::current()->CatN[static_cast<size_t>(k + 1)]; };
+    const struct
+    {
+        const char *what;
+        std::function<void()> open;
+        Place place;
+    } places[] = {
+        {"the bank browser's program list", openBrowser,
+         cells([] { return TMAIN::current()->PRX->PrgGrd[0]; }, 0, category)},
+        {"the bank browser's LCD", openBrowser,
+         {[lcd](int) {
+              TMAIN::current()->PRX->showSlotOnLcd(0, 0);
+              return lcd()->NameCatX;
+          },
+          [lcd](int) { return lcd()->picture(); }, [lcd](int, const QString &text) { lcd()->Set_Cat(text); }}},
+        {"the program bank manager's bank", openBankManager, cells([] { return MBANK::current()->PrGrid; }, 0, category)},
+        {"the program bank manager's categories", openBankManager,
+         {[label](int k) { return label(k)->text(); }, [label](int k) { return label(k)->grab().toImage(); },
+          [label](int k, const QString &text) { label(k)->setText(text); }}},
+        {"a phantom program bank", openPhantom, cells([] { return PhanPrg::current()->LPrGrid; }, 0, category)},
+        {"the program snapshots", [] { SNAP_P::accessor()->show(); },
+         cells([] { return SNAP_P::current()->SnGrid; }, 0, category)},
+    };
+    for (const auto &p : places) {
+        SCOPED_TRACE(p.what);
+        p.open();
+        QApplication::processEvents();
+        EXPECT_EQ(p.place.text(0), shown);
+        EXPECT_TRUE(drawnCutWithEllipsis(p.place, 0)) << "a name too wide is cut with \"…\"";
+    }
+    // The category menu lists each name by the rule (a menu is as wide as its items).
+    QList<PopupMenus::Item> offered;
+    PopupMenus::setChooser([&offered](const QList<PopupMenus::Item> &items, QPoint) {
+        offered = items;
+        return -1;
+    });
+    ModPop::SetCategory();
+    PopupMenus::setChooser({});
+    ASSERT_EQ(offered.size(), 24);
+    EXPECT_EQ(offered[category].caption, shown);
+    EXPECT_EQ(PRG_Lib_Module::CatLabel[category], hostile);
+    PRG_Lib_Module::CatLabel = kept;
 }
 
 } // namespace

@@ -473,9 +473,9 @@ TEST_F(PhantomWindows_, AMissingFileStaysListedAcrossClosingAndOpening)
 // of another file into a changed bank, it asks first, and Cancel keeps the
 // grid as it was.
 // Files and folders are named outside the program. On a narrow window each
-// bank row shows its file's name and path on one line by the name rule, the
-// name cut at its end and the path in its middle, each with a "…" that
-// shows; the bank keeps its path as it was given.
+// bank row shows its file's name and path on one line by the name rule, cut
+// in their middle with a "…" that shows (so that a name still ends with
+// "(missing)"); the bank keeps its path as it was given.
 TEST_F(PhantomWindows_, AFilesNameAndPathShowOnOneLineCutWithAnEllipsisOnANarrowWindow)
 {
     const QList<HostileTexts::Case> names = HostileTexts::all();
@@ -501,7 +501,7 @@ TEST_F(PhantomWindows_, AFilesNameAndPathShowOnOneLineCutWithAnEllipsisOnANarrow
         const char *what;
         int column;
         Qt::TextElideMode cut;
-    } columns[] = {{"the file's name", 1, Qt::ElideRight}, {"the path", 2, Qt::ElideMiddle}};
+    } columns[] = {{"the file's name", 1, Qt::ElideMiddle}, {"the path", 2, Qt::ElideMiddle}};
     for (int k = 0; k < names.size(); ++k) {
         SCOPED_TRACE(names[k].what);
         EXPECT_EQ(prg().bankPath(k), paths[k]);

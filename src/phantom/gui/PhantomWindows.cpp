@@ -191,7 +191,10 @@ void PhantomBankWindow::buildControls()
     LPrGrid->setShowGrid(true);
     LPrGrid->setGridStyle(Qt::DotLine);
     LPrGrid->setFocusPolicy(Qt::StrongFocus);
-    LPrGrid->setItemDelegate(new PhantomCellPaint(LPrGrid, 3));
+    auto *slotCells = new PhantomCellPaint(LPrGrid, 3);
+    // A category's name, which may come from the settings file, as a name.
+    slotCells->cutColumn(2, Qt::ElideRight);
+    LPrGrid->setItemDelegate(slotCells);
     connect(LPrGrid, &QTableWidget::cellPressed, this, &PhantomBankWindow::LPrGrid_CellClick);
     connect(LPrGrid, &ManagerGrid::contextClicked, this, [this](QPoint at) {
         LPrGrid_ContextClick(LPrGrid->rowAt(LPrGrid->viewport()->mapFromGlobal(at).y()), at);
@@ -218,14 +221,16 @@ void PhantomBankWindow::buildControls()
     pathList->setFocusPolicy(Qt::ClickFocus);
     // A bank detached from its file (missing or not readable) shows its row
     // greyed, and in black like any other on the selection's highlight. A
-    // file's name is cut at its end where too wide, a path in its middle,
-    // where the start of its folder and its file stay.
+    // file's name and a path too wide are cut in their middle: the end of
+    // the name says whether the file is missing or unreadable, and a path
+    // keeps the start of its folder and its file.
     auto *pathCells = new ManagerCellColours(
         [](int row, int, bool, bool) { return stripe(row); },
         [this](int row, int, bool selected, bool) {
             return side_->detached(row) && !selected ? QColor(Qt::darkGray) : QColor(Qt::black);
         },
         pathList);
+    pathCells->cutColumn(1, Qt::ElideMiddle);
     pathCells->cutColumn(2, Qt::ElideMiddle);
     pathList->setItemDelegate(pathCells);
     connect(pathList, &QTableWidget::itemSelectionChanged, this, &PhantomBankWindow::pathList_Change);
