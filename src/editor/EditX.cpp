@@ -12,6 +12,7 @@
 #include "controls/ButtonClass.h"
 #include "controls/CategoryMenu.h"
 #include "controls/LedClass.h"
+#include "controls/NameCells.h"
 #include "controls/NoteKeys.h"
 #include "core/ParameterRoads.h"
 #include "core/RecordNames.h"
@@ -141,9 +142,11 @@ EditX::EditX()
         resize(wider, height());
         WindowPlacement::keepOnScreen(this);
     });
-    SynthStatus = new QLabel(notConnectedText(), this);
+    // It names ports, whose names other programs choose: on one line, cut
+    // with "…" where too narrow.
+    SynthStatus = new NameCells::Line(notConnectedText(), this);
     SynthStatus->setObjectName(QStringLiteral("SynthStatus"));
-    SynthStatus->setTextFormat(Qt::PlainText); // it names ports
+    SynthStatus->setTextFormat(Qt::PlainText);
     SynthStatus->setContentsMargins(8, 3, 8, 3);
     SynthStatus->setFont(Skin::font(QStringLiteral("System"), 12));
     QPalette warning = SynthStatus->palette();
@@ -293,7 +296,7 @@ void EditX::synthOutputNote(const QString &text)
             showStatusLine(!MIDI_OSX_Module::synthOutputOpen());
         });
     }
-    SynthStatus->setText(text);
+    SynthStatus->setText(RecordNames::shown(text));
     showStatusLine(true);
     m_noteEnd->start(StatusNoteMs);
 }

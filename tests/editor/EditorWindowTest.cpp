@@ -13,6 +13,7 @@
 #include "core/ParameterMaps.h"
 #include "core/Rodev_Combo.h"
 #include "core/ParameterRoads.h"
+#include "core/RecordNames.h"
 #include "core/SequencerSteps.h"
 #include "core/ShowingGuard.h"
 #include "core/ValueCaptions.h"
@@ -32,10 +33,12 @@
 #include "midi/PortLayer.h"
 #include "midi/VPianoView.h"
 #include "sequencer/SeqAE.h"
+#include "support/HostileTexts.h"
 #include "support/MidiViewFakes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -903,6 +906,29 @@ TEST_F(EditorWindow, TheStatusLineNamesTheServerWhileItIsDown)
     world->tell(MidiPlatform::ServiceNews::ServiceBack);
     QApplication::processEvents();
     EXPECT_NE(status->text(), MIDI_OSX_Module::serverStoppedText());
+}
+
+// A note that names ports (whose names other programs choose) shows on one
+// line by the name rule, cut with a "…" that shows where it is too wide.
+TEST_F(EditorWindow, TheStatusLineShowsPortsNamesOnOneLineCutWithAnEllipsis)
+{
+    showEditor();
+    auto *status = editor->findChild<QLabel *>(QStringLiteral("SynthStatus"));
+    ASSERT_NE(status, nullptr);
+    const int height = status->height();
+    for (const HostileTexts::Case &c : HostileTexts::all()) {
+        SCOPED_TRACE(c.what);
+        const QString note = QStringLiteral("Connected again to %1: the port is back.").arg(c.text + c.text + c.text);
+        Views::notify<SynthOutputView>([&note](SynthOutputView &view) { view.synthOutputNote(note); });
+        QApplication::processEvents();
+        EXPECT_EQ(status->text(), RecordNames::shown(note));
+        EXPECT_EQ(status->height(), height);
+        if (QFontMetrics(status->font()).horizontalAdvance(status->text()) > status->contentsRect().width()) {
+            EXPECT_TRUE(HostileTexts::drawnCutWithEllipsis(
+                status->text(), [status] { return status->grab().toImage(); },
+                [status](const QString &text) { status->setText(text); }));
+        }
+    }
 }
 
 TEST_F(EditorWindow, TheStatusLineSaysTheSynthIsNotConnectedUntilAnOutputPortIsOpen)
