@@ -28,6 +28,8 @@ struct Held
 {
     QByteArray message;
     quint64 number;
+    // The due time it was handed over with, if any.
+    std::optional<MidiPlatform::MidiClock::time_point> due;
     // The slot it writes, and what to do once it is known whether it
     // reached the synth; empty where nobody follows it.
     QString slot;
@@ -83,14 +85,14 @@ bool &serviceOpening()
     return opening;
 }
 
-quint64 holdWhileOpening(const QByteArray &message)
+quint64 holdWhileOpening(const QByteArray &message, std::optional<MidiPlatform::MidiClock::time_point> due)
 {
     // What is sent before the service has opened (start-up's request for the
     // synth's edit buffer, a write in the first seconds) waits for it.
     if (!serviceOpening())
         return 0;
     const quint64 number = nextNumber()++;
-    heldWhileOpening().append({message, number, {}, {}, {}, {}, false});
+    heldWhileOpening().append({message, number, due, {}, {}, {}, {}, false});
     return number;
 }
 
@@ -149,6 +151,12 @@ void sendHeldSends()
             std::optional<MIDI_Module::SendWatch> watch;
             if (followed || message.senderSays)
                 watch.emplace();
+            // A transfer's message leaves as timed, as it was handed over: a
+            // transfer that stops before it left (a JACK server that hangs
+            // keeps it) takes it back.
+            std::optional<SendsDueAt> timing;
+            if (message.due)
+                timing.emplace(*message.due);
             failure = sendToSynthNow(midi, message.message);
         }
         outcomes().insert(message.number, {midi, failure.isEmpty() && midi ? midi->lastSendNumber() : 0, failure});

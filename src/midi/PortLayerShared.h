@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace MIDI_OSX_Module {
 
@@ -49,8 +50,10 @@ void refreshMidiSetup();
 bool &serviceOpening();
 // Holds the message for the synth while the service opens: the number it
 // is known by until it leaves (apart from the backend's numbers), or 0 when
-// the service is not opening and nothing is held.
-quint64 holdWhileOpening(const QByteArray &message);
+// the service is not opening and nothing is held. One handed over with a due
+// time (a transfer's) keeps it: it leaves with that time once the service
+// opens, so that withdrawing the timed sends still takes it back.
+quint64 holdWhileOpening(const QByteArray &message, std::optional<MidiPlatform::MidiClock::time_point> due);
 // Whether the number is one that holdWhileOpening gave; what became of that
 // message (Pending while it is held), and why it did not reach the synth.
 bool isHeldNumber(quint64 number);

@@ -46,7 +46,7 @@ quint64 &lastHeld()
 
 bool sendToSynth(MidiPlatform::MidiBackend *midi, const QByteArray &message)
 {
-    if (const quint64 number = holdWhileOpening(message)) {
+    if (const quint64 number = holdWhileOpening(message, sendsDue())) {
         lastHeld() = number;
         return true;
     }

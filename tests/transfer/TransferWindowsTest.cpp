@@ -966,13 +966,14 @@ TEST_F(TransferWindows, AReplyToAnItemAskedAgainIsADuplicateWheneverItComes)
 
 // A receive that ends while a request of it still waits for the MIDI service
 // (held while the service opens, or kept by a service that hangs, as a JACK
-// server stopped by a signal keeps what was written for it) withdraws that
+// server stopped by a signal keeps what was written for it, also one held
+// and then handed to a server that opened and hangs) withdraws that
 // request: once the service opens or answers again, nothing of the ended run
 // leaves. Start pressed again leaves only the new run's first request, and
 // where the service had not opened, its first reply is the new run's own.
 TEST_F(TransferWindows, AReceiveEndedWhileItsRequestWaitsForTheServiceSendsNothingAfterward)
 {
-    enum class Wait { WhileOpening, KeptByAHungService };
+    enum class Wait { WhileOpening, KeptByAHungService, OpenedIntoAHungService };
     enum class End { Closed, No, Cancel, StartedAgain, LastItem };
     const struct
     {
@@ -989,6 +990,9 @@ TEST_F(TransferWindows, AReceiveEndedWhileItsRequestWaitsForTheServiceSendsNothi
         {"kept by a hung service, Cancel to the time-out question", Wait::KeptByAHungService, End::Cancel},
         {"kept by a hung service, Start pressed again", Wait::KeptByAHungService, End::StartedAgain},
         {"kept by a hung service, the last item asked again", Wait::KeptByAHungService, End::LastItem},
+        {"opened into a hung service, the window closed", Wait::OpenedIntoAHungService, End::Closed},
+        {"opened into a hung service, NO to the time-out question", Wait::OpenedIntoAHungService, End::No},
+        {"opened into a hung service, Start pressed again", Wait::OpenedIntoAHungService, End::StartedAgain},
     };
     const QByteArray first = hex("F0 01 26 21 00 F7");
     Declarations::DebugOn = true;
@@ -1000,10 +1004,11 @@ TEST_F(TransferWindows, AReceiveEndedWhileItsRequestWaitsForTheServiceSendsNothi
         question.answers = {row.end == End::No ? 2 : 0};
         monitor.notes.clear();
         const bool opening = row.wait == Wait::WhileOpening;
-        if (opening)
-            TestMidi::beginOpening(*world);
-        else
+        const bool opensIntoHung = row.wait == Wait::OpenedIntoAHungService;
+        if (!opening)
             world->timesSends = true; // as JACK's service does
+        if (opening || opensIntoHung)
+            TestMidi::beginOpening(*world);
 
         MIDI_Module::Receive_TYPE = 9;
         const QPointer<M_REC> w = M_REC::accessor();
@@ -1022,8 +1027,13 @@ TEST_F(TransferWindows, AReceiveEndedWhileItsRequestWaitsForTheServiceSendsNothi
             EXPECT_EQ(TRT_COMB[0][127]->Data, TestRecords::patternCombo(127)->Data);
             EXPECT_FALSE(Program_Module::Receive_ON);
         } else {
-            world->hung = !opening;
+            world->hung = !opening && !opensIntoHung;
             w->StartCom->click();
+            if (opensIntoHung) {
+                // The service opens and hangs before the held request left.
+                world->hung = true;
+                TestMidi::endOpening(*world, TestMidi::OpeningEnd::Opens);
+            }
             if (row.end == End::Closed) {
                 w->close();
             } else if (row.end == End::StartedAgain) {
@@ -1745,14 +1755,15 @@ TEST_F(TransferWindows, ATransmitWhileTheServiceOpensCountsOnlyWhatLeft)
 }
 
 // A transmit stopped before its item left withdraws that item: held while
-// the MIDI service is still opening, or kept by a JACK server that hangs.
-// Once the service opens (or the server answers again), nothing the window
-// said it stopped reaches the synth, and the slot stays marked. So for every
+// the MIDI service is still opening, kept by a JACK server that hangs, or
+// held and then handed to a server that opened in the wait's last moment and
+// hangs. Once the service opens (or the server answers again), nothing the
+// window said it stopped reaches the synth, and the slot stays marked. So for every
 // kind of transmit, and every way it stops: its wait, Close, Escape (Start
 // is disabled while it runs). Start again sends the first item once.
 TEST_F(TransferWindows, ATransmitStoppedBeforeItsItemLeftSendsNothingAfterward)
 {
-    enum class Wait { ServiceOpening, ServerHung };
+    enum class Wait { ServiceOpening, ServerHung, OpenedIntoAHungServer };
     enum class Stop { WaitRunsOut, Closed, Escape, FlagCleared, WaitRunsOutThenStartAgain };
     enum Kind { ProgramBankA = 1, Everything = 7, ComboBank = 9 };
     struct Case
@@ -1778,21 +1789,29 @@ TEST_F(TransferWindows, ATransmitStoppedBeforeItsItemLeftSendsNothingAfterward)
          QStringLiteral("Stopped, 0 of 128 sent: the MIDI service did not send it within 2 seconds")},
         {"a hung server, the window is closed", Wait::ServerHung, Stop::Closed, ProgramBankA, {}},
         {"a hung server, Escape", Wait::ServerHung, Stop::Escape, Everything, {}},
+        {"opened into a hung server as the wait ran out", Wait::OpenedIntoAHungServer, Stop::WaitRunsOut,
+         ProgramBankA, QStringLiteral("Stopped, 0 of 128 sent: the MIDI service did not send it within 2 seconds")},
+        {"opened into a hung server, the window is closed", Wait::OpenedIntoAHungServer, Stop::Closed, ComboBank, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         world = TestMidi::openFakeSynthPorts();
         SlotMarks::setProgramBankMarks(0, true);
         SlotMarks::setComboBankMarks(0, true);
-        if (c.wait == Wait::ServiceOpening) {
+        if (c.wait != Wait::ServerHung)
             TestMidi::beginOpening(*world);
-        } else {
+        if (c.wait != Wait::ServiceOpening) {
             // As JACK's service: it keeps what is written with a due time,
             // and tells later whether it left.
             world->timesSends = true;
             world->leavesLater = true;
-            world->hung = true;
+            world->hung = c.wait == Wait::ServerHung;
         }
+        // The server opens and hangs before the held item has left.
+        auto openIntoAHungServer = [&] {
+            world->hung = true;
+            TestMidi::endOpening(*world, TestMidi::OpeningEnd::Opens);
+        };
         MIDI_Module::Receive_TYPE = c.kind;
         if (c.kind == ComboBank) {
             ZAD_Format::Format_Combo_Bank(0, true);
@@ -1814,8 +1833,13 @@ TEST_F(TransferWindows, ATransmitStoppedBeforeItsItemLeftSendsNothingAfterward)
             Program_Module::Receive_ON = false;
         w->Timer1_Action();
         if (c.stop == Stop::WaitRunsOut || c.stop == Stop::WaitRunsOutThenStartAgain) {
-            for (int tick = 0; tick < M_TRN::LongestDeliveryWaitTicks; ++tick)
+            for (int tick = 0; tick < M_TRN::LongestDeliveryWaitTicks; ++tick) {
+                if (c.wait == Wait::OpenedIntoAHungServer && tick == M_TRN::LongestDeliveryWaitTicks - 1)
+                    openIntoAHungServer();
                 w->Timer1_Action();
+            }
+        } else if (c.wait == Wait::OpenedIntoAHungServer) {
+            openIntoAHungServer();
         }
         if (c.stop == Stop::Closed)
             w->close();
