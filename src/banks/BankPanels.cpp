@@ -5,7 +5,7 @@
 #include "controls/CategoryMenu.h"
 #include "controls/LCDClass_V.h"
 #include "controls/ListMenus.h"
-#include "controls/NameCells.h"
+#include "platform/NameCells.h"
 #include "controls/RowsInPlace.h"
 #include "controls/SlotMarkLook.h"
 #include "core/BankLists.h"

@@ -2,7 +2,7 @@
 
 #include "TMAIN.h"
 
-#include "controls/NameCells.h"
+#include "platform/NameCells.h"
 #include "controls/NoteKeys.h"
 #include "controls/SlotMarkLook.h"
 #include "core/BankLists.h"
@@ -64,12 +64,13 @@ public:
     }
 };
 
-// A label that reports a mouse press.
-class ClickLabel : public QLabel
+// A label of one line that reports a mouse press; a text too wide for it
+// (a long category name from the settings file) ends with "…".
+class ClickLabel : public NameCells::Line
 {
 public:
     std::function<void()> pressed;
-    using QLabel::QLabel;
+    using NameCells::Line::Line;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override

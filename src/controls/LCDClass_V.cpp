@@ -1,6 +1,6 @@
 #include "LCDClass_V.h"
 
-#include "NameCells.h"
+#include "platform/NameCells.h"
 #include "platform/SkinFonts.h"
 
 #include <QLinearGradient>

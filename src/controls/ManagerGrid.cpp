@@ -1,6 +1,6 @@
 #include "ManagerGrid.h"
 
-#include "NameCells.h"
+#include "platform/NameCells.h"
 #include "RowsInPlace.h"
 #include "SlotMarkLook.h"
 

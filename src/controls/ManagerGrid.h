@@ -5,8 +5,7 @@
 // drags of their sounds and take drops, and the category name labels of the
 // bank managers' library column.
 
-#include "NameCells.h"
-
+#include "platform/NameCells.h"
 #include "platform/SoundDrags.h"
 
 #include <QColor>
@@ -33,7 +32,7 @@ public:
 
     // The column of the sounds' names (of the files' names in the phantom
     // windows' list of banks), drawn as every list draws a name
-    // (NameCells.h).
+    // (platform/NameCells.h).
     static constexpr int NameColumn = 1;
 
     // The tag of a drag starting at that row, after the window buffered its
@@ -80,7 +79,7 @@ private:
 // The colours of a list's cells: background and text by row, column and
 // whether the row is selected or is the list's first selected row. The name
 // column's texts show on one line, cut at their end with "…" where too wide
-// (NameCells.h); other columns may be cut so too.
+// (platform/NameCells.h); other columns may be cut so too.
 class ManagerCellColours : public QStyledItemDelegate
 {
 public:
@@ -101,7 +100,7 @@ private:
 };
 
 // A category name of the library column, on one line and cut with "…" where
-// too wide (NameCells.h): dark blue while the mouse is over
+// too wide (platform/NameCells.h): dark blue while the mouse is over
 // it, black otherwise; a press of any button announces itself; it takes drops
 // of this program's drags of its kind.
 class CategoryLabel : public NameCells::Line

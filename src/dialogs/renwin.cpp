@@ -11,6 +11,7 @@
 #include "core/Stores.h"
 #include "core/ViewRegistry.h"
 #include "files/Libraries.h"
+#include "platform/NameCells.h"
 #include "platform/NameField.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
@@ -135,7 +136,9 @@ renwin::renwin()
     Categ1->setObjectName(QStringLiteral("Categ1"));
     Categ1->setGeometry(59, 40, 61, 20);
     Categ1->setFont(system12);
-    Categ = new QLabel(QStringLiteral("Category"), this);
+    // A category's name may come from the settings file: too long for the
+    // label, it ends with "…".
+    Categ = new NameCells::Line(QStringLiteral("Category"), this);
     Categ->setObjectName(QStringLiteral("Categ"));
     Categ->setGeometry(132, 40, 108, 20);
     Categ->setFont(Skin::font(QStringLiteral("System"), 12, true));

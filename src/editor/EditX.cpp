@@ -12,7 +12,7 @@
 #include "controls/ButtonClass.h"
 #include "controls/CategoryMenu.h"
 #include "controls/LedClass.h"
-#include "controls/NameCells.h"
+#include "platform/NameCells.h"
 #include "controls/NoteKeys.h"
 #include "core/ParameterRoads.h"
 #include "core/RecordNames.h"

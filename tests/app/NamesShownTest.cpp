@@ -23,6 +23,7 @@
 #include "phantom/gui/PhantomWindows.h"
 #include "platform/PopupMenus.h"
 #include "dialogs/CategoryChoice.h"
+#include "dialogs/renwin.h"
 #include "sequencer/SeqAE.h"
 #include "snapshots/QSnapShots.h"
 #include "snapshots/gui/ImportV.h"
@@ -136,6 +137,16 @@ bool drawnCutWithEllipsis(const Place &place, int k)
         place.text(k), [&] { return place.drawn(k); }, [&](const QString &text) { place.setText(k, text); });
 }
 
+// A label of one line.
+Place labelPlace(const std::function<QLabel *()> &label)
+{
+    return {
+        [label](int) { return label()->text(); },
+        [label](int) { return label()->grab().toImage(); },
+        [label](int, const QString &text) { label()->setText(text); },
+    };
+}
+
 // The Morpher's programs of bank A, its heading naming the one chosen after
 // the edit buffer (here the wide name, then " to -> A001  " and the name,
 // its end blanks left out).
@@ -200,15 +211,40 @@ void openPhantom()
     window->show();
 }
 
+// The dialogs that show a sound's category in a label of their own, opened
+// on a sound of category 2.
+void openRename()
+{
+    renwin::install();
+    renwin::accessor()->Set_RenameP(EVL_PROG[0][0], 0, 0, QStringLiteral("BN"));
+}
+
+void openWriteProgram()
+{
+    T4_PRGE[0] = programNamed(0);
+    installWriteDialogOpeners();
+    Access_Module::Access(701, 0);
+}
+
+void openWriteCombo()
+{
+    T4_CMBE = comboNamed(0);
+    T4_CMBE->SetCat(2);
+    installWriteDialogOpeners();
+    Access_Module::Access(700, 0);
+}
+
 class NamesShown : public ::testing::Test
 {
 protected:
     std::unique_ptr<SeqAE> templates;
     ProgramRef editBuffer;
+    ComboRef comboBuffer;
 
     void SetUp() override
     {
         editBuffer = T4_PRGE[0];
+        comboBuffer = T4_CMBE;
         TestRecords::fillBanks();
         for (int k = 0; k < NameCount; ++k) {
             EVL_PROG[0][static_cast<size_t>(k)] = programNamed(k);
@@ -225,6 +261,7 @@ protected:
             w->hide();
         QApplication::processEvents();
         T4_PRGE[0] = editBuffer;
+        T4_CMBE = comboBuffer;
     }
 };
 
@@ -334,7 +371,6 @@ TEST_F(NamesShown, ACategorysNameFromOutsideShowsOnOneLineAndCutWithAnEllipsis)
     const QString shown = RecordNames::shown(hostile);
     const int category = 2; // the column of categories
     const auto lcd = [] { return &TMAIN::current()->PRX->LCD; };
-    const auto label = [](int k) { return MBANK::current()->CatN[static_cast<size_t>(k + 1)]; };
     const struct
     {
         const char *what;
@@ -351,8 +387,7 @@ TEST_F(NamesShown, ACategorysNameFromOutsideShowsOnOneLineAndCutWithAnEllipsis)
           [lcd](int) { return lcd()->picture(); }, [lcd](int, const QString &text) { lcd()->Set_Cat(text); }}},
         {"the program bank manager's bank", openBankManager, cells([] { return MBANK::current()->PrGrid; }, 0, category)},
         {"the program bank manager's categories", openBankManager,
-         {[label](int k) { return label(k)->text(); }, [label](int k) { return label(k)->grab().toImage(); },
-          [label](int k, const QString &text) { label(k)->setText(text); }}},
+         labelPlace([] { return MBANK::current()->CatN[1]; })},
         {"a phantom program bank", openPhantom, cells([] { return PhanPrg::current()->LPrGrid; }, 0, category)},
         {"the program snapshots", [] { SNAP_P::accessor()->show(); },
          cells([] { return SNAP_P::current()->SnGrid; }, 0, category)},
@@ -375,6 +410,51 @@ TEST_F(NamesShown, ACategorysNameFromOutsideShowsOnOneLineAndCutWithAnEllipsis)
     ASSERT_EQ(offered.size(), 24);
     EXPECT_EQ(offered[category].caption, shown);
     EXPECT_EQ(PRG_Lib_Module::CatLabel[category], hostile);
+    PRG_Lib_Module::CatLabel = kept;
+}
+
+// The Rename and Write dialogs show the sound's category in a label of one
+// line: a name from the settings file as the name rule shows it, and one too
+// wide for the label cut at its end with a "…" that shows.
+TEST_F(NamesShown, TheDialogsCategoryLabelShowsAnOutsideNameOnOneLineCutWithAnEllipsis)
+{
+    const auto kept = PRG_Lib_Module::CatLabel;
+    QList<HostileTexts::Case> texts = HostileTexts::all();
+    texts.append({"an ordinary name of 16 letters", QStringLiteral("Synthesizer Lead")});
+    const struct
+    {
+        const char *what;
+        void (*open)();
+        std::function<QLabel *()> label;
+    } dialogs[] = {
+        {"the Rename dialog", openRename, [] { return renwin::current()->Categ; }},
+        {"the Write Program dialog", openWriteProgram, [] { return writesnd::current()->Categ; }},
+        {"the Write Combo dialog", openWriteCombo, [] { return writeCmb::current()->Categ; }},
+    };
+    for (const auto &d : dialogs) {
+        SCOPED_TRACE(d.what);
+        bool anyCut = false;
+        for (const HostileTexts::Case &c : texts) {
+            SCOPED_TRACE(c.what);
+            PRG_Lib_Module::CatLabel[2] = c.text;
+            d.open();
+            QApplication::processEvents();
+            QLabel *label = d.label();
+            ASSERT_TRUE(label && label->isVisible());
+            const QString shown = RecordNames::shown(c.text);
+            EXPECT_EQ(label->text(), shown);
+            if (label->fontMetrics().horizontalAdvance(shown) > label->contentsRect().width()) {
+                anyCut = true;
+                EXPECT_TRUE(HostileTexts::drawnCutWithEllipsis(
+                    shown, [label] { return label->grab().toImage(); },
+                    [label](const QString &text) { label->setText(text); }))
+                    << "a category too wide is cut with \"…\"";
+            }
+            label->window()->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(anyCut) << "some texts are too wide for the label";
+    }
     PRG_Lib_Module::CatLabel = kept;
 }
 

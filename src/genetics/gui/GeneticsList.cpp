@@ -1,6 +1,6 @@
 #include "GeneticsList.h"
 
-#include "controls/NameCells.h"
+#include "platform/NameCells.h"
 #include "platform/SkinFonts.h"
 
 #include <QDrag>

@@ -1,7 +1,7 @@
 #include "Morpher.h"
 
 #include "controls/LedClass.h"
-#include "controls/NameCells.h"
+#include "platform/NameCells.h"
 #include "core/BankLists.h"
 #include "core/RecordNames.h"
 #include "core/ShowingGuard.h"

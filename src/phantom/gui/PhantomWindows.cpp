@@ -5,7 +5,7 @@
 #include "phantom/PhantomBanks.h"
 
 #include "controls/ManagerGrid.h"
-#include "controls/NameCells.h"
+#include "platform/NameCells.h"
 #include "controls/NoteKeys.h"
 #include "core/RecordNames.h"
 #include "core/ShowingGuard.h"

@@ -1,6 +1,6 @@
 #include "ImportV.h"
 
-#include "controls/NameCells.h"
+#include "platform/NameCells.h"
 #include "controls/NoteKeys.h"
 #include "core/LayerImportView.h"
 #include "core/RecordNames.h"

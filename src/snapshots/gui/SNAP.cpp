@@ -3,7 +3,7 @@
 #include "ImportV.h"
 #include "SendPicture.h"
 
-#include "controls/NameCells.h"
+#include "platform/NameCells.h"
 #include "controls/NoteKeys.h"
 #include "controls/RowsInPlace.h"
 #include "core/Clipboards.h"

@@ -5,8 +5,10 @@
 // the Morpher, the Write and Import windows) and on the LCDs: its text is
 // RecordNames::shown, on one line, cut at its end with "…" where its place
 // is too narrow for it. Other outside text shown on one line (port names,
-// file names, category names) is drawn the same way; a path is cut in its
-// middle, where it reads best (its folder's start and its file stay).
+// file names, category names, also in the Rename and Write dialogs and in
+// menus) is drawn the same way; a path is cut in its middle, where it reads
+// best (its folder's start and its file stay). It lies this low so that
+// every window, the shared dialogs too, draws such text by this one rule.
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,8 +26,9 @@ QString fitted(const QFontMetrics &metrics, const QString &text, int width, Qt::
 // `cut` says).
 void oneLine(QStyleOptionViewItem &cell, Qt::TextElideMode cut = Qt::ElideRight);
 
-// A label of one line that names sounds (a heading): it keeps its whole
-// text and draws it cut at its end where the label is too narrow.
+// A label of one line that names sounds or shows other outside text (a
+// heading, a category): it keeps its whole text and draws it cut at its end
+// where the label is too narrow.
 class Line : public QLabel
 {
 public:
