@@ -1,7 +1,10 @@
 #include "PopupMenus.h"
 
+#include "NameCells.h"
+
 #include <QAction>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QMenu>
 
 namespace PopupMenus {
@@ -17,13 +20,16 @@ Chooser &chooser()
 int showMenu(const QList<Item> &items, QPoint at)
 {
     QMenu menu;
+    const QFontMetrics metrics = menu.fontMetrics();
+    const int widest = WidestCaption * metrics.averageCharWidth();
     for (int i = 0; i < items.size(); ++i) {
         const Item &item = items.at(i);
         if (item.isSeparator()) {
             menu.addSeparator();
             continue;
         }
-        QString caption = item.caption;
+        // Cut before the "&" are doubled, so that the cut never splits one.
+        QString caption = NameCells::fitted(metrics, item.caption, widest);
         QAction *action = menu.addAction(caption.replace(QLatin1Char('&'), QLatin1String("&&")));
         action->setData(i);
         action->setEnabled(item.enabled);

@@ -17,10 +17,21 @@
 
 namespace PopupMenus {
 
+// The widest a caption shows, in average characters of the menu's font. A
+// caption may hold outside text of any length (a category's name from the
+// settings file, a sound's name); one wider than this ends with "…", as a
+// name too wide for its place does, rather than making the menu as wide as
+// the screen. 48 leave room for every caption the program makes whole, the
+// longest being "Paste " and two 16-character names joined by "..." (41
+// characters), and keep a menu within about a third of a 1024-px screen.
+inline constexpr int WidestCaption = 48;
+
 struct Item
 {
     // Shown as written: an "&" is shown as itself, not as a mnemonic. A
-    // caption "-" makes a separator line.
+    // caption "-" makes a separator line. A caption wider than WidestCaption
+    // ends with "…"; callers show outside text in it by the name rule
+    // (RecordNames::shown) first.
     QString caption;
     QString tag;
     // A disabled item is shown greyed and cannot be chosen.

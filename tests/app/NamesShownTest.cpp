@@ -399,7 +399,8 @@ TEST_F(NamesShown, ACategorysNameFromOutsideShowsOnOneLineAndCutWithAnEllipsis)
         EXPECT_EQ(p.place.text(0), shown);
         EXPECT_TRUE(drawnCutWithEllipsis(p.place, 0)) << "a name too wide is cut with \"…\"";
     }
-    // The category menu lists each name by the rule (a menu is as wide as its items).
+    // The category menu lists each name by the rule (the menu cuts an item too
+    // wide as it shows it).
     QList<PopupMenus::Item> offered;
     PopupMenus::setChooser([&offered](const QList<PopupMenus::Item> &items, QPoint) {
         offered = items;
