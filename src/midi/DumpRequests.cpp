@@ -125,7 +125,9 @@ void armedSlotRequestLeft(int kind, int a, int b)
     if (request.isEmpty())
         return;
     MIDI_OSX_Module::echoToVirtualSource(request);
-    if (Declarations::DebugOn)
+    // Where the MIDI service tells when it leaves, it is logged then: one
+    // withdrawn before its time never is.
+    if (Declarations::DebugOn && !MIDI_OSX_Module::keptSendsToldAsTheyLeave())
         Views::notify<MidiMonitorView>([&](MidiMonitorView &monitor) { monitor.PrintXS(request); });
 }
 

@@ -32,8 +32,10 @@ bool armSlotRequest(int kind, int a, int b, int replyKind, int replyA, int reply
 // The same for a slot request whose reply awaited has come already: it
 // leaves `pause` after the frame of that reply, as an armed one does.
 bool sendSlotRequestAfterReply(int kind, int a, int b, std::chrono::nanoseconds pause);
-// An armed slot request has left: the MIDI monitor shows it and the virtual
-// source echoes it, as they do every request sent.
+// An armed slot request has left, or leaves, set off: the virtual source
+// echoes it, and the MIDI monitor shows it as every request sent (where the
+// MIDI service tells when it leaves, then; see
+// MIDI_OSX_Module::keptSendsToldAsTheyLeave).
 void armedSlotRequestLeft(int kind, int a, int b);
 
 } // namespace ZAD_MIDI_Module

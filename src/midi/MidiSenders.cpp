@@ -38,13 +38,20 @@ bool Send_sysex(bool echo, const QByteArray &data)
     }
     const bool sent = MIDI_OSX_Module::MSBMIDIActionOutSYX(echo, data);
     // The MIDI monitor shows what left, as it leaves: one held while the
-    // MIDI service opens once it has left, one that never leaves (or was
-    // refused) never.
+    // MIDI service opens once it has left, one the service kept until its
+    // due time once it has left (keptSysexLeft), one that never leaves (or
+    // was refused) never.
     if (sent && MIDI_OSX_Module::lastSendHeld())
         MIDI_OSX_Module::whenLastHeldLeaves([data] { showSent(data); });
-    else if (sent)
+    else if (sent && !MIDI_OSX_Module::lastSendToldAsItLeaves())
         showSent(data);
     return sent;
+}
+
+void keptSysexLeft(const QByteArray &data)
+{
+    if (data.startsWith('\xF0'))
+        showSent(data);
 }
 
 bool Send_sysex_OS(bool echo, const QByteArray &data)

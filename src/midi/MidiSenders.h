@@ -11,10 +11,15 @@
 namespace MIDI_Module {
 
 // One complete message (or any byte string), sent whole; logged on the MIDI
-// monitor while it is on, as it leaves (one held while the MIDI service opens
-// once it has left; one that never leaves, or was refused, not at all). An
+// monitor while it is on, as it leaves (one held while the MIDI service opens,
+// or kept by it until its due time, once it has left; one that never leaves,
+// or was refused, not at all). An
 // empty string sends nothing, and is logged.
 bool Send_sysex(bool echo, const QByteArray &data);
+// A message for the synth that the MIDI service kept until it left (with a
+// due time, or armed; see MIDI_OSX_Module::keptSendsToldAsTheyLeave) has
+// left: a sysex is logged on the MIDI monitor while it is on.
+void keptSysexLeft(const QByteArray &data);
 // Data of many sysex messages one after another (an operating-system
 // update): sent message by message, F0 to F7 each; bytes outside a complete
 // message are not sent. Stops at the first message that does not go out.

@@ -6,6 +6,7 @@
 
 #include "core/ViewRegistry.h"
 #include "midi/InputPorts.h"
+#include "midi/MidiSenders.h"
 #include "midi/MidiSettingsFile.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
@@ -165,6 +166,7 @@ MidiPlatform::MidiBackend *newBackend()
     MidiPlatform::MidiBackend *midi = currentBackend().get();
     midi->setInputHandler(route);
     midi->setNewsHandler(takeNews);
+    midi->setSentHandler(MIDI_Module::keptSysexLeft);
     serviceOffText().clear();
     return midi;
 }

@@ -149,6 +149,16 @@ private:
 // (an armed request neither).
 void withdrawTimedSends();
 
+// Whether the MIDI service tells when a message for the synth that it kept
+// has left (JACK; see MidiPlatform::MidiBackend::tellsKeptSendsLeaving): one
+// sent while a SendsDueAt is in force, and an armed request. Such a message
+// may never leave (withdrawn); one that leaves is logged on the MIDI monitor
+// then, and only then (MIDI_Module::keptSysexLeft).
+bool keptSendsToldAsTheyLeave();
+// Whether the last message for the synth is such a message, kept by the MIDI
+// service until it leaves.
+bool lastSendToldAsItLeaves();
+
 // Whether the MIDI service can arm a request, to leave by itself once its
 // reply has come (JACK can; see MidiPlatform::MidiBackend::armRequest).
 bool armsRequests();

@@ -42,12 +42,21 @@ quint64 &lastHeld()
     return number;
 }
 
+// The last message for the synth was kept by the MIDI service, which tells
+// when it leaves.
+bool &lastTold()
+{
+    static bool told = false;
+    return told;
+}
+
 } // namespace
 
 bool sendToSynth(MidiPlatform::MidiBackend *midi, const QByteArray &message)
 {
     if (const quint64 number = holdWhileOpening(message, sendsDue())) {
         lastHeld() = number;
+        lastTold() = false;
         return true;
     }
     return sendToSynthNow(midi, message).isEmpty();
@@ -57,6 +66,8 @@ QString sendToSynthNow(MidiPlatform::MidiBackend *midi, const QByteArray &messag
 {
     lastHeld() = 0;
     const MidiPlatform::SendResult result = handOver(midi, Output::Synth, message);
+    lastTold() = result == MidiPlatform::SendResult::Sent && sendsDue() && midi->timesSends()
+                 && midi->tellsKeptSendsLeaving();
     QString why;
     // A port chosen but not connected (gone, or cut by another program) is
     // named; with none chosen, no port is open.
@@ -72,6 +83,17 @@ QString sendToSynthNow(MidiPlatform::MidiBackend *midi, const QByteArray &messag
 quint64 lastHeldNumber()
 {
     return lastHeld();
+}
+
+bool lastSendToldAsItLeaves()
+{
+    return lastTold();
+}
+
+bool keptSendsToldAsTheyLeave()
+{
+    const MidiPlatform::MidiBackend *midi = backend();
+    return midi && midi->tellsKeptSendsLeaving();
 }
 
 SendsDueAt::SendsDueAt(MidiPlatform::MidiClock::time_point due)

@@ -548,9 +548,26 @@ void Engine::handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs,
         jack_ringbuffer_read_advance(ring, sizeof header);
         jack_ringbuffer_read(ring, reinterpret_cast<char *>(room), header.size);
         lastFrame = frame;
-        if (synth)
+        if (synth) {
             synthHandedUpTo = header.sequence;
+            // One kept until its due time may never have left (withdrawn):
+            // the GUI thread learns that it did.
+            if (header.dueNs != 0)
+                tellLeft(room, header.size);
+        }
     }
+}
+
+void Engine::tellLeft(const jack_midi_data_t *message, size_t size)
+{
+    const InHeader header{static_cast<quint32>(size), LeftForSynth, 0, 0, 0, 0};
+    // Where the GUI thread is that far behind, it is not told (it logs no
+    // line for it); what it takes in stays whole.
+    if (jack_ringbuffer_write_space(input) < sizeof header + size)
+        return;
+    jack_ringbuffer_write(input, reinterpret_cast<const char *>(&header), sizeof header);
+    jack_ringbuffer_write(input, reinterpret_cast<const char *>(message), size);
+    wake();
 }
 
 void Engine::settleSynth(quint64 sequence)
@@ -638,6 +655,7 @@ void Engine::handSetOff(void *buffer, jack_nframes_t frames, bool listened, jack
     requestDue = false;
     armedLeft.store(dueGeneration);
     lastFrame = frame;
+    tellLeft(room, dueSize);
 }
 
 jack_port_t *Engine::retire(Slot slot)

@@ -66,6 +66,11 @@ struct InHeader
     qint64 setOffNs;
 };
 
+// The `input` of a record in the input ring that tells of output: a message
+// for the synth that was kept (handed over with a due time, or armed) and
+// left in that period; its bytes follow.
+constexpr quint16 LeftForSynth = InputSlots;
+
 // The longest armed request, and the longest start of a reply it waits for.
 constexpr size_t ArmedBytes = 16;
 // The most requests armed at a time; one armed beyond them is dropped.
@@ -291,6 +296,9 @@ struct Engine
     // order, each at the frame of its due time, as many as fit.
     void hand(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, double nsPerFrame);
     void handDue(int o, jack_nframes_t frames, qint64 startNs, qint64 endNs, double nsPerFrame);
+    // Tells the GUI thread, through the input ring, that a message kept for
+    // the synth has left (see LeftForSynth).
+    void tellLeft(const jack_midi_data_t *message, size_t size);
     // The synth output's message of that number is through with (withdrawn,
     // or lost): done at once unless one handed over before it waits for the
     // next period, with which it then counts.

@@ -80,6 +80,10 @@ void JackMidiBackend::takeInput()
         jack_ringbuffer_read_advance(ring, sizeof header);
         QByteArray event(static_cast<qsizetype>(header.size), Qt::Uninitialized);
         jack_ringbuffer_read(ring, event.data(), header.size);
+        if (header.input == LeftForSynth) {
+            tellSent(event);
+            continue;
+        }
         if (header.input >= InputSlots)
             continue;
         const MidiClock::time_point arrived{std::chrono::nanoseconds(header.arrivedNs)};

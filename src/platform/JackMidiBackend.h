@@ -140,6 +140,10 @@ public:
     // which its due frame falls, the period of the reply's own where it
     // falls there; only while the synth's port listens, as every message.
     bool armsRequests() const override { return true; }
+    // A message handed over with a due time, and an armed request, is told
+    // once the process callback has handed it to the synth output's port,
+    // in its order with the input of that period and those before it.
+    bool tellsKeptSendsLeaving() const override { return true; }
     SendResult armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
                           std::chrono::nanoseconds pause) override;
     void disarmRequest() override;

@@ -69,6 +69,7 @@ class MidiBackend
 public:
     using InputHandler = std::function<void(Input, const QByteArray &)>;
     using NewsHandler = std::function<void(ServiceNews)>;
+    using SentHandler = std::function<void(const QByteArray &)>;
 
     virtual ~MidiBackend() = default;
 
@@ -172,6 +173,14 @@ public:
     // touched.
     virtual void withdrawTimedSends() {}
 
+    // Whether the backend tells when a message for the synth that it kept has
+    // left (JACK): one handed over with a due time (sendAt), and an armed
+    // request. Such a message may never leave (withdrawn, or no synth's port
+    // to take it); one that leaves is handed to the sent handler on the GUI
+    // thread, in its order with the input. Elsewhere a message has left once
+    // it is handed over, and nothing is told.
+    virtual bool tellsKeptSendsLeaving() const { return false; }
+
     // Whether the backend can arm a request (armRequest): one that leaves by
     // itself, on the thread that takes the input, once the reply it waits
     // for has come. Where it cannot, the caller sends each request itself.
@@ -213,6 +222,7 @@ public:
 
     void setInputHandler(InputHandler handler) { m_handler = std::move(handler); }
     void setNewsHandler(NewsHandler handler) { m_news = std::move(handler); }
+    void setSentHandler(SentHandler handler) { m_sent = std::move(handler); }
 
     // While a received message is being handed to the handler: when it
     // arrived, where the backend knows; empty otherwise.
@@ -235,6 +245,13 @@ protected:
         if (m_news)
             m_news(news);
     }
+    // Tells that a message for the synth that the backend kept has left (see
+    // tellsKeptSendsLeaving); called on the GUI thread.
+    void tellSent(const QByteArray &message) const
+    {
+        if (m_sent)
+            m_sent(message);
+    }
     // The same, for a message whose arrival time is known, and which set off
     // the armed request to leave at `setOff`, where it did.
     void deliver(Input input, const QByteArray &message, MidiClock::time_point arrived,
@@ -254,6 +271,7 @@ protected:
 private:
     InputHandler m_handler;
     NewsHandler m_news;
+    SentHandler m_sent;
     mutable std::optional<MidiClock::time_point> m_arrival;
     mutable std::optional<MidiClock::time_point> m_setOff;
 };

@@ -46,6 +46,7 @@ MidiBackend *SystemMidiBackend::makeBackend(MidiApi api)
         else
             deliver(input, message);
     });
+    inner->setSentHandler([this](const QByteArray &message) { tellSent(message); });
     inner->setNewsHandler([this, api, inner](ServiceNews news) {
         // A backend that did not open at first and opened by itself serves now.
         if (news == ServiceNews::ServiceBack || news == ServiceNews::Opened) {
@@ -223,6 +224,11 @@ void SystemMidiBackend::withdrawTimedSends()
 {
     if (m_api != MidiApi::None)
         m_backend->withdrawTimedSends();
+}
+
+bool SystemMidiBackend::tellsKeptSendsLeaving() const
+{
+    return m_api != MidiApi::None && m_backend->tellsKeptSendsLeaving();
 }
 
 bool SystemMidiBackend::armsRequests() const

@@ -51,6 +51,7 @@ public:
     bool timesSends() const override;
     SendResult sendAt(Output output, const QByteArray &message, MidiClock::time_point due) override;
     void withdrawTimedSends() override;
+    bool tellsKeptSendsLeaving() const override;
     bool armsRequests() const override;
     SendResult armRequest(const QByteArray &request, const QByteArray &replyHead, int replyLength,
                           std::chrono::nanoseconds pause) override;

@@ -8,6 +8,7 @@
 #include <jack/midiport.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <tuple>
 #include <utility>
@@ -20,7 +21,8 @@ using MidiPlatform::Jack::openClientInTurn;
 // client "<name> Out" with the output port, on libjack itself. What arrives
 // is put together into whole messages, each handed over with the frame of
 // its last event; what is sent leaves at the first frame of the output
-// client's next period, and is told back with that frame. (A test tool: its
+// client's next period (or at answerFrame of it), and is told back with that
+// frame. (A test tool: its
 // process callbacks lock and allocate.)
 class SimulatorPorts
 {
@@ -72,6 +74,10 @@ public:
 
     quint32 sampleRate() const { return m_inClient ? jack_get_sample_rate(m_inClient) : 48000; }
 
+    // The frame of its period at which what is sent leaves (the last one
+    // where the period is shorter).
+    std::atomic<quint32> answerFrame{0};
+
     void send(const QByteArray &message)
     {
         std::lock_guard lock(m_sendMutex);
@@ -109,12 +115,13 @@ private:
         void *buffer = jack_port_get_buffer(m_out, frames);
         jack_midi_clear_buffer(buffer);
         const jack_nframes_t start = jack_last_frame_time(m_outClient);
+        const jack_nframes_t frame = std::min<jack_nframes_t>(answerFrame.load(), frames > 0 ? frames - 1 : 0);
         QList<QByteArray> left;
         {
             std::lock_guard lock(m_sendMutex);
             while (!m_pending.empty()) {
                 const QByteArray &message = m_pending.front();
-                if (jack_midi_event_write(buffer, 0, reinterpret_cast<const jack_midi_data_t *>(message.constData()),
+                if (jack_midi_event_write(buffer, frame, reinterpret_cast<const jack_midi_data_t *>(message.constData()),
                                           static_cast<size_t>(message.size()))
                     != 0)
                     break; // the next period takes it
@@ -123,7 +130,7 @@ private:
             }
         }
         for (const QByteArray &message : left)
-            m_left(message, start);
+            m_left(message, start + frame);
     }
 
     jack_client_t *m_inClient = nullptr;
@@ -249,6 +256,7 @@ bool SynthSimulator::start()
         std::lock_guard lock(m_mutex);
         m_timeline.append({false, frame, message.left(6)});
     };
+    m_peer->answerFrame.store(m_answerFrame);
     if (!m_peer->open(QStringLiteral("Synth Sim"), QStringLiteral("MIDI In"), QStringLiteral("MIDI Out"), received, left)) {
         m_peer.reset();
         return false;
@@ -597,6 +605,13 @@ void SynthSimulator::setSilent(bool silent)
 {
     std::lock_guard lock(m_mutex);
     m_silent = silent;
+}
+
+void SynthSimulator::setAnswerFrame(quint32 frame)
+{
+    m_answerFrame = frame;
+    if (m_peer)
+        m_peer->answerFrame.store(frame);
 }
 
 void SynthSimulator::setReplyDelayMs(int ms)

@@ -110,6 +110,9 @@ public:
     // Each answer leaves this long after its request arrived (and never
     // before an earlier answer).
     void setReplyDelayMs(int ms);
+    // Answers leave at this frame of the period in which they are due (the
+    // period's last where it is shorter); 0 until set, kept across a restart.
+    void setAnswerFrame(quint32 frame);
     // Where a received NRPN goes in the edit buffer of the mode: the record
     // offset for an NRPN number, or -1. Until one is set, NRPNs are only
     // recorded.
@@ -173,6 +176,7 @@ private:
     int m_replies = 0;
     bool m_silent = false;
     int m_delayMs = 0;
+    quint32 m_answerFrame = 0;
     Damage m_damage = Damage::None;
 };
 

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
@@ -87,6 +88,23 @@ struct TimedMonitor : MidiMonitorView
         return replies;
     }
     void PrintXR(const QByteArray &m) override { lines.append({clock.nsecsElapsed(), false, m, -1}); }
+    // The messages shown as sent, and as received, in their order.
+    QList<QByteArray> sent() const
+    {
+        QList<QByteArray> messages;
+        for (const Line &line : lines)
+            if (line.sent)
+                messages.append(line.message);
+        return messages;
+    }
+    QList<QByteArray> received() const
+    {
+        QList<QByteArray> messages;
+        for (const Line &line : lines)
+            if (!line.sent)
+                messages.append(line.message);
+        return messages;
+    }
     void PrintXS(const QByteArray &m) override
     {
         const M_TRN *transmit = M_TRN::current();
@@ -1014,7 +1032,7 @@ TEST_F(TransferEndToEnd, ATransmitStoppedWhileTheServerHangsTakesBackTheDumpItKe
 // request waits in it, and the receive ends before the server runs again:
 // closed, or started again and then closed. Nothing the receive handed over
 // or armed leaves once the server runs again: the first request the synth
-// sees is one asked for afterwards.
+// sees is one asked for afterwards, and the only one the MIDI monitor shows.
 TEST_F(TransferEndToEnd, AReceiveEndedWhileTheServerHangsSendsNothingOnceItRunsAgain)
 {
     const struct
@@ -1027,6 +1045,7 @@ TEST_F(TransferEndToEnd, AReceiveEndedWhileTheServerHangsSendsNothingOnceItRunsA
         ASSERT_NO_FATAL_FAILURE(restartAt(1024));
         Declarations::DebugOn = true;
         synth.clearReceived();
+        monitor.lines.clear();
         server.freeze();
         M_REC *w = startReceive(9);
         if (row.startedAgain)
@@ -1045,7 +1064,72 @@ TEST_F(TransferEndToEnd, AReceiveEndedWhileTheServerHangsSendsNothingOnceItRunsA
         ZAD_MIDI_Module::Dump_Reqest(5, 3, 127);
         ASSERT_TRUE(waitUntil([&] { return synth.received().contains(request(3, 127)); }, Patience));
         EXPECT_EQ(requestsSeenBySynth(), QList<QByteArray>{request(3, 127)});
+        EXPECT_EQ(monitor.sent(), QList<QByteArray>{request(3, 127)});
     }
+}
+
+// A receive at 1024 frames a period, with replies that end late in a
+// period: the request each sets off leaves in the next period. Stopped as
+// the reply to the item before has been handled, the receive withdraws that
+// request before it leaves. The MIDI monitor shows every request that
+// reached the synth, once each and in their order, each before its reply,
+// and none that did not. (A GUI thread held up for a period lets the request
+// leave before the stop: the receive is then tried again.)
+TEST_F(TransferEndToEnd, TheMonitorShowsNoRequestThatAStoppedReceiveWithdrewBeforeItLeft)
+{
+    constexpr int StopAt = 10;
+    ASSERT_NO_FATAL_FAILURE(restartAt(1024));
+    synth.setAnswerFrame(1000);
+    Declarations::DebugOn = true;
+    bool withdrawn = false;
+    for (int attempt = 0; attempt < 5 && !withdrawn; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Program_Module::openEditBuffers();
+        synth.clearReceived();
+        monitor.lines.clear();
+        bool stopped = false;
+        recorder.afterRequest = [&](int, int, int lo) {
+            if (lo == StopAt && !stopped) {
+                // The request for this item was set off, to leave in the next period.
+                stopped = true;
+                recorder.window->close();
+            }
+        };
+        startReceive(1);
+        ASSERT_TRUE(waitUntil([&] { return stopped && !Program_Module::Receive_ON; }, WholeTransfer));
+        recorder.afterRequest = {};
+        recorderRegistration.reset();
+        if (receiveWindowAside && !recorder.window)
+            receiveWindowAside->forgetSaved();
+        receiveWindowAside.reset();
+        // Asked for afterwards: whatever of the receive would still leave
+        // reaches the synth before it.
+        ZAD_MIDI_Module::Dump_Reqest(5, 3, 127);
+        ASSERT_TRUE(waitUntil([&] { return synth.received().contains(request(3, 127)); }, Patience));
+        const QList<QByteArray> requests = requestsSeenBySynth();
+        // Every reply is in, and on the monitor.
+        ASSERT_TRUE(waitUntil([&] { return monitor.received().size() >= requests.size(); }, Patience));
+        withdrawn = !requests.contains(request(0, StopAt));
+
+        QList<QByteArray> shown;
+        for (const QByteArray &m : monitor.sent())
+            if (m.startsWith(hex("F0 01 26 05")) || m.startsWith(hex("F0 01 26 21")))
+                shown.append(m);
+        EXPECT_EQ(shown, requests);
+        QMap<QByteArray, int> unanswered;
+        for (const TimedMonitor::Line &line : monitor.lines) {
+            if (line.sent) {
+                ++unanswered[line.message];
+                continue;
+            }
+            if (!line.message.startsWith(hex("F0 01 26 02")) || line.message.size() < 6)
+                continue;
+            const QByteArray asked = request(line.message.at(4), line.message.at(5));
+            EXPECT_GT(unanswered.value(asked), 0) << "a reply shown before its request: " << asked.toHex(' ').toStdString();
+            --unanswered[asked];
+        }
+    }
+    EXPECT_TRUE(withdrawn) << "each request left before the receive stopped";
 }
 
 // The synth's ports go and come back while the program runs: the program
