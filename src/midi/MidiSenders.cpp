@@ -42,7 +42,12 @@ bool Send_sysex(bool echo, const QByteArray &data)
     // due time once it has left (keptSysexLeft), one that never leaves (or
     // was refused) never.
     if (sent && MIDI_OSX_Module::lastSendHeld())
-        MIDI_OSX_Module::whenLastHeldLeaves([data] { showSent(data); });
+        MIDI_OSX_Module::whenLastHeldLeaves([data] {
+            // Handed over with its due time as the service opened: where the
+            // service tells when it leaves, it is logged then.
+            if (!MIDI_OSX_Module::lastSendToldAsItLeaves())
+                showSent(data);
+        });
     else if (sent && !MIDI_OSX_Module::lastSendToldAsItLeaves())
         showSent(data);
     return sent;

@@ -159,6 +159,60 @@ TEST_F(MidiSenders, TheMonitorShowsASysexAsItLeavesAndNeverOneThatDidNotLeave)
     Declarations::DebugOn = false;
 }
 
+// Where the MIDI service keeps a message until its due time and tells when
+// it has left (JACK), the MIDI monitor shows it then: one that a service
+// that hangs keeps, once it has left; one withdrawn before it left, never;
+// and one held while the service opens, which then leaves with its due
+// time, once.
+TEST_F(MidiSenders, TheMonitorShowsAKeptSysexOnceAsItLeavesAndNeverOneWithdrawn)
+{
+    enum class Then { Leaves, Withdrawn, HeldWhileOpening };
+    const struct
+    {
+        const char *name;
+        Then then;
+    } rows[] = {
+        {"kept, then it leaves", Then::Leaves},
+        {"kept, then withdrawn", Then::Withdrawn},
+        {"held while the service opens, then it leaves", Then::HeldWhileOpening},
+    };
+    const QByteArray request = hex("F0 01 26 06 F7");
+    Declarations::DebugOn = true;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        world = TestMidi::openFakeSynthPorts();
+        world->timesSends = true;
+        world->tellsKeptSendsLeaving = true;
+        monitor.sentLines.clear();
+        if (row.then == Then::HeldWhileOpening)
+            TestMidi::beginOpening(*world);
+        else
+            world->hung = true;
+        {
+            const MIDI_OSX_Module::SendsDueAt due(MidiPlatform::MidiClock::now());
+            EXPECT_TRUE(Send_sysex(true, request));
+        }
+        EXPECT_TRUE(monitor.sentLines.isEmpty()) << "it has not left";
+        switch (row.then) {
+        case Then::Leaves:
+            world->resume();
+            break;
+        case Then::Withdrawn:
+            MIDI_OSX_Module::withdrawTimedSends();
+            world->resume();
+            break;
+        case Then::HeldWhileOpening:
+            TestMidi::endOpening(*world, TestMidi::OpeningEnd::Opens);
+            break;
+        }
+        const QList<QByteArray> left = row.then == Then::Withdrawn ? QList<QByteArray>{} : QList<QByteArray>{request};
+        EXPECT_EQ(toSynth(), left);
+        EXPECT_EQ(monitor.sentLines, left);
+        QCoreApplication::processEvents();
+    }
+    Declarations::DebugOn = false;
+}
+
 TEST_F(MidiSenders, AnUpdateFileLeavesMessageByMessageAndIsNeverLogged)
 {
     Declarations::DebugOn = true;

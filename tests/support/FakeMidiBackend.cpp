@@ -71,7 +71,11 @@ void FakeMidiWorld::finishOpening()
 void FakeMidiWorld::resume()
 {
     hung = false;
-    sent.append(std::exchange(kept, {}));
+    const QList<Sent> leaving = std::exchange(kept, {});
+    sent.append(leaving);
+    for (const Sent &s : leaving)
+        if (current && tellsKeptSendsLeaving && s.output == MidiPlatform::Output::Synth && s.due)
+            current->left(s.bytes);
 }
 
 void FakeMidiWorld::unplug(const QString &sourceId, const QString &destinationId)
@@ -223,6 +227,8 @@ MidiPlatform::SendResult FakeMidiBackend::hand(Output output, const QByteArray &
     (m_world->hung ? m_world->kept : m_world->sent).append({output, message, due});
     if (output == Output::Synth && m_world->leavesLater)
         m_world->deliveries.insert(++m_world->lastNumber, MidiPlatform::Delivery::Pending);
+    if (output == Output::Synth && due && m_world->tellsKeptSendsLeaving && !m_world->hung)
+        left(message);
     return SendResult::Sent;
 }
 

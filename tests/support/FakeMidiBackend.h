@@ -52,6 +52,9 @@ struct FakeMidiWorld
     // resume() sends the rest.
     bool hung = false;
     QList<Sent> kept;
+    // Where set, the service tells when a message for the synth handed over
+    // with a due time has left, as JACK's does: at once, or at resume().
+    bool tellsKeptSendsLeaving = false;
     // Where set, the synth's messages leave later, as JACK's do: each is
     // numbered and stays Pending until settle() says what became of it.
     bool leavesLater = false;
@@ -147,6 +150,9 @@ public:
     }
     quint64 interruptions() const override { return m_world->interruptions; }
     void news(MidiPlatform::ServiceNews news) { tell(news); }
+    // A message handed over with a due time has left.
+    void left(const QByteArray &message) { tellSent(message); }
+    bool tellsKeptSendsLeaving() const override { return m_world->tellsKeptSendsLeaving; }
 
     void receive(MidiPlatform::Input input, const QByteArray &message) { deliver(input, message); }
     void receiveAt(MidiPlatform::Input input, const QByteArray &message, MidiPlatform::MidiClock::time_point arrived)
