@@ -370,7 +370,7 @@ QString freeName(const Kind &kind, int bank, const QList<Copy> &taken)
 // list's save then asks for a file).
 QString keptPath(const QString &path)
 {
-    return path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')) ? QString() : path;
+    return LineFiles::fitsOnALine(path) ? path : QString();
 }
 
 // One copy to write: its list, its bank row, its bytes and its list's file.

@@ -68,6 +68,11 @@ int leadingNumber(const QString &line)
     return static_cast<int>(value);
 }
 
+bool fitsOnALine(const QString &text)
+{
+    return !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
+}
+
 QByteArray textLine(const QString &text)
 {
     QString clean = text;

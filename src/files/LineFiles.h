@@ -23,6 +23,12 @@ QStringList splitLines(const QByteArray &bytes, int maxLines);
 // gives 0. Values beyond the 32-bit range saturate.
 int leadingNumber(const QString &line);
 
+// Whether a line keeps the text as it is: it holds no line feed and no
+// carriage return, either of which ends a line. A path or name the user
+// chooses that does not is refused where it is chosen, rather than kept
+// other than it was (U+2028 and U+2029 end no line of these files).
+bool fitsOnALine(const QString &text);
+
 // One line as written: the text without any line breaks, as Latin-1 bytes,
 // followed by the line end.
 QByteArray textLine(const QString &text);

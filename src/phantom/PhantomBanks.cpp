@@ -9,6 +9,7 @@
 #include "ViewRegistry.h"
 #include "files/FileDialogs.h"
 #include "files/FilesModule.h"
+#include "files/LineFiles.h"
 #include "files/SysexFiles.h"
 #include "files/WholeFiles.h"
 
@@ -258,6 +259,11 @@ template <typename Record>
 void PhantomStore<Record>::loadChosenFile(const QByteArray &data, const QString &path)
 {
     const int bank = m_shownBank;
+    // The list names each bank's file on a line of its own.
+    if (!LineFiles::fitsOnALine(path)) {
+        FileDialogCalls::showMessage(PhantomFiles::unlistableText(path, QStringLiteral("loaded")));
+        return;
+    }
     // A file belongs to one row: another row that holds it is shown instead
     // (switching there asks about this bank's changes as any switch does).
     if (const int holder = bankHolding(path, bank); holder >= 0) {

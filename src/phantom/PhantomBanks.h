@@ -22,6 +22,8 @@
 //   selected again, in place of its file;
 // - no two rows name one file: a file another row holds is shown in that
 //   row when it is loaded, and refused when a bank is saved as it;
+// - a file whose path holds a line break, which the list cannot keep, is
+//   refused when it is loaded or a bank is saved as it;
 // - a bank whose file is missing or could not be read keeps its row, so the
 //   list keeps the file, and is detached from it: its save goes through the
 //   save dialog, never over that file unasked; so does a save whose write
@@ -169,15 +171,17 @@ public:
     bool saveAs();
     // Loads a bank file chosen in a dialog into the shown bank.
     void loadFile();
-    // The file chosen by loadFile: a file another row holds shows that row;
-    // otherwise, when it is a whole phantom bank, the changes of the shown
-    // bank are offered for saving and the file is loaded into it.
+    // The file chosen by loadFile: one whose path the list cannot keep (a
+    // line break in it) is refused with a message; a file another row holds
+    // shows that row; otherwise, when it is a whole phantom bank, the changes
+    // of the shown bank are offered for saving and the file is loaded into it.
     void loadChosenFile(const QByteArray &data, const QString &path);
     // "Remove Bank": offers to save the shown bank's changes, then empties it
     // and takes its file off the list.
     bool removeShownBank();
     // Whether a save of `bank` may write the file at path: not when another
-    // row of either kind holds it (a message names that row).
+    // row of either kind holds it (a message names that row), nor when the
+    // list cannot keep its path (a message says why).
     bool maySaveAs(int bank, const QString &path) const;
     // Whether a row of the other kind's list holds the file; if so, a message
     // names that row and says that nothing was `what` ("loaded", "saved").

@@ -4,6 +4,7 @@
 
 #include "PhantomFileKeys.h"
 #include "PhantomKinds.h"
+#include "core/RecordNames.h"
 #include "files/FileDialogs.h"
 #include "files/FilesModule.h"
 #include "files/LineFiles.h"
@@ -26,6 +27,14 @@ QStringList listLines(const QByteArray &bytes)
     for (const QString &line : raw)
         lines.append(QString::fromUtf8(line.toLatin1()));
     return lines;
+}
+
+QString unlistableText(const QString &path, const QString &what)
+{
+    // One arg() for all: a marker such as "%2" in the path stays text.
+    return QStringLiteral("Nothing was %1: the path \"%2\" holds a line break, which the list of phantom banks "
+                          "cannot keep. Rename the file (or its folder) so that its path has none.")
+        .arg(what, RecordNames::shown(QDir::toNativeSeparators(path)));
 }
 
 } // namespace PhantomFiles
@@ -241,6 +250,10 @@ template <typename Record>
 bool PhantomStore<Record>::maySaveAs(int bank, const QString &path) const
 {
     constexpr bool programs = std::is_same_v<Record, Rodev_program>;
+    if (!LineFiles::fitsOnALine(path)) {
+        FileDialogCalls::showMessage(PhantomFiles::unlistableText(path, QStringLiteral("saved")));
+        return false;
+    }
     if (const int holder = bankHolding(path, bank); holder >= 0) {
         FileDialogCalls::showMessage(heldFileText(QStringLiteral("saved"), path, programs, holder));
         return false;

@@ -15,4 +15,9 @@ inline constexpr qint64 MaxListFileBytes = 1024 * 1024;
 // Splits a bank list file into its paths (UTF-8, one a line).
 QStringList listLines(const QByteArray &bytes);
 
+// Why a path the list cannot keep (LineFiles::fitsOnALine) is refused,
+// wherever a bank would take it; naming it as the name rule shows it:
+// "Nothing was loaded: the path "..." holds a line break, ...".
+QString unlistableText(const QString &path, const QString &what);
+
 } // namespace PhantomFiles

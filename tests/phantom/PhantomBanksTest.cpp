@@ -7,6 +7,7 @@
 #include "core/ZAD_Format.h"
 #include "files/FilesModule.h"
 #include "files/WholeFiles.h"
+#include "core/RecordNames.h"
 #include "support/FakeFileDialogs.h"
 #include "support/RecordBuilders.h"
 
@@ -794,6 +795,87 @@ TEST_F(PhantomProgramsTest, NoTwoRowsNameOneFile)
     const QString held = QStringLiteral(" \"") + combos + "\" is already the file of bank 5 in the Phantom Combo Banks.";
     EXPECT_EQ(dialogs.messages, (QStringList{"Nothing was saved:" + held, "Nothing was loaded:" + held}));
     Phantom_Module_Cmb::store().initialize();
+}
+
+// The list names each bank's file on a line of its own. A file whose path
+// holds a line feed or a carriage return would split its line in two: it is
+// refused by every road a bank takes a file, with a message that names it on
+// one line, and everything held stays as it was. U+2028 and U+2029 end no
+// line of the list: such a path is kept.
+TEST_F(PhantomProgramsTest, AFileWhosePathHoldsALineBreakIsRefusedAndTheListStaysWhole)
+{
+    TestRecords::fillBanks();
+    enum Action { Load, SaveAs, Fill, NewBankOnSwitch };
+    const char *actions[] = {"load", "save as", "fill", "new bank saved on switching"};
+    for (const char *lineBreak : {"\n", "\r", "\r\n"}) {
+        for (Action action : {Load, SaveAs, Fill, NewBankOnSwitch}) {
+            SCOPED_TRACE(QByteArray(lineBreak).toHex().toStdString() + ", " + actions[action]);
+            const QString a = bankFile("a.t4b", 0);
+            const QString broken = path(QStringLiteral("Pads") + QLatin1String(lineBreak) + QStringLiteral("Strings.t4b"));
+            QFile::remove(broken);
+            if (action == Load)
+                ASSERT_TRUE(QFile::rename(bankFile("b.t4b", 200), broken));
+            const QByteArray brokenBefore = fileBytes(broken);
+            writeBytes(store().listFilePath(), (a + "\n").toUtf8());
+            open();
+            int shown = 0;
+            if (action == NewBankOnSwitch) {
+                ASSERT_TRUE(store().ChangePhanBank(2));
+                store().initializeSlot();
+                shown = 2;
+            }
+            const QByteArray before = store().record(shown, 0)->GetData();
+            const bool changedBefore = store().changed(shown);
+            dialogs.openPaths = {broken};
+            dialogs.savePaths = {broken};
+            dialogs.threeWayAnswers = {FileAnswer::OK};
+            dialogs.messages.clear();
+            switch (action) {
+            case Load: store().loadFile(); break;
+            case SaveAs: EXPECT_FALSE(store().saveAs()); break;
+            case Fill: EXPECT_FALSE(store().LoadFromBankToPhantom(2)); break;
+            case NewBankOnSwitch: EXPECT_FALSE(store().ChangePhanBank(0)); break;
+            }
+
+            const QString what = action == Load ? QStringLiteral("loaded") : QStringLiteral("saved");
+            EXPECT_EQ(dialogs.messages.join('|').toStdString(),
+                      ("Nothing was " + what + ": the path \"" + RecordNames::shown(broken)
+                       + "\" holds a line break, which the list of phantom banks cannot keep. Rename the file (or "
+                         "its folder) so that its path has none.")
+                          .toStdString());
+            EXPECT_EQ(fileBytes(broken), brokenBefore);
+            EXPECT_EQ(QFile::exists(broken), action == Load) << "nothing was written";
+            EXPECT_EQ(store().shownBank(), shown);
+            EXPECT_EQ(store().record(shown, 0)->GetData(), before);
+            EXPECT_EQ(store().changed(shown), changedBefore);
+            EXPECT_EQ(store().bankPath(0), a);
+            for (int bank = 1; bank < 4; ++bank)
+                EXPECT_TRUE(store().bankPath(bank).isEmpty()) << bank;
+            ASSERT_TRUE(store().writeList());
+            EXPECT_EQ(fileBytes(store().listFilePath()), (a + "\n").toUtf8());
+            QFile::remove(broken);
+        }
+    }
+
+    for (const QChar separator : {QChar(0x2028), QChar(0x2029)}) {
+        SCOPED_TRACE(int(separator.unicode()));
+        const QString kept = path(QStringLiteral("Pads") + separator + QStringLiteral("Strings.t4b"));
+        QFile::remove(kept);
+        ASSERT_TRUE(QFile::rename(bankFile("b.t4b", 200), kept));
+        QFile::remove(store().listFilePath());
+        open();
+        dialogs.openPaths = {kept};
+        dialogs.messages.clear();
+        store().loadFile();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        EXPECT_EQ(store().bankPath(0), kept);
+        ASSERT_TRUE(store().writeList());
+        store().initialize();
+        store().readList();
+        EXPECT_EQ(store().bankPath(0), kept);
+        EXPECT_TRUE(store().bankPath(1).isEmpty());
+        QFile::remove(kept);
+    }
 }
 
 // Another program changed a bank's file while the bank was changed here: the

@@ -12,6 +12,7 @@
 #include "dialogs/ExitQuestion.h"
 #include "dialogs/Intr.h"
 #include "files/FilesModule.h"
+#include "files/LineFiles.h"
 #include "files/WholeFiles.h"
 #include "midi/MidiState.h"
 #include "midi/VPianoView.h"
@@ -475,10 +476,13 @@ TEST_F(PhantomWindows_, AMissingFileStaysListedAcrossClosingAndOpening)
 // Files and folders are named outside the program. On a narrow window each
 // bank row shows its file's name and path on one line by the name rule, cut
 // in their middle with a "…" that shows (so that a name still ends with
-// "(missing)"); the bank keeps its path as it was given.
+// "(missing)"); the bank keeps its path as it was given. (A path holding a
+// line feed or a carriage return is refused when loaded: the list file could
+// not keep it.)
 TEST_F(PhantomWindows_, AFilesNameAndPathShowOnOneLineCutWithAnEllipsisOnANarrowWindow)
 {
-    const QList<HostileTexts::Case> names = HostileTexts::all();
+    QList<HostileTexts::Case> names = HostileTexts::all();
+    names.removeIf([](const HostileTexts::Case &c) { return !LineFiles::fitsOnALine(c.text); });
     QStringList paths;
     for (const HostileTexts::Case &c : names) {
         ASSERT_TRUE(QDir().mkpath(path(c.text)));

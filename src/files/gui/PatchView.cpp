@@ -4,9 +4,11 @@
 #include "core/Stores.h"
 #include "files/CubCake.h"
 #include "files/FileDialogs.h"
+#include "files/LineFiles.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -41,8 +43,18 @@ const FileTypes::FileType &cakewalkInstrumentType()
 // asks for one, which the settings then keep; false when the user cancelled.
 bool haveExportName(QString &name, const QString &title, const FileTypes::FileType &type)
 {
-    if (name.isEmpty())
-        name = FileDialogCalls::chooseSavePath(title, type, QStringLiteral("ZAD Rodev"));
+    if (!name.isEmpty())
+        return true;
+    const QString chosen = FileDialogCalls::chooseSavePath(title, type, QStringLiteral("ZAD Rodev"));
+    // The settings file keeps the name on a line of its own.
+    if (!LineFiles::fitsOnALine(chosen)) {
+        FileDialogCalls::showMessage(
+            QStringLiteral("Nothing was written: the path \"%1\" holds a line break, which the settings file cannot "
+                           "keep. Choose a name (and folder) without one.")
+                .arg(RecordNames::shown(QDir::toNativeSeparators(chosen))));
+        return false;
+    }
+    name = chosen;
     return !name.isEmpty();
 }
 

@@ -1,3 +1,4 @@
+#include "core/RecordNames.h"
 #include "core/Stores.h"
 #include "files/CubCake.h"
 #include "files/SettingsFile.h"
@@ -6,6 +7,7 @@
 #include "support/RecordBuilders.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -152,6 +154,40 @@ TEST_F(PatchViewWindow, WithoutAFileNameAnExportAsksForOneAndTheSettingsKeepIt)
         EXPECT_TRUE(c.name.isEmpty()) << qPrintable(what);
         QTest::mouseClick(c.button, Qt::LeftButton);
         EXPECT_EQ(dialogs.saveDialogs.size(), 3) << qPrintable(what);
+    }
+}
+
+// The settings file keeps an export's file name on a line of its own: a
+// path holding a line feed or a carriage return would come back another
+// path, and the next export would write there. It is refused when chosen,
+// named on one line, and nothing is written or kept.
+TEST_F(PatchViewWindow, AnExportPathHoldingALineBreakIsRefusedAndNotKept)
+{
+    const struct
+    {
+        QPushButton *button;
+        QString &name;
+        int settingsLine;
+    } exports[] = {
+        {window->Command1, Declaration_Module::CubasePatchFileName, 31},
+        {window->Command2, Declaration_Module::CakePatchFileName, 32},
+    };
+    for (const auto &e : exports) {
+        for (const char *lineBreak : {"\n", "\r", "\r\n"}) {
+            SCOPED_TRACE(e.button->text().toStdString() + ", " + QByteArray(lineBreak).toHex().toStdString());
+            const QString path = dir.filePath(QStringLiteral("Rodev") + QLatin1String(lineBreak) + QStringLiteral("names.txt"));
+            e.name.clear();
+            dialogs.messages.clear();
+            dialogs.savePaths = {path};
+            QTest::mouseClick(e.button, Qt::LeftButton);
+            EXPECT_EQ(dialogs.messages.join('|'),
+                      QStringLiteral("Nothing was written: the path \"") + RecordNames::shown(path)
+                          + QStringLiteral("\" holds a line break, which the settings file cannot keep. Choose a "
+                                           "name (and folder) without one."));
+            EXPECT_TRUE(e.name.isEmpty());
+            EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "nothing was written";
+            EXPECT_TRUE(ZZZZZ::settingsText().split('\n').value(e.settingsLine - 1).isEmpty());
+        }
     }
 }
 
