@@ -168,6 +168,8 @@ bool takenByTheReceive(EditBuffer which, int kind, int bank, int number)
         dumpNote = receiveNote(which, bank, number, why);
         if (askAgain)
             receiveWindow([](ReceiveWindowView &w) { w.askAgain(); });
+        if (why == ReceiveAnswer::Duplicate)
+            receiveWindow([&](ReceiveWindowView &w) { w.duplicateCame(kind, bank, number); });
         return false;
     case PendingRequests::InTransfer::NotAsked:
     case PendingRequests::InTransfer::Editors:

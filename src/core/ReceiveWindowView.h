@@ -18,4 +18,9 @@ struct ReceiveWindowView
     // receive stopped or started again): if that request was lost, the reply
     // was the awaited one's. The request in flight is sent once more.
     virtual void askAgain() = 0;
+    // A second (or later) reply for an item of the running receive that was
+    // asked for more than once came: a duplicate, which changes nothing. It
+    // shows that the item's first reply answered an earlier request than
+    // the last one sent (Dump_Reqest kind, hi, lo as in Fire_Req).
+    virtual void duplicateCame(int /*kind*/, int /*hi*/, int /*lo*/) {}
 };

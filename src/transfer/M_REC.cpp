@@ -114,11 +114,12 @@ M_REC::~M_REC() = default;
 
 void M_REC::Fire_Req(int kind, int hi, int lo)
 {
+    TimerREC->stop();
+    noteReply();
+    received_ = Received{Item{FireReq, FireHH, FireLL}, std::exchange(itemAsked_, {}), lastReply_};
     FireReq = kind;
     FireHH = hi;
     FireLL = lo;
-    TimerREC->stop();
-    noteReply();
     requestsAgainLeft_ = AutomaticRequests;
     if (asking_) {
         // The reply to the request asked about came after all: the question is
@@ -211,6 +212,28 @@ void M_REC::askAgain()
     sendPending();
 }
 
+void M_REC::duplicateCame(int kind, int hi, int lo)
+{
+    if (!Program_Module::Receive_ON || !received_)
+        return;
+    const Item &item = received_->item;
+    if (item.kind != kind || item.lo != lo || (kind != 0x21 && item.hi != hi))
+        return;
+    const size_t duplicates = ++received_->duplicates;
+    if (duplicates >= received_->asked.size())
+        return;
+    const Clock::duration took = received_->reply - received_->asked[received_->asked.size() - 1 - duplicates];
+    if (took <= slowestReply_)
+        return;
+    slowestReply_ = took;
+    // The request in flight is waited for as long, from when it left.
+    if (TimerREC->isActive() && requestLeaves_ != Clock::time_point()) {
+        const auto until = std::chrono::ceil<std::chrono::milliseconds>(
+            requestLeaves_ + std::chrono::milliseconds(replyWaitMs()) - Clock::now());
+        TimerREC->start(static_cast<int>(std::max<long long>(0, until.count())));
+    }
+}
+
 void M_REC::Event_Activate()
 {
     const QString heading = BulkTexts::receiveHeading(MIDI_Module::Receive_TYPE);
@@ -234,6 +257,8 @@ void M_REC::StartCom_Action()
     Program_Module::Receive_ON = true;
     Program_Module::receiveRunBegins();
     slowestReply_ = {};
+    itemAsked_.clear();
+    received_.reset();
     requestsAgainLeft_ = AutomaticRequests;
     interruptionsAtStart_ = MIDI_OSX_Module::interruptions();
     const std::optional<BulkTexts::FirstRequest> first = BulkTexts::firstRequest(MIDI_Module::Receive_TYPE);
@@ -261,6 +286,7 @@ void M_REC::Timer1_Action()
 void M_REC::awaitReply(Clock::time_point leaves)
 {
     requestLeaves_ = leaves;
+    itemAsked_.push_back(leaves);
     const auto untilItLeaves = std::chrono::ceil<std::chrono::milliseconds>(leaves - Clock::now()).count();
     TimerREC->start(replyWaitMs() + static_cast<int>(std::max<long long>(0, untilItLeaves)));
     Program_Module::setRequestInFlight(FireReq, FireHH, FireLL);
@@ -360,6 +386,8 @@ void M_REC::sendPending(std::optional<Clock::time_point> due)
         held_.push_back(number);
         TimerREC->stop();
         requestLeaves_ = {};
+        // It is noted as asked once it leaves.
+        itemAsked_.pop_back();
         const QPointer<M_REC> self(this);
         const auto which = FireReq == 0x21 ? Program_Module::EditBuffer::Combo : Program_Module::EditBuffer::Program;
         MIDI_OSX_Module::senderSaysIfLastHeldNeverLeaves();

@@ -10,8 +10,12 @@
 // it asks about takes the question back and the receive goes on. After a
 // late reply the later requests of the same receive wait half as long again
 // as the slowest reply so far (at least 1200 ms, at most 6 s), so that a
-// synth that is slow on every request is asked nothing. Whoever opens it
-// sets MIDI_Module::Receive_TYPE first.
+// synth that is slow on every request is asked nothing. A reply is timed
+// from the last request for its item, as the earlier ones may have been
+// lost; where a duplicate for the item received last comes (it was asked
+// for again before its reply), the synth answered an earlier request, and
+// the reply is timed from that one (duplicateCame). Whoever opens it sets
+// MIDI_Module::Receive_TYPE first.
 //
 // Each request the window sends is noted as it leaves, as a request of this
 // run of the receive (core/PendingRequests.h). Start pressed again ends the
@@ -53,6 +57,7 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -112,6 +117,7 @@ public:
     void setStatus(const QString &text) override;
     void closeWindow() override;
     void askAgain() override;
+    void duplicateCame(int kind, int hi, int lo) override;
 
     void Event_Activate();
     void StartCom_Action();
@@ -193,6 +199,21 @@ private:
     Clock::time_point requestLeaves_;
     Clock::time_point lastReply_;
     Clock::duration slowestReply_{};
+    // When each request for the item in flight left (or leaves), in order.
+    std::vector<Clock::time_point> itemAsked_;
+    // The item received last: when its requests left, when its first reply
+    // arrived, and how many duplicates for it came since. The synth answers
+    // in order, each request once at most: with n requests and d duplicates,
+    // the first reply answered one of the first n - d requests, and took at
+    // least as long as from the last of those.
+    struct Received
+    {
+        Item item;
+        std::vector<Clock::time_point> asked;
+        Clock::time_point reply;
+        size_t duplicates = 0;
+    };
+    std::optional<Received> received_;
     quint64 interruptionsAtStart_ = 0;
     bool closed_ = false;
     // The last item came: the window closes as the receive is done.

@@ -613,6 +613,75 @@ TEST_F(TransferWindows, AfterASlowReplyTheLaterRequestsOfTheReceiveAreWaitedForA
     EXPECT_EQ(w->TimerREC->interval(), 1200);
 }
 
+// A synth slower than the reply's wait: its item is asked for again, and its
+// first reply comes soon after the request asked again, as if that one's.
+// Only the duplicates that follow show which request it answered: with each
+// one the reply is timed from an earlier request, and the request in flight
+// is waited for half as long again as that, from when it left, so that the
+// next items are asked for once. The first item of a program bank is asked
+// for twice from the start.
+TEST_F(TransferWindows, DuplicatesTimeTheSynthsReplyFromTheRequestItAnswered)
+{
+    using namespace std::chrono_literals;
+    using Clock = MidiPlatform::MidiClock;
+    const struct
+    {
+        const char *name;
+        int type;
+        int sends; // the first item's requests before its reply comes
+        std::chrono::milliseconds took;
+        QByteArray first;
+        QByteArray second;
+        std::function<QByteArray(int seed, int item)> dump;
+        QList<int> waitsMs; // the wait after each duplicate
+    } rows[] = {
+        {"a combo 1.8 s late", 9, 2, 1800ms, hex("F0 01 26 21 00 F7"), hex("F0 01 26 21 01 F7"),
+         [](int seed, int item) { return comboDump(seed, item); }, {2700}},
+        {"a program bank's first program 1.8 s late", 1, 3, 1800ms, hex("F0 01 26 05 00 00 F7"),
+         hex("F0 01 26 05 00 01 F7"), [](int seed, int item) { return programDump(seed, 0, item); }, {2700, 2700}},
+        {"a combo 3 s late", 9, 3, 3000ms, hex("F0 01 26 21 00 F7"), hex("F0 01 26 21 01 F7"),
+         [](int seed, int item) { return comboDump(seed, item); }, {2700, 4500}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Program_Module::forgetPendingRequests();
+        world->clearSent();
+        MIDI_Module::Receive_TYPE = row.type;
+        M_REC *w = M_REC::accessor();
+        w->Show();
+        const auto firstAsked = Clock::now();
+        w->StartCom->click();
+        ASSERT_TRUE(waitUntil([&] { return toSynth().size() == row.sends; }, QuestionPatience));
+        ASSERT_EQ(toSynth(), QList<QByteArray>(row.sends, row.first));
+        // The first reply: taken, and the next item asked for, waited for
+        // as long as ever.
+        const auto replied = Clock::now();
+        world->injectAt(MidiPlatform::Input::Synth, row.dump(0, 0), firstAsked + row.took);
+        ASSERT_TRUE(waitUntil([&] { return toSynth().size() == row.sends + 1; }, Patience));
+        const auto secondLeft = Clock::now();
+        EXPECT_EQ(toSynth().last(), row.second);
+        EXPECT_EQ(w->PBar->value(), 1);
+        EXPECT_EQ(w->replyWaitMs(), M_REC::ReplyTimeoutMs);
+        for (int n = 0; n < row.waitsMs.size(); ++n) {
+            SCOPED_TRACE(n + 1);
+            fromSynth(row.dump(100 + n, 0));
+            EXPECT_EQ(w->PBar->value(), 1);
+            // Each request left a little after the test noted the time.
+            EXPECT_GE(w->replyWaitMs(), row.waitsMs[n] - 300);
+            EXPECT_LE(w->replyWaitMs(), row.waitsMs[n]);
+            // The second item's request left after the reply came and before
+            // it was seen sent: it is asked for again that long after it left.
+            ASSERT_TRUE(w->TimerREC->isActive());
+            const auto askedAgain = Clock::now() + std::chrono::milliseconds(w->TimerREC->remainingTime());
+            EXPECT_GE(askedAgain, replied + std::chrono::milliseconds(w->replyWaitMs()) - 5ms);
+            EXPECT_LE(askedAgain, secondLeft + std::chrono::milliseconds(w->replyWaitMs()) + 5ms);
+        }
+        EXPECT_EQ(toSynth().size(), row.sends + 1);
+        w->close();
+        settle();
+    }
+}
+
 TEST_F(TransferWindows, WhereTheServiceTimesItsSendsTheNextRequestIsHandedOverAtOnceDueTenMsAfterTheReply)
 {
     using namespace std::chrono_literals;
