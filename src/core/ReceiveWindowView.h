@@ -22,5 +22,5 @@ struct ReceiveWindowView
     // asked for more than once came: a duplicate, which changes nothing. It
     // shows that the item's first reply answered an earlier request than
     // the last one sent (Dump_Reqest kind, hi, lo as in Fire_Req).
-    virtual void duplicateCame(int /*kind*/, int /*hi*/, int /*lo*/) {}
+    virtual void duplicateCame(int kind, int hi, int lo) = 0;
 };

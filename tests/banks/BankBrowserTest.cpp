@@ -432,6 +432,7 @@ TEST_F(BankBrowser, CategoryChangeDuringABulkReceiveLeavesTheTransferAlone)
         void setStatus(const QString &) override { ++calls; }
         void closeWindow() override { ++calls; }
         void askAgain() override { ++calls; }
+        void duplicateCame(int, int, int) override { ++calls; }
     } receive;
     Views::Registration<ReceiveWindowView> receiveRegistration{&receive};
     Program_Module::Receive_ON = true;

@@ -120,6 +120,7 @@ struct FakeReceiveWindow : ReceiveWindowView
     void setStatus(const QString &t) override { status.append(t); }
     void closeWindow() override { ++closes; }
     void askAgain() override { ++askedAgain; }
+    void duplicateCame(int, int, int) override {}
 };
 
 // Which records were displayed, with the bytes they held and GONOT at the time.

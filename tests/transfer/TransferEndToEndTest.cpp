@@ -152,6 +152,11 @@ struct ReceiveRecorder : ReceiveWindowView
         if (window)
             window->askAgain();
     }
+    void duplicateCame(int kind, int hi, int lo) override
+    {
+        if (window)
+            window->duplicateCame(kind, hi, lo);
+    }
 };
 
 struct AnsweringQuestion : MessageQuestionView
