@@ -44,12 +44,18 @@ sleep 0.5
 # The "Send" cell of a row: the list at 8, 33 (371 wide), the column the last
 # 55 pixels; rows 20 pixels high under the heading row.
 eval "$(xdotool getwindowgeometry --shell "$snap")"
+# Waits up to ten seconds for the dump the click sends: a busy machine can
+# take longer than a second to get it to the simulator.
 send_row() {
-  local before
+  local before glide=""
   before=$(wc -l < "$simdir/received")
   xdotool mousemove --sync $((X + 8 + 371 - 28)) $((Y + 33 + 34 + 20 * $1)) click 1
-  sleep 1
-  tail -n +"$((before + 1))" "$simdir/received" | "$edit_byte" 3 | tail -1
+  for _ in $(seq 1 100); do
+    glide=$(tail -n +"$((before + 1))" "$simdir/received" | "$edit_byte" 3 | tail -1)
+    [ -n "$glide" ] && break
+    sleep 0.1
+  done
+  echo "$glide"
 }
 first=$(send_row 0)
 [ "$first" = 10 ] || fail "the first snapshot reached the simulator with Glide '$first', not 10"
