@@ -376,8 +376,9 @@ SendResult JackMidiBackend::armRequest(const QByteArray &request, const QByteArr
         m_sendError = QStringLiteral("JACK takes nothing from the MIDI output");
         return SendResult::Failed;
     }
-    if (headSize > 0)
-        m_armedSinceWithdrawal.push_back(command.generation);
+    // One whose reply came already counts too: it leaves in its turn, before
+    // those armed after it.
+    m_armedSinceWithdrawal.push_back(command.generation);
     return SendResult::Sent;
 }
 
@@ -402,6 +403,9 @@ int JackMidiBackend::withdrawArmedRequests()
         const quint64 last = m_engine->armedLeft.load();
         return static_cast<int>(std::count_if(armed.begin(), armed.end(), [&](quint64 g) { return g <= last; }));
     };
+    // Where every one has left, none is left to wait for.
+    if (left() == static_cast<int>(armed.size()))
+        return left();
     // The process callback takes the withdrawal at the start of its next
     // period; a request it set off before then may still leave.
     const quint64 withdrawal = m_armGeneration;

@@ -235,8 +235,9 @@ private:
     quint64 m_lastSynthNumber = 0;
     // The generation of the last arm command (a request armed or withdrawn).
     quint64 m_armGeneration = 0;
-    // Those of the requests armed to wait for their replies since the last
-    // withdrawal, in order, and that of the last withdrawal.
+    // Those of the requests armed since the last withdrawal (to wait for
+    // their replies, or with their reply come already), in order, and that
+    // of the last withdrawal.
     std::vector<quint64> m_armedSinceWithdrawal;
     quint64 m_lastWithdrawal = 0;
     // Tells the process callback to arm, or to withdraw (an empty request).

@@ -211,9 +211,10 @@ public:
     virtual void disarmRequest() {}
     // As disarmRequest(), and waits until the thread that sends armed
     // requests has let go of them: how many of those armed since the last
-    // withdrawal left (the first ones armed, in that order: their replies
-    // came and set them off, before or while they were withdrawn), so that
-    // the synth's replies to them may still come.
+    // withdrawal (also one whose reply had come already) left, the first
+    // ones armed, in that order: their replies came and set them off, before
+    // or while they were withdrawn, so that the synth's replies to them may
+    // still come. One set off that did not leave never will.
     virtual int withdrawArmedRequests()
     {
         disarmRequest();

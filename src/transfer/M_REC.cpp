@@ -133,8 +133,9 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
         const Item &armed = chain_[chainGone_];
         if (armed.kind == kind && armed.hi == hi && armed.lo == lo) {
             // This reply set the next request off: it is on its way already.
-            ++chainGone_;
-            noteAsked(kind, hi, lo);
+            // Noted as it is set off; taken out again where a withdrawal
+            // keeps it from leaving (withdrawArmed).
+            chain_[chainGone_++].ticket = noteAsked(kind, hi, lo);
             ZAD_MIDI_Module::armedSlotRequestLeft(kind, hi, lo);
             awaitReply(*setOff);
             armNext();
@@ -146,7 +147,9 @@ void M_REC::Fire_Req(int kind, int hi, int lo)
     // service still sends it by the reply's frame, where it arms requests.
     if (MIDI_OSX_Module::armsRequests()
         && ZAD_MIDI_Module::sendSlotRequestAfterReply(kind, hi, lo, std::chrono::milliseconds(PacingMs))) {
-        noteAsked(kind, hi, lo);
+        // The first of the chain, set off already (chain_ is empty here).
+        chain_.push_back(Item{kind, hi, lo, noteAsked(kind, hi, lo)});
+        chainGone_ = chain_.size();
         ZAD_MIDI_Module::armedSlotRequestLeft(kind, hi, lo);
         awaitReply(std::max(lastReply_ + std::chrono::milliseconds(PacingMs), Clock::now()));
         armNext();
@@ -322,16 +325,18 @@ void M_REC::withdrawArmed()
     const size_t seenLeaving = std::exchange(chainGone_, 0);
     if (chain.empty())
         return;
-    if (seenLeaving == chain.size()) {
-        MIDI_OSX_Module::disarmRequest();
-        return;
-    }
     // The armed requests may have left already, set off one by one by the
     // replies since the one in flight: the MIDI service lets go of them and
-    // says how many left.
+    // says how many left. Those seen set off left only where it counts them:
+    // one set off and withdrawn before its time never leaves, and no reply
+    // to it can come.
     const size_t left = static_cast<size_t>(std::max(0, MIDI_OSX_Module::withdrawArmedRequests()));
     for (size_t i = seenLeaving; i < std::min(chain.size(), left); ++i)
         noteAsked(chain[i].kind, chain[i].hi, chain[i].lo);
+    for (size_t i = left; i < seenLeaving; ++i)
+        Program_Module::requestWithdrawn(chain[i].kind == 0x21 ? Program_Module::EditBuffer::Combo
+                                                               : Program_Module::EditBuffer::Program,
+                                         chain[i].ticket);
 }
 
 void M_REC::withdrawHeld()

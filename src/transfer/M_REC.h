@@ -161,7 +161,8 @@ private:
     // ArmedAhead of them are armed.
     void armNext();
     // The armed requests do not leave. Those that did, set off by replies
-    // the window has not seen yet, are noted as this receive's.
+    // the window has not seen yet, are noted as this receive's; those seen
+    // set off that did not are no longer noted.
     void withdrawArmed();
 
     struct Item
@@ -169,6 +170,8 @@ private:
         int kind;
         int hi;
         int lo;
+        // Where it was seen set off: its note as asked.
+        Program_Module::Ticket ticket = 0;
     };
     // The requests of this run held while the MIDI service opens, by their
     // delivery number, until they leave or are known never to leave.

@@ -1137,6 +1137,61 @@ TEST_F(TransferEndToEnd, TheMonitorShowsNoRequestThatAStoppedReceiveWithdrewBefo
     EXPECT_TRUE(withdrawn) << "each request left before the receive stopped";
 }
 
+// A receive stopped at 1024 frames a period just as a reply set off its next
+// request, which the withdrawal then keeps from leaving: that request is not
+// left noted as the stopped receive's. A click on its row then asks once,
+// and that reply is the click's own: it fills the slot and the edit buffer,
+// and the MIDI monitor says nothing of a stopped receive.
+TEST_F(TransferEndToEnd, ARequestAStoppedReceiveWithdrewBeforeItLeftTakesNoReplyOfAClick)
+{
+    constexpr int StopAt = 10;
+    ASSERT_NO_FATAL_FAILURE(restartAt(1024));
+    synth.setAnswerFrame(1000);
+    Declarations::DebugOn = true;
+    bool withdrawn = false;
+    for (int attempt = 0; attempt < 5 && !withdrawn; ++attempt) {
+        SCOPED_TRACE(attempt);
+        TestRecords::resetStores();
+        TestRecords::fillBanks();
+        Program_Module::openEditBuffers();
+        Program_Module::CUR_CHANNEL = 0;
+        synth.clearReceived();
+        monitor.lines.clear();
+        bool stopped = false;
+        recorder.afterRequest = [&](int, int, int lo) {
+            if (lo == StopAt && !stopped) {
+                // The request for this item was set off, to leave in the next period.
+                stopped = true;
+                recorder.window->close();
+            }
+        };
+        startReceive(1);
+        ASSERT_TRUE(waitUntil([&] { return stopped && !Program_Module::Receive_ON; }, WholeTransfer));
+        recorder.afterRequest = {};
+        recorderRegistration.reset();
+        if (receiveWindowAside && !recorder.window)
+            receiveWindowAside->forgetSaved();
+        receiveWindowAside.reset();
+        // The window let go of the armed requests as it closed: what left
+        // has left. Every reply to it is in, and handled.
+        const QList<QByteArray> requests = requestsSeenBySynth();
+        ASSERT_TRUE(waitUntil([&] { return monitor.received().size() >= requests.size(); }, Patience));
+        if (requests.contains(request(0, StopAt)))
+            continue; // it left before the withdrawal was taken: try again
+        withdrawn = true;
+        monitor.notes.clear();
+
+        const int before = static_cast<int>(requestsSeenBySynth().size());
+        Program_Module::SelectPrg(0, StopAt, Program_Module::Requests::Once);
+        ASSERT_TRUE(waitUntil([&] { return EVL_PROG[0][StopAt]->Data == synth.program(0, StopAt); }, Patience));
+        TestSupport::runEventsFor(200);
+        EXPECT_EQ(requestsSeenBySynth().mid(before), QList<QByteArray>{request(0, StopAt)});
+        EXPECT_EQ(T4_PRGE[0]->Data, synth.program(0, StopAt));
+        EXPECT_EQ(monitor.notes, QStringList());
+    }
+    EXPECT_TRUE(withdrawn) << "each request left before the receive stopped";
+}
+
 // The synth's ports go and come back while the program runs: the program
 // follows without being asked, and reconnects by name.
 TEST_F(TransferEndToEnd, ASynthThatComesBackIsConnectedAgainUnasked)
