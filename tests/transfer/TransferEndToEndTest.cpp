@@ -1102,6 +1102,8 @@ TEST_F(TransferEndToEnd, TheMonitorShowsNoRequestThatAStoppedReceiveWithdrewBefo
         };
         startReceive(1);
         ASSERT_TRUE(waitUntil([&] { return stopped && !Program_Module::Receive_ON; }, WholeTransfer));
+        // Closed, the window goes once the events run: its registration with it.
+        ASSERT_TRUE(waitUntil([&] { return !recorder.window; }, Patience));
         recorder.afterRequest = {};
         recorderRegistration.reset();
         if (receiveWindowAside && !recorder.window)
@@ -1167,6 +1169,8 @@ TEST_F(TransferEndToEnd, ARequestAStoppedReceiveWithdrewBeforeItLeftTakesNoReply
         };
         startReceive(1);
         ASSERT_TRUE(waitUntil([&] { return stopped && !Program_Module::Receive_ON; }, WholeTransfer));
+        // Closed, the window goes once the events run: its registration with it.
+        ASSERT_TRUE(waitUntil([&] { return !recorder.window; }, Patience));
         recorder.afterRequest = {};
         recorderRegistration.reset();
         if (receiveWindowAside && !recorder.window)
