@@ -304,6 +304,32 @@ protected:
         return w;
     }
 
+    // Receives program bank A and closes the Receive window as the reply to
+    // the item before stopAt has been handled, so that the request it set off
+    // (to leave in the next period) is withdrawn; waits until the window has
+    // gone and puts the registrations back.
+    void receiveStoppedAsItsRequestIsSetOff(int stopAt)
+    {
+        synth.clearReceived();
+        monitor.lines.clear();
+        bool stopped = false;
+        recorder.afterRequest = [this, &stopped, stopAt](int, int, int lo) {
+            if (lo == stopAt && !stopped) {
+                stopped = true;
+                recorder.window->close();
+            }
+        };
+        startReceive(1);
+        ASSERT_TRUE(waitUntil([&] { return stopped && !Program_Module::Receive_ON; }, WholeTransfer));
+        // Closed, the window goes once the events run: its registration with it.
+        ASSERT_TRUE(waitUntil([&] { return !recorder.window; }, Patience));
+        recorder.afterRequest = {};
+        recorderRegistration.reset();
+        if (receiveWindowAside && !recorder.window)
+            receiveWindowAside->forgetSaved();
+        receiveWindowAside.reset();
+    }
+
     QList<QByteArray> requestsSeenBySynth() const
     {
         QList<QByteArray> requests;
@@ -1090,25 +1116,7 @@ TEST_F(TransferEndToEnd, TheMonitorShowsNoRequestThatAStoppedReceiveWithdrewBefo
     for (int attempt = 0; attempt < 5 && !withdrawn; ++attempt) {
         SCOPED_TRACE(attempt);
         Program_Module::openEditBuffers();
-        synth.clearReceived();
-        monitor.lines.clear();
-        bool stopped = false;
-        recorder.afterRequest = [&](int, int, int lo) {
-            if (lo == StopAt && !stopped) {
-                // The request for this item was set off, to leave in the next period.
-                stopped = true;
-                recorder.window->close();
-            }
-        };
-        startReceive(1);
-        ASSERT_TRUE(waitUntil([&] { return stopped && !Program_Module::Receive_ON; }, WholeTransfer));
-        // Closed, the window goes once the events run: its registration with it.
-        ASSERT_TRUE(waitUntil([&] { return !recorder.window; }, Patience));
-        recorder.afterRequest = {};
-        recorderRegistration.reset();
-        if (receiveWindowAside && !recorder.window)
-            receiveWindowAside->forgetSaved();
-        receiveWindowAside.reset();
+        ASSERT_NO_FATAL_FAILURE(receiveStoppedAsItsRequestIsSetOff(StopAt));
         // Asked for afterwards: whatever of the receive would still leave
         // reaches the synth before it.
         ZAD_MIDI_Module::Dump_Reqest(5, 3, 127);
@@ -1157,25 +1165,7 @@ TEST_F(TransferEndToEnd, ARequestAStoppedReceiveWithdrewBeforeItLeftTakesNoReply
         TestRecords::fillBanks();
         Program_Module::openEditBuffers();
         Program_Module::CUR_CHANNEL = 0;
-        synth.clearReceived();
-        monitor.lines.clear();
-        bool stopped = false;
-        recorder.afterRequest = [&](int, int, int lo) {
-            if (lo == StopAt && !stopped) {
-                // The request for this item was set off, to leave in the next period.
-                stopped = true;
-                recorder.window->close();
-            }
-        };
-        startReceive(1);
-        ASSERT_TRUE(waitUntil([&] { return stopped && !Program_Module::Receive_ON; }, WholeTransfer));
-        // Closed, the window goes once the events run: its registration with it.
-        ASSERT_TRUE(waitUntil([&] { return !recorder.window; }, Patience));
-        recorder.afterRequest = {};
-        recorderRegistration.reset();
-        if (receiveWindowAside && !recorder.window)
-            receiveWindowAside->forgetSaved();
-        receiveWindowAside.reset();
+        ASSERT_NO_FATAL_FAILURE(receiveStoppedAsItsRequestIsSetOff(StopAt));
         // The window let go of the armed requests as it closed: what left
         // has left. Every reply to it is in, and handled.
         const QList<QByteArray> requests = requestsSeenBySynth();
