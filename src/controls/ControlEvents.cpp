@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <iterator>
 
 namespace ControlEvents {
 
@@ -70,6 +71,20 @@ int wheelStep(int deltaY)
 int nearestInRange(int value, int min, int max)
 {
     return std::clamp(value, min, std::max(min, max));
+}
+
+int nextListed(int value, int step, const std::vector<int> &listed)
+{
+    if (listed.empty() || step == 0)
+        return value;
+    if (value < listed.front() || value > listed.back())
+        return nearestInRange(value, listed.front(), listed.back());
+    if (step > 0) {
+        const auto above = std::upper_bound(listed.begin(), listed.end(), value);
+        return above == listed.end() ? value : *above;
+    }
+    const auto below = std::lower_bound(listed.begin(), listed.end(), value);
+    return below == listed.begin() ? value : *std::prev(below);
 }
 
 } // namespace ControlEvents

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QMouseEvent;
 class QWheelEvent;
 
@@ -38,5 +40,13 @@ int wheelStep(int deltaY);
 // a value outside the range (as the synth or a file may hold) at the nearer
 // end. The stored value itself is kept until the user moves the control.
 int nearestInRange(int value, int min, int max);
+
+// Where a step (+1 up, -1 down) of a control that offers a list of values
+// (a value menu, a pop-up) goes from the value it holds: the next listed
+// value in the step's direction, past any value the list leaves out; from a
+// value beyond the list (as the synth or a file may hold), either way, the
+// nearer end of the list. At an end a step outward keeps the value held.
+// `listed` is in ascending order; an empty list keeps the value held.
+int nextListed(int value, int step, const std::vector<int> &listed);
 
 } // namespace ControlEvents

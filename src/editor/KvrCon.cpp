@@ -39,6 +39,7 @@ constexpr int ComboBase = 0x200;
 constexpr int VoiceSpan = 0x100;
 constexpr int PushItNote = 96;
 constexpr int PickerWidthFromRight = 680;
+constexpr int NoteCaptions = 111;
 
 // Value texts of knobs are placed by an estimate, not measured: 5 pixels a
 // character.
@@ -242,8 +243,11 @@ void KvrCon::Increment(int delta)
 {
     // A value that came from the synth or a file may lie outside the range:
     // a step from there, either way, moves into it. At an end of the range
-    // a step outward does nothing.
-    const int next = inRange(Value + delta);
+    // a step outward does nothing. A value menu steps through the values it
+    // lists, so a step from a value it leaves out (the knob assignments
+    // 111-119) lands on the nearest listed one in the step's direction.
+    const int next = CntType == KindMenu ? ControlEvents::nextListed(Value, delta, listedValues())
+                                         : inRange(Value + delta);
     if (next == Value || next == mValue)
         return;
     Value = next;
@@ -549,6 +553,41 @@ void KvrCon::A_ShowMenu(ControlOwner &owner)
     const int left = window.left() + window.width() - PickerWidthFromRight;
     const int top = window.top() + Top + Height;
     Views::notify<SplitPointPickerView>([&](SplitPointPickerView &picker) { picker.ShowMe(parameter, left, top); });
+}
+
+ValueMenuItem KvrCon::valueMenu() const
+{
+    switch (Param) {
+    case 40:
+    case 77:
+    case 78:
+    case 79:
+    case 80:
+        return ValueMenus::destinations(Param);
+    case 105:
+        return ValueMenus::assignments();
+    default:
+        return ValueMenus::flatList(Param);
+    }
+}
+
+std::vector<int> KvrCon::listedValues() const
+{
+    std::vector<int> values;
+    if (Param != NoteCaptions) {
+        for (int value : valueMenu().leafTags())
+            if (value >= Min && value <= Max)
+                values.push_back(value);
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+    }
+    // The note names (the push-it note and the split point pick from a
+    // keyboard) and a list that names nothing within the range: every value
+    // of the range.
+    if (values.empty())
+        for (int value = Min; value <= Max; ++value)
+            values.push_back(value);
+    return values;
 }
 
 void KvrCon::setmenus(ControlOwner &owner, int x, int y)

@@ -30,6 +30,7 @@
 #include <QString>
 
 #include <utility>
+#include <vector>
 
 class ControlOwner;
 class QImage;
@@ -90,7 +91,8 @@ public:
     bool SetValue(int value);
     // Steps the value and sends it; a step out of Min..Max is dropped, and a
     // step from a value outside Min..Max (stored from the synth or a file)
-    // goes to the nearer end of the range.
+    // goes to the nearer end of the range. A value menu steps to the next
+    // value it lists (listedValues).
     void Increment(int delta);
     // Sends a new value for the control's layer or voice (L_ID) and every
     // linked one, each through Program_Module::PRG_Parameter (CUR_CHANNEL, ...).
@@ -143,6 +145,9 @@ public:
     void setmenus(ControlOwner &owner, int x, int y);
     void MenuDest(ControlOwner &owner, int x, int y);
     void MenuAssign(ControlOwner &owner, int x, int y);
+    // The values a value menu offers within Min..Max, in ascending order:
+    // those of its menu, or every value of the range for the note names.
+    std::vector<int> listedValues() const;
 
     // The property listing: twelve rows of a label and a value.
     QList<std::pair<QString, QString>> propertyRows() const;
@@ -154,6 +159,8 @@ private:
     int inRange(int value) const;
     void toggle();
     void popUpAndApply(ControlOwner &owner, int x);
+    // The menu a click pops up, by Param (the note names have none).
+    ValueMenuItem valueMenu() const;
     void paintCaption(QPainter &p) const;
     void paintValue(QPainter &p) const;
 

@@ -199,6 +199,53 @@ TEST_F(ParameterControl, WheelStepsFollowThePreference)
     }
 }
 
+TEST_F(ParameterControl, AValueMenuStepsThroughTheValuesItLists)
+{
+    // "Knob 1" lists the layer offsets 0-110 and 120-199; "Glide Mode" 0-3;
+    // "Mod Dest" 0-47; the split point's note names every key 0-120.
+    constexpr int Knob1 = 111;
+    constexpr int GlideMode = 13;
+    constexpr int ModDest = 73;
+    constexpr int Split = 99;
+    struct Case
+    {
+        int offset, shownValue, step;
+        std::optional<int> sends;
+    };
+    const Case cases[] = {
+        // From a value the menu leaves out, to the nearest listed one in the
+        // step's direction.
+        {Knob1, 115, 1, 120},
+        {Knob1, 115, -1, 110},
+        {Knob1, 111, -1, 110},
+        {Knob1, 119, 1, 120},
+        // Across the values it leaves out.
+        {Knob1, 110, 1, 120},
+        {Knob1, 120, -1, 110},
+        {Knob1, 50, 1, 51},
+        // From beyond the list (from the synth or a file), either way to the
+        // nearer end; at an end, outward, nothing.
+        {Knob1, 230, 1, 199},
+        {Knob1, 230, -1, 199},
+        {Knob1, 199, 1, std::nullopt},
+        {Knob1, 0, -1, std::nullopt},
+        {GlideMode, 9, 1, 3},
+        {GlideMode, 9, -1, 3},
+        {GlideMode, 2, 1, 3},
+        {ModDest, 60, -1, 47},
+        {Split, 200, 1, 120},
+        {Split, 60, -1, 59},
+    };
+    for (const Case &c : cases) {
+        KvrCon &control = shown(c.offset, c.shownValue);
+        control.E_MouseWheel(0, 5, 5, 0, c.step);
+        std::vector<std::pair<int, int>> expected;
+        if (c.sends)
+            expected.push_back(sent(c.offset, *c.sends));
+        EXPECT_EQ(sentParameters(), expected) << c.offset << " at " << c.shownValue << " step " << c.step;
+    }
+}
+
 TEST_F(ParameterControl, LedSwitchesToggleInsideTheirLed)
 {
     KvrCon &sync = shown(12, 1); // kind 1, caption right of the LED
