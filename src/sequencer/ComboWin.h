@@ -4,7 +4,9 @@
 // box, from which the user picks the value of one sequencer step. It lists
 // the values 0-125, as numbers or (for a track that drives a pitch) as note
 // names; a choice is written into the step at once, and the pop-up stays for
-// further choices until it stops being the active window.
+// further choices until it stops being the active window. A step of the box
+// (the wheel, an arrow or page key) from a value it does not list (a reset,
+// a rest, a byte above 127) goes to the nearer end of the list, 125.
 
 #include <QWidget>
 
@@ -31,7 +33,13 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     ComboWin();
+    // The value the step holds now, -1 for no step.
+    int heldValue() const;
+    // A wheel turn or step key on the box while it holds a value it does
+    // not list.
+    bool stepsFromUnlistedValue(const QEvent &event) const;
 };

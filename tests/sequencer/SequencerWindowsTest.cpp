@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,56 @@ TEST_F(StepValuePopUp, AChoiceIsWrittenIntoTheStepAtOnceAndThePopUpStays)
     choose(popUp, 40);
     EXPECT_EQ(Declaration_Module::T4_PRGE[0]->byteAt(322), 99);
     EXPECT_TRUE(toSynth().isEmpty());
+}
+
+TEST_F(StepValuePopUp, AStepFromAValueItDoesNotListGoesToTheNearerEnd)
+{
+    // The box by itself steps from no row to its first row, "0", or not at
+    // all; from a reset, a rest or a byte above 127 a step goes to the
+    // nearer end of the list, 125, either way, as a knob's does. From a
+    // listed value the box steps as it does.
+    enum Step { WheelUp, WheelDown, KeyUp, KeyDown, PageUp, PageDown };
+    const char *const stepNames[] = {"wheel up", "wheel down", "Up", "Down", "Page Up", "Page Down"};
+    struct Case
+    {
+        const char *kind;
+        int held;
+        Step step;
+        int lands;
+    };
+    const Case cases[] = {
+        {"S", 126, WheelUp, 125},  {"S", 126, WheelDown, 125}, {"K", 127, WheelUp, 125},
+        {"K", 127, WheelDown, 125}, {"S", 200, KeyUp, 125},     {"S", 200, KeyDown, 125},
+        {"K", 255, PageUp, 125},    {"K", 128, PageDown, 125},  {"S", 64, WheelDown, 65},
+        {"K", 64, KeyUp, 63},       {"S", 0, WheelUp, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " holding " + std::to_string(c.held) + ", " + stepNames[c.step]);
+        Seq_Module::writeStep(0, 17, 0);
+        Seq_Module::SEQ_PARM[17] = c.held;
+        world->clearSent();
+        ComboWin *popUp = open(c.kind, 17, 0);
+        // The box takes the keys (its text hands it the focus) and the wheel
+        // (its text passes the turn on).
+        QWidget *box = popUp->CombB;
+        if (c.step == WheelUp || c.step == WheelDown) {
+            const QPointF at(20, 10);
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, c.step == WheelUp ? 120 : -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        } else {
+            const Qt::Key key = c.step == KeyUp ? Qt::Key_Up
+                                : c.step == KeyDown ? Qt::Key_Down
+                                : c.step == PageUp  ? Qt::Key_PageUp
+                                                    : Qt::Key_PageDown;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        }
+        EXPECT_EQ(popUp->CombB->currentIndex(), c.lands);
+        EXPECT_EQ(Seq_Module::SEQ_PARM[17], c.lands);
+        const Sent expected = c.lands == c.held ? Sent{} : Sent{{137, c.lands}};
+        EXPECT_EQ(sentNrpns(), expected);
+    }
 }
 
 class FunctionsWindow : public PageFixture
