@@ -2,6 +2,7 @@
 
 #include "ControlOwner.h"
 
+#include "controls/ControlEvents.h"
 #include "controls/DrawnScale.h"
 #include "platform/SkinPictures.h"
 
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr std::array<int, 12> NoteLeft{0, 3, 5, 8, 9, 10, 13, 15, 19, 21, 22, 25};
+constexpr int HighestKey = 127;
 
 // Octave and note of a key, rounding down also below 0.
 int octaveOf(int key)
@@ -66,9 +68,14 @@ void ZoneKeyClass_V::Paint(QPainter &g, float scale) const
     g.save();
     if (DrawnScale::mapOnto(g, area(), scale)) {
         g.drawImage(0, 0, Skin::uOct127drk());
-        const int xL = leftEdge(KeyL);
-        const int xR = rightEdge(KeyR);
-        if (KeyL <= KeyR && xR - xL >= 1) {
+        // A key beyond the strip's 128 (a split point above 127 from the
+        // synth or a file) shows at its nearer end: layer B's zone from such
+        // a split is key 127, as from 127 itself.
+        const int keyL = ControlEvents::nearestInRange(KeyL, 0, HighestKey);
+        const int keyR = ControlEvents::nearestInRange(KeyR, 0, HighestKey);
+        const int xL = leftEdge(keyL);
+        const int xR = rightEdge(keyR);
+        if (keyL <= keyR && xR - xL >= 1) {
             const QRect bright(xL, 0, xR - xL, Height);
             g.drawImage(bright, Skin::uOct127(), bright);
         }

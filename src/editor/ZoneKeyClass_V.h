@@ -2,9 +2,9 @@
 
 // The split-zone strip of a program-layer panel: a miniature keyboard of the
 // 128 keys, drawn into the owner panel (ControlOwner.h), on which the keys
-// KeyL to KeyR show bright and the rest dark. It edits nothing: a click on it
-// makes the panel open the split-point picker. Always 269 x 18, 25 pixels an
-// octave.
+// KeyL to KeyR show bright and the rest dark; a key beyond 0-127 shows at
+// the strip's nearer end. It edits nothing: a click on it makes the panel
+// open the split-point picker. Always 269 x 18, 25 pixels an octave.
 
 #include <QRect>
 #include <QString>

@@ -285,6 +285,9 @@ TEST_F(ModeSelectorAndZones, TheZoneStripShowsAProgramsSplit)
     const Case cases[] = {
         {0, 127, {0, 265}}, {0, 0, {0, 0}},     {0, 59, {0, 125}}, {0, 60, {0, 125}},
         {0, 61, {0, 128}},  {200, 60, {125, 265}}, {200, 0, {0, 265}}, {200, 127, {265, 265}},
+        // A split above 127 (from the synth or a file) shows as 127.
+        {200, 128, {265, 265}}, {200, 200, {265, 265}}, {200, 255, {265, 265}},
+        {0, 128, {0, 265}},     {0, 255, {0, 265}},
     };
     for (const Case &c : cases) {
         ControlHost &shown = panel(c.layerBase);
