@@ -590,38 +590,14 @@ std::vector<int> KvrCon::listedValues() const
     return values;
 }
 
-void KvrCon::setmenus(ControlOwner &owner, int x, int y)
+void KvrCon::setmenus(ControlOwner &owner, int x, int)
 {
     BaseMenu = ValueMenuItem();
-    switch (Param) {
-    case 40:
-    case 77:
-    case 78:
-    case 79:
-    case 80:
-        MenuDest(owner, x, y);
+    // The note names pop up no menu: a click opens the keyboard picker
+    // (A_ShowMenu).
+    if (Param == NoteCaptions)
         return;
-    case 105:
-        MenuAssign(owner, x, y);
-        return;
-    case 111:
-        return;
-    default:
-        BaseMenu = ValueMenus::flatList(Param);
-        popUpAndApply(owner, x);
-        return;
-    }
-}
-
-void KvrCon::MenuDest(ControlOwner &owner, int x, int)
-{
-    BaseMenu = ValueMenus::destinations(Param);
-    popUpAndApply(owner, x);
-}
-
-void KvrCon::MenuAssign(ControlOwner &owner, int x, int)
-{
-    BaseMenu = ValueMenus::assignments();
+    BaseMenu = valueMenu();
     popUpAndApply(owner, x);
 }
 

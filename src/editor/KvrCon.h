@@ -143,8 +143,6 @@ public:
     // Value menus.
     void A_ShowMenu(ControlOwner &owner);
     void setmenus(ControlOwner &owner, int x, int y);
-    void MenuDest(ControlOwner &owner, int x, int y);
-    void MenuAssign(ControlOwner &owner, int x, int y);
     // The values a value menu offers within Min..Max, in ascending order:
     // those of its menu, or every value of the range for the note names.
     std::vector<int> listedValues() const;
