@@ -172,7 +172,7 @@ void sendHeldSends()
             continue;
         }
         if (failure.isEmpty()) {
-            followHandedOver(message.settled);
+            followHandedOver(message.slot, message.settled);
             continue;
         }
         message.settled(false);

@@ -212,6 +212,13 @@ void senderSaysIfLastHeldNeverLeaves();
 // (MIDI Setup's Reset, quitting): the one message that names the slots whose
 // dumps were held and says that they stay marked, empty where none were.
 QString withdrawHeldSends(const QString &why);
+// The MIDI service was closed (MIDI Setup's Reset): what it had taken for
+// the synth and not sent by then (a JACK server that hung keeps it) never
+// leaves, since its ports are gone. Each message followed that had not left
+// is settled as not reached, whatever the service answers later. The one
+// message that names the slots those wrote and says that they stay marked,
+// for `why`; empty where none did.
+QString settleWhatTheClosedServiceKept(const QString &why);
 // Follows the last message for the synth where what becomes of it is not
 // known yet, and calls `settled` on the GUI thread once it is: with false
 // when it did not reach the synth's connected port after all (lost on the

@@ -88,7 +88,8 @@ quint64 lastHeldNumber();
 // SendDeliveries.cpp
 // Follows the message the synth output took last, once held: `settled` is
 // called with true once it has left for the synth's port, with false when
-// it was lost on the way (which is said to the user).
-void followHandedOver(std::function<void(bool reached)> settled);
+// it was lost on the way (which is said to the user). `slot` names the slot
+// it writes.
+void followHandedOver(const QString &slot, std::function<void(bool reached)> settled);
 
 } // namespace MIDI_OSX_Module

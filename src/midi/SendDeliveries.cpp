@@ -28,6 +28,8 @@ struct DeliveryWatch
     quint64 number;
     std::function<void(bool)> settled;
     bool tellsArrival;
+    // The slot the message writes, where it writes one.
+    QString slot;
 };
 
 QList<DeliveryWatch> &deliveryWatches()
@@ -81,9 +83,10 @@ void checkDeliveries()
 }
 
 // Follows the message of that number, which the backend took.
-void watch(const MidiPlatform::MidiBackend *midi, quint64 number, std::function<void(bool)> settled, bool tellsArrival)
+void watch(const MidiPlatform::MidiBackend *midi, quint64 number, std::function<void(bool)> settled, bool tellsArrival,
+           const QString &slot)
 {
-    deliveryWatches().append({midi, number, std::move(settled), tellsArrival});
+    deliveryWatches().append({midi, number, std::move(settled), tellsArrival, slot});
     if (!deliveryTimer().isActive())
         deliveryTimer().start();
 }
@@ -134,10 +137,10 @@ void followLastSend(const QString &slot, std::function<void(bool reached)> settl
     const quint64 number = midi->lastSendNumber();
     if (number == 0 || midi->delivery(number) == MidiPlatform::Delivery::Delivered)
         return;
-    watch(midi, number, std::move(settled), false);
+    watch(midi, number, std::move(settled), false, slot);
 }
 
-void followHandedOver(std::function<void(bool reached)> settled)
+void followHandedOver(const QString &slot, std::function<void(bool reached)> settled)
 {
     const MidiPlatform::MidiBackend *midi = backend();
     if (!midi)
@@ -149,7 +152,35 @@ void followHandedOver(std::function<void(bool reached)> settled)
     }
     // Without an event loop nothing follows it: its slot stays marked.
     if (QCoreApplication::instance())
-        watch(midi, number, std::move(settled), true);
+        watch(midi, number, std::move(settled), true, slot);
+}
+
+QString settleWhatTheClosedServiceKept(const QString &why)
+{
+    // Asked now, of the backend that took them: the one that replaces it
+    // may come at its address and know other messages by their numbers.
+    const MidiPlatform::MidiBackend *midi = backend();
+    QList<std::function<void(bool)>> left;
+    QList<std::function<void(bool)>> lost;
+    QStringList slots;
+    for (const DeliveryWatch &watched : std::exchange(deliveryWatches(), {})) {
+        const bool delivered = midi && watched.backend == midi
+            && midi->delivery(watched.number) == MidiPlatform::Delivery::Delivered;
+        if (delivered) {
+            if (watched.tellsArrival)
+                left.append(watched.settled);
+            continue;
+        }
+        lost.append(watched.settled);
+        if (!watched.slot.isEmpty())
+            slots.append(watched.slot);
+    }
+    deliveryTimer().stop();
+    for (const auto &then : left)
+        then(true);
+    for (const auto &then : lost)
+        then(false);
+    return slots.isEmpty() ? QString() : MIDI_Module::heldNotSentText(slots, why);
 }
 
 } // namespace MIDI_OSX_Module

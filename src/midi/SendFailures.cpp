@@ -61,6 +61,11 @@ QString resetBeforeOpenedReason()
     return QStringLiteral("the MIDI service had not opened when MIDI Setup's Reset closed it");
 }
 
+QString resetBeforeSentReason()
+{
+    return QStringLiteral("still waiting in the MIDI service when MIDI Setup's Reset closed it");
+}
+
 QString quitBeforeOpenedReason()
 {
     return QStringLiteral("the MIDI service had not opened when Rodev quit");

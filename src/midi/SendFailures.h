@@ -32,6 +32,9 @@ QString notOpenedReason();
 QString resetBeforeOpenedReason();
 QString quitBeforeOpenedReason();
 QString closedBeforeOpenedReason();
+// Messages the MIDI service had taken and not sent (a JACK server that hung
+// kept them) when MIDI Setup's Reset closed it.
+QString resetBeforeSentReason();
 // A held message withdrawn by whoever sent it (a stopped transmit).
 QString withdrawnReason();
 

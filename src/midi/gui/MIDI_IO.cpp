@@ -442,14 +442,18 @@ void MIDI_IO::MidiReset()
 {
     // What waits for a MIDI service still opening does not leave once it is
     // closed: said once, with the slots whose dumps it was (they stay marked).
-    const QString unsent = MIDI_OSX_Module::withdrawHeldSends(MIDI_Module::resetBeforeOpenedReason());
+    QStringList unsent{MIDI_OSX_Module::withdrawHeldSends(MIDI_Module::resetBeforeOpenedReason())};
     MIDI_OSX_Module::KillMIDI_OSX();
+    // So is what a service that took it kept unsent until its ports closed
+    // (a JACK server that hung): settled before the service is replaced.
+    unsent.append(MIDI_OSX_Module::settleWhatTheClosedServiceKept(MIDI_Module::resetBeforeSentReason()));
+    unsent.removeAll(QString());
     MIDI_OSX_Module::Initialize_MIDI_OSX();
     MIDI_Module::Win_MIDI_IO = 1;
     showOptions();
     listAndPoll();
     if (!unsent.isEmpty())
-        MIDI_Module::tellUserLater(unsent);
+        MIDI_Module::tellUserLater(unsent.join(QStringLiteral("\n\n")));
 }
 
 void MIDI_IO::Welcl_Action()

@@ -454,23 +454,28 @@ TEST_F(MidiSetupWindow, ResetClosesAndReopensThePortsAndListsThemAfresh)
     EXPECT_EQ(window->Stat->text(), QStringLiteral("Not Connected"));
 }
 
-// A Reset while dumps wait for the MIDI service to open: they are not sent,
-// neither now nor when the opening they waited for ends, and one message
-// names their slots (each once) and says that they stay marked, as a failed
-// opening does. Edits that are not slot dumps (a knob turned, a sound sent
-// to the edit buffer) are not sent either, and named by neither. A second
-// Reset, or a Reset after the opening failed, says nothing more.
+// A Reset while dumps wait for the MIDI service: they are not sent, neither
+// now nor when what they waited for ends, and one message names their slots
+// (each once) and says that they stay marked, as a failed opening does. They
+// wait for the service to open, or in a service that took them and then hung
+// (a JACK server stopped by a signal: the Reset closes its ports as it
+// answers again, and what they kept never leaves). Edits that are not slot
+// dumps (a knob turned, a sound sent to the edit buffer) are not sent either,
+// and named by neither. A second Reset, or a Reset after the opening failed,
+// says nothing more.
 TEST_F(MidiSetupWindow, AResetWhileDumpsWaitForTheServiceSaysWhichSlotsWereNotSent)
 {
     TestMidi::FakeNotice notice;
     TestMidi::Registration<MidiUserNotice> noticeRegistration(&notice);
     const ProgramRef program = TestRecords::patternProgram(41);
     const ComboRef combo = TestRecords::patternCombo(13);
+    enum class Wait { ServiceOpening, ServerHung };
     enum class Held { TwoWrites, OneSlotWrittenTwice, Edits };
     enum class Then { Reset, ResetTwice, OpeningFailsThenReset };
     struct Row
     {
         const char *name;
+        Wait wait;
         Held held;
         Then then;
         QString said; // the one message; empty: none
@@ -478,21 +483,40 @@ TEST_F(MidiSetupWindow, AResetWhileDumpsWaitForTheServiceSaysWhichSlotsWereNotSe
     const QString resetSaid = QStringLiteral("Not sent to the synth: Program B041, Combo 013 (the MIDI service had not "
                                              "opened when MIDI Setup's Reset closed it); marked as changed on the "
                                              "computer.");
+    const QString hungSaid = QStringLiteral("Not sent to the synth: Program B041, Combo 013 (still waiting in the MIDI "
+                                            "service when MIDI Setup's Reset closed it); marked as changed on the "
+                                            "computer.");
     const QList<Row> rows{
-        {"two writes, Reset", Held::TwoWrites, Then::Reset, resetSaid},
-        {"two writes, Reset twice quickly", Held::TwoWrites, Then::ResetTwice, resetSaid},
-        {"one slot written twice, Reset", Held::OneSlotWrittenTwice, Then::Reset, resetSaid},
-        {"a knob turned and a sound sent to the edit buffer, Reset", Held::Edits, Then::Reset, {}},
-        {"two writes, the opening fails, then Reset", Held::TwoWrites, Then::OpeningFailsThenReset,
+        {"two writes, Reset", Wait::ServiceOpening, Held::TwoWrites, Then::Reset, resetSaid},
+        {"two writes, Reset twice quickly", Wait::ServiceOpening, Held::TwoWrites, Then::ResetTwice, resetSaid},
+        {"one slot written twice, Reset", Wait::ServiceOpening, Held::OneSlotWrittenTwice, Then::Reset, resetSaid},
+        {"a knob turned and a sound sent to the edit buffer, Reset", Wait::ServiceOpening, Held::Edits, Then::Reset,
+         {}},
+        {"two writes, the opening fails, then Reset", Wait::ServiceOpening, Held::TwoWrites,
+         Then::OpeningFailsThenReset,
          MIDI_OSX_Module::openFailureText(MidiPlatform::OpenFailure::NoService)
              + QStringLiteral("\n\nNot sent to the synth: Program B041, Combo 013 (the MIDI service did not open); "
                               "marked as changed on the computer.")},
+        {"two writes kept by a hung server, Reset", Wait::ServerHung, Held::TwoWrites, Then::Reset, hungSaid},
+        {"one slot written twice kept by a hung server, Reset twice quickly", Wait::ServerHung,
+         Held::OneSlotWrittenTwice, Then::ResetTwice, hungSaid},
+        {"a knob turned and a sound sent to the edit buffer kept by a hung server, Reset", Wait::ServerHung,
+         Held::Edits, Then::Reset, {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         SlotMarks::initialize();
         notice.messages.clear();
-        TestMidi::beginOpening(*world);
+        const bool hung = row.wait == Wait::ServerHung;
+        if (hung) {
+            // As JACK's service: it takes what is written, and tells later
+            // whether it left; a hung server keeps it.
+            world->timesSends = true;
+            world->leavesLater = true;
+            world->hung = true;
+        } else {
+            TestMidi::beginOpening(*world);
+        }
         if (row.held == Held::Edits) {
             MIDI_Module::Send_NRPN(12, 100);
             ZZZZZ::Send_Edit_Program(*program, false);
@@ -503,8 +527,14 @@ TEST_F(MidiSetupWindow, AResetWhileDumpsWaitForTheServiceSaysWhichSlotsWereNotSe
             ZZZZZ::Send_Write_Combo(*combo, 0, 12);
         }
         MIDI_IO *window = shown();
-        ASSERT_TRUE(world->opening) << "showing the window waits for the opening under way";
+        ASSERT_EQ(world->opening, !hung) << "showing the window waits for the opening under way";
         ASSERT_TRUE(world->sentToSynth().isEmpty());
+        if (hung) {
+            ASSERT_FALSE(world->kept.isEmpty());
+            // The server answers again as the Reset closes its ports (JACK's
+            // Reset waits for it): what it kept under them never leaves.
+            world->hung = false;
+        }
         if (row.then == Then::OpeningFailsThenReset) {
             TestMidi::endOpening(*world, TestMidi::OpeningEnd::Fails);
             QCoreApplication::processEvents();
@@ -523,12 +553,18 @@ TEST_F(MidiSetupWindow, AResetWhileDumpsWaitForTheServiceSaysWhichSlotsWereNotSe
         EXPECT_EQ(world->connectedDestination, QStringLiteral("synth-in")) << "the Reset opened the service";
         const QList<QByteArray> polls(row.then == Then::ResetTwice ? 2 : 1, Inquiry);
         EXPECT_EQ(world->sentToSynth(), polls) << "the Reset's poll only";
-        world->finishOpening();
-        QCoreApplication::processEvents();
+        if (!hung)
+            world->finishOpening();
+        // What the service kept, and followed meanwhile, is settled once.
+        TestSupport::runEventsFor(100);
         EXPECT_EQ(world->sentToSynth(), polls);
         EXPECT_EQ(notice.messages.size(), row.said.isEmpty() ? 0 : 1);
         EXPECT_EQ(SlotMarks::programMarked(1, 40), dumps);
+        EXPECT_EQ(SlotMarks::comboMarked(0, 12), dumps);
         world->clearSent();
+        world->kept.clear();
+        world->timesSends = false;
+        world->leavesLater = false;
     }
 }
 
