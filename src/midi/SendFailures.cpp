@@ -1,5 +1,6 @@
 #include "midi/SendFailures.h"
 
+#include "core/RecordNames.h"
 #include "core/ViewRegistry.h"
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
@@ -43,7 +44,9 @@ QString noOutputPortReason()
 
 QString notConnectedReason(const QString &port)
 {
-    return QStringLiteral("the synth's port \"%1\" is not connected").arg(port);
+    // The port's name from the service or the settings file, on one line
+    // as every port name shows.
+    return QStringLiteral("the synth's port \"%1\" is not connected").arg(RecordNames::shown(port));
 }
 
 QString lostOnTheWayReason()

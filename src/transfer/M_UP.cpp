@@ -9,10 +9,10 @@
 #include "platform/SkinFonts.h"
 #include "transfer/BulkTexts.h"
 #include "transfer/OsUpdate.h"
+#include "transfer/StatusText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -63,11 +63,12 @@ M_UP::M_UP()
     setFixedSize(481, 182);
     setModal(true);
 
-    Stat = new QLabel(QStringLiteral("-"), this);
+    // Why a send stopped can take more than the line: it grows for it.
+    Stat = new StatusText(this);
+    Stat->setText(QStringLiteral("-"));
     Stat->setGeometry(31, 14, 430, 15);
     Stat->setFont(Skin::font(QStringLiteral("System"), 12));
     Stat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Stat->setTextFormat(Qt::PlainText);
     PushButton1 = new QPushButton(QStringLiteral("Cancel"), this);
     PushButton1->setGeometry(277, 38, 75, 24);
     PushButton1->setFont(Skin::font(QStringLiteral("System"), 12));
@@ -82,6 +83,7 @@ M_UP::M_UP()
     PBar->setGeometry(31, 80, 430, 20);
     PBar->setRange(0, 1);
     PBar->setValue(0);
+    Stat->keepLayout();
 
     Timer1 = makeOneShot(this, StartDelayMs);
     TimerE = makeOneShot(this, SettleMs);

@@ -10,10 +10,10 @@
 #include <QList>
 #include <QPointer>
 
-class QLabel;
 class PacedProgressBar;
 class QPushButton;
 class QTimer;
+class StatusText;
 
 class M_UP : public QDialog
 {
@@ -28,7 +28,7 @@ public:
     static constexpr int StartDelayMs = 500;
     static constexpr int SettleMs = 2000;
 
-    QLabel *Stat = nullptr;
+    StatusText *Stat = nullptr;
     QPushButton *PushButton1 = nullptr; // "Cancel"
     QPushButton *StartCom = nullptr;
     PacedProgressBar *PBar = nullptr;

@@ -1,6 +1,7 @@
 #include "StatusText.h"
 
 #include "controls/FramePace.h"
+#include "platform/PlainMessages.h"
 
 #include <algorithm>
 
@@ -26,10 +27,9 @@ void StatusText::keepLayout()
             m_below.append({sibling, sibling->y()});
     }
     m_laidOut = true;
-    const QString text = QLabel::text();
     QLabel::setText(QStringLiteral("X"));
     m_oneLineExtra = std::max(0, heightForWidth(width()) - m_lineHeight);
-    QLabel::setText(text);
+    QLabel::setText(PlainMessages::laidOutText(m_shown, font()));
     fit();
 }
 
@@ -47,15 +47,16 @@ void StatusText::setPacedText(const QString &text)
 
 QString StatusText::text() const
 {
-    return m_pace->waiting() ? m_waiting : QLabel::text();
+    return m_pace->waiting() ? m_waiting : m_shown;
 }
 
 void StatusText::showWaiting()
 {
     m_pace->shown();
-    if (m_waiting == QLabel::text())
+    if (m_waiting == m_shown)
         return;
-    QLabel::setText(m_waiting);
+    m_shown = m_waiting;
+    QLabel::setText(PlainMessages::laidOutText(m_shown, font()));
     fit();
 }
 
@@ -68,12 +69,23 @@ void StatusText::fit()
     const QString shown = QLabel::text();
     const bool oneLine = std::all_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; })
                          && fontMetrics().horizontalAdvance(shown) < contentsRect().width() - 2 * margin() - 2;
-    const int extra = oneLine ? m_oneLineExtra : std::max(0, heightForWidth(width()) - m_lineHeight);
+    int extra = oneLine ? m_oneLineExtra : std::max(0, heightForWidth(width()) - m_lineHeight);
+    QWidget *window = parentWidget();
+    if (window && m_windowHeight + extra > PlainMessages::mostBoxHeight(window)) {
+        // Cut where the window would be taller than its screen lets it be.
+        const int room = PlainMessages::mostBoxHeight(window) - (m_windowHeight - m_lineHeight);
+        const QString laidOut = QLabel::text();
+        QLabel::setText(PlainMessages::cutToFit(laidOut, [this, room](const QString &text) {
+            QLabel::setText(text);
+            return heightForWidth(width()) <= room;
+        }));
+        extra = std::max(0, heightForWidth(width()) - m_lineHeight);
+    }
     resize(width(), m_lineHeight + extra);
     for (const Below &below : m_below) {
         if (below.widget)
             below.widget->move(below.widget->x(), below.top + extra);
     }
-    if (QWidget *window = parentWidget())
+    if (window)
         window->setFixedHeight(m_windowHeight + extra);
 }

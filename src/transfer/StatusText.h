@@ -1,11 +1,18 @@
 #pragma once
 
-// The status line of the bulk Receive and Transmit windows. It wraps its text
-// at its width, and when the text needs more lines than the line it was laid
-// out with, it makes room: the label grows downwards, the controls below it
-// move down and the window grows by as much. A shorter text brings the
-// designed layout back. setText hides QLabel's, so that every text the window
-// shows through this pointer is fitted.
+// The status line of the bulk Receive and Transmit windows and of the OS
+// update. It wraps its text at its width, and when the text needs more lines
+// than the line it was laid out with, it makes room: the label grows
+// downwards, the controls below it move down and the window grows by as
+// much. A shorter text brings the designed layout back. setText hides
+// QLabel's, so that every text the window shows through this pointer is
+// fitted.
+//
+// A text may carry outside words (a port's name, the MIDI service's own
+// words): it is laid out as a message box lays out its text
+// (platform/PlainMessages.h). A word too long for the line breaks where the
+// line ends, and the window never grows past the free area of its screen; a
+// text that would make it taller is cut, ending with "...".
 //
 // A transfer counts its items on this line far more often than a screen shows
 // pictures: setPacedText shows such a text at most once a frame (see
@@ -53,4 +60,6 @@ private:
     bool m_laidOut = false;
     FramePace *m_pace;
     QString m_waiting;
+    // The text shown, as it was set (the label holds it laid out).
+    QString m_shown;
 };

@@ -18,7 +18,9 @@
 #include "midi/SendFailures.h"
 #include "midi/gui/MIDI_IO.h"
 #include "phantom/PhantomBanks.h"
+#include "platform/PlainMessages.h"
 #include "support/FakeFileDialogs.h"
+#include "support/HostileTexts.h"
 #include "support/MidiViewFakes.h"
 #include "transfer/ADOSUP.h"
 #include "transfer/Glb.h"
@@ -27,6 +29,7 @@
 #include "transfer/M_TRN.h"
 #include "transfer/M_UP.h"
 #include "transfer/OsUpdate.h"
+#include "transfer/StatusText.h"
 #include "transfer/TransferFakes.h"
 #include "support/ViewTestSupport.h"
 
@@ -39,6 +42,7 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -2805,3 +2809,112 @@ TEST_F(OsUpdateWindows, NothingLoadedSendsNothing)
     EXPECT_TRUE(toSynth().isEmpty());
 }
 
+
+// ---- Outside words on a status line ----
+
+// The name of the synth's port comes from the MIDI service or the settings
+// file, and a transfer that stops because the port is not connected names it
+// on its status line. There it shows on one line as every port name does; a
+// word too long for the line breaks where the line ends, and the window grows
+// for the text but never past its screen, the text then cut with "...".
+TEST_F(OsUpdateWindows, APortsNameOnAStatusLineShowsOnOneLineAndTheWindowStaysOnItsScreen)
+{
+    QList<HostileTexts::Case> names = HostileTexts::all();
+    for (const QChar lineBreak : {QChar(u'\n'), QChar(u'\r'), QChar(0x2028), QChar(0x2029)}) {
+        QStringList lines;
+        for (int i = 0; i < 100; ++i)
+            lines << QStringLiteral("Port%1").arg(i);
+        names.append({"100 lines", lines.join(lineBreak)});
+    }
+    names.append({"2000 wide letters", QString(2000, QLatin1Char('W'))});
+    // Each window, stopped as its first message found no port; the check runs
+    // while it is open.
+    const struct
+    {
+        const char *window;
+        std::function<void(const std::function<void(QDialog *)> &)> stopped;
+    } windows[] = {
+        {"Receive",
+         [](const auto &check) {
+             MIDI_Module::Receive_TYPE = 3;
+             M_REC *w = M_REC::accessor();
+             w->Show();
+             w->StartCom->click();
+             check(w);
+             w->close();
+         }},
+        {"Transmit",
+         [](const auto &check) {
+             MIDI_Module::Receive_TYPE = 1;
+             ZAD_Format::Format_Program_Bank(0, true);
+             M_TRN *w = M_TRN::accessor();
+             w->Show();
+             w->StartCom->click();
+             ASSERT_TRUE(waitUntil([&] { return !w->Timer1->isActive(); }, Patience));
+             check(w);
+             w->close();
+         }},
+        {"OS update",
+         [this](const auto &check) {
+             dialogs.openPaths << file(update(3, 10));
+             bool checked = false;
+             Poller driver([&] {
+                 if (ADOSUP *box = ADOSUP::current(); box && box->isVisible() && !M_UP::current()) {
+                     pressLater(box->PushBut[2]);
+                     return false;
+                 }
+                 M_UP *sender = M_UP::current();
+                 if (!sender || !sender->isVisible())
+                     return false;
+                 if (sender->StartCom->isEnabled()) {
+                     // Sent at once, without the pause before the send.
+                     sender->StartCom->click();
+                     sender->Timer1->stop();
+                     sender->Timer1_Action();
+                     return false;
+                 }
+                 if (!sender->Stat->text().startsWith(QStringLiteral("Stopped")))
+                     return false;
+                 check(sender);
+                 checked = true;
+                 sender->PushButton1->click();
+                 return true;
+             });
+             ZAD_FileL_Module::OSUPDATER();
+             EXPECT_TRUE(checked);
+         }},
+    };
+    world->connectedDestination.clear();
+    const QString kept = MIDI_Module::MIDI_OUT_STRING;
+    for (const auto &window : windows) {
+        SCOPED_TRACE(window.window);
+        for (const HostileTexts::Case &name : names) {
+            SCOPED_TRACE(name.what);
+            MIDI_Module::MIDI_OUT_STRING = name.text;
+            window.stopped([&name](QDialog *w) {
+                QApplication::processEvents();
+                StatusText *stat = w->findChild<StatusText *>();
+                ASSERT_NE(stat, nullptr);
+                EXPECT_TRUE(stat->text().endsWith(
+                    QStringLiteral("the synth's port \"%1\" is not connected").arg(RecordNames::shown(name.text))))
+                    << stat->text().toStdString();
+                // What the label draws: no word wider than its line, and
+                // every line within the label.
+                const QString drawn = stat->QLabel::text();
+                const int line = stat->contentsRect().width();
+                for (const QString &word : QString(drawn).replace(QChar(0x200B), QLatin1Char(' ')).split(QRegularExpression(QStringLiteral("\\s+"))))
+                    EXPECT_LE(stat->fontMetrics().horizontalAdvance(word), line) << word.toStdString();
+                EXPECT_LE(stat->heightForWidth(stat->width()), stat->height()) << "every line shows";
+                EXPECT_LE(w->height(), PlainMessages::mostBoxHeight(w)) << "the window fits its screen";
+                for (const QPushButton *button : w->findChildren<QPushButton *>()) {
+                    EXPECT_GE(button->y(), stat->geometry().bottom()) << "the buttons stand below the text";
+                    EXPECT_LE(button->geometry().bottom(), w->height());
+                }
+                if (name.text.size() == 2000)
+                    EXPECT_TRUE(drawn.endsWith(QStringLiteral("..."))) << "a text cut says so";
+            });
+            settle();
+        }
+    }
+    MIDI_Module::MIDI_OUT_STRING = kept;
+}
