@@ -202,9 +202,14 @@ void WriteDialogBase::showEditBufferChange(bool changed, const QByteArray &nowHo
         Changed->hide();
         return;
     }
+    // The name by the one rule: on one line, and cut with "…" where it and
+    // its quotes are wider than the narrow note's line.
+    const QFontMetrics metrics = Changed->fontMetrics();
+    const int room = Changed->contentsRect().width() - metrics.horizontalAdvance(QStringLiteral("\"\"."));
+    const QString name = NameCells::fitted(metrics, RecordNames::shown(nowHolds).trimmed(), room);
     Changed->setText(QStringLiteral("The edit buffer changed while this window was open: it now holds \"%1\". "
                                     "OK writes the sound this window opened with.")
-                         .arg(RecordNames::shown(nowHolds).trimmed()));
+                         .arg(name));
     Changed->show();
 }
 

@@ -459,4 +459,65 @@ TEST_F(NamesShown, TheDialogsCategoryLabelShowsAnOutsideNameOnOneLineCutWithAnEl
     PRG_Lib_Module::CatLabel = kept;
 }
 
+// The Write dialogs say in a narrow note when the edit buffer changed while
+// they were open, naming what it now holds. The name shows there by the
+// rule: on one line, cut at its end with "…" where it is wider than the
+// note's line; no word of the note runs past its edge.
+TEST_F(NamesShown, TheWriteDialogsNoteOfAChangedEditBufferNamesItOnOneLineCutWithAnEllipsis)
+{
+    QList<QByteArray> names(std::begin(Names), std::end(Names));
+    names.append(bytes("WWWWWWWWWWWWWWWW", 16)); // no blank where a line may break
+    const struct
+    {
+        const char *what;
+        void (*open)();
+        std::function<WriteDialogBase *(const QByteArray &name)> changeEditBuffer;
+    } dialogs[] = {
+        {"the Write Program dialog", openWriteProgram,
+         [](const QByteArray &name) {
+             T4_PRGE[0] = TestRecords::patternProgram(90);
+             T4_PRGE[0]->SetName(name);
+             return writesnd::current();
+         }},
+        {"the Write Combo dialog", openWriteCombo,
+         [](const QByteArray &name) {
+             T4_CMBE = TestRecords::patternCombo(90);
+             T4_CMBE->SetName(name);
+             return writeCmb::current();
+         }},
+    };
+    for (const auto &d : dialogs) {
+        SCOPED_TRACE(d.what);
+        d.open();
+        WriteDialogBase *dialog = nullptr;
+        for (const QByteArray &name : names) {
+            SCOPED_TRACE(name.toHex(' ').toStdString());
+            dialog = d.changeEditBuffer(name);
+            ASSERT_NE(dialog, nullptr);
+            dialog->Event_Activate();
+            QApplication::processEvents();
+            const QLabel *note = dialog->Changed;
+            ASSERT_TRUE(note->isVisibleTo(dialog));
+            const QString text = note->text();
+            const QString before = QStringLiteral("it now holds \"");
+            const qsizetype start = text.indexOf(before) + before.size();
+            const QString named = text.mid(start, text.indexOf(QStringLiteral("\". OK writes"), start) - start);
+            const QString shown = RecordNames::shown(name).trimmed();
+            const QString ellipsis(QChar(0x2026));
+            if (named != shown) {
+                EXPECT_TRUE(named.endsWith(ellipsis) && shown.startsWith(named.chopped(1).trimmed()))
+                    << named.toStdString();
+            }
+            if (name == names.last())
+                EXPECT_TRUE(named.endsWith(ellipsis)) << "a name too wide for the note is cut";
+            for (const QString &word : text.split(QLatin1Char(' ')))
+                EXPECT_LE(note->fontMetrics().horizontalAdvance(word), note->contentsRect().width())
+                    << word.toStdString();
+        }
+        if (dialog)
+            dialog->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 } // namespace
