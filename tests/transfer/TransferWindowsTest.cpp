@@ -2511,6 +2511,10 @@ protected:
     void TearDown() override
     {
         MIDI_Module::SYSEXSTR.clear();
+        // A box a test showed itself (the program only runs it modally, and
+        // deletes it after) goes with the test.
+        if (ADOSUP *box = ADOSUP::current())
+            box->deleteLater();
         TransferWindows::TearDown();
     }
     QString file(const QByteArray &contents)
