@@ -650,17 +650,24 @@ bool App::writeBeforeQuit()
     if (!run.closePending)
         return true;
     WholeFiles::takeFailures();
+    // Dumps that a MIDI service took and has not sent (a JACK server that
+    // hung keeps them) leave no more once its ports close as the program
+    // goes: their slots are saved marked.
+    const QStringList kept = run.midiOpened ? MIDI_OSX_Module::markWhatStillWaits() : QStringList();
     const QStringList failed = writeAtShutDown(run, run.midiOpened);
     if (!failed.isEmpty() && !FileDialogCalls::askOK(quitAnywayQuestion(failed, WholeFiles::takeFailures())))
         return false;
     run.writtenBeforeQuit = true;
-    // Dumps that wait for a MIDI service still opening will not leave: said
-    // before the program goes, with the slots that stay marked (and were
-    // saved so).
+    // Dumps that wait for a MIDI service still opening will not leave
+    // either: said before the program goes, in one message with the kept
+    // ones, with the slots that stay marked (and were saved so).
     if (run.midiOpened) {
-        const QString unsent = MIDI_OSX_Module::withdrawHeldSends(MIDI_Module::quitBeforeOpenedReason());
+        QStringList unsent{MIDI_OSX_Module::withdrawHeldSends(MIDI_Module::quitBeforeOpenedReason())};
+        if (!kept.isEmpty())
+            unsent.append(MIDI_Module::heldNotSentText(kept, MIDI_Module::quitBeforeSentReason()));
+        unsent.removeAll(QString());
         if (!unsent.isEmpty())
-            FileDialogCalls::showMessage(unsent);
+            FileDialogCalls::showMessage(unsent.join(QStringLiteral("\n\n")));
     }
     // This quit asked about every list: what an earlier end of the desktop
     // session kept of them is not offered again.

@@ -11,6 +11,7 @@
 #include "midi/MidiState.h"
 #include "midi/MidiViews.h"
 #include "midi/SendFailures.h"
+#include "platform/Logging.h"
 #include "platform/SystemMidiBackend.h"
 
 #include <utility>
@@ -151,6 +152,13 @@ void takeNews(MidiPlatform::ServiceNews news)
     }
 }
 
+void logWhatTheClosedServiceKept()
+{
+    const QString kept = settleWhatTheClosedServiceKept(MIDI_Module::closedBeforeSentReason());
+    if (!kept.isEmpty())
+        qCWarning(lcMidi).noquote() << kept;
+}
+
 // The MIDI settings read, and a new backend in place of the last one (whose
 // virtual destination goes with it), not yet open.
 MidiPlatform::MidiBackend *newBackend()
@@ -159,6 +167,9 @@ MidiPlatform::MidiBackend *newBackend()
     ReadWriteMIDI(QStringLiteral("R"));
     // What waited for the backend that goes does not leave: said.
     dropHeldSendsSaying(closedBeforeOpenedReason(), true);
+    // Nor what it had taken and not sent: settled with it (a Reset has said
+    // it already), so that the next backend is never asked about it.
+    logWhatTheClosedServiceKept();
     outportVIR = std::make_unique<MIDIInVirtual>();
     currentBackend().reset();
     forgetPortsBack();
@@ -187,6 +198,7 @@ void releaseBackend()
 {
     // The end of the run: only the log can say it.
     dropHeldSendsSaying(MIDI_Module::closedBeforeOpenedReason(), false);
+    logWhatTheClosedServiceKept();
     currentBackend().reset();
     forgetPortsBack();
     serviceOffText().clear();

@@ -219,6 +219,11 @@ QString withdrawHeldSends(const QString &why);
 // message that names the slots those wrote and says that they stay marked,
 // for `why`; empty where none did.
 QString settleWhatTheClosedServiceKept(const QString &why);
+// Before the banks are saved at quitting: the slots whose dumps the MIDI
+// service took and has not sent yet (a JACK server that hung keeps them)
+// are marked, as not sent, and named; a dump that leaves after all (the quit
+// cancelled) takes its slot's mark away again.
+QStringList markWhatStillWaits();
 // Follows the last message for the synth where what becomes of it is not
 // known yet, and calls `settled` on the GUI thread once it is: with false
 // when it did not reach the synth's connected port after all (lost on the

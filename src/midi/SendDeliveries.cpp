@@ -155,6 +155,27 @@ void followHandedOver(const QString &slot, std::function<void(bool reached)> set
         watch(midi, number, std::move(settled), true, slot);
 }
 
+QStringList markWhatStillWaits()
+{
+    const MidiPlatform::MidiBackend *midi = backend();
+    QList<std::function<void(bool)>> waiting;
+    QStringList slots;
+    for (DeliveryWatch &watched : deliveryWatches()) {
+        if (watched.slot.isEmpty())
+            continue;
+        // One that has left is settled by the next look.
+        if (midi && watched.backend == midi && midi->delivery(watched.number) == MidiPlatform::Delivery::Delivered)
+            continue;
+        waiting.append(watched.settled);
+        // Once it leaves after all, its slot's mark goes again.
+        watched.tellsArrival = true;
+        slots.append(watched.slot);
+    }
+    for (const auto &then : waiting)
+        then(false);
+    return slots;
+}
+
 QString settleWhatTheClosedServiceKept(const QString &why)
 {
     // Asked now, of the backend that took them: the one that replaces it

@@ -69,6 +69,16 @@ QString resetBeforeSentReason()
     return QStringLiteral("still waiting in the MIDI service when MIDI Setup's Reset closed it");
 }
 
+QString closedBeforeSentReason()
+{
+    return QStringLiteral("still waiting in the MIDI service when it was closed");
+}
+
+QString quitBeforeSentReason()
+{
+    return QStringLiteral("still waiting in the MIDI service when Rodev quit");
+}
+
 QString quitBeforeOpenedReason()
 {
     return QStringLiteral("the MIDI service had not opened when Rodev quit");

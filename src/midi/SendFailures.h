@@ -35,6 +35,9 @@ QString closedBeforeOpenedReason();
 // Messages the MIDI service had taken and not sent (a JACK server that hung
 // kept them) when MIDI Setup's Reset closed it.
 QString resetBeforeSentReason();
+// The same when Rodev quit, or on any other road.
+QString quitBeforeSentReason();
+QString closedBeforeSentReason();
 // A held message withdrawn by whoever sent it (a stopped transmit).
 QString withdrawnReason();
 

@@ -655,34 +655,60 @@ TEST_F(AppLife, AFailedAutosaveAtQuitAsksWhetherToQuitAnyway)
     }
 }
 
-// Quitting while dumps wait for the MIDI service to open: they are not sent,
-// neither now nor when the opening ends as the program goes, and before it
+// Quitting while dumps wait for the MIDI service: they are not sent, neither
+// now nor when what they waited for ends as the program goes, and before it
 // goes one message names their slots and says that they stay marked (the
-// banks were saved so). Cancel at the quit question drops nothing: the dump
-// leaves once the service opens.
+// banks are saved so, and come back so). They wait for the service to open,
+// or in a service that took them and then hung (a JACK server stopped by a
+// signal, whose ports close as the program goes). Cancel at the quit
+// question drops nothing: the dump leaves once the service opens or answers
+// again, and its slot is no longer marked.
 TEST_F(AppLife, QuittingWhileDumpsWaitForTheServiceSaysWhichSlotsWereNotSent)
 {
-    const QString said = QStringLiteral("Not sent to the synth: Program B041 (the MIDI service had not opened when "
-                                        "Rodev quit); marked as changed on the computer.");
-    for (const bool cancel : {false, true}) {
-        SCOPED_TRACE(cancel ? "Cancel at the quit question" : "quit");
+    enum class Wait { ServiceOpening, ServerHung };
+    const struct
+    {
+        const char *name;
+        Wait wait;
+        bool cancel;
+        QString said; // empty: nothing said
+    } rows[] = {
+        {"quit while the service opens", Wait::ServiceOpening, false,
+         QStringLiteral("Not sent to the synth: Program B041 (the MIDI service had not opened when Rodev quit); marked "
+                        "as changed on the computer.")},
+        {"Cancel at the quit question while the service opens", Wait::ServiceOpening, true, {}},
+        {"quit while a hung server keeps it", Wait::ServerHung, false,
+         QStringLiteral("Not sent to the synth: Program B041 (still waiting in the MIDI service when Rodev quit); "
+                        "marked as changed on the computer.")},
+        {"Cancel at the quit question while a hung server keeps it", Wait::ServerHung, true, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const bool hung = row.wait == Wait::ServerHung;
         App::initializeStores();
         world = TestMidi::installFakeMidi();
-        world->opensWithoutWaiting = true;
+        world->opensWithoutWaiting = !hung;
         // The synth's port is chosen: what waited leaves for it once the
         // service opens.
         ASSERT_TRUE(Declarations::setAppPrefPath(prefs()));
         MIDI_Module::MIDI_OUT_STRING = QStringLiteral("Synth:in");
         ASSERT_TRUE(MIDI_Module::ReadWriteMIDI(QStringLiteral("W")));
         App::Event_Open();
-        ASSERT_TRUE(world->opening);
+        ASSERT_EQ(world->opening, !hung);
+        if (hung) {
+            // As JACK's service: it takes what is written, and tells later
+            // whether it left; a hung server keeps it.
+            world->timesSends = true;
+            world->leavesLater = true;
+            world->hung = true;
+        }
         const ProgramRef program = TestRecords::patternProgram(41);
         ZZZZZ::Send_Write_Program(*program, 1, 40);
         dialogs.messages.clear();
         dialogs.questions.clear();
 
         bool ready = false;
-        if (cancel) {
+        if (row.cancel) {
             // The writes fail, and the user cancels the quit.
             dialogs.answers = {false};
             FileTest::ReadOnlyFolder readOnly(prefs());
@@ -691,21 +717,34 @@ TEST_F(AppLife, QuittingWhileDumpsWaitForTheServiceSaysWhichSlotsWereNotSent)
             ready = ExitQuestion::readyToQuit();
         }
 
-        EXPECT_EQ(ready, !cancel);
-        EXPECT_EQ(dialogs.questions.size(), cancel ? 1 : 0);
+        EXPECT_EQ(ready, !row.cancel);
+        EXPECT_EQ(dialogs.questions.size(), row.cancel ? 1 : 0);
         EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Not sent to the synth")),
-                  cancel ? QStringList() : QStringList{said});
+                  row.said.isEmpty() ? QStringList() : QStringList{row.said});
         EXPECT_TRUE(SlotMarks::programMarked(1, 40));
-        world->finishOpening();
-        QCoreApplication::processEvents();
-        if (cancel) {
-            EXPECT_TRUE(world->sentToSynth().contains(ZZZZZ::Format_Rodev_Program(*program, 1, 40)));
-        } else {
-            EXPECT_TRUE(world->sentToSynth().isEmpty());
+        // The service opens, or the hung server answers again (where the
+        // program quits, only once it has gone).
+        if (!hung || row.cancel) {
+            if (hung) {
+                world->resume();
+                world->settle(MidiPlatform::Delivery::Delivered);
+            } else {
+                world->finishOpening();
+            }
+            TestSupport::runEventsFor(100);
+            EXPECT_EQ(world->sentToSynth().contains(ZZZZZ::Format_Rodev_Program(*program, 1, 40)), row.cancel);
+            EXPECT_EQ(SlotMarks::programMarked(1, 40), !row.cancel);
         }
-        EXPECT_EQ(SlotMarks::programMarked(1, 40), !cancel);
         App::Event_Close();
-        EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Not sent to the synth")).size(), cancel ? 0 : 1);
+        EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Not sent to the synth")).size(), row.said.isEmpty() ? 0 : 1);
+        if (!row.cancel) {
+            // The next start finds the slot marked.
+            App::initializeStores();
+            App::Event_Open();
+            EXPECT_TRUE(SlotMarks::programMarked(1, 40));
+            EXPECT_EQ(SlotMarks::markedCount(), 1);
+            App::Event_Close();
+        }
     }
 }
 
