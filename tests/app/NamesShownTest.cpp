@@ -508,8 +508,9 @@ TEST_F(NamesShown, TheWriteDialogsNoteOfAChangedEditBufferNamesItOnOneLineCutWit
                 EXPECT_TRUE(named.endsWith(ellipsis) && shown.startsWith(named.chopped(1).trimmed()))
                     << named.toStdString();
             }
-            if (name == names.last())
+            if (name == names.last()) {
                 EXPECT_TRUE(named.endsWith(ellipsis)) << "a name too wide for the note is cut";
+            }
             for (const QString &word : text.split(QLatin1Char(' ')))
                 EXPECT_LE(note->fontMetrics().horizontalAdvance(word), note->contentsRect().width())
                     << word.toStdString();

@@ -813,8 +813,9 @@ TEST_F(PhantomProgramsTest, AFileWhosePathHoldsALineBreakIsRefusedAndTheListStay
             const QString a = bankFile("a.t4b", 0);
             const QString broken = path(QStringLiteral("Pads") + QLatin1String(lineBreak) + QStringLiteral("Strings.t4b"));
             QFile::remove(broken);
-            if (action == Load)
+            if (action == Load) {
                 ASSERT_TRUE(QFile::rename(bankFile("b.t4b", 200), broken));
+            }
             const QByteArray brokenBefore = fileBytes(broken);
             writeBytes(store().listFilePath(), (a + "\n").toUtf8());
             open();

@@ -2532,6 +2532,38 @@ protected:
             all += hex("F0 01 26 40") + QByteArray(dataBytes, static_cast<char>(i % 100)) + hex("F7");
         return all;
     }
+    // Opens the update chosen in the box, starts it and, once its status line
+    // says it stopped, hands the sender to `stopped` and closes it. `atOnce`
+    // sends without the pause before the send. Says whether it stopped.
+    bool updateUntilStopped(const std::function<void(M_UP *)> &stopped, bool atOnce)
+    {
+        bool seen = false;
+        Poller driver([&] {
+            if (ADOSUP *box = ADOSUP::current(); box && box->isVisible() && !M_UP::current()) {
+                pressLater(box->PushBut[2]);
+                return false;
+            }
+            M_UP *sender = M_UP::current();
+            if (!sender || !sender->isVisible())
+                return false;
+            if (sender->StartCom->isEnabled()) {
+                sender->StartCom->click();
+                if (atOnce) {
+                    sender->Timer1->stop();
+                    sender->Timer1_Action();
+                }
+                return false;
+            }
+            if (!sender->Stat->text().startsWith(QStringLiteral("Stopped")))
+                return false;
+            stopped(sender);
+            seen = true;
+            sender->PushButton1->click();
+            return true;
+        });
+        ZAD_FileL_Module::OSUPDATER();
+        return seen;
+    }
 };
 
 TEST_F(OsUpdateWindows, ACancelledDialogOrAnEmptyFileLeavesTheBoxOpen)
@@ -2700,26 +2732,12 @@ TEST_F(OsUpdateWindows, AnUpdateThatCannotBeSentStopsWithoutTheWaitOrTheInquiry)
     dialogs.openPaths << file(update(3, 10));
     QString status;
     bool closable = false;
-    Poller driver([&] {
-        if (ADOSUP *box = ADOSUP::current(); box && box->isVisible() && !M_UP::current()) {
-            pressLater(box->PushBut[2]);
-            return false;
-        }
-        M_UP *sender = M_UP::current();
-        if (!sender || !sender->isVisible())
-            return false;
-        if (sender->StartCom->isEnabled()) {
-            sender->StartCom->click();
-            return false;
-        }
-        if (!sender->Stat->text().startsWith(QStringLiteral("Stopped")))
-            return false;
-        status = sender->Stat->text();
-        closable = sender->PushButton1->isVisible() && !sender->busy();
-        sender->PushButton1->click();
-        return true;
-    });
-    ZAD_FileL_Module::OSUPDATER();
+    EXPECT_TRUE(updateUntilStopped(
+        [&](M_UP *sender) {
+            status = sender->Stat->text();
+            closable = sender->PushButton1->isVisible() && !sender->busy();
+        },
+        false));
     EXPECT_EQ(status, "Stopped, 0 of 3 sent: the synth's port \"Synth:in\" is not connected");
     EXPECT_TRUE(closable);
     runEventsFor(200);
@@ -2861,31 +2879,7 @@ TEST_F(OsUpdateWindows, APortsNameOnAStatusLineShowsOnOneLineAndTheWindowStaysOn
         {"OS update",
          [this](const auto &check) {
              dialogs.openPaths << file(update(3, 10));
-             bool checked = false;
-             Poller driver([&] {
-                 if (ADOSUP *box = ADOSUP::current(); box && box->isVisible() && !M_UP::current()) {
-                     pressLater(box->PushBut[2]);
-                     return false;
-                 }
-                 M_UP *sender = M_UP::current();
-                 if (!sender || !sender->isVisible())
-                     return false;
-                 if (sender->StartCom->isEnabled()) {
-                     // Sent at once, without the pause before the send.
-                     sender->StartCom->click();
-                     sender->Timer1->stop();
-                     sender->Timer1_Action();
-                     return false;
-                 }
-                 if (!sender->Stat->text().startsWith(QStringLiteral("Stopped")))
-                     return false;
-                 check(sender);
-                 checked = true;
-                 sender->PushButton1->click();
-                 return true;
-             });
-             ZAD_FileL_Module::OSUPDATER();
-             EXPECT_TRUE(checked);
+             EXPECT_TRUE(updateUntilStopped([&](M_UP *sender) { check(sender); }, true));
          }},
     };
     world->connectedDestination.clear();
@@ -2914,8 +2908,9 @@ TEST_F(OsUpdateWindows, APortsNameOnAStatusLineShowsOnOneLineAndTheWindowStaysOn
                     EXPECT_GE(button->y(), stat->geometry().bottom()) << "the buttons stand below the text";
                     EXPECT_LE(button->geometry().bottom(), w->height());
                 }
-                if (name.text.size() == 2000)
+                if (name.text.size() == 2000) {
                     EXPECT_TRUE(drawn.endsWith(QStringLiteral("..."))) << "a text cut says so";
+                }
             });
             settle();
         }
