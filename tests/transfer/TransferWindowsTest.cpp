@@ -1467,6 +1467,41 @@ TEST_F(TransferWindows, ALongStatusTextShowsWholeAndTheWindowGrowsForIt)
 
 // Notes each paint of the whole bar and of the status line: when, and what
 // each showed.
+// When the status line took each new text. A label takes a text without an
+// event of its own, so the text is looked at as each event starts: a text was
+// taken after the last look that found the one before it and at or before the
+// first look that finds it. The paint that shows it can come late on a busy
+// machine; these looks do not wait for it.
+struct TextChanges : QObject
+{
+    explicit TextChanges(StatusText *status)
+        : status(status)
+        , seen(status->QLabel::text())
+    {
+        clock.start();
+        qApp->installEventFilter(this);
+    }
+    ~TextChanges() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        const double now = clock.nsecsElapsed() / 1e6;
+        if (status->QLabel::text() != seen) {
+            seen = status->QLabel::text();
+            after.append(now);
+            before.append(lastLook);
+        }
+        lastLook = now;
+        return false;
+    }
+    StatusText *status;
+    QString seen;
+    QElapsedTimer clock;
+    double lastLook = 0;
+    // For each new text: the look before it was taken, and the look that found it.
+    QList<double> before;
+    QList<double> after;
+};
+
 struct PaintLog : QObject
 {
     PaintLog(PacedProgressBar *bar, StatusText *status)
@@ -1485,7 +1520,6 @@ struct PaintLog : QObject
             atMs.append(clock.nsecsElapsed() / 1e6);
             values.append(bar->value());
         } else if (watched == status) {
-            statusAtMs.append(clock.nsecsElapsed() / 1e6);
             texts.append(status->QLabel::text());
         }
         return false;
@@ -1495,7 +1529,6 @@ struct PaintLog : QObject
     QElapsedTimer clock;
     QList<double> atMs;
     QList<int> values;
-    QList<double> statusAtMs;
     QStringList texts;
 };
 
@@ -1507,6 +1540,7 @@ TEST_F(TransferWindows, TheReceiveWindowShowsItsCountAtMostOnceAFrameAndEndsOnTh
     w->StartCom->click();
     QApplication::processEvents();
     PaintLog paints(w->PBar, w->Stat);
+    const TextChanges changes(w->Stat);
     const int items = 24;
     for (int n = 0; n < items; ++n) {
         SCOPED_TRACE(n);
@@ -1523,15 +1557,12 @@ TEST_F(TransferWindows, TheReceiveWindowShowsItsCountAtMostOnceAFrameAndEndsOnTh
     const double frame = w->PBar->frameMs() - 1.0;
     for (qsizetype i = 1; i < paints.atMs.size(); ++i)
         EXPECT_GE(paints.atMs[i] - paints.atMs[i - 1], frame) << "bar paint " << i;
-    // A new text is drawn a frame or more after the one before it (a paint in
-    // between may show the same text again).
-    qsizetype changed = 0;
-    for (qsizetype i = 1; i < paints.statusAtMs.size(); ++i) {
-        if (paints.texts[i] == paints.texts[i - 1])
-            continue;
-        EXPECT_GE(paints.statusAtMs[i] - paints.statusAtMs[changed], frame) << "status paint " << i;
-        changed = i;
-    }
+    // A new text is taken a frame or more after the one before it: the
+    // longest it can have been is a frame or more.
+    ASSERT_FALSE(changes.after.isEmpty());
+    for (qsizetype i = 1; i < changes.after.size(); ++i)
+        EXPECT_GE(changes.after[i] - changes.before[i - 1], frame) << "status text " << i;
+    EXPECT_LT(changes.after.size(), items) << "fewer texts than items";
     EXPECT_LT(paints.texts.size(), items) << "fewer pictures than items";
 }
 
