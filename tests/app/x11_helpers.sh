@@ -111,7 +111,10 @@ wait_for_main_window() {
   splash_seen=0
   local w
   for _ in $(seq 1 200); do
-    alive || return 1
+    alive || {
+      echo "the program ended before its window showed; $(x_server_state)" >&2
+      return 1
+    }
     for w in $(visible_windows); do
       case "$(window_type "$w")" in
         SPLASH) splash_seen=1 ;;

@@ -68,3 +68,11 @@ fi
 
 export DISPLAY=":$number" XAUTHORITY="$dir/auth"
 "$@"
+status=$?
+# What the server said, where the command failed: a test whose program could
+# not reach it shows why the server refused or ended.
+if [ "$status" != 0 ] && [ -s "$dir/xvfb.log" ]; then
+  echo "with_xvfb: the X server on :$number said (last lines):" >&2
+  tail -n 20 "$dir/xvfb.log" >&2
+fi
+exit "$status"
