@@ -1465,8 +1465,6 @@ TEST_F(TransferWindows, ALongStatusTextShowsWholeAndTheWindowGrowsForIt)
     }
 }
 
-// Notes each paint of the whole bar and of the status line: when, and what
-// each showed.
 // When the status line took each new text. A label takes a text without an
 // event of its own, so the text is looked at as each event starts: a text was
 // taken after the last look that found the one before it and at or before the
@@ -1502,6 +1500,8 @@ struct TextChanges : QObject
     QList<double> after;
 };
 
+// Notes each paint of the whole bar (when, and what it showed) and what each
+// paint of the status line showed.
 struct PaintLog : QObject
 {
     PaintLog(PacedProgressBar *bar, StatusText *status)
