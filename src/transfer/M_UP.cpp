@@ -4,6 +4,7 @@
 #include "files/FileDialogs.h"
 #include "midi/DeviceInquiry.h"
 #include "midi/MidiSenders.h"
+#include "midi/PortLayer.h"
 #include "midi/SendFailures.h"
 #include "platform/SingleWindow.h"
 #include "platform/SkinFonts.h"
@@ -93,6 +94,7 @@ M_UP::M_UP()
     WaitTimer->setInterval(1000);
     // The wait counts whole seconds: ticks that drift would lengthen it.
     WaitTimer->setTimerType(Qt::PreciseTimer);
+    OpeningTimer = makeOneShot(this, LongestOpeningWaitMs);
 
     connect(StartCom, &QPushButton::clicked, this, &M_UP::StartCom_Action);
     connect(PushButton1, &QPushButton::clicked, this, &M_UP::PushButton1_Action);
@@ -100,10 +102,14 @@ M_UP::M_UP()
     connect(TimerE, &QTimer::timeout, this, &M_UP::TimerE_Action);
     connect(SendTimer, &QTimer::timeout, this, &M_UP::sendNext);
     connect(WaitTimer, &QTimer::timeout, this, &M_UP::waitTick);
+    connect(OpeningTimer, &QTimer::timeout, this, &M_UP::openingWaitEnded);
 }
 
 M_UP::~M_UP()
 {
+    // A message still held for the MIDI service does not leave after the window.
+    if (held_)
+        MIDI_OSX_Module::withdrawHeldSend(*std::exchange(held_, std::nullopt));
     setOtherWindowsEnabled(true);
     if (instance == this)
         instance = nullptr;
@@ -169,6 +175,25 @@ void M_UP::sendNext()
             stopSending(watch.failure());
             return;
         }
+        if (MIDI_OSX_Module::lastSendHeld()) {
+            // The MIDI service is still opening: what follows waits until this
+            // one has left, and the window says itself if it never does.
+            const quint64 number = MIDI_OSX_Module::lastSendNumber();
+            const QPointer<M_UP> self(this);
+            MIDI_OSX_Module::senderSaysIfLastHeldNeverLeaves();
+            MIDI_OSX_Module::whenLastHeldLeaves([self, number] {
+                if (self)
+                    self->heldLeft(number);
+            });
+            MIDI_OSX_Module::whenLastHeldNeverLeaves([self, number] {
+                if (self)
+                    self->heldNeverLeft(number);
+            });
+            held_ = number;
+            SendTimer->stop();
+            OpeningTimer->start();
+            return;
+        }
         ++next_;
         PBar->setValue(next_);
     }
@@ -184,6 +209,39 @@ void M_UP::sendNext()
         return;
     }
     waitEnded();
+}
+
+void M_UP::heldLeft(quint64 number)
+{
+    if (held_ != number)
+        return;
+    held_.reset();
+    OpeningTimer->stop();
+    // The update's time is counted from its first message that left.
+    if (next_ == 0)
+        startSecond_ = wholeSecondsNow();
+    ++next_;
+    PBar->setValue(next_);
+    SendTimer->start();
+}
+
+void M_UP::heldNeverLeft(quint64 number)
+{
+    if (held_ != number)
+        return;
+    held_.reset();
+    OpeningTimer->stop();
+    stopSending(MIDI_OSX_Module::lostReason(number));
+}
+
+void M_UP::openingWaitEnded()
+{
+    if (!held_)
+        return;
+    // What the window says it stopped does not leave once the service opens.
+    const quint64 number = *std::exchange(held_, std::nullopt);
+    MIDI_OSX_Module::withdrawHeldSend(number);
+    stopSending(BulkTexts::notOpenedReason());
 }
 
 void M_UP::waitTick()

@@ -4,11 +4,15 @@
 // to the synth message by message with a progress bar, then waits
 // 0.000352 s a byte (the send time included, whole seconds) with the
 // program's other windows disabled, counting the seconds left on its status
-// line, settles for 2 s, sends a device inquiry and closes.
+// line, settles for 2 s, sends a device inquiry and closes. Started while
+// the MIDI service opens, it waits for it at most 2 s before the first
+// message, and stops where the service does not open.
 
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+
+#include <optional>
 
 class PacedProgressBar;
 class QPushButton;
@@ -27,6 +31,9 @@ public:
 
     static constexpr int StartDelayMs = 500;
     static constexpr int SettleMs = 2000;
+    // The longest wait for the MIDI service to open and send a message held
+    // for it.
+    static constexpr int LongestOpeningWaitMs = 2000;
 
     StatusText *Stat = nullptr;
     QPushButton *PushButton1 = nullptr; // "Cancel"
@@ -38,6 +45,8 @@ public:
     QTimer *SendTimer = nullptr;
     // The wait after the send: one tick a second.
     QTimer *WaitTimer = nullptr;
+    // The wait for the MIDI service to open and send the message it holds.
+    QTimer *OpeningTimer = nullptr;
 
     // False (and a message shown) when there is nothing to send.
     bool Event_Open();
@@ -61,6 +70,11 @@ private:
     void sendNext();
     // A message did not go out: the update ends there and says why.
     void stopSending(const QString &why);
+    // The message held while the MIDI service opens left for the synth, or
+    // never leaves, or is still held when the wait for it has run out.
+    void heldLeft(quint64 number);
+    void heldNeverLeft(quint64 number);
+    void openingWaitEnded();
     void waitTick();
     void waitEnded();
     void setOtherWindowsEnabled(bool enabled);
@@ -69,6 +83,9 @@ private:
     int next_ = 0;
     int waitLeft_ = 0;
     qint64 startSecond_ = 0;
+    // The number of the message held while the MIDI service opens, if any:
+    // nothing more is sent until it has left.
+    std::optional<quint64> held_;
     bool busy_ = false;
     QList<QPointer<QWidget>> disabled_;
 };

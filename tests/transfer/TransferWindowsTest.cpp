@@ -2853,6 +2853,82 @@ TEST_F(OsUpdateWindows, TheSenderChecksTheSizeOfWhatItSends)
     EXPECT_EQ(M_UP::current(), nullptr);
 }
 
+// An update started while the MIDI service is still opening waits for it:
+// its first message leaves once the service has opened, and the rest after
+// it. Where the service does not open, or not within 2 seconds, the update
+// stops and says so, and nothing of it leaves afterwards. Before, the window
+// counted every message as sent and the synth's wait down, and closed.
+TEST_F(OsUpdateWindows, AnUpdateStartedWhileTheServiceOpensWaitsForIt)
+{
+    using TestMidi::OpeningEnd;
+    const struct
+    {
+        const char *name;
+        std::optional<OpeningEnd> end; // none: it is still opening 2 seconds on
+        const char *said;              // once stopped; none: it runs to its end
+    } rows[] = {
+        {"it opens", OpeningEnd::Opens, nullptr},
+        {"it does not open", OpeningEnd::Fails, "Stopped, 0 of 3 sent: the MIDI service did not open"},
+        {"it opens without the synth's port", OpeningEnd::SynthPortsGone,
+         "Stopped, 0 of 3 sent: the synth's port \"Synth:in\" is not connected"},
+        {"it has not opened after 2 seconds", std::nullopt,
+         "Stopped, 0 of 3 sent: the MIDI service had not opened after 2 seconds"},
+    };
+    const QByteArray data = update(3, 10);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        world = TestMidi::openFakeSynthPorts();
+        TestMidi::beginOpening(*world);
+        MIDI_Module::SYSEXSTR = data;
+        bool started = false;
+        bool opened = false;
+        QString said;
+        int progressWhileOpening = -1;
+        Poller driver([&] {
+            M_UP *sender = M_UP::current();
+            if (!sender || !sender->isVisible())
+                return false;
+            if (!started) {
+                sender->StartCom->click();
+                sender->Timer1->stop();
+                sender->Timer1_Action();
+                started = true;
+                return false;
+            }
+            if (!opened && row.end) {
+                runEventsFor(50);
+                EXPECT_TRUE(toSynth().isEmpty());
+                progressWhileOpening = sender->PBar->value();
+                TestMidi::endOpening(*world, *row.end);
+                opened = true;
+            }
+            if (!sender->Stat->text().startsWith(QStringLiteral("Stopped")))
+                return false;
+            said = sender->Stat->text();
+            EXPECT_FALSE(sender->busy());
+            if (!opened)
+                TestMidi::endOpening(*world, OpeningEnd::Opens);
+            sender->PushButton1->click();
+            return true;
+        });
+        M_UP::run();
+        runEventsFor(100);
+        EXPECT_EQ(M_UP::current(), nullptr);
+        if (row.end) {
+            EXPECT_EQ(progressWhileOpening, 0) << "nothing counts as sent before it left";
+        }
+        if (!row.said) {
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+            QList<QByteArray> expected = MIDI_Module::splitOsUpdate(data);
+            expected << hex("F0 7E 7F 06 01 F7");
+            EXPECT_EQ(toSynth(), expected);
+            continue;
+        }
+        EXPECT_EQ(said, row.said);
+        EXPECT_TRUE(toSynth().isEmpty()) << "what the window stopped does not leave afterwards";
+    }
+}
+
 TEST_F(OsUpdateWindows, NothingLoadedSendsNothing)
 {
     MIDI_Module::SYSEXSTR.clear();
