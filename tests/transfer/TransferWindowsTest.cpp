@@ -2895,8 +2895,8 @@ TEST_F(OsUpdateWindows, AnUpdateStartedWhileTheServiceOpensWaitsForIt)
                 started = true;
                 return false;
             }
-            if (!opened && row.end) {
-                runEventsFor(50);
+            // The service opens (or not) while the first message waits for it.
+            if (!opened && row.end && sender->OpeningTimer->isActive()) {
                 EXPECT_TRUE(toSynth().isEmpty());
                 progressWhileOpening = sender->PBar->value();
                 TestMidi::endOpening(*world, *row.end);
