@@ -2543,9 +2543,11 @@ protected:
     {
         MIDI_Module::SYSEXSTR.clear();
         // A box a test showed itself (the program only runs it modally, and
-        // deletes it after) goes with the test.
-        if (ADOSUP *box = ADOSUP::current())
-            box->deleteLater();
+        // deletes it after) goes with the test, also one that has closed.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<ADOSUP *>(window))
+                delete box;
+        }
         TransferWindows::TearDown();
     }
     QString file(const QByteArray &contents)
