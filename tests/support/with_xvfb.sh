@@ -7,7 +7,11 @@
 # server starts; two guesses at once can meet, and the loser's command then
 # reaches the winner's server, which refuses it.) The server listens on its
 # local socket only and takes a cookie of its own, given to the command through
-# XAUTHORITY. The command's exit status is the script's.
+# XAUTHORITY. It never resets: a server resets when its last client leaves, and
+# closes then a connection still being set up, so a program starting slowly
+# on a busy machine lost its server each time a test's xdotool came and went
+# meanwhile. It logs every connection, shown where the command fails. The
+# command's exit status is the script's.
 set -u
 
 server_args="-screen 0 1280x1024x24"
@@ -44,7 +48,7 @@ if ! echo "ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 $cook
 fi
 
 read -r -a args <<< "$server_args"
-Xvfb -displayfd 3 -auth "$dir/auth" -nolisten tcp "${args[@]}" 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -auth "$dir/auth" -nolisten tcp -noreset -audit 4 "${args[@]}" 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
 
 # The server writes its display's number once it takes connections. A busy
