@@ -3,6 +3,7 @@
 #include "platform/JackOpeningTurn.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -280,11 +281,50 @@ QStringList JackServer::connectionsOf(const QString &port) const
     return connections;
 }
 
+namespace {
+
+#ifdef __linux__
+// Whether every thread of the process is stopped (state T), as the kernel
+// shows it.
+bool allThreadsStopped(qint64 pid)
+{
+    QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty())
+        return false;
+    for (const QString &id : ids) {
+        QFile stat(tasks.filePath(id + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        // "pid (name) S ...": the state follows the name's closing parenthesis.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0 || close + 2 >= line.size() || line.at(close + 2) != 'T')
+            return false;
+    }
+    return true;
+}
+#endif
+
+} // namespace
+
 void JackServer::freeze()
 {
 #ifdef __linux__
-    if (m_process && m_process->state() != QProcess::NotRunning)
-        ::kill(static_cast<pid_t>(m_process->processId()), SIGSTOP);
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    const qint64 pid = m_process->processId();
+    ::kill(static_cast<pid_t>(pid), SIGSTOP);
+    // The signal takes a moment to stop every thread of the server.
+    QElapsedTimer clock;
+    clock.start();
+    while (!allThreadsStopped(pid) && clock.elapsed() < 2000)
+        QThread::msleep(1);
+    // A period the server set off before it stopped still runs in its
+    // clients, and what they hand over in it leaves once the server runs
+    // again: it has four periods to end, so that what is handed over after
+    // this call stays with the server.
+    QThread::msleep(static_cast<unsigned long>(4 * 1000 * m_periodFrames / 48000 + 1));
 #endif
 }
 
