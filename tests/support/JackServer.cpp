@@ -16,7 +16,6 @@
 #include <cerrno>
 
 #ifdef __linux__
-#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <sys/prctl.h>
@@ -26,6 +25,10 @@
 namespace TestJack {
 
 namespace {
+
+// The rate every test server runs at (also jackd's dummy driver's own
+// default, for a server with the user's options).
+constexpr int kSampleRate = 48000;
 
 void quiet(const char *) {}
 
@@ -174,7 +177,7 @@ bool JackServer::launch(QString *why)
         // machine a late client is waited for, so no MIDI event is lost in an xrun.
         m_process->start(program, {QStringLiteral("-r"), QStringLiteral("-S"), QStringLiteral("-t"), QStringLiteral("5000"),
                                    QStringLiteral("-n"), m_name, QStringLiteral("-d"), QStringLiteral("dummy"),
-                                   QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
+                                   QStringLiteral("-r"), QString::number(kSampleRate), QStringLiteral("-p"),
                                    QString::number(m_periodFrames)});
     }
     if (!m_process->waitForStarted(5000)) {
@@ -207,7 +210,7 @@ void JackServer::setClientEnvironment()
         // each client's wish, which the daemon follows.
         qputenv("PIPEWIRE_RUNTIME_DIR", m_runtimeDir.path().toLocal8Bit());
         qputenv("PIPEWIRE_REMOTE", m_name.toLocal8Bit());
-        qputenv("PIPEWIRE_QUANTUM", QByteArray::number(m_periodFrames) + "/48000");
+        qputenv("PIPEWIRE_QUANTUM", QByteArray::number(m_periodFrames) + "/" + QByteArray::number(kSampleRate));
     }
     m_envSet = true;
 }
@@ -324,7 +327,7 @@ void JackServer::freeze()
     // clients, and what they hand over in it leaves once the server runs
     // again: it has four periods to end, so that what is handed over after
     // this call stays with the server.
-    QThread::msleep(static_cast<unsigned long>(4 * 1000 * m_periodFrames / 48000 + 1));
+    QThread::msleep(static_cast<unsigned long>(4 * 1000 * m_periodFrames / kSampleRate + 1));
 #endif
 }
 
