@@ -245,7 +245,7 @@ TEST_F(JackLink, ASysexPastItsCapIsDroppedWithThePiecesThatFollow)
 // times as far apart as their frames.
 TEST_F(JackLink, InputCarriesTheTimeOfItsFrame)
 {
-    const double rate = 48000.0;
+    const double rate = TestJack::JackServer::kSampleRate;
     raw->sendEventsAt({{hex("90 3C 64"), 0u}, {hex("90 3E 64"), 480u}, {hex("90 40 64"), 1000u}});
     ASSERT_TRUE(waitUntil([&] { return arrived.size() == 3; }, Patience));
     auto apartUs = [&](int a, int b) {

@@ -26,10 +26,6 @@ namespace TestJack {
 
 namespace {
 
-// The rate every test server runs at (also jackd's dummy driver's own
-// default, for a server with the user's options).
-constexpr int kSampleRate = 48000;
-
 void quiet(const char *) {}
 
 #ifdef __linux__

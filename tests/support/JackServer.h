@@ -28,6 +28,10 @@ public:
     JackServer(const JackServer &) = delete;
     JackServer &operator=(const JackServer &) = delete;
 
+    // The rate every test server runs at (also jackd's dummy driver's own
+    // default, for a server with the user's options).
+    static constexpr int kSampleRate = 48000;
+
     // Starts the server and waits until it answers (at most 10 s). On failure
     // `why` says what went wrong and nothing is left running.
     bool start(QString *why);
