@@ -200,14 +200,24 @@ TEST_F(EditorWindow, OpensHiddenInProgramModeOnLayerAWithPROGRAMLit)
     EXPECT_TRUE(editor->ToolBarC->SeeMore->isHidden());
 }
 
+// Making the window asks for the mode and, a moment later, for the edit
+// buffer; showing it asks for the edit buffer once more. The two edit-buffer
+// requests go out as one only when the window shows within 100 ms of being
+// made, which a busy machine need not manage, so the first is let out before
+// the window shows.
 TEST_F(EditorSetting, OpeningSendsTheModeMessageOnceAndShowingOneEditBufferRequest)
 {
+    const QString mode = QStringLiteral("f0 01 26 30 f7");
+    const QString editBuffer = QStringLiteral("f0 01 26 06 f7");
     EditX::accessor();
-    EXPECT_EQ(sysexSent(), QStringList{QStringLiteral("f0 01 26 30 f7")});
+    EXPECT_EQ(sysexSent(), QStringList{mode});
+    EXPECT_TRUE(TestSupport::waitUntil([this] { return sysexSent().size() > 1; }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(sysexSent(), (QStringList{mode, editBuffer}));
     EditX::showWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(EditX::current()));
     QTest::qWait(300);
-    EXPECT_EQ(sysexSent(), (QStringList{QStringLiteral("f0 01 26 30 f7"), QStringLiteral("f0 01 26 06 f7")}));
+    EXPECT_EQ(sysexSent(), (QStringList{mode, editBuffer, editBuffer}));
 }
 
 // Activation asks for the edit buffer of the layer or voice edited; nothing
